@@ -1,0 +1,47 @@
+#pragma once
+// The nine prize slots, their marks and the normalisation before a check.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct TPrizeSlot {
+    int Prize;                     // 1 (first prize) to 5
+    int Width;                     // digits of the prize's number: 6, 5, 4, 3 or 2
+    std::string_view ControlName;  // the slot's field on the main window
+    std::string_view FileKey;      // the key in a winning-number file
+};
+
+inline constexpr std::size_t SlotCount = 9;
+
+// Fixed order, used everywhere: marks, files, tab order. The 3-digit fourth
+// prize is stored as "Fifth1" and the 2-digit fifth prizes as "Fourth1..3";
+// existing files depend on that crossing.
+inline constexpr std::array<TPrizeSlot, SlotCount> PrizeSlots{{
+    {1, 6, "Edit1_1", "First1"},
+    {1, 6, "Edit1_2", "First2"},
+    {2, 5, "Edit2_1", "Second"},
+    {3, 4, "Edit3_1", "Third1"},
+    {3, 4, "Edit3_2", "Third2"},
+    {4, 3, "Edit4_1", "Fifth1"},
+    {5, 2, "Edit5_1", "Fourth1"},
+    {5, 2, "Edit5_2", "Fourth2"},
+    {5, 2, "Edit5_3", "Fourth3"},
+}};
+
+// CP932 byte strings in slot order; never turned into numbers.
+using TWinningNumbers = std::array<std::string, SlotCount>;
+
+enum TSlotMark { smUnchecked, smMiss, smHit, smPossible };
+
+using TColor = std::uint32_t;  // $00BBGGRR
+inline constexpr TColor clWhite = 0x00FFFFFF;
+inline constexpr TColor clBtnFace = 0x8000000F;  // the system's button face
+
+TColor MarkColour(TSlotMark mark);
+
+// Brings every non-empty text to its slot's width: left-filled with "0",
+// or cut to its last Width bytes. Texts already of their width stay as they are.
+void NormaliseSlots(TWinningNumbers& numbers);

@@ -1,0 +1,15 @@
+#pragma once
+// Profile-file (INI) access, one key per call. Texts are CP932 bytes.
+
+#include <string>
+#include <string_view>
+
+// The value of `key` in `section`, trimmed, at most 1023 bytes (cut at a
+// character boundary); `defaultValue` when the file, section or key is missing.
+std::string ReadIniString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, const std::string& path);
+
+// Sets `key` in `section`, changing only that line; the file is replaced
+// atomically. False when nothing was stored.
+bool WriteIniString(std::string_view section, std::string_view key,
+                    std::string_view value, const std::string& path);

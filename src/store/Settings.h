@@ -1,0 +1,54 @@
+#pragma once
+// The settings file "tavinko.ini" and the file logic of the start-up.
+
+#include "PrizeSlots.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Full path of the settings file; empty until the start-up sets it.
+extern std::string SettingsPath;
+// 0 (off) or 1 to 6; 0 until the start-up sets it.
+extern int AutoCheckDigits;
+
+// The executable's folder (CP932, up to and including its last delimiter).
+std::string ProgramFolder(std::string_view exePath);
+
+// "File" and "Auto" in section "Data" of SettingsPath. False: not stored.
+bool WriteFileSetting(std::string_view path);
+bool WriteAutoSetting(int n);
+
+// The set written when the 2004 file is created.
+const TWinningNumbers& Default2004Numbers();
+
+// The whole-number conversion of "Auto": an optional sign and decimal digits,
+// or "$"/"0x" and hexadecimal digits, within 32 bits. None: not a number.
+std::optional<int> ParseWholeNumber(std::string_view text);
+
+// A count outside 0..6 becomes 1.
+int ClampAutoCheckDigits(int value);
+
+struct TStartupFile {
+    std::string Path;         // the winning-number file to load
+    bool Created2004 = false; // the 2004 file was missing and had to be made
+    bool Created2004Stored = false;  // ... and it and "File" were really written
+};
+
+// The choice of the winning-number file from the "File" value: that file, else
+// "dafault.dat", else the 2004 file, created (with "File" pointing to it) when
+// missing. Uses SettingsPath for the write of "File".
+TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder);
+
+struct TStartupResult {
+    // The message of the conversion error when "Auto" is not a whole number
+    // (CP932); then nothing after reading the settings was done.
+    std::optional<std::string> ConversionError;
+    int AutoCheckDigits = 0;
+    TStartupFile File;
+    TWinningNumbers Numbers;
+};
+
+// The file steps of the start-up: sets SettingsPath and AutoCheckDigits, reads
+// both settings, chooses (and may create) the winning-number file and loads it.
+TStartupResult LoadStartupFiles(std::string_view exePath);

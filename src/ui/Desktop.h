@@ -1,0 +1,56 @@
+#pragma once
+// What the windows ask of the desktop: modal boxes and dialogs, sounds and
+// opening a file or address. The program uses TSystemDesktop; tests answer
+// and record through their own implementation, without blocking.
+
+#include <QMessageBox>
+#include <QUrl>
+
+class QDialog;
+class QFileDialog;
+class QWidget;
+
+enum class TSound { Match, NoMatch };
+
+class TDesktop {
+public:
+    virtual ~TDesktop() = default;
+
+    // A plain-text message box. With an owner it is modal to that window;
+    // without one it is the application's box: every window is blocked.
+    virtual QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
+                                                   const QString& caption, QMessageBox::Icon icon,
+                                                   QMessageBox::StandardButtons buttons) = 0;
+
+    // Shows a file dialog modally; true when the user accepted a file.
+    virtual bool RunFileDialog(QFileDialog& dialog) = 0;
+
+    // Runs a modal dialog until it closes.
+    virtual void RunModal(QDialog& dialog) = 0;
+
+    virtual void Beep(TSound sound) = 0;
+
+    // Opens a local file or an address with the desktop's default handler.
+    virtual void OpenUrl(const QUrl& url) = 0;
+};
+
+// The real desktop: QMessageBox, the dialogs' own loops, libcanberra, QDesktopServices.
+class TSystemDesktop final : public TDesktop {
+public:
+    TSystemDesktop();
+    ~TSystemDesktop() override;
+    TSystemDesktop(const TSystemDesktop&) = delete;
+    TSystemDesktop& operator=(const TSystemDesktop&) = delete;
+
+    QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
+                                           const QString& caption, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons) override;
+    bool RunFileDialog(QFileDialog& dialog) override;
+    void RunModal(QDialog& dialog) override;
+    void Beep(TSound sound) override;
+    void OpenUrl(const QUrl& url) override;
+
+private:
+    struct TSoundContext;
+    TSoundContext* Sounds;
+};

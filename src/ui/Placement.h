@@ -1,0 +1,22 @@
+#pragma once
+// Where a window goes: centred over a rectangle, kept inside the work area.
+// Plain values, so that the rule is tested without a screen.
+
+struct TRect {
+    int Left, Top, Right, Bottom;
+};
+
+struct TPoint {
+    int X, Y;
+};
+
+// Centres a window of w x h over `over`, each half truncated separately
+// (Left + Width/2 - w/2), then pushes it back inside `workArea`; the left
+// and top edges win when the window is larger than the work area.
+TPoint CentreOverRect(const TRect& over, int w, int h, const TRect& workArea);
+
+// The main window's place: centred in the work area itself.
+TPoint CentreInWorkArea(int w, int h, const TRect& workArea);
+
+// The version dialog's place: centred over the foreground window.
+TPoint CentreOverWindow(const TRect& window, int w, int h, const TRect& workArea);
