@@ -1,1 +1,39 @@
-// placeholder: being written
+#include "PrizeSlots.h"
+
+namespace {
+
+constexpr TColor clHitBlue = 0x00FFFFAA;       // light blue, a win
+constexpr TColor clPossibleYellow = 0x00AAFFFF;  // yellow, a possible win
+
+}  // namespace
+
+TColor MarkColour(TSlotMark mark)
+{
+    switch (mark) {
+    case smUnchecked:
+        return clWhite;
+    case smMiss:
+        return clBtnFace;
+    case smHit:
+        return clHitBlue;
+    case smPossible:
+        return clPossibleYellow;
+    }
+    return clWhite;  // not a mark: show the field as unchecked
+}
+
+void NormaliseSlots(TWinningNumbers& numbers)
+{
+    for (std::size_t i = 0; i < SlotCount; ++i) {
+        std::string& text = numbers[i];
+        const auto width = static_cast<std::size_t>(PrizeSlots[i].Width);
+        // Only a text of another length is touched, so that the caller can
+        // write back exactly the texts that changed.
+        if (text.size() == width || text.empty())
+            continue;
+        if (text.size() > width)
+            text.erase(0, text.size() - width);
+        else
+            text.insert(0, width - text.size(), '0');
+    }
+}
