@@ -1,1 +1,151 @@
-// placeholder: being written
+#include "Settings.h"
+
+#include "Cp932Path.h"
+#include "HostPath.h"
+#include "IniFile.h"
+#include "WinningNumberFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+
+std::string SettingsPath;
+int AutoCheckDigits = 0;
+
+namespace {
+
+constexpr std::string_view DataSection = "Data";
+constexpr std::string_view FileKey = "File";
+constexpr std::string_view AutoKey = "Auto";
+constexpr std::string_view SettingsFileName = "tavinko.ini";
+constexpr std::string_view DefaultFileName = "dafault.dat";
+// "2004年の当せん番号.dat" in CP932.
+constexpr std::string_view File2004Name =
+    "2004\x94N\x82\xcc\x93\x96\x82\xb9\x82\xf1\x94\xd4\x8d\x86.dat";
+// "' は整数ではありません": follows the quoted value in the conversion error.
+constexpr std::string_view NotWholeNumberTail =
+    "' \x82\xcd\x90\xae\x90\x94\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+
+int DigitValue(char c, int base)
+{
+    int value = -1;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+// Digits of `base` up to `limit`; none for no digits, another character or overflow.
+std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std::uint64_t limit)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const int digit = DigitValue(c, base);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (value > limit)
+            return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string ProgramFolder(std::string_view exePath)
+{
+    return std::string(FolderPart(exePath));
+}
+
+bool IsExistingFile(std::string_view path)
+{
+    const auto host = ToHostPath(path);
+    std::error_code error;
+    return host && !host->empty() && std::filesystem::is_regular_file(*host, error);
+}
+
+bool WriteFileSetting(std::string_view path)
+{
+    return WriteIniString(DataSection, FileKey, path, SettingsPath);
+}
+
+bool WriteAutoSetting(int n)
+{
+    return WriteIniString(DataSection, AutoKey, std::to_string(n), SettingsPath);
+}
+
+const TWinningNumbers& Default2004Numbers()
+{
+    static const TWinningNumbers numbers{"834131", "", "24826", "4332", "7237",
+                                         "411",    "10", "43",    "83"};
+    return numbers;
+}
+
+std::optional<int> ParseWholeNumber(std::string_view text)
+{
+    constexpr std::uint64_t maxInt = std::numeric_limits<std::int32_t>::max();
+    if (text.starts_with('$') || text.starts_with("0x") || text.starts_with("0X")) {
+        // Hexadecimal covers the whole 32-bit pattern: $FFFFFFFF is -1.
+        const auto value = ParseDigits(text.substr(text[0] == '$' ? 1 : 2), 16, 0xFFFFFFFFu);
+        if (!value)
+            return std::nullopt;
+        return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*value)));
+    }
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    const auto value = ParseDigits(text, 10, negative ? maxInt + 1 : maxInt);
+    if (!value)
+        return std::nullopt;
+    const auto wide = static_cast<std::int64_t>(*value);
+    return static_cast<int>(negative ? -wide : wide);
+}
+
+int ClampAutoCheckDigits(int value)
+{
+    return value < 0 || value > 6 ? 1 : value;
+}
+
+TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder)
+{
+    TStartupFile result;
+    result.Path = HasDatExtension(fileValue) ? std::string(fileValue)
+                                             : std::string(programFolder) + std::string(DefaultFileName);
+    if (IsExistingFile(result.Path))
+        return result;
+
+    result.Path = std::string(programFolder) + std::string(File2004Name);
+    if (IsExistingFile(result.Path))
+        return result;
+
+    result.Created2004 = true;
+    WriteFileSetting(result.Path);  // a failed write of the setting only costs the next start a look
+    result.Created2004Stored = SaveWinningNumbers(result.Path, Default2004Numbers());
+    return result;
+}
+
+TStartupResult LoadStartupFiles(std::string_view exePath)
+{
+    const std::string folder = ProgramFolder(exePath);
+    SettingsPath = folder + std::string(SettingsFileName);
+    AutoCheckDigits = 0;
+
+    TStartupResult result;
+    const std::string fileValue = ReadIniString(DataSection, FileKey, "", SettingsPath);
+    const std::string autoValue = ReadIniString(DataSection, AutoKey, "0", SettingsPath);
+    const auto number = ParseWholeNumber(autoValue);
+    if (!number) {
+        result.ConversionError = "'" + autoValue + std::string(NotWholeNumberTail);
+        return result;
+    }
+    AutoCheckDigits = ClampAutoCheckDigits(*number);
+    result.AutoCheckDigits = AutoCheckDigits;
+    result.File = ChooseStartupFile(fileValue, folder);
+    result.Numbers = LoadWinningNumbers(result.File.Path);
+    return result;
+}

@@ -15,6 +15,9 @@ extern int AutoCheckDigits;
 // The executable's folder (CP932, up to and including its last delimiter).
 std::string ProgramFolder(std::string_view exePath);
 
+// True only for an existing file: a missing path or a folder is not one.
+bool IsExistingFile(std::string_view path);
+
 // "File" and "Auto" in section "Data" of SettingsPath. False: not stored.
 bool WriteFileSetting(std::string_view path);
 bool WriteAutoSetting(int n);
@@ -32,7 +35,7 @@ int ClampAutoCheckDigits(int value);
 struct TStartupFile {
     std::string Path;         // the winning-number file to load
     bool Created2004 = false; // the 2004 file was missing and had to be made
-    bool Created2004Stored = false;  // ... and it and "File" were really written
+    bool Created2004Stored = false;  // ... and it was really written
 };
 
 // The choice of the winning-number file from the "File" value: that file, else

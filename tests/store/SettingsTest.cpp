@@ -1,1 +1,245 @@
-// placeholder: being written
+#include "Settings.h"
+
+#include "IniFile.h"
+#include "TempFolder.h"
+#include "WinningNumberFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Name2004 = "2004\x94N\x82\xcc\x93\x96\x82\xb9\x82\xf1\x94\xd4\x8d\x86.dat";
+const std::string Section = "\x8d\x5c\x90\xac\x97\x76\x91\x66";  // 構成要素
+
+const std::string Bytes2004 = "[" + Section + "]\r\n"
+                              "First1=834131\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
+                              "Third2=7237\r\nFifth1=411\r\nFourth1=10\r\nFourth2=43\r\nFourth3=83\r\n";
+
+const TWinningNumbers Numbers2004{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
+
+TWinningNumbers OneNumber(const std::string& first)
+{
+    TWinningNumbers numbers;
+    numbers[0] = first;
+    return numbers;
+}
+
+// A program folder holding only the executable's name (nothing need exist).
+class StartupTest : public ::testing::Test {
+protected:
+    TTempFolder Folder;
+    std::string Exe = Folder.Cp932("tavinko");
+
+    void WriteSettings(const std::string& bytes) { WriteBytes(Folder.Host("tavinko.ini"), bytes); }
+    std::string Settings() const { return ReadBytes(Folder.Host("tavinko.ini")); }
+    void WriteNumberFile(const std::string& name, const std::string& first)
+    {
+        ASSERT_TRUE(SaveWinningNumbers(Folder.Cp932(name), OneNumber(first)));
+    }
+    std::size_t FileCount() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(Folder.Path()),
+                                                      fs::directory_iterator()));
+    }
+};
+
+TEST_F(StartupTest, FirstStartCreatesThe2004FileAndPointsTheSettingsToIt)
+{
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    EXPECT_FALSE(result.ConversionError);
+    EXPECT_EQ(result.AutoCheckDigits, 0);
+    EXPECT_EQ(SettingsPath, Folder.Cp932("tavinko.ini"));
+    EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
+    EXPECT_TRUE(result.File.Created2004);
+    EXPECT_TRUE(result.File.Created2004Stored);
+    EXPECT_EQ(result.Numbers, Numbers2004);
+    EXPECT_EQ(ReadBytes(Folder.Host(Name2004)), Bytes2004);
+    EXPECT_EQ(Settings(), "[Data]\r\nFile=" + Folder.Cp932(Name2004) + "\r\n");
+}
+
+TEST_F(StartupTest, SecondStartLoadsTheSameFileAndWritesNothing)
+{
+    LoadStartupFiles(Exe);
+    const auto settingsTime = fs::last_write_time(Folder.Host("tavinko.ini"));
+    const auto fileTime = fs::last_write_time(Folder.Host(Name2004));
+
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    EXPECT_FALSE(result.File.Created2004);
+    EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
+    EXPECT_EQ(result.Numbers, Numbers2004);
+    EXPECT_EQ(Settings(), "[Data]\r\nFile=" + Folder.Cp932(Name2004) + "\r\n");
+    EXPECT_EQ(ReadBytes(Folder.Host(Name2004)), Bytes2004);
+    EXPECT_EQ(fs::last_write_time(Folder.Host("tavinko.ini")), settingsTime);
+    EXPECT_EQ(fs::last_write_time(Folder.Host(Name2004)), fileTime);
+    EXPECT_EQ(FileCount(), 2u);
+}
+
+// Which file the "File" setting leads to, with both fixed files present.
+struct TChoiceCase {
+    const char* Name;
+    std::string FileValue;  // "<dir>" stands for the program folder
+    const char* Expected;   // the first-prize text of the file that loads
+};
+
+class StartupChoiceTest : public StartupTest, public ::testing::WithParamInterface<TChoiceCase> {};
+
+TEST_P(StartupChoiceTest, LoadsTheExpectedFileAndLeavesTheSettingAlone)
+{
+    WriteNumberFile("dafault.dat", "dafault");
+    WriteNumberFile(Name2004, "2004");
+    WriteNumberFile("own.DAT", "own");
+    WriteNumberFile("own.txt", "text");
+    fs::create_directory(Folder.Host("dir.dat"));
+    std::string value = GetParam().FileValue;
+    if (const auto at = value.find("<dir>"); at != std::string::npos)
+        value.replace(at, 5, Folder.Cp932());
+    const std::string settings = "[Data]\r\nFile=" + value + "\r\nAuto=2\r\n";
+    WriteSettings(settings);
+
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    EXPECT_EQ(result.Numbers[0], GetParam().Expected);
+    EXPECT_FALSE(result.File.Created2004);
+    EXPECT_EQ(result.AutoCheckDigits, 2);
+    EXPECT_EQ(Settings(), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, StartupChoiceTest,
+    ::testing::Values(TChoiceCase{"OwnFileInCapitals", "<dir>own.DAT", "own"},
+                      TChoiceCase{"DeletedDatFileSkipsDafault", "<dir>gone.dat", "2004"},
+                      TChoiceCase{"TextFileFallsBackToDafault", "<dir>own.txt", "dafault"},
+                      TChoiceCase{"EmptyValueUsesDafault", "", "dafault"},
+                      TChoiceCase{"FolderNamedDatIsNoFile", "<dir>dir.dat", "2004"},
+                      TChoiceCase{"PathEndingInDelimiter", "<dir>", "dafault"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(StartupTest, FolderInPlaceOfDafaultDoesNotCountAsAFile)
+{
+    fs::create_directory(Folder.Host("dafault.dat"));
+    WriteNumberFile(Name2004, "2004");
+
+    EXPECT_EQ(LoadStartupFiles(Exe).Numbers[0], "2004");
+}
+
+TEST_F(StartupTest, Unwritable2004FileIsReportedAsNotCreated)
+{
+    fs::create_directory(Folder.Host(Name2004));  // a folder stands where the file must go
+
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    EXPECT_TRUE(result.File.Created2004);
+    EXPECT_FALSE(result.File.Created2004Stored);
+    EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
+    EXPECT_EQ(result.Numbers, TWinningNumbers{});
+}
+
+TEST_F(StartupTest, MissingProgramFolderWritesNothingAndLoadsEmpty)
+{
+    const std::string exe = Folder.Cp932("gone/tavinko");
+
+    const TStartupResult result = LoadStartupFiles(exe);
+
+    EXPECT_TRUE(result.File.Created2004);
+    EXPECT_FALSE(result.File.Created2004Stored);
+    EXPECT_EQ(result.Numbers, TWinningNumbers{});
+    EXPECT_FALSE(fs::exists(Folder.Host("gone")));
+}
+
+TEST_F(StartupTest, ExecutableNameWithBackslashTrailByteFindsItsFolder)
+{
+    // 構 ends in the byte of "\"; the folder is still the one that holds the program.
+    const std::string exe = Folder.Cp932("\x8d\x5c\x90\xac.exe");
+    WriteSettings("[Data]\r\nAuto=4\r\n");
+
+    const TStartupResult result = LoadStartupFiles(exe);
+
+    EXPECT_EQ(SettingsPath, Folder.Cp932("tavinko.ini"));
+    EXPECT_EQ(result.AutoCheckDigits, 4);
+    EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
+}
+
+struct TAutoCase {
+    std::string Line;  // the "Auto" line of the settings, or "" for none
+    int Expected;
+};
+
+class AutoSettingTest : public StartupTest, public ::testing::WithParamInterface<TAutoCase> {};
+
+TEST_P(AutoSettingTest, ReadsAndClampsWithoutWriting)
+{
+    const std::string settings = "[Data]\r\n" + GetParam().Line;
+    WriteSettings(settings);
+    WriteNumberFile("dafault.dat", "d");
+
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    ASSERT_FALSE(result.ConversionError);
+    EXPECT_EQ(result.AutoCheckDigits, GetParam().Expected);
+    EXPECT_EQ(AutoCheckDigits, GetParam().Expected);
+    EXPECT_EQ(Settings(), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AutoSettingTest,
+                         ::testing::Values(TAutoCase{"", 0}, TAutoCase{"Auto=0\r\n", 0},
+                                           TAutoCase{"Auto=6\r\n", 6}, TAutoCase{"Auto=7\r\n", 1},
+                                           TAutoCase{"Auto=9\r\n", 1}, TAutoCase{"Auto=-3\r\n", 1},
+                                           TAutoCase{"Auto=  3 \r\n", 3},
+                                           TAutoCase{"Auto=+5\r\n", 5},
+                                           TAutoCase{"Auto=$2\r\n", 2},
+                                           TAutoCase{"Auto=0x4\r\n", 4},
+                                           TAutoCase{"Auto=-2147483648\r\n", 1}));
+
+class AutoConversionErrorTest : public StartupTest,
+                                public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(AutoConversionErrorTest, StopsBeforeChoosingAFile)
+{
+    WriteSettings("[Data]\r\nAuto=" + GetParam() + "\r\n");
+
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    ASSERT_TRUE(result.ConversionError);
+    // "'<value>' は整数ではありません"
+    EXPECT_EQ(*result.ConversionError,
+              "'" + GetParam() +
+                  "' \x82\xcd\x90\xae\x90\x94\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1");
+    EXPECT_EQ(result.AutoCheckDigits, 0);
+    EXPECT_EQ(AutoCheckDigits, 0);
+    EXPECT_EQ(result.File.Path, "");
+    EXPECT_EQ(result.Numbers, TWinningNumbers{});
+    EXPECT_FALSE(fs::exists(Folder.Host(Name2004)));
+}
+
+INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, AutoConversionErrorTest,
+                         ::testing::Values("abc", "", "3x", "2147483648", "-2147483649", "$",
+                                           "0x", "$1G", "--1", "+", "1 2", "\x82\x52"));
+
+TEST(WholeNumberTest, HexadecimalCoversThe32BitPattern)
+{
+    EXPECT_EQ(ParseWholeNumber("$7FFFFFFF"), 2147483647);
+    EXPECT_EQ(ParseWholeNumber("$FFFFFFFF"), -1);
+    EXPECT_EQ(ParseWholeNumber("0Xff"), 255);
+    EXPECT_EQ(ParseWholeNumber("$100000000"), std::nullopt);
+    EXPECT_EQ(ParseWholeNumber("007"), 7);
+    EXPECT_EQ(ParseWholeNumber("2147483647"), 2147483647);
+}
+
+TEST_F(StartupTest, SettingWritesGoToTheSettingsFile)
+{
+    LoadStartupFiles(Exe);
+
+    EXPECT_TRUE(WriteAutoSetting(3));
+    EXPECT_TRUE(WriteFileSetting(Folder.Cp932("x.dat")));
+
+    EXPECT_EQ(Settings(), "[Data]\r\nFile=" + Folder.Cp932("x.dat") + "\r\nAuto=3\r\n");
+    EXPECT_EQ(LoadStartupFiles(Exe).AutoCheckDigits, 3);
+}
+
+}  // namespace

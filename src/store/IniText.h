@@ -1,0 +1,39 @@
+#pragma once
+// INI text in memory: the values of keys and the effect of writes on a file's
+// bytes. Internal to the store; IniFile and WinningNumberFile share it, so
+// that several writes can go into one replacement of the file.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Longest value a read gives: a 1024-byte buffer with its terminating zero.
+inline constexpr std::size_t MaxIniValueBytes = 1023;
+
+// The values of `keys` in the first section named `section` of a file's bytes,
+// as ReadIniString gives them; none where the section or the key is missing.
+// Names and values are CP932; a file with a byte-order mark is read in its
+// encoding.
+std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes,
+                                                      std::string_view section,
+                                                      std::span<const std::string_view> keys);
+
+struct TIniWrite {
+    std::string_view Section;
+    std::string_view Key;
+    std::string_view Value;
+};
+
+// The file's bytes after the writes, applied in order, each as WriteIniString
+// makes it (empty bytes: a missing file). None when any write is refused: a
+// CR, LF or NUL in a name or value, a key that holds "=" or starts with "[" or
+// ";", a name that ends in half a character, or a text that the file's
+// encoding cannot hold exactly.
+std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
+                                          std::span<const TIniWrite> writes);
+
+// The writes applied to the file at `path` (CP932) in one atomic replacement,
+// so that they are stored all together or not at all. False: nothing stored.
+bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes);

@@ -1,0 +1,29 @@
+#pragma once
+// Conversions between CP932 and Unicode for host file names and for INI files
+// that carry a byte-order mark. Internal to the store.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// UTF-8 for valid CP932 text; none when the text is not valid CP932.
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+
+// CP932 for UTF-8 text whose every character has an exact CP932 form, checked
+// by converting back: none otherwise (U+301C goes to 81 60, which is U+FF5E).
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+
+// CP932 for any bytes taken as UTF-8: what has no CP932 form becomes "?", as
+// the platform's ANSI functions give it.
+std::string Utf8ToCp932Lossy(std::string_view utf8);
+
+#ifdef _WIN32
+std::optional<std::wstring> Cp932ToWide(std::string_view cp932);
+std::optional<std::string> WideToCp932(std::wstring_view wide);  // exact, as Utf8ToCp932
+#endif
+
+// UTF-16LE bytes as "WTF-8": UTF-8 that also encodes lone surrogates, so that
+// every sequence of 16-bit units comes back unchanged from Wtf8ToUtf16Le.
+// A last odd byte is not a unit and is dropped.
+std::string Utf16LeToWtf8(std::string_view utf16le);
+std::string Wtf8ToUtf16Le(std::string_view wtf8);
