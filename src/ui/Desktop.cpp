@@ -1,1 +1,68 @@
-// placeholder: being written
+#include "Desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <canberra.h>
+
+struct TSystemDesktop::TSoundContext {
+    ca_context* Context = nullptr;
+};
+
+TSystemDesktop::TSystemDesktop() : Sounds(new TSoundContext)
+{
+    if (ca_context_create(&Sounds->Context) != CA_SUCCESS)
+        Sounds->Context = nullptr;
+}
+
+TSystemDesktop::~TSystemDesktop()
+{
+    if (Sounds->Context)
+        ca_context_destroy(Sounds->Context);
+    delete Sounds;
+}
+
+QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QString& text,
+                                                       const QString& caption,
+                                                       QMessageBox::Icon icon,
+                                                       QMessageBox::StandardButtons buttons)
+{
+    // The program's texts break lines with CR LF; a label wants LF alone.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(icon, caption, shown, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    // Without an owner it is the application's box: every window waits for it.
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool TSystemDesktop::RunFileDialog(QFileDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TSystemDesktop::RunModal(QDialog& dialog)
+{
+    dialog.exec();
+}
+
+void TSystemDesktop::Beep(TSound sound)
+{
+    const char* event = sound == TSound::Match ? "dialog-information" : "bell";
+    if (Sounds->Context
+        && ca_context_play(Sounds->Context, 0, CA_PROP_EVENT_ID, event, nullptr) == CA_SUCCESS)
+        return;
+    // No sound server or theme: the bell, twice for a match so that the two stay apart.
+    QApplication::beep();
+    if (sound == TSound::Match)
+        QTimer::singleShot(150, qApp, [] { QApplication::beep(); });
+}
+
+void TSystemDesktop::OpenUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}

@@ -1,1 +1,646 @@
-// placeholder: being written
+#include "Unit1.h"
+
+#include "Application.h"
+#include "Cp932Path.h"
+#include "Cp932Text.h"
+#include "Desktop.h"
+#include "DigitEdit.h"
+#include "HostPath.h"
+#include "NumberCheck.h"
+#include "NumberEntry.h"
+#include "Placement.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+#include <vector>
+
+const QString AppTitle = QStringLiteral("タビンコ");
+TForm1* Form1 = nullptr;
+bool SuppressEntryChange = false;
+
+namespace {
+
+constexpr int ClientWidth = 341;
+constexpr int ClientHeight = 177;
+constexpr const char* MarkProperty = "Mark";
+constexpr const char* TagProperty = "Tag";
+
+// The layouts' face; design.md's substitutions map it to IPA fonts.
+QFont LayoutFont(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The ten digit fields. IPAPGothic keeps MS PGothic's kana and kanji, but its
+// half-width digits are 0.63 em wide against MS PGothic's 0.5 em: six would
+// not fit a 57-pixel field. IPAGothic's digits are 0.5 em.
+QFont DigitFieldFont(int pixels, bool bold = false)
+{
+    QFont font = LayoutFont(pixels, bold);
+    font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("IPAGothic"), font.family()});
+    return font;
+}
+
+// One etched line along the top edge, right under the menu bar.
+class TTopLineBevel final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(0, 0, width() - 1, 0);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, 1, width() - 1, 1);
+    }
+};
+
+struct TLabelSpec {
+    QLabel* TForm1::*Member;
+    const char* Name;
+    int Left, Top;
+    const char* Caption;
+};
+
+constexpr TLabelSpec EntryLabels[] = {
+    {&TForm1::Lab1, "Lab1", 8, 12, "下１桁～６桁:"},
+    {&TForm1::Lab2, "Lab2", 80, 12, "（"},
+    {&TForm1::Lab3, "Lab3", 108, 12, "桁）"},
+};
+
+constexpr TLabelSpec PrizeLabels[] = {
+    {&TForm1::LabT1, "LabT1", 8, 22, "１等(\u3000 ６桁):"},
+    {&TForm1::LabT2, "LabT2", 8, 50, "２等(下５桁):"},
+    {&TForm1::LabT3, "LabT3", 8, 78, "３等(下４桁):"},
+    {&TForm1::LabT4, "LabT4", 8, 106, "４等(下３桁):"},
+    {&TForm1::LabT5, "LabT5", 8, 134, "５等(下２桁):"},
+};
+
+// In tab order: the calculator's rows 7 8 9, 4 5 6, 1 2 3, then 0.
+struct TKeySpec {
+    QPushButton* TForm1::*Member;
+    int Digit;
+    int Left, Top;
+};
+
+constexpr TKeySpec KeypadKeys[] = {
+    {&TForm1::BtnN7, 7, 8, 60},   {&TForm1::BtnN8, 8, 48, 60},   {&TForm1::BtnN9, 9, 88, 60},
+    {&TForm1::BtnN4, 4, 8, 88},   {&TForm1::BtnN5, 5, 48, 88},   {&TForm1::BtnN6, 6, 88, 88},
+    {&TForm1::BtnN1, 1, 8, 116},  {&TForm1::BtnN2, 2, 48, 116},  {&TForm1::BtnN3, 3, 88, 116},
+    {&TForm1::BtnN0, 0, 8, 144},
+};
+
+// Slot order, which is also the tab order inside the group box.
+struct TSlotFieldSpec {
+    QLineEdit* TForm1::*Member;
+    int Left, Top, Width;
+};
+
+constexpr TSlotFieldSpec SlotFieldSpecs[SlotCount] = {
+    {&TForm1::Edit1_1, 72, 19, 57},  {&TForm1::Edit1_2, 136, 19, 57}, {&TForm1::Edit2_1, 72, 47, 57},
+    {&TForm1::Edit3_1, 72, 75, 57},  {&TForm1::Edit3_2, 136, 75, 57}, {&TForm1::Edit4_1, 72, 103, 57},
+    {&TForm1::Edit5_1, 72, 131, 37}, {&TForm1::Edit5_2, 114, 131, 37}, {&TForm1::Edit5_3, 156, 131, 37},
+};
+
+struct TMenuItemSpec {
+    QAction* TForm1::*Member;
+    const char* Name;
+    const char* Caption;  // "-": a separator
+    QKeySequence Shortcut;
+    int Image;  // number in Image1, or -1
+    int Tag;    // auto-check digit count, or -1
+};
+
+struct TMenuSpec {
+    QMenu* TForm1::*Member;
+    const char* Name;
+    const char* Caption;
+    std::vector<TMenuItemSpec> Items;
+};
+
+const std::vector<TMenuSpec>& MenuTree()
+{
+    static const std::vector<TMenuSpec> tree{
+        {&TForm1::mmmFile, "mmmFile", "ファイル(&F)",
+         {
+             {&TForm1::mmmOpen, "mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, -1},
+             {&TForm1::mmmSave, "mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), 1, -1},
+             {&TForm1::mmm100, "mmm100", "-", {}, -1, -1},
+             {&TForm1::mmmExit, "mmmExit", "アプリケーションの終了(&X)", {}, 2, -1},
+         }},
+        {&TForm1::mmmAutoMenu, "mmmAutoMenu", "自動確認(&A)",
+         {
+             {&TForm1::mmmAuto1, "mmmAuto1", "下１桁目で自動確認(&1)", {}, -1, 1},
+             {&TForm1::mmmAuto2, "mmmAuto2", "下２桁目で自動確認(&2)", {}, -1, 2},
+             {&TForm1::mmmAuto3, "mmmAuto3", "下３桁目で自動確認(&3)", {}, -1, 3},
+             {&TForm1::mmmAuto4, "mmmAuto4", "下４桁目で自動確認(&4)", {}, -1, 4},
+             {&TForm1::mmmAuto5, "mmmAuto5", "下５桁目で自動確認(&5)", {}, -1, 5},
+             {&TForm1::mmmAuto6, "mmmAuto6", "６桁目で自動確認(&6)", {}, -1, 6},
+             {&TForm1::mmmAuto0, "mmmAuto0", "自動確認は行わない(&N)", {}, -1, 0},
+         }},
+        {&TForm1::mmmHelp, "mmmHelp", "ヘルプ(&H)",
+         {
+             {&TForm1::mmmUse, "mmmUse", "使い方(&H)...", QKeySequence(Qt::Key_F1), -1, -1},
+             {&TForm1::mmmReadme, "mmmReadme", "説明ファイル(&R)...", {}, -1, -1},
+             {&TForm1::mmm301, "mmm301", "-", {}, -1, -1},
+             {&TForm1::mmmVersion, "mmmVersion", "バージョン情報(&V)...", {}, -1, -1},
+         }},
+    };
+    return tree;
+}
+
+// "１等 1", "２等", ...: the prize and, where a prize has several, the slot's number.
+QString SlotAccessibleName(std::size_t slot)
+{
+    const TPrizeSlot& prize = PrizeSlots[slot];
+    int number = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < SlotCount; ++i) {
+        if (PrizeSlots[i].Prize != prize.Prize)
+            continue;
+        ++count;
+        if (i <= slot)
+            ++number;
+    }
+    const QString name = QString(QChar(u'０' + prize.Prize)) + u'等';
+    return count > 1 ? name + u' ' + QString::number(number) : name;
+}
+
+QString MarkDescription(TSlotMark mark)
+{
+    switch (mark) {
+    case smMiss: return QStringLiteral("はずれ");
+    case smHit: return QStringLiteral("当せん");
+    case smPossible: return QStringLiteral("当せんの可能性あり");
+    case smUnchecked: break;
+    }
+    return QStringLiteral("未確認");
+}
+
+QColor ToQColor(TColor colour, const QWidget& widget)
+{
+    if (colour == clBtnFace)
+        return widget.palette().color(QPalette::Button);
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void SetCaption(QLabel& label, const QString& caption)
+{
+    if (label.text() == caption)
+        return;
+    label.setText(caption);
+    label.adjustSize();
+}
+
+} // namespace
+
+QString CaptionForFile(std::string_view cp932Path)
+{
+    return FromCp932(FileNamePart(cp932Path)) + QStringLiteral(" - ") + AppTitle;
+}
+
+QIcon MainIcon()
+{
+    QIcon icon;
+    for (const char* file : {":/icons/MAINICON-16.png", ":/icons/MAINICON-32.png", ":/icons/MAINICON-48.png"})
+        icon.addFile(QString::fromLatin1(file));
+    return icon;
+}
+
+TSlotMark FieldMark(const QLineEdit& field)
+{
+    return static_cast<TSlotMark>(field.property(MarkProperty).toInt());
+}
+
+void SetFieldMark(QLineEdit& field, TSlotMark mark)
+{
+    if (field.property(MarkProperty).isValid() && FieldMark(field) == mark)
+        return;
+    field.setProperty(MarkProperty, static_cast<int>(mark));
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, ToQColor(MarkColour(mark), field));
+    palette.setColor(QPalette::Text, Qt::black);
+    field.setPalette(palette);
+    field.setAccessibleDescription(MarkDescription(mark));
+}
+
+TForm1::TForm1(TDesktop& desktop, std::string exePath, QWidget* parent)
+    : QMainWindow(parent), DesktopRef(desktop), ExeFile(std::move(exePath))
+{
+    Form1 = this;
+    BuildWindow();
+    // The create handler runs once the whole form exists; what escapes it is
+    // shown, and the window comes up with what it had done so far.
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        ShowException(DesktopRef, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::BuildWindow()
+{
+    // A fixed frame with system menu and minimise box, no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowIcon(MainIcon());
+    setFont(LayoutFont(12));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* bevel = new TTopLineBevel(client);
+    bevel->setObjectName(QStringLiteral("Bev1"));
+    bevel->setGeometry(0, 0, ClientWidth, 9);
+    Bev1 = bevel;
+
+    BuildEntry(*client);
+    BuildKeypad(*client);
+    BuildSlots(*client);
+    BuildMenu();
+    BuildFileDialogs();
+
+    // Tab order: the entry, the keypad row by row, the check button, the slots.
+    QWidget* previous = Edit;
+    for (const TKeySpec& key : KeypadKeys) {
+        setTabOrder(previous, this->*key.Member);
+        previous = this->*key.Member;
+    }
+    setTabOrder(previous, BtnOk);
+    previous = BtnOk;
+    for (QLineEdit* field : SlotFields) {
+        setTabOrder(previous, field);
+        previous = field;
+    }
+}
+
+void TForm1::BuildEntry(QWidget& client)
+{
+    for (const TLabelSpec& spec : EntryLabels) {
+        auto* label = new QLabel(QString::fromUtf8(spec.Caption), &client);
+        label->setObjectName(QString::fromLatin1(spec.Name));
+        label->move(spec.Left, spec.Top);
+        label->adjustSize();
+        this->*spec.Member = label;
+    }
+
+    Edit = new TDigitEdit(6, &client);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setGeometry(8, 28, 117, 24);
+    Edit->setFont(DigitFieldFont(16, true));
+    Edit->setAccessibleName(QStringLiteral("番号 下１桁～６桁"));
+    Edit->installEventFilter(this);
+    connect(Edit, &QLineEdit::textChanged, this, [this] { EditChange(); });
+}
+
+void TForm1::BuildKeypad(QWidget& client)
+{
+    for (const TKeySpec& key : KeypadKeys) {
+        auto* button = new QPushButton(QString(QChar(u'０' + key.Digit)), &client);
+        button->setObjectName(QStringLiteral("BtnN%1").arg(key.Digit));
+        button->setGeometry(key.Left, key.Top, 37, 25);
+        button->setFont(LayoutFont(15));
+        button->setProperty(TagProperty, key.Digit);
+        button->setAccessibleName(QString::number(key.Digit));
+        // Enter on a focused button clicks it; Qt does that only in dialogs unless told.
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, this, [this, button] { BtnN0Click(*button); });
+        this->*key.Member = button;
+        Keypad[static_cast<std::size_t>(key.Digit)] = button;
+    }
+
+    BtnOk = new QPushButton(QStringLiteral("確認"), &client);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setGeometry(48, 144, 77, 25);
+    BtnOk->setAccessibleName(QStringLiteral("確認"));
+    BtnOk->setDefault(true);
+    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+}
+
+void TForm1::BuildSlots(QWidget& client)
+{
+    Grp = new QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), &client);
+    Grp->setObjectName(QStringLiteral("Grp"));
+    Grp->setGeometry(132, 8, 201, 161);
+
+    for (const TLabelSpec& spec : PrizeLabels) {
+        auto* label = new QLabel(QString::fromUtf8(spec.Caption), Grp);
+        label->setObjectName(QString::fromLatin1(spec.Name));
+        label->move(spec.Left, spec.Top);
+        label->adjustSize();
+        this->*spec.Member = label;
+    }
+
+    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
+        const TSlotFieldSpec& spec = SlotFieldSpecs[slot];
+        auto* field = new TDigitEdit(static_cast<std::size_t>(PrizeSlots[slot].Width), Grp);
+        field->setObjectName(QString::fromLatin1(PrizeSlots[slot].ControlName.data(),
+                                                 static_cast<qsizetype>(PrizeSlots[slot].ControlName.size())));
+        field->setGeometry(spec.Left, spec.Top, spec.Width, 23);
+        field->setFont(DigitFieldFont(15));
+        field->setAccessibleName(SlotAccessibleName(slot));
+        SetFieldMark(*field, smUnchecked);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this, slot] { SlotFieldChange(slot); });
+        this->*spec.Member = field;
+        SlotFields[slot] = field;
+    }
+}
+
+void TForm1::BuildMenu()
+{
+    Menu1 = menuBar();
+    Menu1->setObjectName(QStringLiteral("Menu1"));
+    Menu1->setNativeMenuBar(false);
+    AutoGroup = new QActionGroup(this);
+    AutoGroup->setExclusive(true);
+
+    for (const TMenuSpec& menuSpec : MenuTree()) {
+        QMenu* menu = Menu1->addMenu(QString::fromUtf8(menuSpec.Caption));
+        menu->setObjectName(QString::fromLatin1(menuSpec.Name));
+        this->*menuSpec.Member = menu;
+        for (const TMenuItemSpec& spec : menuSpec.Items) {
+            QAction* item = std::string_view(spec.Caption) == "-"
+                                ? menu->addSeparator()
+                                : menu->addAction(QString::fromUtf8(spec.Caption));
+            item->setObjectName(QString::fromLatin1(spec.Name));
+            item->setShortcut(spec.Shortcut);
+            if (spec.Tag >= 0) {
+                item->setProperty(TagProperty, spec.Tag);
+                item->setCheckable(true);
+                AutoGroup->addAction(item);
+                AutoItems[static_cast<std::size_t>(spec.Tag)] = item;
+            }
+            this->*spec.Member = item;
+        }
+    }
+
+    Image1 = {QIcon(QStringLiteral(":/icons/open.png")), QIcon(QStringLiteral(":/icons/save.png")),
+              QIcon(QStringLiteral(":/icons/exit.png"))};
+}
+
+void TForm1::BuildFileDialogs()
+{
+    const auto build = [this](const char* name, QFileDialog::AcceptMode mode, QFileDialog::FileMode files) {
+        auto* dialog = new QFileDialog(this);
+        dialog->setObjectName(QString::fromLatin1(name));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(mode);
+        dialog->setFileMode(files);
+        dialog->setNameFilter(QStringLiteral("当せん番号構成ファイル (*.dat)"));
+        dialog->setDefaultSuffix(QStringLiteral("dat"));
+        // Windows lists X.DAT under *.dat too.
+        dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+        dialog->setSizeGripEnabled(true);
+        return dialog;
+    };
+    // Open: the folder and the file must exist. Save: the overwrite question
+    // (Qt's default) and new names welcome.
+    Open1 = build("Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    Save1 = build("Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+}
+
+void TForm1::GiveFileName(QFileDialog& dialog, const std::string& cp932Path)
+{
+    const auto host = cp932Path.empty() ? std::nullopt : ToHostPath(cp932Path);
+    dialog.selectFile(host ? QFile::decodeName(host->native().c_str()) : QString());
+}
+
+void TForm1::AttachMenuImages()
+{
+    for (const TMenuSpec& menuSpec : MenuTree())
+        for (const TMenuItemSpec& spec : menuSpec.Items)
+            if (spec.Image >= 0)
+                (this->*spec.Member)->setIcon(Image1[static_cast<std::size_t>(spec.Image)]);
+}
+
+void TForm1::FormCreate()
+{
+    AttachMenuImages();
+    if (ExeFile.empty()) {
+        // No program folder to use: the built-in set, nothing read or written.
+        AutoItems[0]->setChecked(true);
+        SetSlotTexts(Default2004Numbers());
+        setWindowTitle(AppTitle);
+        return;
+    }
+    if (const auto path = LoadAtStartup())
+        setWindowTitle(CaptionForFile(*path));
+}
+
+std::optional<std::string> TForm1::LoadAtStartup()
+{
+    const TStartupResult startup = LoadStartupFiles(ExeFile);
+    if (startup.ConversionError) {
+        // As the form's creation shows an escaping conversion error; the
+        // window then comes up as laid out.
+        ShowException(DesktopRef, FromCp932(*startup.ConversionError));
+        return std::nullopt;
+    }
+    AutoItems[static_cast<std::size_t>(startup.AutoCheckDigits)]->setChecked(true);
+    if (startup.File.Created2004)
+        ShowCreatedNotice(startup.File.Created2004Stored);
+    SetSlotTexts(startup.Numbers);
+    Open1FileName = startup.File.Path;
+    Save1FileName = startup.File.Path;
+    return startup.File.Path;
+}
+
+void TForm1::ShowCreatedNotice(bool stored)
+{
+    if (stored) {
+        DesktopRef.MessageBox(this,
+                              QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
+                                             "（この構成ファイルはオリジナルのものも作れます）"),
+                              AppTitle, QMessageBox::Information, QMessageBox::Ok);
+        return;
+    }
+    // The program folder cannot be written: say so instead of claiming the file was made.
+    DesktopRef.MessageBox(this,
+                          QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を"
+                                         "プログラムのフォルダに作成できませんでした。"),
+                          AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void TForm1::SetSlotTexts(const TWinningNumbers& numbers)
+{
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        SlotFields[slot]->setText(FromCp932(numbers[slot]));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // Once, before the first showing; a restore from minimised comes here too.
+    if (!Shown) {
+        Shown = true;
+        FormShow();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::FormShow()
+{
+    for (QLineEdit* field : SlotFields)
+        SetFieldMark(*field, smUnchecked);
+    SuppressEntryChange = false;
+    // No operating-system version to ask here: the face of the later systems.
+    QFont windowFont = font();
+    windowFont.setFamily(QStringLiteral("MS UI Gothic"));
+    setFont(windowFont);
+    for (QLabel* label : findChildren<QLabel*>())
+        label->adjustSize();  // labels size themselves to their caption
+    CentreWindow();
+}
+
+void TForm1::CentreWindow()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect area = screen->availableGeometry();
+    if (area.isEmpty())
+        area = screen->geometry();
+    // Before the window is mapped its frame is unknown; correct once it is.
+    const QRect frame = frameGeometry();
+    FramePending = frame == geometry();
+    const TPoint place = ::CentreInWorkArea(
+        frame.width(), frame.height(),
+        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    move(place.X, place.Y);
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (FramePending && event->type() == QEvent::Move && frameGeometry() != geometry())
+        CentreWindow();
+    return handled;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the ten digit fields are watched, and only key presses matter:
+    // shortcut overrides must pass, or Ctrl+O and Ctrl+S would die in a field.
+    if (event->type() == QEvent::KeyPress)
+        if (qobject_cast<QLineEdit*>(watched))
+            return FieldKeyPress(static_cast<const QKeyEvent&>(*event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::FieldKeyPress(const QKeyEvent& event)
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // The window's default button.
+        BtnOk->click();
+        return true;
+    }
+    const std::optional<char> typed = TypedCharacter(event);
+    if (!typed)
+        return false;
+    char key = *typed;
+    EditKeyPress(key);
+    return key == '\0';
+}
+
+void TForm1::EditKeyPress(char& key)
+{
+    if (!IsEntryKey(key))
+        key = '\0';
+}
+
+void TForm1::EditChange()
+{
+    if (SuppressEntryChange)
+        return;
+    const std::size_t length = Cp932Length(Edit->text());
+    if (const auto caption = DigitCountCaption(length))
+        SetCaption(*Lab2, FromCp932(*caption));
+    // Only Edit1_1 is asked: a check colours all nine, so it stands for them.
+    if (FieldMark(*Edit1_1) != smUnchecked)
+        for (QLineEdit* field : SlotFields)
+            SetFieldMark(*field, smUnchecked);
+    if (IsAutoCheckDue(length, AutoCheckDigits))
+        BtnOk->click();
+}
+
+void TForm1::SlotFieldChange(std::size_t slot)
+{
+    SetFieldMark(*SlotFields[slot], smUnchecked);
+}
+
+void TForm1::BtnN0Click(QPushButton& button)
+{
+    const int digit = button.property(TagProperty).toInt();
+    // The entry keeps its selection while the button has the focus.
+    const QString text = Edit->text();
+    const int selLength = Edit->selectionLength();
+    const int selStart = selLength > 0 ? Edit->selectionStart() : Edit->cursorPosition();
+    const QStringView view(text);
+    if (!ApplyKeypadDigit(ToCp932Lossy(text), Cp932Length(view.first(selStart)),
+                          Cp932Length(view.sliced(selStart, selLength)), digit))
+        return;  // a full entry with nothing selected: no change at all
+    // The deletion is not a change of the entry of its own; the insertion is
+    // exactly one, with the flag clear.
+    SuppressEntryChange = true;
+    if (selLength > 0)
+        Edit->del();
+    SuppressEntryChange = false;
+    Edit->insert(QString::number(digit));
+}
+
+void TForm1::BtnOkClick()
+{
+    const std::string entry = ToCp932Lossy(Edit->text());
+    TWinningNumbers numbers;
+    std::array<bool, SlotCount> storable{};
+    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
+        const QString text = SlotFields[slot]->text();
+        const auto bytes = ToCp932(text);
+        // A text CP932 cannot hold is compared as it converts, never written back.
+        storable[slot] = bytes.has_value();
+        numbers[slot] = bytes ? *bytes : ToCp932Lossy(text);
+    }
+    const TWinningNumbers before = numbers;
+    const TCheckResult result = CheckNumber(entry, numbers);
+    // Texts first: writing a field's text turns it white.
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        if (storable[slot] && numbers[slot] != before[slot])
+            SlotFields[slot]->setText(FromCp932(numbers[slot]));
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        SetFieldMark(*SlotFields[slot], result.Marks[slot]);
+    DesktopRef.Beep(result.AnyMatched ? TSound::Match : TSound::NoMatch);
+    Edit->setFocus();
+    if (!Edit->text().isEmpty())
+        Edit->setSelection(0, static_cast<int>(Edit->text().size()));
+}

@@ -1,1 +1,335 @@
-// placeholder: being written
+#include "UnitVersion.h"
+
+#include "Desktop.h"
+#include "Placement.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#ifndef TAVINKO_HOME_PAGE
+#define TAVINKO_HOME_PAGE "https://tavinko.example.jp/"
+#endif
+
+TFormVersion* FormVersion = nullptr;
+const QString VersionTitle = QStringLiteral("タビンコ");
+
+QString ConfiguredHomePage()
+{
+    return QString::fromUtf8(TAVINKO_HOME_PAGE);
+}
+
+namespace {
+
+struct TFontSpec {
+    const char* Family;
+    int PixelSize;
+    bool Bold;
+    bool Italic;
+};
+
+constexpr TFontSpec DialogFont{"ＭＳ Ｐゴシック", 12, false, false};
+constexpr TFontSpec NameFont{"ＭＳ Ｐ明朝", 16, true, false};
+constexpr TFontSpec VersionFont{"Arial Black", 16, false, true};
+
+QFont MakeFont(const TFontSpec& spec)
+{
+    QFont font(QString::fromUtf8(spec.Family));
+    font.setPixelSize(spec.PixelSize);
+    font.setBold(spec.Bold);
+    font.setItalic(spec.Italic);
+    return font;
+}
+
+// Labels size themselves to their captions; the layout fixes where they stand.
+struct TLabelSpec {
+    QLabel* TFormVersion::*Member;
+    const char* Name;
+    QPoint Position;
+    const char* Caption;
+    const TFontSpec* Font;  // nullptr: the dialog's font
+};
+
+constexpr TLabelSpec FixedLabels[] = {
+    {&TFormVersion::LabName, "LabName", {48, 16}, "タビンコ ━━━━", &NameFont},
+    {&TFormVersion::LabVersion, "LabVersion", {48, 32}, "----------------------- Version 2.04A",
+     &VersionFont},
+    {&TFormVersion::LabName2, "LabName2", {48, 64}, "ミクルナ", nullptr},
+    {&TFormVersion::LabCopy, "LabCopy", {48, 80}, "(C) 2004 Velmora 無断転載禁止", nullptr},
+};
+
+constexpr QPoint LinkPosition{48, 96};
+
+const QColor LinkNormalColour = Qt::blue;
+const QColor LinkHoverColour = Qt::red;
+
+// An etched line along the top edge. It has no mouse handler of its own and
+// keeps moves from reaching the dialog, so the link stays as it is over it.
+class TBevel final : public QWidget {
+public:
+    explicit TBevel(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(0, 0, width() - 1, 0);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, 1, width() - 1, 1);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& at)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(at);
+    return label;
+}
+
+void SetLinkLook(QLabel& link, const QColor& colour, bool underline)
+{
+    QPalette palette = link.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    link.setPalette(palette);
+    QFont font = link.font();
+    font.setUnderline(underline);
+    link.setFont(font);
+}
+
+QColor LinkColour(const QLabel& link)
+{
+    return link.palette().color(QPalette::WindowText);
+}
+
+TRect ToRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+// Only a web address goes to the desktop: a configured file or script
+// address would run something other than a browser.
+bool IsWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+}  // namespace
+
+TFormVersion::TFormVersion(TDesktop& desktop, QWidget* parent, const QString& homePage)
+    : QDialog(parent), Desktop(desktop), HomePage(homePage)
+{
+    BuildLayout(homePage);
+    FormCreate();
+}
+
+void TFormVersion::BuildLayout(const QString& homePage)
+{
+    setObjectName(QStringLiteral("FormVersion"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(298, 149);
+    // Before the children exist, so that they take it as their parent's.
+    setFont(MakeFont(DialogFont));
+    setMouseTracking(true);
+
+    ImgIcon = MakeLabel(this, "ImgIcon", QString(), {8, 8});
+    ImgIcon->setPixmap(QPixmap(QStringLiteral(":/icons/MAINICON-32.png")));
+    ImgIcon->resize(32, 32);
+
+    for (const TLabelSpec& spec : FixedLabels) {
+        QLabel* label = MakeLabel(this, spec.Name, QString::fromUtf8(spec.Caption), spec.Position);
+        if (spec.Font)
+            label->setFont(MakeFont(*spec.Font));
+        label->adjustSize();
+        this->*spec.Member = label;
+    }
+
+    // Sized to the address, so that the hover area is the address itself.
+    LabHome = MakeLabel(this, "LabHome", homePage, LinkPosition);
+    LabHome->adjustSize();
+
+    Bev = new TBevel(this);
+    Bev->setObjectName(QStringLiteral("Bev"));
+    Bev->setGeometry(48, 112, 241, 9);
+
+    // Last, so that it lies above the bevel's bottom row.
+    BtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setGeometry(200, 120, 89, 21);
+    BtnOk->setDefault(true);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    for (QWidget* control : std::initializer_list<QWidget*>{ImgIcon, LabName, LabVersion, LabName2,
+                                                           LabCopy, LabHome, BtnOk}) {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+        // Each control's moves are handled where they land, never again by the dialog.
+        control->setAttribute(Qt::WA_NoMousePropagation);
+    }
+}
+
+void TFormVersion::FormCreate()
+{
+    LabHome->setCursor(Qt::PointingHandCursor);
+    // A font of its own, so that the dialog's later change of face passes it by.
+    LabHome->setFont(MakeFont(DialogFont));
+    SetLinkLook(*LabHome, LinkNormalColour, false);
+}
+
+void TFormVersion::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Again after a restore from minimised; the show handler runs only before the first showing.
+    if (!Shown) {
+        Shown = true;
+        FormShow();
+    }
+}
+
+void TFormVersion::FormShow()
+{
+    // There is no system version to ask here: the newer face always.
+    QFont face = font();
+    face.setFamily(QStringLiteral("MS UI Gothic"));
+    setFont(face);
+    for (QLabel* label : {LabName2, LabCopy})
+        label->adjustSize();
+
+    // Read before this dialog becomes the active window.
+    QWidget* reference = QApplication::activeWindow();
+    QScreen* screen = reference ? reference->screen() : this->screen();
+    WorkArea = screen->availableGeometry();
+    ReferenceRect = reference ? reference->frameGeometry() : WorkArea;
+    PlaceOverReference();
+    // The frame may not be known before the window is mapped (X11).
+    FramePending = true;
+}
+
+void TFormVersion::PlaceOverReference()
+{
+    PlacedOuterSize = frameGeometry().size();
+    const TPoint at = CentreOverWindow(ToRect(ReferenceRect), PlacedOuterSize.width(),
+                                       PlacedOuterSize.height(), ToRect(WorkArea));
+    move(at.X, at.Y);
+}
+
+void TFormVersion::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (FramePending && frameGeometry().size() != PlacedOuterSize) {
+        FramePending = false;
+        PlaceOverReference();
+    }
+}
+
+void TFormVersion::keyPressEvent(QKeyEvent* event)
+{
+    // OK is the cancel button as well: Esc presses it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BtnOk->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormVersion::mouseMoveEvent(QMouseEvent* event)
+{
+    FormMouseMove();
+    event->accept();
+}
+
+bool TFormVersion::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LabHome)
+        return LinkEvent(event);
+    // Every other watched control shares the dialog's handler.
+    if (event->type() == QEvent::MouseMove)
+        FormMouseMove();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFormVersion::LinkEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        LabHomeMouseMove();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The press makes the link receive the mouse until the release, wherever it goes.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            LinkPressed = true;
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A click comes before the release itself, so the link keeps its hover
+        // look while the question is up.
+        if (mouse->button() == Qt::LeftButton && std::exchange(LinkPressed, false) &&
+            LabHome->rect().contains(mouse->position().toPoint()))
+            LabHomeClick();
+        LabHomeMouseUp(mouse->button());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TFormVersion::FormMouseMove()
+{
+    ResetLinkLabel();
+}
+
+void TFormVersion::LabHomeMouseMove()
+{
+    if (LinkColour(*LabHome) != LinkHoverColour)
+        SetLinkLook(*LabHome, LinkHoverColour, true);
+}
+
+void TFormVersion::LabHomeMouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        ResetLinkLabel();
+}
+
+void TFormVersion::ResetLinkLabel()
+{
+    if (LinkColour(*LabHome) != LinkNormalColour)
+        SetLinkLook(*LabHome, LinkNormalColour, false);
+}
+
+void TFormVersion::LabHomeClick()
+{
+    const auto answer =
+        Desktop.MessageBox(nullptr, QStringLiteral("Velmora Home Page にアクセスしますか？"), VersionTitle,
+                           QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    const QUrl address(HomePage, QUrl::StrictMode);
+    if (answer == QMessageBox::Yes && IsWebAddress(address))
+        Desktop.OpenUrl(address);
+    SetLinkLook(*LabHome, LinkNormalColour, false);
+}
+
+void ShowVersionDialog(TDesktop& desktop, QWidget* mainWindow)
+{
+    const auto dialog = std::make_unique<TFormVersion>(desktop, mainWindow);
+    FormVersion = dialog.get();
+    desktop.RunModal(*dialog);
+    FormVersion = nullptr;
+}

@@ -1,0 +1,320 @@
+// The main window on the offscreen platform, against a bare Qt window with
+// the same controls built in the same run:
+// - creating and first showing TForm1 (start-up load included) over the bare window;
+// - the peak memory of a process that shows one or the other, each measured
+//   in a child forked before any Qt state exists;
+// - the latency of a keystroke that completes an auto-check: the key event
+//   through CheckNumber, the colours and the window's repaint of what changed.
+
+#include "Application.h"
+#include "HostPath.h"
+#include "IniFile.h"
+#include "QuietDesktop.h"
+#include "Settings.h"
+#include "Unit1.h"
+#include "WinningNumberFile.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder after its first start: the 2004 file and the settings,
+// so that creating the window reads both and shows no notice.
+struct TProgramFolder {
+    fs::path Folder;
+    std::string ExePath;  // CP932
+
+    explicit TProgramFolder(int autoDigits)
+    {
+        std::string pattern = (fs::temp_directory_path() / "tavinko-window-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        Folder = pattern;
+        const auto folder = ToCp932Path(Folder);
+        if (!folder)
+            throw std::runtime_error("bench folder has no CP932 form");
+        ExePath = *folder + "/tavinko";
+        const std::string numbers = *folder + "/numbers.dat";
+        const std::string settings = *folder + "/tavinko.ini";
+        if (!SaveWinningNumbers(numbers, Default2004Numbers())
+            || !WriteIniString("Data", "File", numbers, settings)
+            || !WriteIniString("Data", "Auto", std::to_string(autoDigits), settings))
+            throw std::runtime_error("cannot write the bench folder");
+    }
+    ~TProgramFolder() { fs::remove_all(Folder); }
+};
+
+const TProgramFolder& StartFolder()
+{
+    static const TProgramFolder folder(0);
+    return folder;
+}
+
+// The same controls as the main window, with nothing of the program behind them.
+std::unique_ptr<QMainWindow> BuildBareWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    auto* client = new QWidget(window.get());
+    client->setFixedSize(341, 177);
+    window->setCentralWidget(client);
+    new QWidget(client);  // the bevel
+    for (int i = 0; i < 3; ++i)
+        new QLabel(QStringLiteral("下１桁～６桁:"), client);
+    new QLineEdit(client);
+    for (int digit = 0; digit < 10; ++digit)
+        new QPushButton(QString(QChar(u'０' + digit)), client);
+    new QPushButton(QStringLiteral("確認"), client);
+    auto* group = new QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), client);
+    for (int i = 0; i < 5; ++i)
+        new QLabel(QStringLiteral("１等(\u3000 ６桁):"), group);
+    for (int i = 0; i < 9; ++i)
+        new QLineEdit(QStringLiteral("834131"), group);
+
+    QMenuBar* bar = window->menuBar();
+    auto* autoGroup = new QActionGroup(window.get());
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(QIcon(QStringLiteral(":/icons/open.png")), QStringLiteral("構成をファイルから開く(&O)..."));
+    file->addAction(QIcon(QStringLiteral(":/icons/save.png")), QStringLiteral("この構成をファイルに保存(&S)..."));
+    file->addSeparator();
+    file->addAction(QIcon(QStringLiteral(":/icons/exit.png")), QStringLiteral("アプリケーションの終了(&X)"));
+    QMenu* automatic = bar->addMenu(QStringLiteral("自動確認(&A)"));
+    for (int i = 0; i < 7; ++i) {
+        QAction* item = automatic->addAction(QStringLiteral("下１桁目で自動確認(&1)"));
+        item->setCheckable(true);
+        autoGroup->addAction(item);
+    }
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(QStringLiteral("使い方(&H)..."));
+    help->addAction(QStringLiteral("説明ファイル(&R)..."));
+    help->addSeparator();
+    help->addAction(QStringLiteral("バージョン情報(&V)..."));
+    for (int i = 0; i < 2; ++i) {
+        auto* dialog = new QFileDialog(window.get());
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    return window;
+}
+
+std::unique_ptr<QMainWindow> BuildForm(TDesktop& desktop, const std::string& exePath)
+{
+    return std::make_unique<TForm1>(desktop, exePath);
+}
+
+// Shows the window and lets it paint, as the first showing does.
+void ShowFirstTime(QMainWindow& window)
+{
+    window.show();
+    QCoreApplication::processEvents();
+}
+
+void BM_CreateShowBareWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = BuildBareWindow();
+        ShowFirstTime(*window);
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CreateShowMainWindow(benchmark::State& state)
+{
+    TQuietDesktop desktop;
+    for (auto _ : state) {
+        auto window = BuildForm(desktop, StartFolder().ExePath);
+        ShowFirstTime(*window);
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+std::vector<double> KeystrokeSeconds;
+
+void SendKey(QWidget& widget, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// Counts the paints of one field, to make sure the timed part repainted it.
+class TPaintCounter final : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
+{
+    static const TProgramFolder folder(2);
+    TQuietDesktop desktop;
+    TForm1 form(desktop, folder.ExePath);
+    ShowFirstTime(form);
+    form.Edit->setFocus();
+    TPaintCounter counter;
+    form.Edit5_2->installEventFilter(&counter);
+    KeystrokeSeconds.clear();
+    for (auto _ : state) {
+        // The first digit replaces the checked entry; the second completes the
+        // next check, and the event loop repaints what the check changed.
+        SendKey(*form.Edit, Qt::Key_4, QStringLiteral("4"));
+        QCoreApplication::processEvents();
+        const int paints = counter.Paints;
+        const auto start = std::chrono::steady_clock::now();
+        SendKey(*form.Edit, Qt::Key_3, QStringLiteral("3"));
+        QCoreApplication::processEvents();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        KeystrokeSeconds.push_back(took.count());
+        if (counter.Paints == paints || FieldMark(*form.Edit5_2) != smHit) {
+            state.SkipWithError("the keystroke did not complete a check and a repaint");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_CreateShowBareWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateShowMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeCompletingAutoCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Prints as usual and keeps each benchmark's time per iteration in seconds.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    GoalReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                Times[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(reports);
+    }
+
+    double Seconds(const std::string& name) const
+    {
+        const auto found = Times.find(name);
+        return found == Times.end() ? -1 : found->second;
+    }
+
+private:
+    std::map<std::string, double> Times;
+};
+
+// Peak resident memory in kB of a child that shows one window and exits.
+long PeakMemoryKb(bool mainWindow)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        int argc = 1;
+        char name[] = "tavinko_window_bench";
+        char* argv[] = {name, nullptr};
+        TTavinkoApplication application(argc, argv);
+        TQuietDesktop desktop;
+        auto window = mainWindow ? BuildForm(desktop, StartFolder().ExePath) : BuildBareWindow();
+        ShowFirstTime(*window);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long peak = usage.ru_maxrss;
+        const bool written = write(pipeEnds[1], &peak, sizeof peak) == sizeof peak;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long peak = -1;
+    if (child < 0 || read(pipeEnds[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    close(pipeEnds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return peak;
+}
+
+void PrintGoal(const char* name, double figure, const char* unit, double goal, bool below)
+{
+    if (figure < 0) {
+        std::printf("GOAL %s: not measured (goal %s%g)\n", name, below ? "< " : "<= ", goal);
+        return;
+    }
+    const bool met = below ? figure < goal : figure <= goal;
+    std::printf("GOAL %s: %.3f%s (goal %s%g%s) %s\n", name, figure, unit, below ? "< " : "<= ",
+                goal, unit, met ? "met" : "missed");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // Before the application exists, so that the children start from nothing of Qt.
+    const long formKb = PeakMemoryKb(true);
+    const long bareKb = PeakMemoryKb(false);
+
+    TTavinkoApplication application(argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("peak memory: main window %ld kB, bare window %ld kB\n", formKb, bareKb);
+    const double form = reporter.Seconds("BM_CreateShowMainWindow");
+    const double bare = reporter.Seconds("BM_CreateShowBareWindow");
+    PrintGoal("create and first show, main window over bare window",
+              form > 0 && bare > 0 ? form / bare : -1, "", 1.3, false);
+    PrintGoal("peak memory, main window over bare window",
+              formKb > 0 && bareKb > 0 ? static_cast<double>(formKb) / static_cast<double>(bareKb) : -1,
+              "", 1.25, false);
+    double median = -1;
+    if (!KeystrokeSeconds.empty()) {
+        std::vector<double> times = KeystrokeSeconds;
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        median = times[times.size() / 2] * 1000.0;
+    }
+    PrintGoal("median keystroke completing an auto-check", median, " ms", 1.0, true);
+    return 0;
+}

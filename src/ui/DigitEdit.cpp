@@ -1,0 +1,98 @@
+#include "DigitEdit.h"
+
+#include "Cp932Text.h"
+
+#include <QKeyEvent>
+
+std::optional<char> TypedCharacter(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+    const bool alt = event.modifiers().testFlag(Qt::AltModifier);
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return std::nullopt;
+    if (ctrl && !alt) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return static_cast<char>(key - Qt::Key_A + 1);
+        switch (key) {
+        case Qt::Key_BracketLeft: return '\x1b';
+        case Qt::Key_Backslash: return '\x1c';
+        case Qt::Key_BracketRight: return '\x1d';
+        case Qt::Key_Backspace: return '\x7f';
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return '\n';
+        default: return std::nullopt;
+        }
+    }
+    const QString text = event.text();
+    // Alt with a character goes to the menu (WM_SYSCHAR), never into the field.
+    if (alt && !ctrl)
+        return text.isEmpty() ? std::nullopt : std::optional<char>('\0');
+    switch (key) {
+    case Qt::Key_Backspace: return '\b';
+    case Qt::Key_Escape: return '\x1b';
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return '\r';
+    default: break;
+    }
+    if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7f)
+        return std::nullopt;
+    const qsizetype width = text.front().isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    const std::string bytes = ToCp932Lossy(QStringView(text).first(width));
+    return bytes.empty() ? std::optional<char>('\0') : std::optional<char>(bytes.front());
+}
+
+TCp932LimitValidator::TCp932LimitValidator(QLineEdit& field, std::size_t maxBytes)
+    : QValidator(&field), Field(field), MaxBytes(maxBytes), Previous(field.text())
+{
+    connect(&field, &QLineEdit::textChanged, this, [this](const QString& text) { Previous = text; });
+}
+
+QValidator::State TCp932LimitValidator::validate(QString& input, int& pos) const
+{
+    // setText clears the undo history before it validates: a text from the
+    // program, or an undo back to it, stays whole.
+    if (!Field.isUndoAvailable() || input == Previous || Cp932Length(input) <= MaxBytes)
+        return Acceptable;
+    // The caret stands behind what was inserted; what follows it is the old tail.
+    const qsizetype end = pos;
+    const qsizetype tail = input.size() - end;
+    qsizetype start = 0;
+    const qsizetype headLimit = std::min(end, Previous.size() - tail);
+    while (start < headLimit && input.at(start) == Previous.at(start))
+        ++start;
+    const QString head = input.first(start);
+    const QString rest = input.sliced(end);
+    QString inserted = input.sliced(start, end - start);
+    const std::size_t kept = Cp932Length(head) + Cp932Length(rest);
+    while (!inserted.isEmpty() && kept + Cp932Length(inserted) > MaxBytes)
+        inserted.chop(inserted.size() > 1 && inserted.back().isLowSurrogate() ? 2 : 1);
+    const QString result = head + inserted + rest;
+    if (result == Previous)
+        return Invalid;  // nothing fits: the field refuses the change as a whole
+    input = result;
+    pos = static_cast<int>(head.size() + inserted.size());
+    return Acceptable;
+}
+
+TDigitEdit::TDigitEdit(std::size_t maxBytes, QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new TCp932LimitValidator(*this, maxBytes));
+    // No input method: kana-kanji conversion never delivers text here.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void TDigitEdit::focusOutEvent(QFocusEvent* event)
+{
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const int caret = cursorPosition();
+    QLineEdit::focusOutEvent(event);
+    if (length > 0) {
+        // Put it back as it was, the caret at the same end.
+        if (caret == start)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    }
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The main window: number entry, keypad, check button, the nine winning
+// numbers and the menu; the start-up load and the check.
+
+#include "PrizeSlots.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QActionGroup;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class TDesktop;
+class TForm1;
+
+// The product's short name: application title, end of the caption, caption
+// of the program's message boxes.
+extern const QString AppTitle;
+// The main window, set when it is created and before its create handler runs.
+extern TForm1* Form1;
+// True only while the keypad deletes the entry's selection.
+extern bool SuppressEntryChange;
+
+// "<file-name part> - タビンコ" for the CP932 path of the file in use.
+QString CaptionForFile(std::string_view cp932Path);
+
+// The application icon MAINICON in its three sizes.
+QIcon MainIcon();
+
+// A slot field's mark, held by the field and shown as its background.
+TSlotMark FieldMark(const QLineEdit& field);
+void SetFieldMark(QLineEdit& field, TSlotMark mark);
+
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // exePath: the CP932 path of the executable, whose folder holds the
+    // settings and the fixed files. Empty: the program folder has no CP932
+    // name; the window comes up with the built-in 2004 numbers and reads
+    // and writes no settings.
+    TForm1(TDesktop& desktop, std::string exePath, QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // The layout, each control under its own name (also its objectName).
+    QWidget* Bev1 = nullptr;
+    QLabel* Lab1 = nullptr;
+    QLabel* Lab2 = nullptr;
+    QLabel* Lab3 = nullptr;
+    QLineEdit* Edit = nullptr;
+    QPushButton* BtnN0 = nullptr;
+    QPushButton* BtnN1 = nullptr;
+    QPushButton* BtnN2 = nullptr;
+    QPushButton* BtnN3 = nullptr;
+    QPushButton* BtnN4 = nullptr;
+    QPushButton* BtnN5 = nullptr;
+    QPushButton* BtnN6 = nullptr;
+    QPushButton* BtnN7 = nullptr;
+    QPushButton* BtnN8 = nullptr;
+    QPushButton* BtnN9 = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QGroupBox* Grp = nullptr;
+    QLabel* LabT1 = nullptr;
+    QLabel* LabT2 = nullptr;
+    QLabel* LabT3 = nullptr;
+    QLabel* LabT4 = nullptr;
+    QLabel* LabT5 = nullptr;
+    QLineEdit* Edit1_1 = nullptr;
+    QLineEdit* Edit1_2 = nullptr;
+    QLineEdit* Edit2_1 = nullptr;
+    QLineEdit* Edit3_1 = nullptr;
+    QLineEdit* Edit3_2 = nullptr;
+    QLineEdit* Edit4_1 = nullptr;
+    QLineEdit* Edit5_1 = nullptr;
+    QLineEdit* Edit5_2 = nullptr;
+    QLineEdit* Edit5_3 = nullptr;
+
+    QMenuBar* Menu1 = nullptr;
+    QMenu* mmmFile = nullptr;
+    QAction* mmmOpen = nullptr;
+    QAction* mmmSave = nullptr;
+    QAction* mmm100 = nullptr;
+    QAction* mmmExit = nullptr;
+    QMenu* mmmAutoMenu = nullptr;
+    QAction* mmmAuto1 = nullptr;
+    QAction* mmmAuto2 = nullptr;
+    QAction* mmmAuto3 = nullptr;
+    QAction* mmmAuto4 = nullptr;
+    QAction* mmmAuto5 = nullptr;
+    QAction* mmmAuto6 = nullptr;
+    QAction* mmmAuto0 = nullptr;
+    QMenu* mmmHelp = nullptr;
+    QAction* mmmUse = nullptr;
+    QAction* mmmReadme = nullptr;
+    QAction* mmm301 = nullptr;
+    QAction* mmmVersion = nullptr;
+    QActionGroup* AutoGroup = nullptr;  // the radio group of the seven auto-check items
+
+    // The menu images by image number: open, save, exit.
+    std::array<QIcon, 3> Image1;
+
+    QFileDialog* Open1 = nullptr;
+    QFileDialog* Save1 = nullptr;
+    // The dialogs' file names (CP932 paths): the file in use. A kept
+    // QFileDialog remembers a cancelled showing; GiveFileName before each one.
+    std::string Open1FileName;
+    std::string Save1FileName;
+
+    // The same controls by role.
+    std::array<QLineEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
+    std::array<QPushButton*, 10> Keypad{};           // BtnN0 ... BtnN9, by digit
+    std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void BtnOkClick();
+    void EditChange();
+    void EditKeyPress(char& key);
+    void BtnN0Click(QPushButton& button);
+    // Edit1_1Change ... Edit5_3Change: a slot field's own mark goes back to white.
+    void SlotFieldChange(std::size_t slot);
+
+    // The start-up sequence's window steps; the path of the file in use, or
+    // none when the "Auto" setting stopped it.
+    std::optional<std::string> LoadAtStartup();
+    // The nine texts into the slot fields, in slot order.
+    void SetSlotTexts(const TWinningNumbers& numbers);
+    // A file dialog shows the given file (folder and name) when it comes up.
+    static void GiveFileName(QFileDialog& dialog, const std::string& cp932Path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildEntry(QWidget& client);
+    void BuildKeypad(QWidget& client);
+    void BuildSlots(QWidget& client);
+    void BuildMenu();
+    void BuildFileDialogs();
+    void AttachMenuImages();
+    void ShowCreatedNotice(bool stored);
+    void CentreWindow();
+    bool FieldKeyPress(const QKeyEvent& event);
+
+    TDesktop& DesktopRef;
+    std::string ExeFile;
+    bool Shown = false;          // FormShow has run
+    bool FramePending = false;   // centred before the window frame was known
+};

@@ -1,0 +1,53 @@
+#include "FormFixture.h"
+
+#include "Cp932Text.h"
+#include "HostPath.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+
+const QString File2004 = QStringLiteral("2004年の当せん番号.dat");
+
+TProgramFolder::TProgramFolder() = default;
+
+std::string TProgramFolder::ExePath() const
+{
+    return Cp932(QStringLiteral("tavinko"));
+}
+
+std::string TProgramFolder::Cp932(const QString& name) const
+{
+    return ToCp932Path(QFile::encodeName(Host(name)).toStdString()).value();
+}
+
+QString TProgramFolder::Host(const QString& name) const
+{
+    return Dir.filePath(name);
+}
+
+void TProgramFolder::Write(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(Host(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+}
+
+QByteArray TProgramFolder::Read(const QString& name) const
+{
+    QFile file(Host(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Cp932Bytes(const QString& text)
+{
+    return QByteArray::fromStdString(ToCp932(text).value());
+}
+
+std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder)
+{
+    SettingsPath.clear();
+    AutoCheckDigits = 0;
+    SuppressEntryChange = false;
+    return std::make_unique<TForm1>(desktop, folder.ExePath());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A fresh program folder for one test and the real main window started
+// from it, with the recording desktop.
+
+#include "RecordingDesktop.h"
+#include "Unit1.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+class TProgramFolder {
+public:
+    TProgramFolder();
+
+    // The CP932 path of the executable "tavinko" in the folder.
+    std::string ExePath() const;
+    // The CP932 path of a file in the folder, as the program holds paths.
+    std::string Cp932(const QString& name) const;
+    QString Host(const QString& name) const;
+
+    void Write(const QString& name, const QByteArray& bytes) const;
+    QByteArray Read(const QString& name) const;
+
+private:
+    QTemporaryDir Dir;
+};
+
+// CP932 bytes of a text, for file contents.
+QByteArray Cp932Bytes(const QString& text);
+
+// The name of the file that the first start creates.
+extern const QString File2004;
+
+// Resets what a run of the program starts with, then creates the window; the
+// start-up (and any notice) has run when this returns.
+std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder);

@@ -1,0 +1,55 @@
+// Where the main window goes: centred in the work area by the integer rule,
+// pushed back inside it, left and top edges first.
+
+#include "Placement.h"
+
+#include <QTest>
+
+class TPlacementTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void CentresInTheWorkArea_data();
+    void CentresInTheWorkArea();
+};
+
+void TPlacementTest::CentresInTheWorkArea_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+
+    // The halves are taken apart: 512 - 175, not (1024 - 351) / 2 = 336.
+    QTest::newRow("halves apart") << 0 << 0 << 1024 << 738 << 351 << 225 << 337 << 257;
+    QTest::newRow("odd work area") << 0 << 0 << 1023 << 767 << 351 << 225 << 336 << 271;
+    // A taskbar at the left or the top: centred in what is left, never under it.
+    QTest::newRow("taskbar at left") << 60 << 0 << 1024 << 768 << 351 << 225 << 367 << 272;
+    QTest::newRow("taskbar at top") << 0 << 30 << 1024 << 768 << 351 << 225 << 337 << 287;
+    // Larger than the work area: its left and top edges.
+    QTest::newRow("wider") << 60 << 0 << 400 << 768 << 500 << 225 << 60 << 272;
+    QTest::newRow("taller") << 0 << 30 << 1024 << 200 << 351 << 400 << 337 << 30;
+    QTest::newRow("both") << 10 << 20 << 300 << 200 << 351 << 400 << 10 << 20;
+}
+
+void TPlacementTest::CentresInTheWorkArea()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, right);
+    QFETCH(int, bottom);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    const TPoint place = CentreInWorkArea(w, h, {left, top, right, bottom});
+    QCOMPARE(place.X, x);
+    QCOMPARE(place.Y, y);
+}
+
+QTEST_APPLESS_MAIN(TPlacementTest)
+#include "PlacementTest.moc"

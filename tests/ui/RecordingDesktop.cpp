@@ -1,0 +1,37 @@
+#include "RecordingDesktop.h"
+
+QMessageBox::StandardButton TRecordingDesktop::MessageBox(QWidget* owner, const QString& text,
+                                                          const QString& caption,
+                                                          QMessageBox::Icon icon,
+                                                          QMessageBox::StandardButtons buttons)
+{
+    Messages.append({owner, text, caption, icon, buttons});
+    if (Answers.empty())
+        return QMessageBox::Ok;
+    const auto answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+}
+
+bool TRecordingDesktop::RunFileDialog(QFileDialog& dialog)
+{
+    const QStringList shown = dialog.selectedFiles();
+    FileDialogStartNames.append(shown.isEmpty() ? QString() : shown.first());
+    if (FileAnswers.empty())
+        return false;
+    const QString answer = FileAnswers.front();
+    FileAnswers.pop_front();
+    if (answer.isEmpty())
+        return false;
+    dialog.selectFile(answer);
+    return true;
+}
+
+void TRecordingDesktop::RunModal(QDialog& dialog)
+{
+    ++ModalRuns;
+    dialog.show();
+    if (WhileModal)
+        WhileModal(dialog);
+    dialog.close();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A desktop for tests: records every box, dialog, sound and opened address,
+// and answers from queues instead of blocking.
+
+#include "Desktop.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+
+struct TRecordedMessage {
+    QWidget* Owner;  // nullptr: the application's box
+    QString Text;
+    QString Caption;
+    QMessageBox::Icon Icon;
+    QMessageBox::StandardButtons Buttons;
+};
+
+class TRecordingDesktop final : public TDesktop {
+public:
+    QList<TRecordedMessage> Messages;
+    QList<TSound> Sounds;
+    QList<QUrl> OpenedUrls;
+    QList<QString> FileDialogStartNames;  // the file the dialog showed when it came up
+    int ModalRuns = 0;
+
+    // Answers for message boxes with a choice; Ok when none is queued.
+    std::deque<QMessageBox::StandardButton> Answers;
+    // Answers for file dialogs: a host path to accept, or an empty text to cancel.
+    std::deque<QString> FileAnswers;
+    // Runs inside RunModal while the dialog is "up"; it closes afterwards.
+    std::function<void(QDialog&)> WhileModal;
+
+    QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
+                                           const QString& caption, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons) override;
+    bool RunFileDialog(QFileDialog& dialog) override;
+    void RunModal(QDialog& dialog) override;
+    void Beep(TSound sound) override { Sounds.append(sound); }
+    void OpenUrl(const QUrl& url) override { OpenedUrls.append(url); }
+};
