@@ -10,6 +10,8 @@
 #include "NumberEntry.h"
 #include "Placement.h"
 #include "Settings.h"
+#include "UnitVersion.h"
+#include "WinningNumberFile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,8 +27,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 const QString AppTitle = QStringLiteral("タビンコ");
@@ -39,6 +43,17 @@ constexpr int ClientWidth = 341;
 constexpr int ClientHeight = 177;
 constexpr const char* MarkProperty = "Mark";
 constexpr const char* TagProperty = "Tag";
+
+// Shown after AppTitle in the usage box.
+constexpr const char16_t* UsageText =
+    u"の使い方\r\n\r\nお年玉付き年賀はがき右下にある番号の\r\n"
+    u"下１桁～６桁を左側のテキスト ボックスに入力して、\r\n"
+    u"[確認] ボタンか [Enter] キーを押して下さい。\r\n"
+    u"また、指定した桁数で自動的に確認することもできます。\r\n\r\n"
+    u"当せんした場合、該当するテキスト ボックスが [水色] に、\r\n"
+    u"当せんの可能性がある場合は [黄色] で表示されます。";
+
+constexpr std::string_view ReadmeName = "tavinko.txt";
 
 // The layouts' face; design.md's substitutions map it to IPA fonts.
 QFont LayoutFont(int pixels, bool bold = false)
@@ -289,6 +304,7 @@ void TForm1::BuildWindow()
     BuildSlots(*client);
     BuildMenu();
     BuildFileDialogs();
+    ConnectMenuCommands();
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
     QWidget* previous = Edit;
@@ -643,4 +659,134 @@ void TForm1::BtnOkClick()
     Edit->setFocus();
     if (!Edit->text().isEmpty())
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
+}
+
+void TForm1::ConnectMenuCommands()
+{
+    connect(mmmOpen, &QAction::triggered, this, [this] { mmmOpenClick(); });
+    connect(mmmSave, &QAction::triggered, this, [this] { mmmSaveClick(); });
+    connect(mmmExit, &QAction::triggered, this, [this] { mmmExitClick(); });
+    connect(mmmUse, &QAction::triggered, this, [this] { mmmUseClick(); });
+    connect(mmmReadme, &QAction::triggered, this, [this] { mmmReadmeClick(); });
+    connect(mmmVersion, &QAction::triggered, this, [this] { mmmVersionClick(); });
+    // triggered, not toggled: ticking at start writes nothing, and choosing
+    // the ticked item writes again.
+    for (QAction* item : AutoItems)
+        connect(item, &QAction::triggered, this, [this, item] { mmmAuto0Click(*item); });
+}
+
+void TForm1::Warn(const QString& text)
+{
+    DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog, const std::string& fileName)
+{
+    GiveFileName(dialog, fileName);
+    if (!DesktopRef.RunFileDialog(dialog))
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    const QString chosen = files.first();
+    if (auto path = ToCp932Path(std::filesystem::path(QFile::encodeName(chosen).toStdString())))
+        return path;
+    Warn(QStringLiteral("ファイル名 '%1' には、このプログラムで扱えない文字が含まれています。\r\n"
+                        "別の名前のファイルを選んでください。")
+             .arg(chosen));
+    return std::nullopt;
+}
+
+void TForm1::mmmOpenClick()
+{
+    const auto path = ChooseFile(*Open1, Open1FileName);
+    if (!path)
+        return;
+    // A refused file stays in the open dialog, so that the next Open shows it.
+    Open1FileName = *path;
+    if (!HasDatExtension(*path)) {
+        Warn(QStringLiteral("指定したファイルは開けません。"));
+        return;
+    }
+    Save1FileName = *path;
+    SetSlotTexts(LoadWinningNumbers(*path));
+    WriteFileSetting(*path);
+    for (QLineEdit* field : SlotFields)
+        SetFieldMark(*field, smUnchecked);
+    setWindowTitle(CaptionForFile(*path));
+}
+
+QLineEdit* TForm1::UnstorableSlotField() const
+{
+    for (QLineEdit* field : SlotFields) {
+        const auto bytes = ToCp932(field->text());
+        if (!bytes || bytes->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            return field;
+    }
+    return nullptr;
+}
+
+void TForm1::mmmSaveClick()
+{
+    const auto path = ChooseFile(*Save1, Save1FileName);
+    if (!path)
+        return;
+    Save1FileName = *path;
+    // Pasted text may hold what a file cannot: say which field, write nothing.
+    if (const QLineEdit* field = UnstorableSlotField()) {
+        Warn(QStringLiteral("「%1」の欄に、ファイルに保存できない文字か改行があります。\r\n"
+                            "構成は保存しませんでした。")
+                 .arg(field->accessibleName()));
+        return;
+    }
+    TWinningNumbers numbers;
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        numbers[slot] = ToCp932(SlotFields[slot]->text()).value();
+    if (!SaveWinningNumbers(*path, numbers)) {
+        // Nothing moves to a file that was not written.
+        Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n"
+                            "フォルダに書き込めるか、ディスクに空きがあるかを確かめてください。")
+                 .arg(FromCp932(*path)));
+        return;
+    }
+    Open1FileName = *path;
+    WriteFileSetting(*path);
+    setWindowTitle(CaptionForFile(*path));
+}
+
+void TForm1::mmmAuto0Click(const QAction& item)
+{
+    const int digits = item.property(TagProperty).toInt();
+    AutoCheckDigits = digits;
+    AutoItems[static_cast<std::size_t>(digits)]->setChecked(true);
+    WriteAutoSetting(digits);
+}
+
+void TForm1::mmmExitClick()
+{
+    close();
+}
+
+void TForm1::mmmUseClick()
+{
+    DesktopRef.MessageBox(this, AppTitle + QString::fromUtf16(UsageText), AppTitle,
+                          QMessageBox::Information, QMessageBox::Ok);
+}
+
+void TForm1::mmmReadmeClick()
+{
+    const std::string path = ProgramFolder(ExeFile) + std::string(ReadmeName);
+    const auto host = ExeFile.empty() ? std::nullopt : ToHostPath(path);
+    if (host && IsExistingFile(path)) {
+        DesktopRef.OpenUrl(QUrl::fromLocalFile(QFile::decodeName(host->native().c_str())));
+        return;
+    }
+    DesktopRef.MessageBox(nullptr,
+                          QStringLiteral("説明ファイル tavinko.txt が実行ファイルのフォルダにありません。"),
+                          AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void TForm1::mmmVersionClick()
+{
+    ShowVersionDialog(DesktopRef, this);
 }

@@ -136,6 +136,13 @@ public:
     void BtnN0Click(QPushButton& button);
     // Edit1_1Change ... Edit5_3Change: a slot field's own mark goes back to white.
     void SlotFieldChange(std::size_t slot);
+    void mmmOpenClick();
+    void mmmSaveClick();
+    void mmmAuto0Click(const QAction& item);
+    void mmmExitClick();
+    void mmmUseClick();
+    void mmmReadmeClick();
+    void mmmVersionClick();
 
     // The start-up sequence's window steps; the path of the file in use, or
     // none when the "Auto" setting stopped it.
@@ -157,6 +164,13 @@ private:
     void BuildSlots(QWidget& client);
     void BuildMenu();
     void BuildFileDialogs();
+    void ConnectMenuCommands();
+    // The CP932 path of the file accepted in a dialog, after it was shown
+    // with `fileName`; none when cancelled or when the name has no CP932 form.
+    std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
+    // The first slot field whose text cannot be stored in a file, if any.
+    QLineEdit* UnstorableSlotField() const;
+    void Warn(const QString& text);
     void AttachMenuImages();
     void ShowCreatedNotice(bool stored);
     void CentreWindow();

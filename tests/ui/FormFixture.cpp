@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 const QString File2004 = QStringLiteral("2004年の当せん番号.dat");
 
@@ -50,4 +51,13 @@ std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFol
     AutoCheckDigits = 0;
     SuppressEntryChange = false;
     return std::make_unique<TForm1>(desktop, folder.ExePath());
+}
+
+std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TProgramFolder& folder)
+{
+    auto form = CreateForm(desktop, folder);
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("the main window did not become active");
+    return form;
 }

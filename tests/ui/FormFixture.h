@@ -38,3 +38,7 @@ extern const QString File2004;
 // Resets what a run of the program starts with, then creates the window; the
 // start-up (and any notice) has run when this returns.
 std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder);
+
+// CreateForm, then shows and activates the window, so that focus, shortcuts
+// and clicks behave.
+std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TProgramFolder& folder);

@@ -113,19 +113,8 @@ private slots:
     void PasteIsUnfilteredButKeptToTheLimit();
 
 private:
-    // Starts, shows and activates the window, so that focus and clicks behave.
-    std::unique_ptr<TForm1> Show(TRecordingDesktop& desktop, const TProgramFolder& folder);
     static void Type(QWidget& field, const QString& keys);
 };
-
-std::unique_ptr<TForm1> TMainWindowTest::Show(TRecordingDesktop& desktop, const TProgramFolder& folder)
-{
-    auto form = CreateForm(desktop, folder);
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qWarning("the main window did not become active");
-    return form;
-}
 
 void TMainWindowTest::Type(QWidget& field, const QString& keys)
 {
@@ -137,7 +126,7 @@ void TMainWindowTest::FirstStartMakesBothFiles()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
 
     QCOMPARE(folder.Read(File2004),
              Cp932Bytes(QStringLiteral("[構成要素]\r\nFirst1=834131\r\nFirst2=\r\nSecond=24826\r\n"
@@ -180,7 +169,7 @@ void TMainWindowTest::SecondStartShowsNoNoticeAndWritesNothing()
     const QStringList files = QDir(folder.Host("")).entryList(QDir::Files | QDir::Hidden);
 
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     QVERIFY(desktop.Messages.isEmpty());
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
@@ -198,7 +187,7 @@ void TMainWindowTest::UnwritableFolderWarnsInsteadOfTheNotice()
     TProgramFolder folder;
     QVERIFY(QFile::link(folder.Host("missing/2004.dat"), folder.Host(File2004)));
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
 
     QCOMPARE(desktop.Messages.size(), 1);
     const TRecordedMessage& warning = desktop.Messages.front();
@@ -219,7 +208,7 @@ void TMainWindowTest::NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty()
     const QByteArray settings = Settings("Auto=abc\r\n");
     folder.Write("tavinko.ini", settings);
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
 
     QCOMPARE(desktop.Messages.size(), 1);
     const TRecordedMessage& error = desktop.Messages.front();
@@ -280,7 +269,7 @@ void TMainWindowTest::CheckColoursAndSounds()
     TProgramFolder folder;
     folder.Write("tavinko.ini", Settings(QStringLiteral("Auto=%1\r\n").arg(autoDigits)));
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     QCOMPARE(AutoCheckDigits, autoDigits);
     QVERIFY(form->AutoItems[static_cast<std::size_t>(autoDigits)]->isChecked());
 
@@ -305,7 +294,7 @@ void TMainWindowTest::LongTextFromAFileStaysWholeUntilACheck()
     folder.Write("set.dat", Cp932Bytes(QStringLiteral("[構成要素]\r\nFifth1=90411\r\nFourth1=7\r\n")));
     folder.Write("tavinko.ini", Settings("File=") + QByteArray::fromStdString(folder.Cp932("set.dat")) + "\r\n");
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     QCOMPARE(form->Edit4_1->text(), QStringLiteral("90411"));
 
     // Typing cannot make it longer still.
@@ -326,7 +315,7 @@ void TMainWindowTest::ColoursResetByEdit1_1Only()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     const auto check = [&] {
         form->Edit->clear();
         Type(*form->Edit, "834131");
@@ -361,7 +350,7 @@ void TMainWindowTest::KeypadReplacesTheSelection()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     Type(*form->Edit, "12345");
     form->Edit->setSelection(2, 2);  // the digits 3 and 4
 
@@ -384,7 +373,7 @@ void TMainWindowTest::KeypadOnAFullEntryChangesNothing()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     Type(*form->Edit, "123456");
     QSignalSpy changes(form->Edit, &QLineEdit::textChanged);
 
@@ -398,7 +387,7 @@ void TMainWindowTest::KeypadAfterACheckStartsANewNumber()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     Type(*form->Edit, "834131");
     QTest::keyClick(form->Edit, Qt::Key_Return);
     QCOMPARE(Marks(*form), QStringLiteral("H........"));
@@ -423,7 +412,7 @@ void TMainWindowTest::KeypadDigitCanCompleteAnAutoCheck()
     TProgramFolder folder;
     folder.Write("tavinko.ini", Settings("Auto=1\r\n"));
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
 
     QTest::mouseClick(form->BtnN3, Qt::LeftButton);
     QCOMPARE(form->Edit->text(), QStringLiteral("3"));
@@ -438,7 +427,7 @@ void TMainWindowTest::FilterSwallowsWhatIsNoDigit()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     QList<QLineEdit*> fields{form->Edit};
     for (QLineEdit* field : form->SlotFields)
         fields << field;
@@ -470,7 +459,7 @@ void TMainWindowTest::EditingKeysStillWork()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     QLineEdit& edit = *form->Edit;
     Type(edit, "1234");
 
@@ -521,7 +510,7 @@ void TMainWindowTest::PasteIsUnfilteredButKeptToTheLimit()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
-    auto form = Show(desktop, folder);
+    auto form = ShowForm(desktop, folder);
     const auto paste = [](QLineEdit& field, const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         field.setFocus();

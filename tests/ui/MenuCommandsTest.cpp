@@ -1,0 +1,524 @@
+// The menu commands of the main window: Open and Save with their dialogs,
+// the auto-check choice, Exit, the usage box, the readme and the version.
+
+#include "FormFixture.h"
+
+#include "Desktop.h"
+#include "Settings.h"
+#include "UnitVersion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QStringList Texts2004{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
+
+QStringList Texts(const TForm1& form)
+{
+    QStringList texts;
+    for (const QLineEdit* field : form.SlotFields)
+        texts << field->text();
+    return texts;
+}
+
+bool AllWhite(const TForm1& form)
+{
+    for (const QLineEdit* field : form.SlotFields)
+        if (FieldMark(*field) != smUnchecked)
+            return false;
+    return true;
+}
+
+// A winning-number file with the given lines under its section.
+QByteArray NumberFile(const QString& lines)
+{
+    return Cp932Bytes(QStringLiteral("[構成要素]\r\n") + lines);
+}
+
+// A program folder that has been started once: the 2004 file and the
+// settings exist, so no notice comes up.
+struct TStartedFolder {
+    TProgramFolder Folder;
+    TStartedFolder()
+    {
+        TRecordingDesktop desktop;
+        CreateForm(desktop, Folder);
+    }
+    QByteArray Settings() const { return Folder.Read(QStringLiteral("tavinko.ini")); }
+    QByteArray FileSetting(const QString& name) const
+    {
+        return QByteArray("[Data]\r\nFile=") + QByteArray::fromStdString(Folder.Cp932(name)) + "\r\n";
+    }
+};
+
+// Calls `answer` once a modal T is up, from inside that modal's own loop.
+template <typename T>
+void AnswerWhenUp(QObject& context, std::function<void(T&)> answer)
+{
+    auto* poll = new QTimer(&context);
+    QObject::connect(poll, &QTimer::timeout, &context, [poll, answer] {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(*modal);
+        }
+    });
+    poll->start(10);
+}
+
+// What the user types into the dialog's name field.
+void TypeFileName(QFileDialog& dialog, const QString& name)
+{
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field);
+    field->setText(name);
+}
+
+void Check(TForm1& form, const QString& entry)
+{
+    form.Edit->setText(entry);
+    form.BtnOk->click();
+}
+
+} // namespace
+
+class TMenuCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void OpenLoadsACapitalDatFile();
+    void OpenRefusesAFileWithoutDat();
+    void OpenOfAFileLackingAKeyEmptiesItsField();
+    void OpenAfterACheckLeavesAllWhite();
+    void CancelledDialogsChangeNothing();
+    void NameWithoutCp932FormIsRefused();
+
+    void SaveAddsTheExtensionAndMovesEverything();
+    void SaveWritesTheFieldsAsTheyAre();
+    void SaveThenOpenShowsTheSavedPath();
+    void FailingSaveSaysSoAndMovesNothing();
+    void SaveRefusesAFieldAFileCannotHold();
+
+    void AutoCheckChoiceIsStoredAndActsFromTheNextChange();
+    void ChoosingTheTickedItemWritesAgain();
+
+    void ExitClosesTheWindow();
+    void UsageBoxComesWithF1AnywhereInTheWindow();
+    void ReadmeOpensOrWarns_data();
+    void ReadmeOpensOrWarns();
+    void VersionDialogRunsOnceAndIsGone();
+
+    void RealOpenDialogAndWarningBox();
+};
+
+void TMenuCommandsTest::OpenLoadsACapitalDatFile()
+{
+    TStartedFolder started;
+    started.Folder.Write("OWN.DAT", NumberFile("First1=111111\r\nFifth1=222\r\nFourth1=33\r\n"));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    desktop.FileAnswers.push_back(started.Folder.Host("OWN.DAT"));
+
+    form->mmmOpen->trigger();
+
+    QCOMPARE(Texts(*form), QStringList({"111111", "", "", "", "", "222", "33", "", ""}));
+    QCOMPARE(form->windowTitle(), QStringLiteral("OWN.DAT - タビンコ"));
+    QCOMPARE(started.Settings(), started.FileSetting("OWN.DAT"));
+    QCOMPARE(form->Open1FileName, started.Folder.Cp932("OWN.DAT"));
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932("OWN.DAT"));
+    QVERIFY(desktop.Messages.isEmpty());
+    // The dialog came up with the file in use.
+    QCOMPARE(desktop.FileDialogStartNames, QStringList{started.Folder.Host(File2004)});
+}
+
+void TMenuCommandsTest::OpenRefusesAFileWithoutDat()
+{
+    TStartedFolder started;
+    started.Folder.Write("notes.txt", NumberFile("First1=111111\r\n"));
+    const QByteArray settings = started.Settings();
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    Check(*form, "43");
+    const QString title = form->windowTitle();
+    desktop.FileAnswers.push_back(started.Folder.Host("notes.txt"));
+
+    form->mmmOpen->trigger();
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text, QStringLiteral("指定したファイルは開けません。"));
+    QCOMPARE(desktop.Messages[0].Caption, QStringLiteral("タビンコ"));
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(desktop.Messages[0].Owner, form.get());
+    QCOMPARE(Texts(*form), Texts2004);
+    QCOMPARE(FieldMark(*form->Edit5_2), smHit);  // the check's colours stay
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(started.Settings(), settings);
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+
+    desktop.FileAnswers.push_back(QString());  // cancel the next one
+    form->mmmOpen->trigger();
+    QCOMPARE(desktop.FileDialogStartNames.last(), started.Folder.Host("notes.txt"));
+}
+
+void TMenuCommandsTest::OpenOfAFileLackingAKeyEmptiesItsField()
+{
+    TStartedFolder started;
+    started.Folder.Write("partial.dat", NumberFile("First1=834131\r\nThird1=4332\r\n"));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QCOMPARE(form->Edit2_1->text(), QStringLiteral("24826"));
+    desktop.FileAnswers.push_back(started.Folder.Host("partial.dat"));
+
+    form->mmmOpen->trigger();
+
+    QCOMPARE(form->Edit2_1->text(), QString());
+    QCOMPARE(form->Edit3_1->text(), QStringLiteral("4332"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("partial.dat - タビンコ"));
+}
+
+void TMenuCommandsTest::OpenAfterACheckLeavesAllWhite()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    Check(*form, "43");
+    QVERIFY(!AllWhite(*form));
+    // The same file again: no text changes, yet every colour goes.
+    desktop.FileAnswers.push_back(started.Folder.Host(File2004));
+
+    form->mmmOpen->trigger();
+
+    QCOMPARE(Texts(*form), Texts2004);
+    QVERIFY(AllWhite(*form));
+}
+
+void TMenuCommandsTest::CancelledDialogsChangeNothing()
+{
+    TStartedFolder started;
+    const QByteArray settings = started.Settings();
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    const QString title = form->windowTitle();
+
+    form->mmmOpen->trigger();
+    form->mmmSave->trigger();
+
+    QCOMPARE(desktop.FileDialogStartNames.size(), 2);
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(started.Settings(), settings);
+    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(QDir(started.Folder.Host(".")).entryList(QDir::Files).size(), 2);
+}
+
+void TMenuCommandsTest::NameWithoutCp932FormIsRefused()
+{
+    TStartedFolder started;
+    // U+301C WAVE DASH turns into U+FF5E through CP932: another file.
+    const QString name = QStringLiteral("a\u301Cb.dat");
+    started.Folder.Write(name, NumberFile("First1=111111\r\n"));
+    const QByteArray settings = started.Settings();
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+
+    for (QAction* command : {form->mmmOpen, form->mmmSave}) {
+        desktop.FileAnswers.push_back(started.Folder.Host(name));
+        command->trigger();
+    }
+
+    QCOMPARE(desktop.Messages.size(), 2);
+    for (const TRecordedMessage& message : desktop.Messages) {
+        QVERIFY(message.Text.contains(started.Folder.Host(name)));
+        QCOMPARE(message.Icon, QMessageBox::Warning);
+        QCOMPARE(message.Owner, form.get());
+    }
+    QCOMPARE(Texts(*form), Texts2004);
+    QCOMPARE(started.Settings(), settings);
+    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QVERIFY(!QFile::exists(started.Folder.Host(QStringLiteral("a\uFF5Eb.dat"))));
+}
+
+void TMenuCommandsTest::SaveAddsTheExtensionAndMovesEverything()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    desktop.FileAnswers.push_back(started.Folder.Host("mine"));
+
+    form->mmmSave->trigger();
+
+    QCOMPARE(started.Folder.Read("mine.dat"), started.Folder.Read(File2004));
+    QVERIFY(!QFile::exists(started.Folder.Host("mine")));
+    QCOMPARE(form->windowTitle(), QStringLiteral("mine.dat - タビンコ"));
+    QCOMPARE(started.Settings(), started.FileSetting("mine.dat"));
+    QCOMPARE(form->Open1FileName, started.Folder.Cp932("mine.dat"));
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932("mine.dat"));
+    QVERIFY(desktop.Messages.isEmpty());
+}
+
+void TMenuCommandsTest::SaveWritesTheFieldsAsTheyAre()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    for (QLineEdit* field : form->SlotFields)
+        field->clear();
+    form->Edit5_1->setText("5");
+    form->Edit1_1->setText("7");
+    desktop.FileAnswers.push_back(started.Folder.Host("five.dat"));
+
+    form->mmmSave->trigger();
+
+    // Not normalised: no check ran since the texts were edited.
+    QCOMPARE(started.Folder.Read("five.dat"),
+             NumberFile("First1=7\r\nFirst2=\r\nSecond=\r\nThird1=\r\nThird2=\r\nFifth1=\r\n"
+                        "Fourth1=5\r\nFourth2=\r\nFourth3=\r\n"));
+    QCOMPARE(form->Edit1_1->text(), QStringLiteral("7"));
+}
+
+void TMenuCommandsTest::SaveThenOpenShowsTheSavedPath()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    desktop.FileAnswers.push_back(started.Folder.Host("saved.dat"));
+    form->mmmSave->trigger();
+
+    form->mmmOpen->trigger();  // cancelled
+
+    QCOMPARE(desktop.FileDialogStartNames,
+             QStringList({started.Folder.Host(File2004), started.Folder.Host("saved.dat")}));
+}
+
+void TMenuCommandsTest::FailingSaveSaysSoAndMovesNothing()
+{
+    TStartedFolder started;
+    const QByteArray settings = started.Settings();
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    const QString title = form->windowTitle();
+    const QString target = started.Folder.Host("gone/lost.dat");
+    desktop.FileAnswers.push_back(target);
+
+    form->mmmSave->trigger();
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QVERIFY(desktop.Messages[0].Text.contains(target));
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(desktop.Messages[0].Owner, form.get());
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(started.Settings(), settings);
+    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
+    QVERIFY(!QFile::exists(started.Folder.Host("gone")));
+}
+
+void TMenuCommandsTest::SaveRefusesAFieldAFileCannotHold()
+{
+    TStartedFolder started;
+    const QByteArray settings = started.Settings();
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    for (const QString& text : {QStringLiteral("12\U0001F600"), QStringLiteral("1\n2")}) {
+        form->Edit3_2->setText(text);
+        desktop.FileAnswers.push_back(started.Folder.Host("bad.dat"));
+
+        form->mmmSave->trigger();
+
+        QVERIFY(desktop.Messages.last().Text.contains(QStringLiteral("３等 2")));
+        QCOMPARE(desktop.Messages.last().Icon, QMessageBox::Warning);
+    }
+    QCOMPARE(desktop.Messages.size(), 2);
+    QVERIFY(!QFile::exists(started.Folder.Host("bad.dat")));
+    QCOMPARE(started.Settings(), settings);
+    QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
+}
+
+void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->Edit->setText("123");
+
+    form->mmmAuto3->trigger();
+
+    QCOMPARE(AutoCheckDigits, 3);
+    QVERIFY(form->mmmAuto3->isChecked());
+    QVERIFY(!form->mmmAuto0->isChecked());
+    QCOMPARE(started.Settings(), started.FileSetting(File2004).append("Auto=3\r\n"));
+    QVERIFY(desktop.Sounds.isEmpty());  // the entry already holds 3 digits: no check
+    QVERIFY(AllWhite(*form));
+
+    form->Edit->setText("12");
+    QVERIFY(desktop.Sounds.isEmpty());
+    form->Edit->setText("411");
+    QCOMPARE(desktop.Sounds, QList<TSound>{TSound::Match});
+    QCOMPARE(FieldMark(*form->Edit4_1), smHit);
+
+    form->mmmAuto0->trigger();
+    QCOMPARE(started.Settings(), started.FileSetting(File2004).append("Auto=0\r\n"));
+    form->Edit->setText("834");
+    QCOMPARE(desktop.Sounds.size(), 1);
+    form->BtnOk->click();  // the check button still works
+    QCOMPARE(desktop.Sounds.size(), 2);
+}
+
+void TMenuCommandsTest::ChoosingTheTickedItemWritesAgain()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QVERIFY(form->mmmAuto0->isChecked());
+    QFile::remove(started.Folder.Host("tavinko.ini"));
+
+    form->mmmAuto0->trigger();
+
+    QVERIFY(form->mmmAuto0->isChecked());
+    QCOMPARE(started.Settings(), QByteArray("[Data]\r\nAuto=0\r\n"));
+}
+
+void TMenuCommandsTest::ExitClosesTheWindow()
+{
+    TStartedFolder started;
+    const QByteArray settings = started.Settings();
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+
+    form->mmmExit->trigger();
+
+    QVERIFY(!form->isVisible());
+    QVERIFY(desktop.Messages.isEmpty());
+    QCOMPARE(started.Settings(), settings);
+}
+
+void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+
+    for (QWidget* focus : std::initializer_list<QWidget*>{form->Edit, form->Edit4_1, form->BtnN5}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_F1);
+    }
+
+    QCOMPARE(desktop.Messages.size(), 3);
+    const TRecordedMessage& usage = desktop.Messages[0];
+    QVERIFY(usage.Text.startsWith(QStringLiteral("タビンコの使い方\r\n\r\nお年玉付き年賀はがき右下にある番号の\r\n")));
+    QVERIFY(usage.Text.endsWith(QStringLiteral("当せんの可能性がある場合は [黄色] で表示されます。")));
+    QCOMPARE(usage.Text.count(QStringLiteral("\r\n")), 8);
+    QCOMPARE(usage.Caption, QStringLiteral("タビンコ"));
+    QCOMPARE(usage.Icon, QMessageBox::Information);
+    QCOMPARE(usage.Owner, form.get());
+    QCOMPARE(form->Edit->text(), QString());  // F1 typed nothing
+}
+
+void TMenuCommandsTest::ReadmeOpensOrWarns_data()
+{
+    QTest::addColumn<int>("kind");  // 0 missing, 1 a file, 2 a folder of that name
+    QTest::newRow("missing") << 0;
+    QTest::newRow("present") << 1;
+    QTest::newRow("folder") << 2;
+}
+
+void TMenuCommandsTest::ReadmeOpensOrWarns()
+{
+    QFETCH(int, kind);
+    TStartedFolder started;
+    if (kind == 1)
+        started.Folder.Write("tavinko.txt", "guide");
+    if (kind == 2)
+        QDir(started.Folder.Host(".")).mkdir("tavinko.txt");
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+
+    form->mmmReadme->trigger();
+
+    if (kind == 1) {
+        QCOMPARE(desktop.OpenedUrls,
+                 QList<QUrl>{QUrl::fromLocalFile(started.Folder.Host("tavinko.txt"))});
+        QVERIFY(desktop.Messages.isEmpty());
+        return;
+    }
+    QVERIFY(desktop.OpenedUrls.isEmpty());
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text,
+             QStringLiteral("説明ファイル tavinko.txt が実行ファイルのフォルダにありません。"));
+    QCOMPARE(desktop.Messages[0].Owner, nullptr);  // the application's box
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(desktop.Messages[0].Caption, QStringLiteral("タビンコ"));
+}
+
+void TMenuCommandsTest::VersionDialogRunsOnceAndIsGone()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QString caption;
+    desktop.WhileModal = [&](QDialog& dialog) {
+        QCOMPARE(FormVersion, &dialog);
+        caption = dialog.windowTitle();
+    };
+
+    form->mmmVersion->trigger();
+
+    QCOMPARE(desktop.ModalRuns, 1);
+    QCOMPARE(caption, QStringLiteral("バージョン情報"));
+    QCOMPARE(FormVersion, nullptr);
+    QVERIFY(form->findChildren<TFormVersion*>().isEmpty());
+}
+
+void TMenuCommandsTest::RealOpenDialogAndWarningBox()
+{
+    TStartedFolder started;
+    started.Folder.Write("real.dat", NumberFile("First1=654321\r\n"));
+    started.Folder.Write("real.txt", "text");
+    TSystemDesktop system;
+    SettingsPath.clear();
+    TForm1 form(system, started.Folder.ExePath());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // The dialog comes up with the file in use; choose another one in it.
+    QString shown;
+    AnswerWhenUp<QFileDialog>(form, [&](QFileDialog& dialog) {
+        shown = dialog.selectedFiles().value(0);
+        TypeFileName(dialog, started.Folder.Host("real.dat"));
+        static_cast<QDialog&>(dialog).accept();  // as the dialog's own button does
+    });
+    form.mmmOpen->trigger();
+    QCOMPARE(shown, started.Folder.Host(File2004));
+    QCOMPARE(form.Edit1_1->text(), QStringLiteral("654321"));
+
+    // The warning is a real box owned by the window; its OK button closes it.
+    AnswerWhenUp<QFileDialog>(form, [&](QFileDialog& dialog) {
+        TypeFileName(dialog, started.Folder.Host("real.txt"));
+        static_cast<QDialog&>(dialog).accept();  // as the dialog's own button does
+    });
+    QString text;
+    QWidget* owner = nullptr;
+    AnswerWhenUp<QMessageBox>(form, [&](QMessageBox& box) {
+        text = box.text();
+        owner = box.parentWidget();
+        box.button(QMessageBox::Ok)->click();
+    });
+    form.mmmOpen->trigger();  // returns once the warning is closed
+    QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
+    QCOMPARE(owner, &form);
+    QCOMPARE(form.Edit1_1->text(), QStringLiteral("654321"));
+}
+
+QTEST_MAIN(TMenuCommandsTest)
+#include "MenuCommandsTest.moc"
