@@ -1,0 +1,62 @@
+// ReadIniString on any file bytes with any section and key bytes.
+//
+// Input: the section and the key as FuzzedDataProvider strings, then the
+// file's bytes. Besides surviving every input (the sanitizers watch), a read
+// must give:
+// - the default only when the key is missing, whatever the default is (two
+//   defaults longer than any value tell "missing" from a value);
+// - at most 1023 bytes and no line end;
+// - in a file without a byte-order mark, bytes that stand in the file;
+// and the nine keys of a winning-number file load as nine single reads do.
+
+#include "FuzzExpect.h"
+#include "FuzzFiles.h"
+#include "IniFile.h"
+#include "WinningNumberFile.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+bool HasByteOrderMark(std::string_view bytes)
+{
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE");
+}
+
+const std::string SectionName = "\x8D\x5C\x90\xAC\x97\x76\x91\x66";  // 構成要素
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const std::string section = input.ConsumeRandomLengthString(64);
+    const std::string key = input.ConsumeRandomLengthString(64);
+    const std::string bytes = input.ConsumeRemainingBytesAsString();
+
+    const auto file = fuzzfiles::Folder() / "read.ini";
+    fuzzfiles::Put(file, bytes);
+    const std::string path = file.string();
+
+    const std::string defaultA(1024, 'a');
+    const std::string defaultB(1024, 'b');
+    const std::string a = ReadIniString(section, key, defaultA, path);
+    const std::string b = ReadIniString(section, key, defaultB, path);
+    FUZZ_EXPECT((a == defaultA) == (b == defaultB));
+    if (a != defaultA) {
+        FUZZ_EXPECT(a == b);
+        FUZZ_EXPECT(a.size() <= 1023);
+        FUZZ_EXPECT(a.find_first_of("\r\n") == std::string::npos);
+        if (!HasByteOrderMark(bytes))
+            FUZZ_EXPECT(bytes.find(a) != std::string::npos);
+    }
+
+    const TWinningNumbers numbers = LoadWinningNumbers(path);
+    for (std::size_t i = 0; i < SlotCount; ++i)
+        FUZZ_EXPECT(numbers[i] == ReadIniString(SectionName, PrizeSlots[i].FileKey, "", path));
+    return 0;
+}
