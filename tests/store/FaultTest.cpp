@@ -1,0 +1,547 @@
+// Faults from outside the store: a writer killed in the middle of a save, a
+// file system that runs out of space, a file that goes away between reads.
+
+#include "IniFile.h"
+#include "WinningNumberFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Kousei = "\x8D\x5C\x90\xAC\x97\x76\x91\x66";  // 構成要素
+const std::string Header = "[" + Kousei + "]\r\n";
+
+// Every slot differs between the two, so any mixture of them shows.
+const TWinningNumbers SetA{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
+const TWinningNumbers SetB{"111111", "222222", "33333", "5555", "6666", "777", "88", "99", "00"};
+const TWinningNumbers NoSet{};
+
+// The bytes a save of `numbers` makes of a file that holds `before`.
+std::string BytesAfterSave(const std::optional<std::string>& before, const TWinningNumbers& numbers)
+{
+    const TTempFolder scratch;
+    if (before)
+        WriteBytes(scratch.Host("set.dat"), *before);
+    if (!SaveWinningNumbers(scratch.Cp932("set.dat"), numbers))
+        throw std::runtime_error("the reference save failed");
+    return ReadBytes(scratch.Host("set.dat"));
+}
+
+// ---- a file that vanishes, a folder in its place ----------------------------
+
+class VanishingFile : public testing::Test {
+protected:
+    TTempFolder Folder;
+    const std::string Path = Folder.Cp932("set.dat");
+    const fs::path Host = Folder.Host("set.dat");
+};
+
+TEST_F(VanishingFile, ReadsGiveWhatIsThereAtEachRead)
+{
+    ASSERT_TRUE(SaveWinningNumbers(Path, SetA));
+    EXPECT_EQ(LoadWinningNumbers(Path), SetA);
+    EXPECT_EQ(ReadIniString(Kousei, "Second", "(none)", Path), "24826");
+
+    fs::remove(Host);
+    EXPECT_EQ(LoadWinningNumbers(Path), NoSet);
+    EXPECT_EQ(ReadIniString(Kousei, "Second", "(none)", Path), "(none)");
+
+    // Back with other numbers: nothing of the first file is remembered.
+    WriteBytes(Host, BytesAfterSave(std::nullopt, SetB));
+    EXPECT_EQ(LoadWinningNumbers(Path), SetB);
+
+    // Gone again, and a folder of its name in its place.
+    fs::remove(Host);
+    fs::create_directory(Host);
+    EXPECT_EQ(LoadWinningNumbers(Path), NoSet);
+    EXPECT_EQ(ReadIniString(Kousei, "Second", "(none)", Path), "(none)");
+    EXPECT_FALSE(SaveWinningNumbers(Path, SetA));
+    EXPECT_TRUE(fs::is_directory(Host));
+    EXPECT_TRUE(Folder.Names(Host).empty());
+    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"set.dat"});
+    EXPECT_EQ(LoadWinningNumbers(Path), NoSet);
+}
+
+#ifndef _WIN32
+
+// A section of about `size` bytes of lines that are none of the nine keys.
+std::string Padding(const std::string& section, std::size_t size)
+{
+    std::string bytes = "[" + section + "]\r\n";
+    for (int line = 0; bytes.size() < size; ++line)
+        bytes += "Line" + std::to_string(line) + "=kept as it is, byte for byte\r\n";
+    return bytes;
+}
+
+std::string Describe(const TWinningNumbers& numbers)
+{
+    std::string text;
+    for (const std::string& slot : numbers)
+        text += "[" + slot + "]";
+    return text;
+}
+
+// Whole files compared without printing them: they are tens of kilobytes.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    const auto differs =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first;
+    return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected, the first difference at byte "
+                                       << (differs - actual.begin());
+}
+
+// Another program replaces the file whole (by renaming a finished file over
+// it) and deletes it, again and again, while the numbers are read: each read
+// sees one whole file or none, never keys of two files or of a file and none.
+// (Windows removes no file that is open: there it cannot vanish under a reader.)
+TEST_F(VanishingFile, ReadsWhileItComesAndGoesGiveAWholeSetOrNothing)
+{
+    const std::string padding = Padding("Notes", 64 * 1024);
+    const std::string bytes[] = {BytesAfterSave(padding, SetA), BytesAfterSave(padding, SetB)};
+    const fs::path stage = Folder.Host("stage.tmp");
+
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        std::error_code ignored;
+        for (int cycle = 0; cycle < 300; ++cycle) {
+            for (const std::string& whole : bytes) {
+                WriteBytes(stage, whole);
+                fs::rename(stage, Host, ignored);
+            }
+            fs::remove(Host, ignored);
+        }
+        done = true;
+    });
+
+    std::map<std::string, int> seen;
+    int mixtures = 0;
+    std::string firstMixture;
+    for (int reads = 0; reads < 200'000 && !done; ++reads) {
+        const TWinningNumbers numbers = LoadWinningNumbers(Path);
+        const std::string first = ReadIniString(Kousei, "First1", "(none)", Path);
+        const bool whole = numbers == SetA || numbers == SetB || numbers == NoSet;
+        const bool firstWhole = first == SetA[0] || first == SetB[0] || first == "(none)";
+        if (!whole || !firstWhole) {
+            if (++mixtures == 1)
+                firstMixture = Describe(numbers) + " / First1 " + first;
+        } else {
+            ++seen[numbers == SetA ? "a" : numbers == SetB ? "b" : "none"];
+        }
+    }
+    changer.join();
+    EXPECT_EQ(mixtures, 0) << "first: " << firstMixture;
+    std::cout << "reads: " << seen["a"] << " of set a, " << seen["b"] << " of set b, "
+              << seen["none"] << " of no file\n";
+}
+#endif
+
+// ---- killed in the middle of a save -----------------------------------------
+
+#ifndef _WIN32
+
+void SleepMicroseconds(int microseconds)
+{
+    timespec time{0, microseconds * 1000L};
+    while (nanosleep(&time, &time) != 0 && errno == EINTR) {
+    }
+}
+
+// The child's loop: saves the two sets by turns, `first` first, and reports
+// on `report` that it starts ('s') and then each save as one byte, the set's
+// index or 'x' for a failed save (after which it stops). It runs until it is
+// killed.
+[[noreturn]] void SaveByTurns(const std::string& path, std::size_t first, int report)
+{
+    const TWinningNumbers* sets[] = {&SetA, &SetB};
+    if (write(report, "s", 1) != 1)
+        _exit(1);
+    for (std::size_t save = first;; ++save) {
+        bool stored = false;
+        try {
+            stored = SaveWinningNumbers(path, *sets[save % 2]);
+        } catch (...) {
+        }
+        const char byte = stored ? static_cast<char>('0' + save % 2) : 'x';
+        if (write(report, &byte, 1) != 1 || !stored)
+            _exit(1);
+    }
+}
+
+class KilledSave : public testing::Test {
+protected:
+    TTempFolder Folder;
+    const std::string Path = Folder.Cp932("set.dat");
+    const fs::path Host = Folder.Host("set.dat");
+
+    // Kills a saving child `rounds` times, each after it has completed up to
+    // `mostSavesFirst` saves and then 0 to 3 ms more, and checks the file
+    // after every kill. With `start` the file holds it and then set a before
+    // the first round; without, each round begins with no file.
+    void KillWhileSaving(int rounds, int mostSavesFirst, const std::optional<std::string>& start);
+};
+
+void KilledSave::KillWhileSaving(int rounds, int mostSavesFirst,
+                                 const std::optional<std::string>& start)
+{
+    const std::optional<std::string> initial =
+        start ? std::optional(BytesAfterSave(start, SetA)) : std::nullopt;
+    const std::string bytes[] = {BytesAfterSave(initial, SetA), BytesAfterSave(initial, SetB)};
+    const TWinningNumbers sets[] = {SetA, SetB};
+    // Each save replaces the nine values in place, so saving by turns goes
+    // between exactly these two files.
+    ASSERT_TRUE(SameBytes(BytesAfterSave(bytes[0], SetB), bytes[1]));
+    ASSERT_TRUE(SameBytes(BytesAfterSave(bytes[1], SetA), bytes[0]));
+
+    int inFile = initial ? 0 : -1;  // the set the file holds; -1: no file
+    if (initial)
+        WriteBytes(Host, *initial);
+
+    std::mt19937 random(20'240'605);  // the same draws in every run
+    std::uniform_int_distribution<int> savesFirst(0, mostSavesFirst);
+    std::uniform_int_distribution<int> delay(0, 3000);
+    std::map<std::string, int> after;
+    std::size_t strays = 0;
+    int straysSeen = 0;
+
+    for (int round = 0; round < rounds; ++round) {
+        if (!initial) {
+            fs::remove(Host);
+            inFile = -1;
+        }
+        // The child saves the other set first, so that every save changes the file.
+        const std::size_t firstSet = inFile == 0 ? 1 : 0;
+
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            SaveByTurns(Path, firstSet, report[1]);
+        }
+        close(report[1]);
+
+        // Waiting for the start and for whole saves first lets kills land in
+        // every part of a child's run however fast or slow the machine is.
+        int completed = 0;
+        bool failed = false;
+        char byte = 0;
+        const bool started = read(report[0], &byte, 1) == 1 && byte == 's';
+        for (const int wanted = savesFirst(random);
+             completed < wanted && read(report[0], &byte, 1) == 1; ++completed)
+            failed = failed || byte == 'x';
+        SleepMicroseconds(delay(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        while (read(report[0], &byte, 1) == 1) {
+            failed = failed || byte == 'x';
+            ++completed;
+        }
+        close(report[0]);
+        ASSERT_TRUE(started) << "round " << round;
+        ASSERT_FALSE(failed) << "a save failed in round " << round;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+
+        // One of the two whole files, or none if no save has completed.
+        const TWinningNumbers loaded = LoadWinningNumbers(Path);
+        const std::string now = ReadBytes(Host);
+        if (!fs::exists(fs::symlink_status(Host))) {
+            ASSERT_TRUE(!initial && completed == 0)
+                << "round " << round << ": the file is gone after " << completed << " saves";
+            EXPECT_EQ(loaded, NoSet);
+            ++after["no file"];
+        } else if (now == bytes[0] || now == bytes[1]) {
+            inFile = now == bytes[0] ? 0 : 1;
+            ASSERT_EQ(loaded, sets[inFile]) << "round " << round;
+            ++after[inFile == 0 ? "set a" : "set b"];
+        } else {
+            FAIL() << "round " << round << ": the file holds " << now.size()
+                   << " bytes of neither set (whole sets have " << bytes[0].size() << " and "
+                   << bytes[1].size() << "), loaded as " << Describe(loaded);
+        }
+
+        // A kill between making the temporary file and renaming it leaves that
+        // file: one at most, and never one that could pass for a number file.
+        std::vector<std::string> others;
+        for (const std::string& name : Folder.Names())
+            if (name != "set.dat")
+                others.push_back(name);
+        ASSERT_LE(others.size(), strays + 1) << "round " << round;
+        straysSeen += static_cast<int>(others.size() - strays);
+        for (const std::string& name : others) {
+            EXPECT_EQ(name.front(), '.') << name;
+            EXPECT_FALSE(HasDatExtension(name)) << name;
+        }
+        strays = others.size();
+        // The children share this process's counter for temporary names, which
+        // a program started again after a crash would not: their leftovers
+        // collide by name far more often than real ones, and a save tries only
+        // so many names. Keep some leftovers in the way, not all of them.
+        if (strays >= 20) {
+            for (const std::string& name : others)
+                fs::remove(Folder.Path() / name);
+            strays = 0;
+        }
+    }
+
+    // Saving after all that still works and gives a whole file.
+    const std::size_t last = inFile == 0 ? 1 : 0;
+    ASSERT_TRUE(SaveWinningNumbers(Path, sets[last]));
+    EXPECT_TRUE(SameBytes(ReadBytes(Host), bytes[last]));
+    EXPECT_EQ(LoadWinningNumbers(Path), sets[last]);
+
+    std::cout << rounds << " kills left: " << after["set a"] << " set a, " << after["set b"]
+              << " set b, " << after["no file"] << " no file; " << straysSeen
+              << " kills left a temporary file\n";
+}
+
+TEST_F(KilledSave, ReplacingLeavesOneWholeSet)
+{
+    // Numbers between two large sections: a half-written file would lose some of them.
+    KillWhileSaving(200, 1, Padding("Before", 32 * 1024) + Header + "First1=\r\n" +
+                                Padding("After", 32 * 1024));
+}
+
+TEST_F(KilledSave, CreatingLeavesNoFileOrOneWholeSet)
+{
+    KillWhileSaving(100, 0, std::nullopt);
+}
+
+#endif
+
+// ---- a file system without space --------------------------------------------
+
+#ifndef _WIN32
+
+using TReport = std::map<std::string, std::string>;
+
+void WriteWhole(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written <= 0 && errno != EINTR)
+            _exit(1);
+        if (written > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool WriteProcFile(const char* file, const std::string& text)
+{
+    const int fd = open(file, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return ok;
+}
+
+// A mount namespace of this process's own; root needs only that, any other
+// user becomes root of a user namespace of its own first.
+bool OwnMountNamespace()
+{
+    if (unshare(CLONE_NEWNS) == 0)
+        return true;
+    const uid_t user = geteuid();
+    const gid_t group = getegid();
+    return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+           WriteProcFile("/proc/self/setgroups", "deny") &&
+           WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") &&
+           WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(group) + " 1");
+}
+
+// Runs `scenario` in a child process that has a file system of `kilobytes`
+// mounted on `folder`, seen by that child only, and gives back its report;
+// none when this machine lets no such file system be mounted.
+std::optional<TReport> InSmallFileSystem(const fs::path& folder, int kilobytes,
+                                         const std::function<TReport()>& scenario)
+{
+    enum { Reported = 0, NoMount = 20 };
+    int channel[2];
+    if (pipe(channel) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(channel[0]);
+        const std::string size = "size=" + std::to_string(kilobytes) + "k";
+        // Private first, so that the mount reaches no other process.
+        if (!OwnMountNamespace() ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tavinko-test", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+            _exit(NoMount);
+        TReport report;
+        try {
+            report = scenario();
+        } catch (const std::exception& error) {
+            report["exception"] = error.what();
+        }
+        for (const auto& [key, value] : report) {
+            for (const std::string* text : {&key, &value}) {
+                const std::uint64_t size = text->size();
+                WriteWhole(channel[1], std::string_view(reinterpret_cast<const char*>(&size),
+                                                        sizeof size));
+                WriteWhole(channel[1], *text);
+            }
+        }
+        _exit(Reported);
+    }
+    close(channel[1]);
+    std::string bytes;
+    char chunk[4096];
+    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) != 0;) {
+        if (got > 0)
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(channel[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        throw std::runtime_error("the child with the small file system did not finish");
+    if (WEXITSTATUS(status) == NoMount)
+        return std::nullopt;
+    if (WEXITSTATUS(status) != Reported)
+        throw std::runtime_error("the child with the small file system failed");
+
+    TReport report;
+    std::size_t at = 0;
+    const auto take = [&] {
+        std::uint64_t size = 0;
+        if (bytes.size() - at < sizeof size)
+            throw std::runtime_error("short report");
+        std::memcpy(&size, bytes.data() + at, sizeof size);
+        at += sizeof size;
+        if (bytes.size() - at < size)
+            throw std::runtime_error("short report");
+        std::string text = bytes.substr(at, size);
+        at += size;
+        return text;
+    };
+    while (at < bytes.size()) {
+        std::string key = take();
+        report[key] = take();
+    }
+    return report;
+}
+
+// Writes to `file` until the file system has no more room; gives the error
+// that stopped it.
+int FillUp(const fs::path& file)
+{
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const std::string block(4096, 'f');
+    int error = 0;
+    while (error == 0) {
+        if (write(fd, block.data(), block.size()) < 0 && errno != EINTR)
+            error = errno;
+    }
+    close(fd);
+    return error;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + " ";
+    return text;
+}
+
+TEST(FullDisk, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    TTempFolder folder;
+    fs::create_directory(folder.Path() / "small");
+    const fs::path small = folder.Path() / "small";
+    const std::string path = folder.Cp932("small/set.dat");
+    const std::string newPath = folder.Cp932("small/new.dat");
+    const fs::path host = folder.Host("small/set.dat");
+    // Large enough that a second copy of it cannot fit beside it on a full disk.
+    const std::string before = BytesAfterSave(Padding("Notes", 20 * 1024), SetA);
+    const std::string saved = BytesAfterSave(before, SetB);
+
+    const auto report = InSmallFileSystem(small, 64, [&] {
+        TReport r;
+        WriteBytes(host, before);
+        const int full = FillUp(small / "filler");
+        r["fill error"] = std::strerror(full);
+        r["save"] = SaveWinningNumbers(path, SetB) ? "stored" : "not stored";
+        r["save bytes"] = ReadBytes(host);
+        r["save names"] = Joined(folder.Names(small));
+        r["write"] = WriteIniString(Kousei, "First1", "9", path) ? "stored" : "not stored";
+        r["write bytes"] = ReadBytes(host);
+        r["write names"] = Joined(folder.Names(small));
+        r["new"] = SaveWinningNumbers(newPath, SetB) ? "stored" : "not stored";
+        r["new names"] = Joined(folder.Names(small));
+        r["new loads"] = Describe(LoadWinningNumbers(newPath));
+        // With room again the same save succeeds: the failures were for space.
+        fs::remove(small / "filler");
+        r["with room"] = SaveWinningNumbers(path, SetB) ? "stored" : "not stored";
+        r["with room bytes"] = ReadBytes(host);
+        r["with room names"] = Joined(folder.Names(small));
+        return r;
+    });
+    if (!report)
+        GTEST_SKIP() << "no small file system can be mounted here; "
+                        "IniFile.FullDiskLeavesTheOldFileWhole injects the failure instead";
+    const auto field = [&](const std::string& key) {
+        const auto found = report->find(key);
+        return found == report->end() ? "(missing " + key + ")" : found->second;
+    };
+    ASSERT_EQ(field("exception"), "(missing exception)");
+    ASSERT_EQ(field("fill error"), std::strerror(ENOSPC));
+
+    EXPECT_EQ(field("save"), "not stored");
+    EXPECT_TRUE(SameBytes(field("save bytes"), before));
+    EXPECT_EQ(field("save names"), "filler set.dat ");
+    EXPECT_EQ(field("write"), "not stored");
+    EXPECT_TRUE(SameBytes(field("write bytes"), before));
+    EXPECT_EQ(field("write names"), "filler set.dat ");
+    EXPECT_EQ(field("new"), "not stored");
+    EXPECT_EQ(field("new names"), "filler set.dat ");
+    EXPECT_EQ(field("new loads"), Describe(NoSet));
+
+    EXPECT_EQ(field("with room"), "stored");
+    EXPECT_TRUE(SameBytes(field("with room bytes"), saved));
+    EXPECT_EQ(field("with room names"), "set.dat ");
+}
+
+#endif
+
+}  // namespace
