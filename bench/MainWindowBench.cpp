@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ namespace {
 // so that creating the window reads both and shows no notice.
 struct TProgramFolder {
     fs::path Folder;
-    std::string ExePath;  // CP932
+    TForm1Folders Folders;  // the window's program folder
 
     explicit TProgramFolder(int autoDigits)
     {
@@ -60,7 +61,7 @@ struct TProgramFolder {
         const auto folder = ToCp932Path(Folder);
         if (!folder)
             throw std::runtime_error("bench folder has no CP932 form");
-        ExePath = *folder + "/tavinko";
+        Folders.Program = QFile::decodeName(Folder.c_str());
         const std::string numbers = *folder + "/numbers.dat";
         const std::string settings = *folder + "/tavinko.ini";
         if (!SaveWinningNumbers(numbers, Default2004Numbers())
@@ -122,9 +123,9 @@ std::unique_ptr<QMainWindow> BuildBareWindow()
     return window;
 }
 
-std::unique_ptr<QMainWindow> BuildForm(TDesktop& desktop, const std::string& exePath)
+std::unique_ptr<QMainWindow> BuildForm(TDesktop& desktop, const TForm1Folders& folders)
 {
-    return std::make_unique<TForm1>(desktop, exePath);
+    return std::make_unique<TForm1>(desktop, folders);
 }
 
 // Shows the window and lets it paint, as the first showing does.
@@ -150,7 +151,7 @@ void BM_CreateShowMainWindow(benchmark::State& state)
 {
     TQuietDesktop desktop;
     for (auto _ : state) {
-        auto window = BuildForm(desktop, StartFolder().ExePath);
+        auto window = BuildForm(desktop, StartFolder().Folders);
         ShowFirstTime(*window);
         state.PauseTiming();
         window.reset();
@@ -187,7 +188,7 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
 {
     static const TProgramFolder folder(2);
     TQuietDesktop desktop;
-    TForm1 form(desktop, folder.ExePath);
+    TForm1 form(desktop, folder.Folders);
     ShowFirstTime(form);
     form.Edit->setFocus();
     TPaintCounter counter;
@@ -254,7 +255,7 @@ long PeakMemoryKb(bool mainWindow)
         char* argv[] = {name, nullptr};
         TTavinkoApplication application(argc, argv);
         TQuietDesktop desktop;
-        auto window = mainWindow ? BuildForm(desktop, StartFolder().ExePath) : BuildBareWindow();
+        auto window = mainWindow ? BuildForm(desktop, StartFolder().Folders) : BuildBareWindow();
         ShowFirstTime(*window);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

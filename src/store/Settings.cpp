@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
 
 std::string SettingsPath;
 int AutoCheckDigits = 0;
@@ -53,6 +55,34 @@ std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std:
             return std::nullopt;
     }
     return value;
+}
+
+// The CP932 form of a host folder with a delimiter at its end.
+std::optional<std::string> Cp932Folder(const std::filesystem::path& folder)
+{
+    auto text = ToCp932Path(folder);
+    if (!text || text->empty())
+        return std::nullopt;
+    if (FindLastCp932Char(*text, HostPathDelimiters) != text->size() - 1)
+        *text += HostPathDelimiters.front() == '/' ? '/' : '\\';
+    return text;
+}
+
+TFolderUse CheckFolder(const std::filesystem::path& folder, bool create,
+                       std::string& cp932Folder)
+{
+    if (folder.empty())
+        return TFolderUse::NoFolder;
+    const auto text = Cp932Folder(folder);
+    if (!text)
+        return TFolderUse::NoCp932Form;
+    std::error_code error;
+    if (create)
+        std::filesystem::create_directories(folder, error);
+    if (!CanCreateFileIn(folder))
+        return TFolderUse::NotWritable;
+    cp932Folder = *text;
+    return TFolderUse::Usable;
 }
 
 }  // namespace
@@ -131,7 +161,12 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
 
 TStartupResult LoadStartupFiles(std::string_view exePath)
 {
-    const std::string folder = ProgramFolder(exePath);
+    return LoadStartupFilesIn(ProgramFolder(exePath));
+}
+
+TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
+{
+    const std::string folder(dataFolder);
     SettingsPath = folder + std::string(SettingsFileName);
     AutoCheckDigits = 0;
 
@@ -147,5 +182,44 @@ TStartupResult LoadStartupFiles(std::string_view exePath)
     result.AutoCheckDigits = AutoCheckDigits;
     result.File = ChooseStartupFile(fileValue, folder);
     result.Numbers = LoadWinningNumbers(result.File.Path);
+    return result;
+}
+
+bool CanCreateFileIn(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return false;
+    static std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const fs::path probe = folder / (".tavinko-write-test-" + std::to_string(random()));
+        // Never through a link or over another file: the name must be free.
+        if (fs::symlink_status(probe, error).type() != fs::file_type::not_found)
+            continue;
+        std::ofstream out(probe, std::ios::binary);
+        const bool created = out.is_open();
+        out.put('\n');
+        out.close();  // the byte reaches the file system here, or fails
+        const bool written = created && !out.fail();
+        if (created)
+            fs::remove(probe, error);
+        return written;
+    }
+    return false;
+}
+
+TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
+                             const std::filesystem::path& userDataFolder)
+{
+    TDataFolder result;
+    result.ProgramUse = CheckFolder(programFolder, false, result.Path);
+    if (result.ProgramUse == TFolderUse::Usable) {
+        result.Kind = TDataFolderKind::Program;
+        return result;
+    }
+    result.UserUse = CheckFolder(userDataFolder, true, result.Path);
+    if (result.UserUse == TFolderUse::Usable)
+        result.Kind = TDataFolderKind::User;
     return result;
 }

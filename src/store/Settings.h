@@ -3,6 +3,7 @@
 
 #include "PrizeSlots.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,38 @@ struct TStartupResult {
     TWinningNumbers Numbers;
 };
 
-// The file steps of the start-up: sets SettingsPath and AutoCheckDigits, reads
-// both settings, chooses (and may create) the winning-number file and loads it.
+// The file steps of the start-up in the data folder (CP932, up to and including
+// its last delimiter): sets SettingsPath and AutoCheckDigits, reads both
+// settings, chooses (and may create) the winning-number file and loads it.
+TStartupResult LoadStartupFilesIn(std::string_view dataFolder);
+// The same with the executable's own folder as the data folder.
 TStartupResult LoadStartupFiles(std::string_view exePath);
+
+// Whether a folder can hold the settings and the fixed files.
+enum class TFolderUse {
+    Usable,
+    NoFolder,     // no folder was given
+    NoCp932Form,  // its name cannot be written in CP932
+    NotWritable,  // no file can be made in it, or it cannot be made itself
+};
+
+enum class TDataFolderKind { Program, User, None };
+
+// The folder for the settings and the fixed ".dat" files.
+struct TDataFolder {
+    TDataFolderKind Kind = TDataFolderKind::None;
+    std::string Path;  // CP932, up to and including its last delimiter; empty for none
+    TFolderUse ProgramUse = TFolderUse::NoFolder;
+    std::optional<TFolderUse> UserUse;  // none: not looked at, the program folder serves
+};
+
+// True when a file can really be made in the host folder and removed again.
+// Permission bits say too little: root passes them all, and a read-only
+// mount may pass them.
+bool CanCreateFileIn(const std::filesystem::path& folder);
+
+// The program folder when it has a CP932 form and can be written; else the
+// user's data folder on the same terms, made when it is missing; else none.
+// Both are host paths; an empty one stands for no folder.
+TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
+                             const std::filesystem::path& userDataFolder);

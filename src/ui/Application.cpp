@@ -44,7 +44,7 @@ TTavinkoApplication::TTavinkoApplication(int& argc, char** argv) : QApplication(
     // No display name: X11 would append it to every caption.
     setApplicationName(AppTitle);
     setApplicationVersion(QStringLiteral("2.04A"));
-    setDesktopFileName(QStringLiteral("tavinko"));
+    setDesktopFileName(QStringLiteral("jp.example.tavinko.Tavinko"));  // the installed desktop entry
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     if (QtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -3,11 +3,9 @@
 // Usage: tavinko_screenshot OUTPUT.png
 
 #include "Application.h"
-#include "HostPath.h"
 #include "QuietDesktop.h"
 #include "Unit1.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,12 +25,11 @@ int main(int argc, char** argv)
 
     // A first start in a fresh program folder: the 2004 set.
     QTemporaryDir folder;
-    const auto exePath = ToCp932Path(QFile::encodeName(folder.filePath("tavinko")).toStdString());
-    if (!folder.isValid() || !exePath) {
+    if (!folder.isValid()) {
         std::fprintf(stderr, "no temporary program folder\n");
         return 1;
     }
-    TForm1 form(desktop, *exePath);
+    TForm1 form(desktop, TForm1Folders{folder.path(), QString()});
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

@@ -10,13 +10,16 @@
 #include "NumberEntry.h"
 #include "Placement.h"
 #include "Settings.h"
+#include "TopLineBevel.h"
 #include "UnitVersion.h"
 #include "WinningNumberFile.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -24,7 +27,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -53,7 +55,14 @@ constexpr const char16_t* UsageText =
     u"当せんした場合、該当するテキスト ボックスが [水色] に、\r\n"
     u"当せんの可能性がある場合は [黄色] で表示されます。";
 
-constexpr std::string_view ReadmeName = "tavinko.txt";
+const QString ReadmeName = QStringLiteral("tavinko.txt");
+// The installed readme, from the folder of the installed program.
+const QString InstalledReadme = QStringLiteral(TAVINKO_DOC_FROM_PROGRAM "/tavinko.txt");
+
+std::filesystem::path HostPath(const QString& name)
+{
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
 
 // The layouts' face; design.md's substitutions map it to IPA fonts.
 QFont LayoutFont(int pixels, bool bold = false)
@@ -73,22 +82,6 @@ QFont DigitFieldFont(int pixels, bool bold = false)
     font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("IPAGothic"), font.family()});
     return font;
 }
-
-// One etched line along the top edge, right under the menu bar.
-class TTopLineBevel final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(0, 0, width() - 1, 0);
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(0, 1, width() - 1, 1);
-    }
-};
 
 struct TLabelSpec {
     QLabel* TForm1::*Member;
@@ -259,8 +252,8 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark)
     field.setAccessibleDescription(MarkDescription(mark));
 }
 
-TForm1::TForm1(TDesktop& desktop, std::string exePath, QWidget* parent)
-    : QMainWindow(parent), DesktopRef(desktop), ExeFile(std::move(exePath))
+TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
+    : QMainWindow(parent), DesktopRef(desktop), Folders(std::move(folders))
 {
     Form1 = this;
     BuildWindow();
@@ -294,10 +287,10 @@ void TForm1::BuildWindow()
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* bevel = new TTopLineBevel(client);
-    bevel->setObjectName(QStringLiteral("Bev1"));
-    bevel->setGeometry(0, 0, ClientWidth, 9);
-    Bev1 = bevel;
+    // Right under the menu bar, across the client area.
+    Bev1 = new TTopLineBevel(client);
+    Bev1->setObjectName(QStringLiteral("Bev1"));
+    Bev1->setGeometry(0, 0, ClientWidth, 9);
 
     BuildEntry(*client);
     BuildKeypad(*client);
@@ -463,8 +456,13 @@ void TForm1::AttachMenuImages()
 void TForm1::FormCreate()
 {
     AttachMenuImages();
-    if (ExeFile.empty()) {
-        // No program folder to use: the built-in set, nothing read or written.
+    DataFolder = ChooseDataFolder(HostPath(Folders.Program), HostPath(Folders.UserData));
+    if (DataFolder.Kind == TDataFolderKind::None) {
+        // No folder to keep files in: the built-in set, and with no settings
+        // file every later setting write fails without a word.
+        SettingsPath.clear();
+        AutoCheckDigits = 0;
+        WarnNoDataFolder();
         AutoItems[0]->setChecked(true);
         SetSlotTexts(Default2004Numbers());
         setWindowTitle(AppTitle);
@@ -474,9 +472,34 @@ void TForm1::FormCreate()
         setWindowTitle(CaptionForFile(*path));
 }
 
+void TForm1::WarnNoDataFolder()
+{
+    const auto line = [](const QString& folder, const QString& name, TFolderUse use) {
+        const QString shown = QDir::toNativeSeparators(folder);
+        switch (use) {
+        case TFolderUse::NoFolder:
+            return name + QStringLiteral("が見つかりません。");
+        case TFolderUse::NoCp932Form:
+            return name + QStringLiteral("「%1」の名前は CP932 で表せません。").arg(shown);
+        case TFolderUse::NotWritable:
+        case TFolderUse::Usable:
+            break;
+        }
+        return name + QStringLiteral("「%1」に書き込めません。").arg(shown);
+    };
+    const QString text =
+        QStringLiteral("設定ファイルと当せん番号構成ファイルを置けるフォルダがありません。\r\n")
+        + line(Folders.Program, QStringLiteral("プログラムのフォルダ"), DataFolder.ProgramUse)
+        + QStringLiteral("\r\n")
+        + line(Folders.UserData, QStringLiteral("ユーザーのデータ フォルダ"),
+               DataFolder.UserUse.value_or(TFolderUse::NoFolder))
+        + QStringLiteral("\r\n\r\n2004 年の当せん番号で起動します。設定は保存されません。");
+    DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+}
+
 std::optional<std::string> TForm1::LoadAtStartup()
 {
-    const TStartupResult startup = LoadStartupFiles(ExeFile);
+    const TStartupResult startup = LoadStartupFilesIn(DataFolder.Path);
     if (startup.ConversionError) {
         // As the form's creation shows an escaping conversion error; the
         // window then comes up as laid out.
@@ -501,10 +524,14 @@ void TForm1::ShowCreatedNotice(bool stored)
                               AppTitle, QMessageBox::Information, QMessageBox::Ok);
         return;
     }
-    // The program folder cannot be written: say so instead of claiming the file was made.
+    // The folder cannot be written after all: say so instead of claiming the file was made.
+    const QString folder =
+        DataFolder.Kind == TDataFolderKind::Program
+            ? QStringLiteral("プログラムのフォルダ")
+            : QStringLiteral("ユーザーのデータ フォルダ「%1」").arg(QDir::toNativeSeparators(Folders.UserData));
     DesktopRef.MessageBox(this,
-                          QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を"
-                                         "プログラムのフォルダに作成できませんでした。"),
+                          QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を")
+                              + folder + QStringLiteral("に作成できませんでした。"),
                           AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
@@ -775,11 +802,16 @@ void TForm1::mmmUseClick()
 
 void TForm1::mmmReadmeClick()
 {
-    const std::string path = ProgramFolder(ExeFile) + std::string(ReadmeName);
-    const auto host = ExeFile.empty() ? std::nullopt : ToHostPath(path);
-    if (host && IsExistingFile(path)) {
-        DesktopRef.OpenUrl(QUrl::fromLocalFile(QFile::decodeName(host->native().c_str())));
-        return;
+    // Beside the program, else where the installation put the documentation.
+    if (!Folders.Program.isEmpty()) {
+        const QDir program(Folders.Program);
+        for (const QString& name : {ReadmeName, InstalledReadme}) {
+            const QString path = QDir::cleanPath(program.filePath(name));
+            if (QFileInfo(path).isFile()) {
+                DesktopRef.OpenUrl(QUrl::fromLocalFile(path));
+                return;
+            }
+        }
     }
     DesktopRef.MessageBox(nullptr,
                           QStringLiteral("説明ファイル tavinko.txt が実行ファイルのフォルダにありません。"),

@@ -3,6 +3,7 @@
 // numbers and the menu; the start-up load and the check.
 
 #include "PrizeSlots.h"
+#include "Settings.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -45,15 +46,21 @@ QIcon MainIcon();
 TSlotMark FieldMark(const QLineEdit& field);
 void SetFieldMark(QLineEdit& field, TSlotMark mark);
 
+// Where the main window looks for its files; host paths.
+struct TForm1Folders {
+    QString Program;   // the running program's folder: the readme, and the data when writable
+    QString UserData;  // the user's data folder (QStandardPaths::AppDataLocation); may be empty
+};
+
 class TForm1 final : public QMainWindow {
     Q_OBJECT
 
 public:
-    // exePath: the CP932 path of the executable, whose folder holds the
-    // settings and the fixed files. Empty: the program folder has no CP932
-    // name; the window comes up with the built-in 2004 numbers and reads
-    // and writes no settings.
-    TForm1(TDesktop& desktop, std::string exePath, QWidget* parent = nullptr);
+    // The start-up takes the settings and the fixed files from the program
+    // folder, else from the user's data folder (see ChooseDataFolder); with
+    // neither it warns, comes up with the built-in 2004 numbers and writes
+    // no settings.
+    TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent = nullptr);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -173,11 +180,13 @@ private:
     void Warn(const QString& text);
     void AttachMenuImages();
     void ShowCreatedNotice(bool stored);
+    void WarnNoDataFolder();
     void CentreWindow();
     bool FieldKeyPress(const QKeyEvent& event);
 
     TDesktop& DesktopRef;
-    std::string ExeFile;
+    TForm1Folders Folders;
+    TDataFolder DataFolder;  // chosen by FormCreate
     bool Shown = false;          // FormShow has run
     bool FramePending = false;   // centred before the window frame was known
 };

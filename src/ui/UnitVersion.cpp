@@ -2,12 +2,12 @@
 
 #include "Desktop.h"
 #include "Placement.h"
+#include "TopLineBevel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -72,24 +72,6 @@ constexpr QPoint LinkPosition{48, 96};
 
 const QColor LinkNormalColour = Qt::blue;
 const QColor LinkHoverColour = Qt::red;
-
-// An etched line along the top edge. It has no mouse handler of its own and
-// keeps moves from reaching the dialog, so the link stays as it is over it.
-class TBevel final : public QWidget {
-public:
-    explicit TBevel(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(0, 0, width() - 1, 0);
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(0, 1, width() - 1, 1);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
-};
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& at)
 {
@@ -165,7 +147,7 @@ void TFormVersion::BuildLayout(const QString& homePage)
     LabHome = MakeLabel(this, "LabHome", homePage, LinkPosition);
     LabHome->adjustSize();
 
-    Bev = new TBevel(this);
+    Bev = new TTopLineBevel(this);
     Bev->setObjectName(QStringLiteral("Bev"));
     Bev->setGeometry(48, 112, 241, 9);
 

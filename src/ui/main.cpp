@@ -2,10 +2,9 @@
 
 #include "Application.h"
 #include "Desktop.h"
-#include "HostPath.h"
 #include "Unit1.h"
 
-#include <QFile>
+#include <QStandardPaths>
 
 #include <exception>
 #include <memory>
@@ -16,15 +15,11 @@ int main(int argc, char** argv)
     TSystemDesktop desktop;
     application.SetDesktop(&desktop);
     try {
-        const QByteArray hostExe = QFile::encodeName(QCoreApplication::applicationFilePath());
-        std::string exePath = ToCp932Path(hostExe.toStdString()).value_or(std::string());
-        if (exePath.empty())
-            desktop.MessageBox(nullptr,
-                               QStringLiteral("プログラムのフォルダの名前を CP932 で表せないため、"
-                                              "そこにある設定ファイルと当せん番号構成ファイルを使えません。\r\n"
-                                              "2004 年の当せん番号で起動します。設定は保存されません。"),
-                               AppTitle, QMessageBox::Warning, QMessageBox::Ok);
-        auto form = std::make_unique<TForm1>(desktop, std::move(exePath));
+        // The user's data folder serves when the program folder cannot, as
+        // for a program installed into a system folder.
+        TForm1Folders folders{QCoreApplication::applicationDirPath(),
+                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+        auto form = std::make_unique<TForm1>(desktop, std::move(folders));
         form->show();
         application.exec();
     } catch (const std::exception& error) {

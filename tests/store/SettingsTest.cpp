@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "Cp932Path.h"
+#include "HostPath.h"
 #include "IniFile.h"
 #include "TempFolder.h"
 #include "WinningNumberFile.h"
@@ -7,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -240,6 +245,148 @@ TEST_F(StartupTest, SettingWritesGoToTheSettingsFile)
 
     EXPECT_EQ(Settings(), "[Data]\r\nFile=" + Folder.Cp932("x.dat") + "\r\nAuto=3\r\n");
     EXPECT_EQ(LoadStartupFiles(Exe).AutoCheckDigits, 3);
+}
+
+// The data folder chosen from real folders. "file" is a regular file, so
+// nothing can be made under it, not even by root; "〜" (U+301C) has no CP932
+// form; "prog" and "〜" are empty, writable folders.
+struct TDataFolderCase {
+    const char* Name;
+    const char* Program;  // UTF-8 name inside the temporary folder; "" for none
+    const char* User;
+    TDataFolderKind Kind;
+    TFolderUse ProgramUse;
+    std::optional<TFolderUse> UserUse;
+};
+
+class DataFolderChoiceTest : public ::testing::TestWithParam<TDataFolderCase> {
+protected:
+    TTempFolder Folder;
+    fs::path Host(const char* name) const
+    {
+        return *name ? Folder.Path() / FromUtf8(name) : fs::path();
+    }
+};
+
+TEST_P(DataFolderChoiceTest, TakesTheFirstUsableFolderAndLeavesNothingBehind)
+{
+    const TDataFolderCase& c = GetParam();
+    WriteBytes(Folder.Path() / "file", "x");
+    fs::create_directory(Folder.Path() / "prog");
+    fs::create_directory(Folder.Path() / FromUtf8("\u301c"));
+    const std::vector<std::string> before = Folder.Names();
+
+    const TDataFolder chosen = ChooseDataFolder(Host(c.Program), Host(c.User));
+
+    EXPECT_EQ(chosen.Kind, c.Kind);
+    EXPECT_EQ(chosen.ProgramUse, c.ProgramUse);
+    EXPECT_EQ(chosen.UserUse, c.UserUse);
+    const char* taken = c.Kind == TDataFolderKind::Program ? c.Program
+                      : c.Kind == TDataFolderKind::User    ? c.User
+                                                           : nullptr;
+    if (taken) {
+        // The CP932 path names that folder and ends in a delimiter, ready for
+        // file names: a file made through it lands there.
+        EXPECT_EQ(FolderPart(chosen.Path), chosen.Path);
+        const auto probe = ToHostPath(chosen.Path + "probe");
+        ASSERT_TRUE(probe);
+        WriteBytes(*probe, "x");
+        EXPECT_TRUE(fs::is_regular_file(Host(taken) / "probe"));
+        fs::remove(*probe);
+    } else {
+        EXPECT_EQ(chosen.Path, "");
+    }
+    // The user's folder is made only when it is the one taken, and the
+    // write test leaves no file behind.
+    EXPECT_EQ(fs::is_directory(Host(c.User)), c.Kind == TDataFolderKind::User);
+    if (taken)
+        EXPECT_TRUE(fs::is_empty(Host(taken)));
+    else
+        EXPECT_EQ(Folder.Names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFolderChoiceTest,
+    ::testing::Values(
+        TDataFolderCase{"WritableProgramFolder", "prog", "user", TDataFolderKind::Program,
+                        TFolderUse::Usable, std::nullopt},
+        TDataFolderCase{"ProgramFolderUnderAFile", "file/prog", "user", TDataFolderKind::User,
+                        TFolderUse::NotWritable, TFolderUse::Usable},
+        TDataFolderCase{"ProgramFolderIsAFile", "file", "user", TDataFolderKind::User,
+                        TFolderUse::NotWritable, TFolderUse::Usable},
+        TDataFolderCase{"ProgramFolderWithoutCp932Form", "\u301c", "user", TDataFolderKind::User,
+                        TFolderUse::NoCp932Form, TFolderUse::Usable},
+        TDataFolderCase{"UserFolderMadeWithItsParents", "file/prog", "share/data/user",
+                        TDataFolderKind::User, TFolderUse::NotWritable, TFolderUse::Usable},
+        TDataFolderCase{"ExistingUserFolder", "file/prog", "prog", TDataFolderKind::User,
+                        TFolderUse::NotWritable, TFolderUse::Usable},
+        TDataFolderCase{"NoProgramFolder", "", "user", TDataFolderKind::User,
+                        TFolderUse::NoFolder, TFolderUse::Usable},
+        TDataFolderCase{"NeitherCanBeWritten", "file/prog", "file/user", TDataFolderKind::None,
+                        TFolderUse::NotWritable, TFolderUse::NotWritable},
+        TDataFolderCase{"UserFolderWithoutCp932Form", "file/prog", "\u301c/user",
+                        TDataFolderKind::None, TFolderUse::NotWritable, TFolderUse::NoCp932Form},
+        TDataFolderCase{"NoUserFolder", "\u301c", "", TDataFolderKind::None,
+                        TFolderUse::NoCp932Form, TFolderUse::NoFolder}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+#ifndef _WIN32
+TEST(DataFolderTest, ProgramFolderTheUserCannotWriteGivesTheUserFolder)
+{
+    // As an installed program in /usr/bin: the folder is not the user's.
+    TTempFolder folder;
+    const fs::path program = folder.Path() / "bin";
+    const fs::path home = folder.Path() / "home";
+    const fs::path user = home / "share" / "tavinko";
+    fs::create_directory(program);
+    fs::create_directory(home);
+    GiveToTestUser(program);
+    GiveToTestUser(home);
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec |
+                                 fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+
+    const auto tookUserFolder = RunAsTestUser([&] {
+        const TDataFolder chosen = ChooseDataFolder(program, user);
+        return chosen.Kind == TDataFolderKind::User &&
+               chosen.ProgramUse == TFolderUse::NotWritable;
+    });
+
+    if (!tookUserFolder)
+        GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_TRUE(*tookUserFolder);
+    EXPECT_TRUE(fs::is_directory(user));
+    EXPECT_TRUE(fs::is_empty(program));
+}
+#endif
+
+TEST(DataFolderTest, StartupInTheUserFolderKeepsEverythingThere)
+{
+    TTempFolder folder;
+    const fs::path program = folder.Path() / FromUtf8("\u301c");
+    fs::create_directory(program);
+    const TDataFolder data = ChooseDataFolder(program, folder.Path() / "user");
+    ASSERT_EQ(data.Kind, TDataFolderKind::User);
+
+    const TStartupResult first = LoadStartupFilesIn(data.Path);
+
+    EXPECT_EQ(SettingsPath, data.Path + "tavinko.ini");
+    EXPECT_EQ(first.File.Path, data.Path + Name2004);
+    EXPECT_TRUE(first.File.Created2004Stored);
+    EXPECT_EQ(first.Numbers, Numbers2004);
+    EXPECT_EQ(ReadBytes(folder.Host("user/" + Name2004)), Bytes2004);
+    EXPECT_EQ(ReadBytes(folder.Host("user/tavinko.ini")),
+              "[Data]\r\nFile=" + data.Path + Name2004 + "\r\n");
+    EXPECT_TRUE(fs::is_empty(program));
+
+    // The next start finds the same files through the same choice.
+    WriteAutoSetting(4);
+    const TStartupResult second = LoadStartupFilesIn(ChooseDataFolder(program, folder.Path() / "user").Path);
+    EXPECT_FALSE(second.File.Created2004);
+    EXPECT_EQ(second.File.Path, first.File.Path);
+    EXPECT_EQ(second.AutoCheckDigits, 4);
+    EXPECT_EQ(second.Numbers, Numbers2004);
+    EXPECT_TRUE(fs::is_empty(program));
 }
 
 }  // namespace

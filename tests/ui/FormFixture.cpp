@@ -12,9 +12,9 @@ const QString File2004 = QStringLiteral("2004年の当せん番号.dat");
 
 TProgramFolder::TProgramFolder() = default;
 
-std::string TProgramFolder::ExePath() const
+TForm1Folders TProgramFolder::Folders() const
 {
-    return Cp932(QStringLiteral("tavinko"));
+    return {Dir.path(), Host(QStringLiteral("user-data"))};
 }
 
 std::string TProgramFolder::Cp932(const QString& name) const
@@ -45,17 +45,27 @@ QByteArray Cp932Bytes(const QString& text)
     return QByteArray::fromStdString(ToCp932(text).value());
 }
 
-std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder)
+std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TForm1Folders& folders)
 {
     SettingsPath.clear();
     AutoCheckDigits = 0;
     SuppressEntryChange = false;
-    return std::make_unique<TForm1>(desktop, folder.ExePath());
+    return std::make_unique<TForm1>(desktop, folders);
+}
+
+std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder)
+{
+    return CreateForm(desktop, folder.Folders());
 }
 
 std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TProgramFolder& folder)
 {
-    auto form = CreateForm(desktop, folder);
+    return ShowForm(desktop, folder.Folders());
+}
+
+std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TForm1Folders& folders)
+{
+    auto form = CreateForm(desktop, folders);
     form->show();
     if (!QTest::qWaitForWindowActive(form.get()))
         qWarning("the main window did not become active");

@@ -16,8 +16,9 @@ class TProgramFolder {
 public:
     TProgramFolder();
 
-    // The CP932 path of the executable "tavinko" in the folder.
-    std::string ExePath() const;
+    // The folders the window is given: this one as the program folder, and a
+    // user data folder inside it that is made only when the window needs it.
+    TForm1Folders Folders() const;
     // The CP932 path of a file in the folder, as the program holds paths.
     std::string Cp932(const QString& name) const;
     QString Host(const QString& name) const;
@@ -37,8 +38,10 @@ extern const QString File2004;
 
 // Resets what a run of the program starts with, then creates the window; the
 // start-up (and any notice) has run when this returns.
+std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TForm1Folders& folders);
 std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder);
 
 // CreateForm, then shows and activates the window, so that focus, shortcuts
 // and clicks behave.
+std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TForm1Folders& folders);
 std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TProgramFolder& folder);

@@ -487,7 +487,7 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     started.Folder.Write("real.txt", "text");
     TSystemDesktop system;
     SettingsPath.clear();
-    TForm1 form(system, started.Folder.ExePath());
+    TForm1 form(system, started.Folder.Folders());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 

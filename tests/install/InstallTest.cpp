@@ -1,0 +1,230 @@
+// `cmake --install` into a fresh prefix: every file in its place, the desktop
+// entry and the AppStream file valid and agreeing with each other and with the
+// program, and the installed program finding its readme.
+
+#include "Application.h"
+#include "RecordingDesktop.h"
+#include "Settings.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace {
+
+const QString AppId = QStringLiteral("jp.example.tavinko.Tavinko");
+const QString ResourceDir = QStringLiteral(TAVINKO_RESOURCE_DIR);
+const QString BinDir = QStringLiteral(TAVINKO_INSTALL_BINDIR);
+const QString DataDir = QStringLiteral(TAVINKO_INSTALL_DATADIR);
+const QString DocDir = QStringLiteral(TAVINKO_INSTALL_DOCDIR);
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a tool to its end; its exit code, or -1 when it did not run.
+int Run(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESTDIR"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
+    return process.exitCode();
+}
+
+// The keys of a desktop entry's main group.
+std::map<QString, QString> DesktopEntry(const QString& path)
+{
+    std::map<QString, QString> keys;
+    bool inMainGroup = false;
+    for (const QByteArray& line : ReadAll(path).split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(u'['))
+            inMainGroup = text == QStringLiteral("[Desktop Entry]");
+        else if (const qsizetype equals = text.indexOf(u'='); inMainGroup && equals > 0)
+            keys[text.left(equals).trimmed()] = text.mid(equals + 1).trimmed();
+    }
+    return keys;
+}
+
+// The texts of an AppStream file's simple elements by name, with the language
+// as "name[ja]", and attributes as "element@attribute"; the first of each.
+std::map<QString, QString> AppStream(const QString& path)
+{
+    const QStringList texts{"id", "name", "summary", "launchable", "binary", "developer_name"};
+    std::map<QString, QString> values;
+    QXmlStreamReader xml(ReadAll(path));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString element = xml.name().toString();
+        const QString lang = xml.attributes().value(QStringLiteral("xml:lang")).toString();
+        const QString key = lang.isEmpty() ? element : element + "[" + lang + "]";
+        for (const QXmlStreamAttribute& attribute : xml.attributes())
+            values.emplace(key + "@" + attribute.qualifiedName().toString(), attribute.value().toString());
+        if (texts.contains(element))
+            values.emplace(key, xml.readElementText().simplified());
+    }
+    return values;
+}
+
+} // namespace
+
+class TInstallTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void EveryFileInItsPlace();
+    void IconsHaveTheirSizes();
+    void DesktopEntryAndAppStreamFileValidate();
+    void EntryAppStreamAndProgramAgree();
+    void InstalledProgramFindsItsReadme();
+
+private:
+    QTemporaryDir Prefix;
+    QStringList Installed;  // relative paths of the files, right after the install
+
+    QString At(const QString& relative) const { return Prefix.filePath(relative); }
+    QString DesktopFile() const { return DataDir + "/applications/" + AppId + ".desktop"; }
+    QString MetainfoFile() const { return DataDir + "/metainfo/" + AppId + ".metainfo.xml"; }
+};
+
+void TInstallTest::initTestCase()
+{
+    QVERIFY(Prefix.isValid());
+    QString output;
+    const int code = Run(QStringLiteral(TAVINKO_CMAKE_COMMAND),
+                         {QStringLiteral("--install"), QStringLiteral(TAVINKO_BUILD_DIR),
+                          QStringLiteral("--prefix"), Prefix.path()},
+                         &output);
+    QVERIFY2(code == 0, qPrintable(output));
+    QDirIterator it(Prefix.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        Installed << QDir(Prefix.path()).relativeFilePath(it.next());
+    Installed.sort();
+}
+
+void TInstallTest::EveryFileInItsPlace()
+{
+    const QString icons = DataDir + "/icons/hicolor/";
+    // Installed name, and the source file it must be a copy of (none: the program).
+    const std::map<QString, QString> expected{
+        {BinDir + "/tavinko", QString()},
+        {DocDir + "/tavinko.txt", "tavinko.txt"},
+        {DesktopFile(), AppId + ".desktop"},
+        {MetainfoFile(), AppId + ".metainfo.xml"},
+        {icons + "16x16/apps/" + AppId + ".png", "MAINICON-16.png"},
+        {icons + "32x32/apps/" + AppId + ".png", "MAINICON-32.png"},
+        {icons + "48x48/apps/" + AppId + ".png", "MAINICON-48.png"},
+        {icons + "scalable/apps/" + AppId + ".svg", "MAINICON.svg"},
+    };
+    QStringList names;
+    for (const auto& [name, source] : expected)
+        names << name;
+    names.sort();
+    QCOMPARE(Installed, names);
+
+    for (const auto& [name, source] : expected) {
+        if (source.isEmpty())
+            continue;
+        QVERIFY2(ReadAll(At(name)) == ReadAll(ResourceDir + "/" + source), qPrintable(name));
+    }
+    const QFileInfo program(At(BinDir + "/tavinko"));
+    QVERIFY(program.isExecutable());
+    QVERIFY(program.size() > 0);
+}
+
+void TInstallTest::IconsHaveTheirSizes()
+{
+    for (const int size : {16, 32, 48}) {
+        const QImage icon(At(QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png").arg(DataDir).arg(size).arg(AppId)));
+        QCOMPARE(icon.size(), QSize(size, size));
+    }
+    const QByteArray svg = ReadAll(At(DataDir + "/icons/hicolor/scalable/apps/" + AppId + ".svg"));
+    QVERIFY(svg.contains("<svg"));
+}
+
+void TInstallTest::DesktopEntryAndAppStreamFileValidate()
+{
+    // Both tools come from scripts/debian-packages.
+    QString output;
+    int code = Run(QStringLiteral("desktop-file-validate"), {At(DesktopFile())}, &output);
+    QVERIFY2(code != -1, "desktop-file-validate did not run (package desktop-file-utils)");
+    QVERIFY2(code == 0 && output.trimmed().isEmpty(), qPrintable(output));
+    code = Run(QStringLiteral("appstreamcli"),
+               {QStringLiteral("validate"), QStringLiteral("--no-net"), At(MetainfoFile())}, &output);
+    QVERIFY2(code != -1, "appstreamcli did not run (package appstream)");
+    QVERIFY2(code == 0, qPrintable(output));
+}
+
+void TInstallTest::EntryAppStreamAndProgramAgree()
+{
+    auto entry = DesktopEntry(At(DesktopFile()));
+    QCOMPARE(entry["Type"], QStringLiteral("Application"));
+    QCOMPARE(entry["Name[ja]"], AppTitle);
+    QCOMPARE(entry["Icon"], AppId);
+    QCOMPARE(entry["Exec"], QStringLiteral("tavinko"));
+    QCOMPARE(entry["TryExec"], QStringLiteral("tavinko"));
+    QVERIFY(QFileInfo(At(BinDir + "/" + entry["Exec"])).isExecutable());
+    // The running window names its entry, so that the desktop matches the two.
+    QCOMPARE(QGuiApplication::desktopFileName(), AppId);
+
+    auto meta = AppStream(At(MetainfoFile()));
+    QCOMPARE(meta["id"], AppId);
+    QCOMPARE(meta["launchable"], AppId + ".desktop");
+    QCOMPARE(meta["launchable@type"], QStringLiteral("desktop-id"));
+    QCOMPARE(meta["name[ja]"], AppTitle);
+    QCOMPARE(meta["summary[ja]"], QStringLiteral("お年玉付き年賀はがきの当せん番号確認"));
+    QVERIFY(!meta["name"].isEmpty());
+    QVERIFY(!meta["summary"].isEmpty());
+    QCOMPARE(meta["binary"], entry["Exec"]);
+    QCOMPARE(meta["release@version"], QCoreApplication::applicationVersion());
+}
+
+void TInstallTest::InstalledProgramFindsItsReadme()
+{
+    const QString bin = At(BinDir);
+    TRecordingDesktop desktop;
+    SettingsPath.clear();
+    TForm1 form(desktop, TForm1Folders{bin, At(QStringLiteral("user-data"))});
+
+    form.mmmReadme->trigger();
+    QCOMPARE(desktop.OpenedUrls, QList<QUrl>{QUrl::fromLocalFile(At(DocDir + "/tavinko.txt"))});
+
+    // One beside the program comes first.
+    QFile beside(bin + "/tavinko.txt");
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    form.mmmReadme->trigger();
+    QCOMPARE(desktop.OpenedUrls.value(1), QUrl::fromLocalFile(bin + "/tavinko.txt"));
+    for (const TRecordedMessage& message : desktop.Messages)
+        QVERIFY2(!message.Text.contains(QStringLiteral("説明ファイル")), qPrintable(message.Text));
+}
+
+int main(int argc, char** argv)
+{
+    TTavinkoApplication application(argc, argv);
+    TInstallTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "InstallTest.moc"
