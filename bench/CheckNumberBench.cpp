@@ -5,13 +5,12 @@
 
 #include "NumberCheck.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <map>
+#include <array>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -90,84 +89,19 @@ void BM_SimplestCheck(benchmark::State& state)
 BENCHMARK(BM_CheckNumber)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_SimplestCheck)->Unit(benchmark::kNanosecond);
 
-// Prints as usual and keeps each benchmark's time per check in seconds: the
-// median aggregate when repetitions give one, else the median of the runs.
-class GoalReporter : public benchmark::ConsoleReporter {
-public:
-    // Plain text: the output usually goes to a log.
-    GoalReporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            if (run.error_occurred)
-                continue;
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    medians_[name] = seconds;
-            } else {
-                runs_[name].push_back(seconds);
-            }
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    // Seconds per check, or a negative value when the benchmark did not run.
-    double SecondsPerCheck(const std::string& name) const
-    {
-        if (const auto median = medians_.find(name); median != medians_.end())
-            return median->second;
-        const auto found = runs_.find(name);
-        if (found == runs_.end() || found->second.empty())
-            return -1;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-private:
-    std::map<std::string, double> medians_;
-    std::map<std::string, std::vector<double>> runs_;
-};
-
-constexpr double RatioGoal = 1.5;      // CheckNumber time over the plain code's
-constexpr double RateGoal = 10e6;      // checks per second on one core
-
-void PrintGoals(const GoalReporter& reporter)
-{
-    const double check = reporter.SecondsPerCheck("BM_CheckNumber");
-    const double simplest = reporter.SecondsPerCheck("BM_SimplestCheck");
-
-    if (check > 0 && simplest > 0) {
-        const double ratio = check / simplest;
-        std::printf("GOAL CheckNumber vs simplest: ratio %.2f (goal <= %.1f) %s\n", ratio,
-                    RatioGoal, ratio <= RatioGoal ? "met" : "not met");
-    } else {
-        std::printf("GOAL CheckNumber vs simplest: not measured (goal <= %.1f)\n", RatioGoal);
-    }
-    if (check > 0) {
-        const double rate = 1.0 / check;
-        std::printf("GOAL CheckNumber rate: %.1f M checks/s (goal >= %.0f M/s) %s\n", rate / 1e6,
-                    RateGoal / 1e6, rate >= RateGoal ? "met" : "not met");
-    } else {
-        std::printf("GOAL CheckNumber rate: not measured (goal >= %.0f M/s)\n", RateGoal / 1e6);
-    }
-}
+constexpr double RatioGoal = 1.5;  // CheckNumber time over the plain code's
+constexpr double RateGoal = 10;    // million checks per second on one core
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    TGoalReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter))
         return 1;
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    PrintGoals(reporter);
+    const auto check = reporter.Seconds("BM_CheckNumber");
+    PrintGoal("CheckNumber over the simplest code", Ratio(check, reporter.Seconds("BM_SimplestCheck")),
+              "", TGoal::AtMost, RatioGoal);
+    PrintGoal("CheckNumber rate", Ratio(1e-6, check), " M checks/s", TGoal::AtLeast, RateGoal);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "HostPath.h"
 #include "WinningNumberFile.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,76 +135,24 @@ BENCHMARK(BM_ReadNineTimes_Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadWinningNumbers_Large)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadNineTimes_Large)->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps each benchmark's time per iteration in seconds:
-// the median aggregate when repetitions give one, else the median of the runs.
-class GoalReporter : public benchmark::ConsoleReporter {
-public:
-    GoalReporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            if (run.error_occurred)
-                continue;
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    Medians[name] = seconds;
-            } else {
-                Runs[name].push_back(seconds);
-            }
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    // Seconds per iteration, or a negative value when it did not run.
-    double Seconds(const std::string& name) const
-    {
-        if (const auto median = Medians.find(name); median != Medians.end())
-            return median->second;
-        const auto found = Runs.find(name);
-        if (found == Runs.end() || found->second.empty())
-            return -1;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-private:
-    std::map<std::string, double> Medians;
-    std::map<std::string, std::vector<double>> Runs;
-};
-
 constexpr double RatioGoal = 3.0;  // LoadWinningNumbers over nine whole reads
 
-void PrintGoal(const GoalReporter& reporter, const char* label, const std::string& suffix)
+void PrintLoadGoal(const TGoalReporter& reporter, const std::string& label, const std::string& suffix)
 {
-    const double load = reporter.Seconds("BM_LoadWinningNumbers_" + suffix);
-    const double baseline = reporter.Seconds("BM_ReadNineTimes_" + suffix);
-    if (load > 0 && baseline > 0) {
-        const double ratio = load / baseline;
-        std::printf("GOAL LoadWinningNumbers %s: ratio %.2f (goal <= %.0f) %s\n", label, ratio,
-                    RatioGoal, ratio <= RatioGoal ? "met" : "not met");
-    } else {
-        std::printf("GOAL LoadWinningNumbers %s: not measured (goal <= %.0f)\n", label,
-                    RatioGoal);
-    }
+    PrintGoal("LoadWinningNumbers over nine reads, " + label,
+              Ratio(reporter.Seconds("BM_LoadWinningNumbers_" + suffix),
+                    reporter.Seconds("BM_ReadNineTimes_" + suffix)),
+              "", TGoal::AtMost, RatioGoal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    TGoalReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter))
         return 1;
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    PrintGoal(reporter, "9-key file", "Small");
-    PrintGoal(reporter, "1 MB file", "Large");
+    PrintLoadGoal(reporter, "9-key file", "Small");
+    PrintLoadGoal(reporter, "1 MB file", "Large");
     return 0;
 }

@@ -26,6 +26,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -217,30 +219,6 @@ BENCHMARK(BM_CreateShowBareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShowMainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeCompletingAutoCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps each benchmark's time per iteration in seconds.
-class GoalReporter : public benchmark::ConsoleReporter {
-public:
-    GoalReporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                Times[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    double Seconds(const std::string& name) const
-    {
-        const auto found = Times.find(name);
-        return found == Times.end() ? -1 : found->second;
-    }
-
-private:
-    std::map<std::string, double> Times;
-};
-
 // Peak resident memory in kB of a child that shows one window and exits.
 long PeakMemoryKb(bool mainWindow)
 {
@@ -273,49 +251,33 @@ long PeakMemoryKb(bool mainWindow)
     return peak;
 }
 
-void PrintGoal(const char* name, double figure, const char* unit, double goal, bool below)
-{
-    if (figure < 0) {
-        std::printf("GOAL %s: not measured (goal %s%g)\n", name, below ? "< " : "<= ", goal);
-        return;
-    }
-    const bool met = below ? figure < goal : figure <= goal;
-    std::printf("GOAL %s: %.3f%s (goal %s%g%s) %s\n", name, figure, unit, below ? "< " : "<= ",
-                goal, unit, met ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
     // Before the application exists, so that the children start from nothing of Qt.
     const long formKb = PeakMemoryKb(true);
     const long bareKb = PeakMemoryKb(false);
 
     TTavinkoApplication application(argc, argv);
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TGoalReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     std::printf("peak memory: main window %ld kB, bare window %ld kB\n", formKb, bareKb);
-    const double form = reporter.Seconds("BM_CreateShowMainWindow");
-    const double bare = reporter.Seconds("BM_CreateShowBareWindow");
     PrintGoal("create and first show, main window over bare window",
-              form > 0 && bare > 0 ? form / bare : -1, "", 1.3, false);
-    PrintGoal("peak memory, main window over bare window",
-              formKb > 0 && bareKb > 0 ? static_cast<double>(formKb) / static_cast<double>(bareKb) : -1,
-              "", 1.25, false);
-    double median = -1;
+              Ratio(reporter.Seconds("BM_CreateShowMainWindow"), reporter.Seconds("BM_CreateShowBareWindow")),
+              "", TGoal::AtMost, 1.3);
+    const auto kb = [](long value) { return value > 0 ? std::optional<double>(value) : std::nullopt; };
+    PrintGoal("peak memory, main window over bare window", Ratio(kb(formKb), kb(bareKb)), "",
+              TGoal::AtMost, 1.25);
+    std::optional<double> median;
     if (!KeystrokeSeconds.empty()) {
         std::vector<double> times = KeystrokeSeconds;
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
         median = times[times.size() / 2] * 1000.0;
     }
-    PrintGoal("median keystroke completing an auto-check", median, " ms", 1.0, true);
+    PrintGoal("median keystroke completing an auto-check", median, " ms", TGoal::Below, 1.0);
     return 0;
 }

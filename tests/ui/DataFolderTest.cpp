@@ -18,16 +18,7 @@
 
 namespace {
 
-const QStringList Texts2004{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
 const QString NoCp932 = QStringLiteral("\u301c");
-
-QStringList Texts(const TForm1& form)
-{
-    QStringList texts;
-    for (const QLineEdit* field : form.SlotFields)
-        texts << field->text();
-    return texts;
-}
 
 // Every file and folder under the program folder, with each file's bytes.
 QStringList Tree(const TProgramFolder& folder)

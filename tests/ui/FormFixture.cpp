@@ -6,9 +6,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 const QString File2004 = QStringLiteral("2004年の当せん番号.dat");
+const QStringList Texts2004{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
+
+QStringList Texts(const TForm1& form)
+{
+    QStringList texts;
+    for (const QLineEdit* field : form.SlotFields)
+        texts << field->text();
+    return texts;
+}
 
 TProgramFolder::TProgramFolder() = default;
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -33,8 +34,12 @@ private:
 // CP932 bytes of a text, for file contents.
 QByteArray Cp932Bytes(const QString& text);
 
-// The name of the file that the first start creates.
+// The name of the file that the first start creates, and the texts it holds.
 extern const QString File2004;
+extern const QStringList Texts2004;
+
+// The nine slot fields' texts, in slot order.
+QStringList Texts(const TForm1& form);
 
 // Resets what a run of the program starts with, then creates the window; the
 // start-up (and any notice) has run when this returns.

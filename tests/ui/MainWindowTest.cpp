@@ -67,16 +67,6 @@ QString Sounds(const TRecordingDesktop& desktop)
     return sounds;
 }
 
-QStringList Texts(const TForm1& form)
-{
-    QStringList texts;
-    for (const QLineEdit* field : form.SlotFields)
-        texts << field->text();
-    return texts;
-}
-
-const QStringList Texts2004{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
-
 QByteArray Settings(const QString& lines)
 {
     return Cp932Bytes(QStringLiteral("[Data]\r\n") + lines);

@@ -22,16 +22,6 @@
 
 namespace {
 
-const QStringList Texts2004{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
-
-QStringList Texts(const TForm1& form)
-{
-    QStringList texts;
-    for (const QLineEdit* field : form.SlotFields)
-        texts << field->text();
-    return texts;
-}
-
 bool AllWhite(const TForm1& form)
 {
     for (const QLineEdit* field : form.SlotFields)
