@@ -315,12 +315,12 @@ void TForm1::BuildWindow()
 
 void TForm1::BuildEntry(QWidget& client)
 {
-    for (const TLabelSpec& spec : EntryLabels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.Caption), &client);
-        label->setObjectName(QString::fromLatin1(spec.Name));
-        label->move(spec.Left, spec.Top);
+    for (const TLabelSpec& row : EntryLabels) {
+        auto* label = new QLabel(QString::fromUtf8(row.Caption), &client);
+        label->setObjectName(QString::fromLatin1(row.Name));
+        label->move(row.Left, row.Top);
         label->adjustSize();
-        this->*spec.Member = label;
+        this->*row.Member = label;
     }
 
     Edit = new TDigitEdit(6, &client);
@@ -362,26 +362,26 @@ void TForm1::BuildSlots(QWidget& client)
     Grp->setObjectName(QStringLiteral("Grp"));
     Grp->setGeometry(132, 8, 201, 161);
 
-    for (const TLabelSpec& spec : PrizeLabels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.Caption), Grp);
-        label->setObjectName(QString::fromLatin1(spec.Name));
-        label->move(spec.Left, spec.Top);
+    for (const TLabelSpec& row : PrizeLabels) {
+        auto* label = new QLabel(QString::fromUtf8(row.Caption), Grp);
+        label->setObjectName(QString::fromLatin1(row.Name));
+        label->move(row.Left, row.Top);
         label->adjustSize();
-        this->*spec.Member = label;
+        this->*row.Member = label;
     }
 
     for (std::size_t slot = 0; slot < SlotCount; ++slot) {
-        const TSlotFieldSpec& spec = SlotFieldSpecs[slot];
+        const TSlotFieldSpec& row = SlotFieldSpecs[slot];
         auto* field = new TDigitEdit(static_cast<std::size_t>(PrizeSlots[slot].Width), Grp);
         field->setObjectName(QString::fromLatin1(PrizeSlots[slot].ControlName.data(),
                                                  static_cast<qsizetype>(PrizeSlots[slot].ControlName.size())));
-        field->setGeometry(spec.Left, spec.Top, spec.Width, 23);
+        field->setGeometry(row.Left, row.Top, row.Width, 23);
         field->setFont(DigitFieldFont(15));
         field->setAccessibleName(SlotAccessibleName(slot));
         SetFieldMark(*field, smUnchecked);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this, slot] { SlotFieldChange(slot); });
-        this->*spec.Member = field;
+        this->*row.Member = field;
         SlotFields[slot] = field;
     }
 }
@@ -398,19 +398,19 @@ void TForm1::BuildMenu()
         QMenu* menu = Menu1->addMenu(QString::fromUtf8(menuSpec.Caption));
         menu->setObjectName(QString::fromLatin1(menuSpec.Name));
         this->*menuSpec.Member = menu;
-        for (const TMenuItemSpec& spec : menuSpec.Items) {
-            QAction* item = std::string_view(spec.Caption) == "-"
+        for (const TMenuItemSpec& row : menuSpec.Items) {
+            QAction* item = std::string_view(row.Caption) == "-"
                                 ? menu->addSeparator()
-                                : menu->addAction(QString::fromUtf8(spec.Caption));
-            item->setObjectName(QString::fromLatin1(spec.Name));
-            item->setShortcut(spec.Shortcut);
-            if (spec.Tag >= 0) {
-                item->setProperty(TagProperty, spec.Tag);
+                                : menu->addAction(QString::fromUtf8(row.Caption));
+            item->setObjectName(QString::fromLatin1(row.Name));
+            item->setShortcut(row.Shortcut);
+            if (row.Tag >= 0) {
+                item->setProperty(TagProperty, row.Tag);
                 item->setCheckable(true);
                 AutoGroup->addAction(item);
-                AutoItems[static_cast<std::size_t>(spec.Tag)] = item;
+                AutoItems[static_cast<std::size_t>(row.Tag)] = item;
             }
-            this->*spec.Member = item;
+            this->*row.Member = item;
         }
     }
 
@@ -448,9 +448,9 @@ void TForm1::GiveFileName(QFileDialog& dialog, const std::string& cp932Path)
 void TForm1::AttachMenuImages()
 {
     for (const TMenuSpec& menuSpec : MenuTree())
-        for (const TMenuItemSpec& spec : menuSpec.Items)
-            if (spec.Image >= 0)
-                (this->*spec.Member)->setIcon(Image1[static_cast<std::size_t>(spec.Image)]);
+        for (const TMenuItemSpec& row : menuSpec.Items)
+            if (row.Image >= 0)
+                (this->*row.Member)->setIcon(Image1[static_cast<std::size_t>(row.Image)]);
 }
 
 void TForm1::FormCreate()

@@ -42,12 +42,12 @@ constexpr TFontSpec DialogFont{"ＭＳ Ｐゴシック", 12, false, false};
 constexpr TFontSpec NameFont{"ＭＳ Ｐ明朝", 16, true, false};
 constexpr TFontSpec VersionFont{"Arial Black", 16, false, true};
 
-QFont MakeFont(const TFontSpec& spec)
+QFont MakeFont(const TFontSpec& row)
 {
-    QFont font(QString::fromUtf8(spec.Family));
-    font.setPixelSize(spec.PixelSize);
-    font.setBold(spec.Bold);
-    font.setItalic(spec.Italic);
+    QFont font(QString::fromUtf8(row.Family));
+    font.setPixelSize(row.PixelSize);
+    font.setBold(row.Bold);
+    font.setItalic(row.Italic);
     return font;
 }
 
@@ -135,12 +135,12 @@ void TFormVersion::BuildLayout(const QString& homePage)
     ImgIcon->setPixmap(QPixmap(QStringLiteral(":/icons/MAINICON-32.png")));
     ImgIcon->resize(32, 32);
 
-    for (const TLabelSpec& spec : FixedLabels) {
-        QLabel* label = MakeLabel(this, spec.Name, QString::fromUtf8(spec.Caption), spec.Position);
-        if (spec.Font)
-            label->setFont(MakeFont(*spec.Font));
+    for (const TLabelSpec& row : FixedLabels) {
+        QLabel* label = MakeLabel(this, row.Name, QString::fromUtf8(row.Caption), row.Position);
+        if (row.Font)
+            label->setFont(MakeFont(*row.Font));
         label->adjustSize();
-        this->*spec.Member = label;
+        this->*row.Member = label;
     }
 
     // Sized to the address, so that the hover area is the address itself.
