@@ -64,7 +64,7 @@ std::filesystem::path HostPath(const QString& name)
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-// The layouts' face; design.md's substitutions map it to IPA fonts.
+// The layouts' face; InstallFontSubstitutions maps it to IPA fonts.
 QFont LayoutFont(int pixels, bool bold = false)
 {
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
