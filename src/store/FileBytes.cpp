@@ -77,19 +77,33 @@ void SyncFolder(const fs::path& file)
     }
 }
 
-// The temporary file, written and flushed, with the given permission bits
-// (none: a new file's defaults). False when any step fails.
+// What a replaced file keeps of the old one.
+struct TKept {
+    mode_t Mode;  // permission bits
+    uid_t Owner;
+    gid_t Group;
+};
+
+// The temporary file, written and flushed, with the old file's owner, group
+// and permission bits (none: a new file's defaults). False when any step fails.
 bool WriteTemporary(const fs::path& temporary, std::string_view bytes,
-                    std::optional<mode_t> mode, bool& created)
+                    const std::optional<TKept>& kept, bool& created)
 {
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        mode ? S_IRUSR | S_IWUSR : 0666);
+                        kept ? S_IRUSR | S_IWUSR : 0666);
     created = fd >= 0;
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (ok && mode)
-        ok = fchmod(fd, *mode) == 0;
+    if (ok && kept) {
+        // As far as this user may give them: root keeps a user's file that
+        // user's (or the user could not write it again), a user keeps the
+        // file's group when a member of it. Before the bits, which a change
+        // of owner may clear.
+        if (fchown(fd, kept->Owner, kept->Group) != 0)
+            (void)!fchown(fd, static_cast<uid_t>(-1), kept->Group);
+        ok = fchmod(fd, kept->Mode) == 0;
+    }
     return close(fd) == 0 && ok;
 }
 
@@ -143,13 +157,16 @@ bool ReplaceFileBytes(const fs::path& file, std::string_view bytes)
     if (!target || !target->has_filename())
         return false;
 
-    std::optional<mode_t> mode;
+    std::optional<TKept> kept;
     struct stat info {};
     if (lstat(target->c_str(), &info) == 0) {
-        // The rename needs only the folder's rights: ask the file's own.
-        if (!S_ISREG(info.st_mode) || faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+        // The rename needs only the folder's rights: ask the file's own. A
+        // file without any write bit is read-only for root too, as a file
+        // with the read-only attribute is on Windows.
+        if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 ||
+            faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
             return false;
-        mode = info.st_mode & 07777;
+        kept = TKept{static_cast<mode_t>(info.st_mode & 07777), info.st_uid, info.st_gid};
     } else if (errno != ENOENT) {
         return false;
     }
@@ -159,7 +176,7 @@ bool ReplaceFileBytes(const fs::path& file, std::string_view bytes)
     bool written = false;
     for (int attempt = 0; attempt < 100 && !created; ++attempt) {
         temporary = TemporaryName(*target);
-        written = WriteTemporary(temporary, bytes, mode, created);
+        written = WriteTemporary(temporary, bytes, kept, created);
         if (!created && errno != EEXIST)
             return false;  // no folder, or no right to create in it
     }

@@ -10,6 +10,8 @@
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -395,6 +397,44 @@ TEST_F(IniFile, ReplacementKeepsPermissionBits)
     ASSERT_TRUE(WriteIniString("s", "k", "2", Path));
     EXPECT_EQ(fs::status(Host).permissions(), bits);
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"t.ini"});
+}
+
+// Whoever runs the program: root, too, leaves a file without write bits alone,
+// as Windows' read-only attribute stops every user.
+TEST_F(IniFile, FileWithoutWriteBitsIsNotReplacedByAnyone)
+{
+    const std::string before = "[s]\r\nk=1\r\n";
+    WriteBytes(Host, before);
+    fs::permissions(Host, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(WriteIniString("s", "k", "2", Path));
+    EXPECT_FALSE(WriteIniString("t", "k", "2", Path));
+    EXPECT_EQ(ReadBytes(Host), before);
+    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"t.ini"});
+}
+
+// Root writing a user's settings (sudo tavinko) must leave them that user's:
+// a file that had become root's could not be written by the user again.
+TEST_F(IniFile, ReplacementKeepsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can write a file of another user";
+    GiveToTestUser(Folder.Path());
+    WriteBytes(Host, "[s]\r\nk=1\r\n");
+    GiveToTestUser(Host);
+    fs::permissions(Host, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+
+    ASSERT_TRUE(WriteIniString("s", "k", "2", Path));
+
+    struct stat info {};
+    ASSERT_EQ(stat(Host.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    const auto stored = RunAsTestUser([&] { return WriteIniString("s", "k", "3", Path); });
+    ASSERT_TRUE(stored.has_value()) << "cannot drop root rights to user 65534";
+    EXPECT_TRUE(*stored);
+    EXPECT_EQ(ReadBytes(Host), "[s]\r\nk=3\r\n");
 }
 
 TEST_F(IniFile, WritesThroughASymbolicLink)
