@@ -8,21 +8,16 @@
 
 #include <canberra.h>
 
-struct TSystemDesktop::TSoundContext {
-    ca_context* Context = nullptr;
-};
-
-TSystemDesktop::TSystemDesktop() : Sounds(new TSoundContext)
+TSystemDesktop::TSystemDesktop()
 {
-    if (ca_context_create(&Sounds->Context) != CA_SUCCESS)
-        Sounds->Context = nullptr;
+    if (ca_context_create(&Sounds) != CA_SUCCESS)
+        Sounds = nullptr;
 }
 
 TSystemDesktop::~TSystemDesktop()
 {
-    if (Sounds->Context)
-        ca_context_destroy(Sounds->Context);
-    delete Sounds;
+    if (Sounds)
+        ca_context_destroy(Sounds);
 }
 
 QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QString& text,
@@ -53,8 +48,7 @@ void TSystemDesktop::RunModal(QDialog& dialog)
 void TSystemDesktop::Beep(TSound sound)
 {
     const char* event = sound == TSound::Match ? "dialog-information" : "bell";
-    if (Sounds->Context
-        && ca_context_play(Sounds->Context, 0, CA_PROP_EVENT_ID, event, nullptr) == CA_SUCCESS)
+    if (Sounds && ca_context_play(Sounds, 0, CA_PROP_EVENT_ID, event, nullptr) == CA_SUCCESS)
         return;
     // No sound server or theme: the bell, twice for a match so that the two stay apart.
     QApplication::beep();

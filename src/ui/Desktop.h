@@ -9,6 +9,7 @@
 class QDialog;
 class QFileDialog;
 class QWidget;
+struct ca_context;
 
 enum class TSound { Match, NoMatch };
 
@@ -51,6 +52,5 @@ public:
     void OpenUrl(const QUrl& url) override;
 
 private:
-    struct TSoundContext;
-    TSoundContext* Sounds;
+    ca_context* Sounds = nullptr;  // libcanberra's; none when it could not be made
 };

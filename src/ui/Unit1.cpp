@@ -33,6 +33,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 const QString AppTitle = QStringLiteral("タビンコ");
@@ -83,20 +84,20 @@ QFont DigitFieldFont(int pixels, bool bold = false)
     return font;
 }
 
-struct TLabelSpec {
+struct TLabelRow {
     QLabel* TForm1::*Member;
     const char* Name;
     int Left, Top;
     const char* Caption;
 };
 
-constexpr TLabelSpec EntryLabels[] = {
+constexpr TLabelRow EntryLabels[] = {
     {&TForm1::Lab1, "Lab1", 8, 12, "下１桁～６桁:"},
     {&TForm1::Lab2, "Lab2", 80, 12, "（"},
     {&TForm1::Lab3, "Lab3", 108, 12, "桁）"},
 };
 
-constexpr TLabelSpec PrizeLabels[] = {
+constexpr TLabelRow PrizeLabels[] = {
     {&TForm1::LabT1, "LabT1", 8, 22, "１等(\u3000 ６桁):"},
     {&TForm1::LabT2, "LabT2", 8, 50, "２等(下５桁):"},
     {&TForm1::LabT3, "LabT3", 8, 78, "３等(下４桁):"},
@@ -105,13 +106,13 @@ constexpr TLabelSpec PrizeLabels[] = {
 };
 
 // In tab order: the calculator's rows 7 8 9, 4 5 6, 1 2 3, then 0.
-struct TKeySpec {
+struct TKeyRow {
     QPushButton* TForm1::*Member;
     int Digit;
     int Left, Top;
 };
 
-constexpr TKeySpec KeypadKeys[] = {
+constexpr TKeyRow KeypadKeys[] = {
     {&TForm1::BtnN7, 7, 8, 60},   {&TForm1::BtnN8, 8, 48, 60},   {&TForm1::BtnN9, 9, 88, 60},
     {&TForm1::BtnN4, 4, 8, 88},   {&TForm1::BtnN5, 5, 48, 88},   {&TForm1::BtnN6, 6, 88, 88},
     {&TForm1::BtnN1, 1, 8, 116},  {&TForm1::BtnN2, 2, 48, 116},  {&TForm1::BtnN3, 3, 88, 116},
@@ -119,18 +120,18 @@ constexpr TKeySpec KeypadKeys[] = {
 };
 
 // Slot order, which is also the tab order inside the group box.
-struct TSlotFieldSpec {
+struct TSlotFieldRow {
     QLineEdit* TForm1::*Member;
     int Left, Top, Width;
 };
 
-constexpr TSlotFieldSpec SlotFieldSpecs[SlotCount] = {
+constexpr TSlotFieldRow SlotFieldRows[SlotCount] = {
     {&TForm1::Edit1_1, 72, 19, 57},  {&TForm1::Edit1_2, 136, 19, 57}, {&TForm1::Edit2_1, 72, 47, 57},
     {&TForm1::Edit3_1, 72, 75, 57},  {&TForm1::Edit3_2, 136, 75, 57}, {&TForm1::Edit4_1, 72, 103, 57},
     {&TForm1::Edit5_1, 72, 131, 37}, {&TForm1::Edit5_2, 114, 131, 37}, {&TForm1::Edit5_3, 156, 131, 37},
 };
 
-struct TMenuItemSpec {
+struct TMenuItemRow {
     QAction* TForm1::*Member;
     const char* Name;
     const char* Caption;  // "-": a separator
@@ -139,16 +140,16 @@ struct TMenuItemSpec {
     int Tag;    // auto-check digit count, or -1
 };
 
-struct TMenuSpec {
+struct TMenuRow {
     QMenu* TForm1::*Member;
     const char* Name;
     const char* Caption;
-    std::vector<TMenuItemSpec> Items;
+    std::vector<TMenuItemRow> Items;
 };
 
-const std::vector<TMenuSpec>& MenuTree()
+const std::vector<TMenuRow>& MenuTree()
 {
-    static const std::vector<TMenuSpec> tree{
+    static const std::vector<TMenuRow> tree{
         {&TForm1::mmmFile, "mmmFile", "ファイル(&F)",
          {
              {&TForm1::mmmOpen, "mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, -1},
@@ -218,6 +219,26 @@ void SetCaption(QLabel& label, const QString& caption)
         return;
     label.setText(caption);
     label.adjustSize();
+}
+
+// Labels size themselves to their caption; the row says where they stand.
+void BuildLabels(TForm1& form, std::span<const TLabelRow> rows, QWidget& parent)
+{
+    for (const TLabelRow& row : rows) {
+        auto* label = new QLabel(QString::fromUtf8(row.Caption), &parent);
+        label->setObjectName(QString::fromLatin1(row.Name));
+        label->move(row.Left, row.Top);
+        label->adjustSize();
+        form.*row.Member = label;
+    }
+}
+
+// A kept QFileDialog remembers the folder and name of a cancelled showing:
+// it is given the form's file name before each one.
+void GiveFileName(QFileDialog& dialog, const std::string& cp932Path)
+{
+    const auto host = cp932Path.empty() ? std::nullopt : ToHostPath(cp932Path);
+    dialog.selectFile(host ? QFile::decodeName(host->native().c_str()) : QString());
 }
 
 } // namespace
@@ -301,7 +322,7 @@ void TForm1::BuildWindow()
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
     QWidget* previous = Edit;
-    for (const TKeySpec& key : KeypadKeys) {
+    for (const TKeyRow& key : KeypadKeys) {
         setTabOrder(previous, this->*key.Member);
         previous = this->*key.Member;
     }
@@ -315,13 +336,7 @@ void TForm1::BuildWindow()
 
 void TForm1::BuildEntry(QWidget& client)
 {
-    for (const TLabelSpec& row : EntryLabels) {
-        auto* label = new QLabel(QString::fromUtf8(row.Caption), &client);
-        label->setObjectName(QString::fromLatin1(row.Name));
-        label->move(row.Left, row.Top);
-        label->adjustSize();
-        this->*row.Member = label;
-    }
+    BuildLabels(*this, EntryLabels, client);
 
     Edit = new TDigitEdit(6, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
@@ -334,7 +349,7 @@ void TForm1::BuildEntry(QWidget& client)
 
 void TForm1::BuildKeypad(QWidget& client)
 {
-    for (const TKeySpec& key : KeypadKeys) {
+    for (const TKeyRow& key : KeypadKeys) {
         auto* button = new QPushButton(QString(QChar(u'０' + key.Digit)), &client);
         button->setObjectName(QStringLiteral("BtnN%1").arg(key.Digit));
         button->setGeometry(key.Left, key.Top, 37, 25);
@@ -345,7 +360,6 @@ void TForm1::BuildKeypad(QWidget& client)
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, button] { BtnN0Click(*button); });
         this->*key.Member = button;
-        Keypad[static_cast<std::size_t>(key.Digit)] = button;
     }
 
     BtnOk = new QPushButton(QStringLiteral("確認"), &client);
@@ -362,16 +376,10 @@ void TForm1::BuildSlots(QWidget& client)
     Grp->setObjectName(QStringLiteral("Grp"));
     Grp->setGeometry(132, 8, 201, 161);
 
-    for (const TLabelSpec& row : PrizeLabels) {
-        auto* label = new QLabel(QString::fromUtf8(row.Caption), Grp);
-        label->setObjectName(QString::fromLatin1(row.Name));
-        label->move(row.Left, row.Top);
-        label->adjustSize();
-        this->*row.Member = label;
-    }
+    BuildLabels(*this, PrizeLabels, *Grp);
 
     for (std::size_t slot = 0; slot < SlotCount; ++slot) {
-        const TSlotFieldSpec& row = SlotFieldSpecs[slot];
+        const TSlotFieldRow& row = SlotFieldRows[slot];
         auto* field = new TDigitEdit(static_cast<std::size_t>(PrizeSlots[slot].Width), Grp);
         field->setObjectName(QString::fromLatin1(PrizeSlots[slot].ControlName.data(),
                                                  static_cast<qsizetype>(PrizeSlots[slot].ControlName.size())));
@@ -394,11 +402,11 @@ void TForm1::BuildMenu()
     AutoGroup = new QActionGroup(this);
     AutoGroup->setExclusive(true);
 
-    for (const TMenuSpec& menuSpec : MenuTree()) {
-        QMenu* menu = Menu1->addMenu(QString::fromUtf8(menuSpec.Caption));
-        menu->setObjectName(QString::fromLatin1(menuSpec.Name));
-        this->*menuSpec.Member = menu;
-        for (const TMenuItemSpec& row : menuSpec.Items) {
+    for (const TMenuRow& menuRow : MenuTree()) {
+        QMenu* menu = Menu1->addMenu(QString::fromUtf8(menuRow.Caption));
+        menu->setObjectName(QString::fromLatin1(menuRow.Name));
+        this->*menuRow.Member = menu;
+        for (const TMenuItemRow& row : menuRow.Items) {
             QAction* item = std::string_view(row.Caption) == "-"
                                 ? menu->addSeparator()
                                 : menu->addAction(QString::fromUtf8(row.Caption));
@@ -439,16 +447,10 @@ void TForm1::BuildFileDialogs()
     Save1 = build("Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
-void TForm1::GiveFileName(QFileDialog& dialog, const std::string& cp932Path)
-{
-    const auto host = cp932Path.empty() ? std::nullopt : ToHostPath(cp932Path);
-    dialog.selectFile(host ? QFile::decodeName(host->native().c_str()) : QString());
-}
-
 void TForm1::AttachMenuImages()
 {
-    for (const TMenuSpec& menuSpec : MenuTree())
-        for (const TMenuItemSpec& row : menuSpec.Items)
+    for (const TMenuRow& menuRow : MenuTree())
+        for (const TMenuItemRow& row : menuRow.Items)
             if (row.Image >= 0)
                 (this->*row.Member)->setIcon(Image1[static_cast<std::size_t>(row.Image)]);
 }
@@ -716,7 +718,7 @@ std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog, const std::st
     if (files.isEmpty())
         return std::nullopt;
     const QString chosen = files.first();
-    if (auto path = ToCp932Path(std::filesystem::path(QFile::encodeName(chosen).toStdString())))
+    if (auto path = ToCp932Path(HostPath(chosen)))
         return path;
     Warn(QStringLiteral("ファイル名 '%1' には、このプログラムで扱えない文字が含まれています。\r\n"
                         "別の名前のファイルを選んでください。")
@@ -743,12 +745,13 @@ void TForm1::mmmOpenClick()
     setWindowTitle(CaptionForFile(*path));
 }
 
-QLineEdit* TForm1::UnstorableSlotField() const
+const QLineEdit* TForm1::ReadStorableSlotTexts(TWinningNumbers& numbers) const
 {
-    for (QLineEdit* field : SlotFields) {
-        const auto bytes = ToCp932(field->text());
+    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
+        auto bytes = ToCp932(SlotFields[slot]->text());
         if (!bytes || bytes->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-            return field;
+            return SlotFields[slot];
+        numbers[slot] = std::move(*bytes);
     }
     return nullptr;
 }
@@ -760,15 +763,13 @@ void TForm1::mmmSaveClick()
         return;
     Save1FileName = *path;
     // Pasted text may hold what a file cannot: say which field, write nothing.
-    if (const QLineEdit* field = UnstorableSlotField()) {
+    TWinningNumbers numbers;
+    if (const QLineEdit* field = ReadStorableSlotTexts(numbers)) {
         Warn(QStringLiteral("「%1」の欄に、ファイルに保存できない文字か改行があります。\r\n"
                             "構成は保存しませんでした。")
                  .arg(field->accessibleName()));
         return;
     }
-    TWinningNumbers numbers;
-    for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        numbers[slot] = ToCp932(SlotFields[slot]->text()).value();
     if (!SaveWinningNumbers(*path, numbers)) {
         // Nothing moves to a file that was not written.
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n"

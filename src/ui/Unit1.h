@@ -124,14 +124,13 @@ public:
 
     QFileDialog* Open1 = nullptr;
     QFileDialog* Save1 = nullptr;
-    // The dialogs' file names (CP932 paths): the file in use. A kept
-    // QFileDialog remembers a cancelled showing; GiveFileName before each one.
+    // The dialogs' file names (CP932 paths): the file in use, given to the
+    // dialog before each showing.
     std::string Open1FileName;
     std::string Save1FileName;
 
     // The same controls by role.
     std::array<QLineEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
-    std::array<QPushButton*, 10> Keypad{};           // BtnN0 ... BtnN9, by digit
     std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
 
     // Handlers.
@@ -156,8 +155,6 @@ public:
     std::optional<std::string> LoadAtStartup();
     // The nine texts into the slot fields, in slot order.
     void SetSlotTexts(const TWinningNumbers& numbers);
-    // A file dialog shows the given file (folder and name) when it comes up.
-    static void GiveFileName(QFileDialog& dialog, const std::string& cp932Path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,8 +172,9 @@ private:
     // The CP932 path of the file accepted in a dialog, after it was shown
     // with `fileName`; none when cancelled or when the name has no CP932 form.
     std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
-    // The first slot field whose text cannot be stored in a file, if any.
-    QLineEdit* UnstorableSlotField() const;
+    // The nine texts as a file stores them; else the first slot field whose
+    // text a file cannot hold (no CP932 form, a line end or NUL).
+    const QLineEdit* ReadStorableSlotTexts(TWinningNumbers& numbers) const;
     void Warn(const QString& text);
     void AttachMenuImages();
     void ShowCreatedNotice(bool stored);

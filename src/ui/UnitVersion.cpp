@@ -31,18 +31,18 @@ QString ConfiguredHomePage()
 
 namespace {
 
-struct TFontSpec {
+struct TFontRow {
     const char* Family;
     int PixelSize;
     bool Bold;
     bool Italic;
 };
 
-constexpr TFontSpec DialogFont{"ＭＳ Ｐゴシック", 12, false, false};
-constexpr TFontSpec NameFont{"ＭＳ Ｐ明朝", 16, true, false};
-constexpr TFontSpec VersionFont{"Arial Black", 16, false, true};
+constexpr TFontRow DialogFont{"ＭＳ Ｐゴシック", 12, false, false};
+constexpr TFontRow NameFont{"ＭＳ Ｐ明朝", 16, true, false};
+constexpr TFontRow VersionFont{"Arial Black", 16, false, true};
 
-QFont MakeFont(const TFontSpec& row)
+QFont MakeFont(const TFontRow& row)
 {
     QFont font(QString::fromUtf8(row.Family));
     font.setPixelSize(row.PixelSize);
@@ -52,15 +52,15 @@ QFont MakeFont(const TFontSpec& row)
 }
 
 // Labels size themselves to their captions; the layout fixes where they stand.
-struct TLabelSpec {
+struct TLabelRow {
     QLabel* TFormVersion::*Member;
     const char* Name;
     QPoint Position;
     const char* Caption;
-    const TFontSpec* Font;  // nullptr: the dialog's font
+    const TFontRow* Font;  // nullptr: the dialog's font
 };
 
-constexpr TLabelSpec FixedLabels[] = {
+constexpr TLabelRow FixedLabels[] = {
     {&TFormVersion::LabName, "LabName", {48, 16}, "タビンコ ━━━━", &NameFont},
     {&TFormVersion::LabVersion, "LabVersion", {48, 32}, "----------------------- Version 2.04A",
      &VersionFont},
@@ -135,7 +135,7 @@ void TFormVersion::BuildLayout(const QString& homePage)
     ImgIcon->setPixmap(QPixmap(QStringLiteral(":/icons/MAINICON-32.png")));
     ImgIcon->resize(32, 32);
 
-    for (const TLabelSpec& row : FixedLabels) {
+    for (const TLabelRow& row : FixedLabels) {
         QLabel* label = MakeLabel(this, row.Name, QString::fromUtf8(row.Caption), row.Position);
         if (row.Font)
             label->setFont(MakeFont(*row.Font));
@@ -200,25 +200,23 @@ void TFormVersion::FormShow()
     WorkArea = screen->availableGeometry();
     ReferenceRect = reference ? reference->frameGeometry() : WorkArea;
     PlaceOverReference();
-    // The frame may not be known before the window is mapped (X11).
-    FramePending = true;
 }
 
 void TFormVersion::PlaceOverReference()
 {
-    PlacedOuterSize = frameGeometry().size();
-    const TPoint at = CentreOverWindow(ToRect(ReferenceRect), PlacedOuterSize.width(),
-                                       PlacedOuterSize.height(), ToRect(WorkArea));
+    // Before the window is mapped its frame is unknown (X11); placed again once it is.
+    const QRect frame = frameGeometry();
+    FramePending = frame == geometry();
+    const TPoint at =
+        CentreOverWindow(ToRect(ReferenceRect), frame.width(), frame.height(), ToRect(WorkArea));
     move(at.X, at.Y);
 }
 
 void TFormVersion::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    if (FramePending && frameGeometry().size() != PlacedOuterSize) {
-        FramePending = false;
+    if (FramePending && frameGeometry() != geometry())
         PlaceOverReference();
-    }
 }
 
 void TFormVersion::keyPressEvent(QKeyEvent* event)

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QRect>
-#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -57,8 +56,7 @@ private:
     bool LinkPressed = false;      // a left press on the link, not yet released
     QRect ReferenceRect;           // what the dialog is centred over
     QRect WorkArea;
-    QSize PlacedOuterSize;         // the outer size the placement went by
-    bool FramePending = false;     // placed before the window frame may have been known
+    bool FramePending = false;     // placed before the window frame was known
 };
 
 // The dialog up at the moment, or nullptr.

@@ -69,14 +69,11 @@ void TDataFolderTest::UnusableProgramFolderKeepsTheFilesInTheUserFolder()
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
     QCOMPARE(form->Open1FileName, folder.Cp932(file2004));
     QCOMPARE(form->Save1FileName, folder.Cp932(file2004));
-    QCOMPARE(folder.Read("share/タビンコ/tavinko.ini"),
-             QByteArray("[Data]\r\nFile=") + QByteArray::fromStdString(folder.Cp932(file2004)) + "\r\n");
+    QCOMPARE(folder.Read("share/タビンコ/tavinko.ini"), folder.FileSetting(file2004));
 
     // Later setting writes go there too; the program folder stays as it was.
     form->mmmAuto2->trigger();
-    QCOMPARE(folder.Read("share/タビンコ/tavinko.ini"),
-             QByteArray("[Data]\r\nFile=") + QByteArray::fromStdString(folder.Cp932(file2004))
-                 + "\r\nAuto=2\r\n");
+    QCOMPARE(folder.Read("share/タビンコ/tavinko.ini"), folder.FileSetting(file2004) + "Auto=2\r\n");
     QCOMPARE(QDir(folder.Host(NoCp932)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"tavinko.ini"});
     QCOMPARE(folder.Read(NoCp932 + "/tavinko.ini"), QByteArray("[Data]\r\nAuto=5\r\n"));
@@ -123,10 +120,7 @@ void TDataFolderTest::NoUsableFolderWarnsAndWritesNothing()
     after << "mine.dat=" + folder.Read("mine.dat").toHex();
     after.sort();
     QCOMPARE(Tree(folder), after);
-    QCOMPARE(folder.Read("mine.dat"),
-             Cp932Bytes(QStringLiteral("[構成要素]\r\nFirst1=834131\r\nFirst2=\r\nSecond=24826\r\n"
-                                       "Third1=4332\r\nThird2=7237\r\nFifth1=411\r\nFourth1=10\r\n"
-                                       "Fourth2=43\r\nFourth3=83\r\n")));
+    QCOMPARE(folder.Read("mine.dat"), File2004Bytes());
     QCOMPARE(form->windowTitle(), QStringLiteral("mine.dat - タビンコ"));
 }
 

@@ -50,12 +50,34 @@ QByteArray TProgramFolder::Read(const QString& name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray TProgramFolder::FileSetting(const QString& name) const
+{
+    return QByteArray("[Data]\r\nFile=") + QByteArray::fromStdString(Cp932(name)) + "\r\n";
+}
+
 QByteArray Cp932Bytes(const QString& text)
 {
     return QByteArray::fromStdString(ToCp932(text).value());
 }
 
-std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TForm1Folders& folders)
+QByteArray SettingsFile(const QString& lines)
+{
+    return Cp932Bytes(QStringLiteral("[Data]\r\n") + lines);
+}
+
+QByteArray NumberFile(const QString& lines)
+{
+    return Cp932Bytes(QStringLiteral("[構成要素]\r\n") + lines);
+}
+
+QByteArray File2004Bytes()
+{
+    return NumberFile(QStringLiteral("First1=834131\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
+                                     "Third2=7237\r\nFifth1=411\r\nFourth1=10\r\nFourth2=43\r\n"
+                                     "Fourth3=83\r\n"));
+}
+
+std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TForm1Folders& folders)
 {
     SettingsPath.clear();
     AutoCheckDigits = 0;
@@ -63,17 +85,17 @@ std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TForm1Folde
     return std::make_unique<TForm1>(desktop, folders);
 }
 
-std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder)
+std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TProgramFolder& folder)
 {
     return CreateForm(desktop, folder.Folders());
 }
 
-std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TProgramFolder& folder)
+std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TProgramFolder& folder)
 {
     return ShowForm(desktop, folder.Folders());
 }
 
-std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TForm1Folders& folders)
+std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TForm1Folders& folders)
 {
     auto form = CreateForm(desktop, folders);
     form->show();

@@ -27,6 +27,9 @@ public:
     void Write(const QString& name, const QByteArray& bytes) const;
     QByteArray Read(const QString& name) const;
 
+    // A settings file holding only "File", set to the named file in this folder.
+    QByteArray FileSetting(const QString& name) const;
+
 private:
     QTemporaryDir Dir;
 };
@@ -34,19 +37,26 @@ private:
 // CP932 bytes of a text, for file contents.
 QByteArray Cp932Bytes(const QString& text);
 
-// The name of the file that the first start creates, and the texts it holds.
+// A settings file and a winning-number file with the given lines (CR LF at
+// their ends) under their sections.
+QByteArray SettingsFile(const QString& lines);
+QByteArray NumberFile(const QString& lines);
+
+// The name of the file that the first start creates, the texts it holds and
+// its bytes.
 extern const QString File2004;
 extern const QStringList Texts2004;
+QByteArray File2004Bytes();
 
 // The nine slot fields' texts, in slot order.
 QStringList Texts(const TForm1& form);
 
 // Resets what a run of the program starts with, then creates the window; the
 // start-up (and any notice) has run when this returns.
-std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TForm1Folders& folders);
-std::unique_ptr<TForm1> CreateForm(TRecordingDesktop& desktop, const TProgramFolder& folder);
+std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TForm1Folders& folders);
+std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TProgramFolder& folder);
 
 // CreateForm, then shows and activates the window, so that focus, shortcuts
 // and clicks behave.
-std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TForm1Folders& folders);
-std::unique_ptr<TForm1> ShowForm(TRecordingDesktop& desktop, const TProgramFolder& folder);
+std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TForm1Folders& folders);
+std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TProgramFolder& folder);

@@ -12,13 +12,18 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -67,11 +72,6 @@ QString Sounds(const TRecordingDesktop& desktop)
     return sounds;
 }
 
-QByteArray Settings(const QString& lines)
-{
-    return Cp932Bytes(QStringLiteral("[Data]\r\n") + lines);
-}
-
 std::filesystem::file_time_type ModifiedAt(const TProgramFolder& folder, const QString& name)
 {
     return std::filesystem::last_write_time(QFile::encodeName(folder.Host(name)).toStdString());
@@ -83,6 +83,10 @@ class TMainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void ControlsStandWhereTheLayoutPutsThem();
+    void MenuTreeWithShortcutsImagesAndTags();
+    void FirstShowingWhitensSwitchesTheFaceAndCentres();
+
     void FirstStartMakesBothFiles();
     void SecondStartShowsNoNoticeAndWritesNothing();
     void UnwritableFolderWarnsInsteadOfTheNotice();
@@ -112,18 +116,224 @@ void TMainWindowTest::Type(QWidget& field, const QString& keys)
     QTest::keyClicks(&field, keys);
 }
 
+void TMainWindowTest::ControlsStandWhereTheLayoutPutsThem()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QCOMPARE(form->centralWidget()->size(), QSize(341, 177));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->font().pixelSize(), 12);
+
+    struct TPlaced {
+        QWidget* Control;
+        const char* Name;
+        QRect Geometry;
+        const char* Caption;  // nullptr: none to compare
+        int PixelSize;        // of the control's own font; 0: the window's
+    };
+    const TPlaced controls[] = {
+        {form->Bev1, "Bev1", {0, 0, 341, 9}, nullptr, 0},
+        {form->Edit, "Edit", {8, 28, 117, 24}, nullptr, 16},
+        {form->BtnN7, "BtnN7", {8, 60, 37, 25}, "７", 15},
+        {form->BtnN8, "BtnN8", {48, 60, 37, 25}, "８", 15},
+        {form->BtnN9, "BtnN9", {88, 60, 37, 25}, "９", 15},
+        {form->BtnN4, "BtnN4", {8, 88, 37, 25}, "４", 15},
+        {form->BtnN5, "BtnN5", {48, 88, 37, 25}, "５", 15},
+        {form->BtnN6, "BtnN6", {88, 88, 37, 25}, "６", 15},
+        {form->BtnN1, "BtnN1", {8, 116, 37, 25}, "１", 15},
+        {form->BtnN2, "BtnN2", {48, 116, 37, 25}, "２", 15},
+        {form->BtnN3, "BtnN3", {88, 116, 37, 25}, "３", 15},
+        {form->BtnN0, "BtnN0", {8, 144, 37, 25}, "０", 15},
+        {form->BtnOk, "BtnOk", {48, 144, 77, 25}, "確認", 0},
+        {form->Grp, "Grp", {132, 8, 201, 161}, nullptr, 0},
+        {form->Edit1_1, "Edit1_1", {72, 19, 57, 23}, nullptr, 15},
+        {form->Edit1_2, "Edit1_2", {136, 19, 57, 23}, nullptr, 15},
+        {form->Edit2_1, "Edit2_1", {72, 47, 57, 23}, nullptr, 15},
+        {form->Edit3_1, "Edit3_1", {72, 75, 57, 23}, nullptr, 15},
+        {form->Edit3_2, "Edit3_2", {136, 75, 57, 23}, nullptr, 15},
+        {form->Edit4_1, "Edit4_1", {72, 103, 57, 23}, nullptr, 15},
+        {form->Edit5_1, "Edit5_1", {72, 131, 37, 23}, nullptr, 15},
+        {form->Edit5_2, "Edit5_2", {114, 131, 37, 23}, nullptr, 15},
+        {form->Edit5_3, "Edit5_3", {156, 131, 37, 23}, nullptr, 15},
+    };
+    for (const TPlaced& placed : controls) {
+        QVERIFY2(placed.Control, placed.Name);
+        QCOMPARE(placed.Control->objectName(), QString::fromLatin1(placed.Name));
+        QCOMPARE(placed.Control->geometry(), placed.Geometry);
+        if (placed.Caption)
+            QCOMPARE(qobject_cast<QPushButton*>(placed.Control)->text(), QString::fromUtf8(placed.Caption));
+        QCOMPARE(placed.Control->font().pixelSize(), placed.PixelSize ? placed.PixelSize : 12);
+    }
+    QVERIFY(form->Edit->font().bold());
+    QCOMPARE(form->Grp->title(), QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"));
+    for (int digit = 0; digit < 10; ++digit) {
+        const auto* key = form->findChild<QPushButton*>(QStringLiteral("BtnN%1").arg(digit));
+        QCOMPARE(key->property("Tag").toInt(), digit);
+    }
+    QVERIFY(form->BtnOk->isDefault());
+    for (const QLineEdit* field : form->SlotFields)
+        QCOMPARE(field->parentWidget(), form->Grp);
+
+    // Labels size themselves to their caption; where they stand is fixed.
+    struct TLabelled {
+        QLabel* Label;
+        const char* Name;
+        QPoint Position;
+        const char* Caption;
+    };
+    const TLabelled labels[] = {
+        {form->Lab1, "Lab1", {8, 12}, "下１桁～６桁:"},
+        {form->Lab2, "Lab2", {80, 12}, "（"},
+        {form->Lab3, "Lab3", {108, 12}, "桁）"},
+        {form->LabT1, "LabT1", {8, 22}, "１等(\u3000 ６桁):"},
+        {form->LabT2, "LabT2", {8, 50}, "２等(下５桁):"},
+        {form->LabT3, "LabT3", {8, 78}, "３等(下４桁):"},
+        {form->LabT4, "LabT4", {8, 106}, "４等(下３桁):"},
+        {form->LabT5, "LabT5", {8, 134}, "５等(下２桁):"},
+    };
+    for (const TLabelled& labelled : labels) {
+        QVERIFY2(labelled.Label, labelled.Name);
+        QCOMPARE(labelled.Label->objectName(), QString::fromLatin1(labelled.Name));
+        QCOMPARE(labelled.Label->pos(), labelled.Position);
+        QCOMPARE(labelled.Label->text(), QString::fromUtf8(labelled.Caption));
+        QCOMPARE(labelled.Label->size(), labelled.Label->sizeHint());
+    }
+    for (const QLabel* label : {form->LabT1, form->LabT5})
+        QCOMPARE(label->parentWidget(), form->Grp);
+
+    // Tab order: the entry, the keypad row by row, the check button, the slots.
+    const QList<QWidget*> tabOrder{form->Edit,    form->BtnN7,   form->BtnN8,   form->BtnN9,
+                                   form->BtnN4,   form->BtnN5,   form->BtnN6,   form->BtnN1,
+                                   form->BtnN2,   form->BtnN3,   form->BtnN0,   form->BtnOk,
+                                   form->Edit1_1, form->Edit1_2, form->Edit2_1, form->Edit3_1,
+                                   form->Edit3_2, form->Edit4_1, form->Edit5_1, form->Edit5_2,
+                                   form->Edit5_3};
+    QList<QWidget*> chain{form->Edit};
+    for (QWidget* next = form->Edit->nextInFocusChain(); next != form->Edit; next = next->nextInFocusChain())
+        if (next->window() == form.get() && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled())
+            chain << next;
+    QCOMPARE(chain, tabOrder);
+}
+
+void TMainWindowTest::MenuTreeWithShortcutsImagesAndTags()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QCOMPARE(form->Menu1, form->menuBar());
+    QVERIFY(!form->Menu1->isNativeMenuBar());
+
+    struct TItem {
+        const char* Name;
+        const char* Caption;  // "-": a separator
+        QKeySequence Shortcut;
+        bool Image;
+        int Tag;  // -1: none
+    };
+    struct TMenu {
+        QMenu* Menu;
+        const char* Name;
+        const char* Caption;
+        QList<TItem> Items;
+    };
+    const QList<TMenu> menus{
+        {form->mmmFile, "mmmFile", "ファイル(&F)",
+         {{"mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), true, -1},
+          {"mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), true, -1},
+          {"mmm100", "-", {}, false, -1},
+          {"mmmExit", "アプリケーションの終了(&X)", {}, true, -1}}},
+        {form->mmmAutoMenu, "mmmAutoMenu", "自動確認(&A)",
+         {{"mmmAuto1", "下１桁目で自動確認(&1)", {}, false, 1},
+          {"mmmAuto2", "下２桁目で自動確認(&2)", {}, false, 2},
+          {"mmmAuto3", "下３桁目で自動確認(&3)", {}, false, 3},
+          {"mmmAuto4", "下４桁目で自動確認(&4)", {}, false, 4},
+          {"mmmAuto5", "下５桁目で自動確認(&5)", {}, false, 5},
+          {"mmmAuto6", "６桁目で自動確認(&6)", {}, false, 6},
+          {"mmmAuto0", "自動確認は行わない(&N)", {}, false, 0}}},
+        {form->mmmHelp, "mmmHelp", "ヘルプ(&H)",
+         {{"mmmUse", "使い方(&H)...", QKeySequence(Qt::Key_F1), false, -1},
+          {"mmmReadme", "説明ファイル(&R)...", {}, false, -1},
+          {"mmm301", "-", {}, false, -1},
+          {"mmmVersion", "バージョン情報(&V)...", {}, false, -1}}},
+    };
+    QList<QAction*> bar;
+    for (const TMenu& menu : menus)
+        bar << menu.Menu->menuAction();
+    QCOMPARE(form->Menu1->actions(), bar);
+    for (const TMenu& menu : menus) {
+        QCOMPARE(menu.Menu->objectName(), QString::fromLatin1(menu.Name));
+        QCOMPARE(menu.Menu->title(), QString::fromUtf8(menu.Caption));
+        const QList<QAction*> items = menu.Menu->actions();
+        QCOMPARE(items.size(), menu.Items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const TItem& expected = menu.Items[i];
+            const QAction& item = *items[i];
+            QCOMPARE(item.objectName(), QString::fromLatin1(expected.Name));
+            QCOMPARE(item.isSeparator(), std::string_view(expected.Caption) == "-");
+            if (!item.isSeparator())
+                QCOMPARE(item.text(), QString::fromUtf8(expected.Caption));
+            QCOMPARE(item.shortcut(), expected.Shortcut);
+            QVERIFY2(item.icon().isNull() != expected.Image, expected.Name);
+            QCOMPARE(item.isCheckable(), expected.Tag >= 0);
+            if (expected.Tag >= 0) {
+                QCOMPARE(item.property("Tag").toInt(), expected.Tag);
+                QCOMPARE(item.actionGroup(), form->AutoGroup);
+                QCOMPARE(form->AutoItems[static_cast<std::size_t>(expected.Tag)], &item);
+            }
+        }
+    }
+    QVERIFY(form->AutoGroup->isExclusive());
+    QCOMPARE(form->AutoGroup->actions().size(), 7);
+}
+
+void TMainWindowTest::FirstShowingWhitensSwitchesTheFaceAndCentres()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    SetFieldMark(*form->Edit3_1, smHit);
+    SuppressEntryChange = true;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    QCOMPARE(Marks(*form), QStringLiteral("WWWWWWWWW"));
+    QCOMPARE(Colours(*form), QStringLiteral("WWWWWWWWW"));
+    QVERIFY(!SuppressEntryChange);
+    // The window's face changes; the fields and the keypad keep their own.
+    for (const QWidget* control : std::initializer_list<const QWidget*>{form.get(), form->Lab1, form->Lab2,
+                                                                        form->LabT3, form->Grp, form->BtnOk})
+        QVERIFY2(control->font().family() == QStringLiteral("MS UI Gothic"), qPrintable(control->objectName()));
+    for (const QWidget* control : std::initializer_list<const QWidget*>{form->Edit, form->Edit1_1, form->BtnN5})
+        QVERIFY2(control->font().family() != QStringLiteral("MS UI Gothic"), qPrintable(control->objectName()));
+    QCOMPARE(form->Lab1->size(), form->Lab1->sizeHint());
+
+    // Centred in the work area, the halves taken apart.
+    const QRect area = form->screen()->availableGeometry();
+    const QRect placed = form->frameGeometry();
+    QCOMPARE(placed.left(), area.left() + area.width() / 2 - placed.width() / 2);
+    QCOMPARE(placed.top(), area.top() + area.height() / 2 - placed.height() / 2);
+
+    // Shown again (as after a restore from minimised): the show handler does not run again.
+    SetFieldMark(*form->Edit3_1, smHit);
+    form->move(area.topLeft());
+    QShowEvent again;
+    QApplication::sendEvent(form.get(), &again);
+    QCOMPARE(Marks(*form), QStringLiteral("WWWHWWWWW"));
+    QCOMPARE(form->frameGeometry().topLeft(), area.topLeft());
+}
+
 void TMainWindowTest::FirstStartMakesBothFiles()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
 
-    QCOMPARE(folder.Read(File2004),
-             Cp932Bytes(QStringLiteral("[構成要素]\r\nFirst1=834131\r\nFirst2=\r\nSecond=24826\r\n"
-                                       "Third1=4332\r\nThird2=7237\r\nFifth1=411\r\nFourth1=10\r\n"
-                                       "Fourth2=43\r\nFourth3=83\r\n")));
-    QCOMPARE(folder.Read("tavinko.ini"),
-             QByteArray("[Data]\r\nFile=") + QByteArray::fromStdString(folder.Cp932(File2004)) + "\r\n");
+    QCOMPARE(folder.Read(File2004), File2004Bytes());
+    QCOMPARE(folder.Read("tavinko.ini"), folder.FileSetting(File2004));
 
     QCOMPARE(desktop.Messages.size(), 1);
     const TRecordedMessage& notice = desktop.Messages.front();
@@ -195,7 +405,7 @@ void TMainWindowTest::UnwritableFolderWarnsInsteadOfTheNotice()
 void TMainWindowTest::NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty()
 {
     TProgramFolder folder;
-    const QByteArray settings = Settings("Auto=abc\r\n");
+    const QByteArray settings = SettingsFile("Auto=abc\r\n");
     folder.Write("tavinko.ini", settings);
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
@@ -257,7 +467,7 @@ void TMainWindowTest::CheckColoursAndSounds()
     QFETCH(QString, sounds);
 
     TProgramFolder folder;
-    folder.Write("tavinko.ini", Settings(QStringLiteral("Auto=%1\r\n").arg(autoDigits)));
+    folder.Write("tavinko.ini", SettingsFile(QStringLiteral("Auto=%1\r\n").arg(autoDigits)));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
     QCOMPARE(AutoCheckDigits, autoDigits);
@@ -281,8 +491,8 @@ void TMainWindowTest::CheckColoursAndSounds()
 void TMainWindowTest::LongTextFromAFileStaysWholeUntilACheck()
 {
     TProgramFolder folder;
-    folder.Write("set.dat", Cp932Bytes(QStringLiteral("[構成要素]\r\nFifth1=90411\r\nFourth1=7\r\n")));
-    folder.Write("tavinko.ini", Settings("File=") + QByteArray::fromStdString(folder.Cp932("set.dat")) + "\r\n");
+    folder.Write("set.dat", NumberFile("Fifth1=90411\r\nFourth1=7\r\n"));
+    folder.Write("tavinko.ini", folder.FileSetting("set.dat"));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
     QCOMPARE(form->Edit4_1->text(), QStringLiteral("90411"));
@@ -400,7 +610,7 @@ void TMainWindowTest::KeypadAfterACheckStartsANewNumber()
 void TMainWindowTest::KeypadDigitCanCompleteAnAutoCheck()
 {
     TProgramFolder folder;
-    folder.Write("tavinko.ini", Settings("Auto=1\r\n"));
+    folder.Write("tavinko.ini", SettingsFile("Auto=1\r\n"));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
 

@@ -30,12 +30,6 @@ bool AllWhite(const TForm1& form)
     return true;
 }
 
-// A winning-number file with the given lines under its section.
-QByteArray NumberFile(const QString& lines)
-{
-    return Cp932Bytes(QStringLiteral("[構成要素]\r\n") + lines);
-}
-
 // A program folder that has been started once: the 2004 file and the
 // settings exist, so no notice comes up.
 struct TStartedFolder {
@@ -46,10 +40,6 @@ struct TStartedFolder {
         CreateForm(desktop, Folder);
     }
     QByteArray Settings() const { return Folder.Read(QStringLiteral("tavinko.ini")); }
-    QByteArray FileSetting(const QString& name) const
-    {
-        return QByteArray("[Data]\r\nFile=") + QByteArray::fromStdString(Folder.Cp932(name)) + "\r\n";
-    }
 };
 
 // Calls `answer` once a modal T is up, from inside that modal's own loop.
@@ -124,7 +114,7 @@ void TMenuCommandsTest::OpenLoadsACapitalDatFile()
 
     QCOMPARE(Texts(*form), QStringList({"111111", "", "", "", "", "222", "33", "", ""}));
     QCOMPARE(form->windowTitle(), QStringLiteral("OWN.DAT - タビンコ"));
-    QCOMPARE(started.Settings(), started.FileSetting("OWN.DAT"));
+    QCOMPARE(started.Settings(), started.Folder.FileSetting("OWN.DAT"));
     QCOMPARE(form->Open1FileName, started.Folder.Cp932("OWN.DAT"));
     QCOMPARE(form->Save1FileName, started.Folder.Cp932("OWN.DAT"));
     QVERIFY(desktop.Messages.isEmpty());
@@ -252,7 +242,7 @@ void TMenuCommandsTest::SaveAddsTheExtensionAndMovesEverything()
     QCOMPARE(started.Folder.Read("mine.dat"), started.Folder.Read(File2004));
     QVERIFY(!QFile::exists(started.Folder.Host("mine")));
     QCOMPARE(form->windowTitle(), QStringLiteral("mine.dat - タビンコ"));
-    QCOMPARE(started.Settings(), started.FileSetting("mine.dat"));
+    QCOMPARE(started.Settings(), started.Folder.FileSetting("mine.dat"));
     QCOMPARE(form->Open1FileName, started.Folder.Cp932("mine.dat"));
     QCOMPARE(form->Save1FileName, started.Folder.Cp932("mine.dat"));
     QVERIFY(desktop.Messages.isEmpty());
@@ -347,7 +337,7 @@ void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
     QCOMPARE(AutoCheckDigits, 3);
     QVERIFY(form->mmmAuto3->isChecked());
     QVERIFY(!form->mmmAuto0->isChecked());
-    QCOMPARE(started.Settings(), started.FileSetting(File2004).append("Auto=3\r\n"));
+    QCOMPARE(started.Settings(), started.Folder.FileSetting(File2004).append("Auto=3\r\n"));
     QVERIFY(desktop.Sounds.isEmpty());  // the entry already holds 3 digits: no check
     QVERIFY(AllWhite(*form));
 
@@ -358,7 +348,7 @@ void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
     QCOMPARE(FieldMark(*form->Edit4_1), smHit);
 
     form->mmmAuto0->trigger();
-    QCOMPARE(started.Settings(), started.FileSetting(File2004).append("Auto=0\r\n"));
+    QCOMPARE(started.Settings(), started.Folder.FileSetting(File2004).append("Auto=0\r\n"));
     form->Edit->setText("834");
     QCOMPARE(desktop.Sounds.size(), 1);
     form->BtnOk->click();  // the check button still works
@@ -476,38 +466,36 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     started.Folder.Write("real.dat", NumberFile("First1=654321\r\n"));
     started.Folder.Write("real.txt", "text");
     TSystemDesktop system;
-    SettingsPath.clear();
-    TForm1 form(system, started.Folder.Folders());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto form = ShowForm(system, started.Folder);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
     // The dialog comes up with the file in use; choose another one in it.
     QString shown;
-    AnswerWhenUp<QFileDialog>(form, [&](QFileDialog& dialog) {
+    AnswerWhenUp<QFileDialog>(*form, [&](QFileDialog& dialog) {
         shown = dialog.selectedFiles().value(0);
         TypeFileName(dialog, started.Folder.Host("real.dat"));
         static_cast<QDialog&>(dialog).accept();  // as the dialog's own button does
     });
-    form.mmmOpen->trigger();
+    form->mmmOpen->trigger();
     QCOMPARE(shown, started.Folder.Host(File2004));
-    QCOMPARE(form.Edit1_1->text(), QStringLiteral("654321"));
+    QCOMPARE(form->Edit1_1->text(), QStringLiteral("654321"));
 
     // The warning is a real box owned by the window; its OK button closes it.
-    AnswerWhenUp<QFileDialog>(form, [&](QFileDialog& dialog) {
+    AnswerWhenUp<QFileDialog>(*form, [&](QFileDialog& dialog) {
         TypeFileName(dialog, started.Folder.Host("real.txt"));
         static_cast<QDialog&>(dialog).accept();  // as the dialog's own button does
     });
     QString text;
     QWidget* owner = nullptr;
-    AnswerWhenUp<QMessageBox>(form, [&](QMessageBox& box) {
+    AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) {
         text = box.text();
         owner = box.parentWidget();
         box.button(QMessageBox::Ok)->click();
     });
-    form.mmmOpen->trigger();  // returns once the warning is closed
+    form->mmmOpen->trigger();  // returns once the warning is closed
     QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
-    QCOMPARE(owner, &form);
-    QCOMPARE(form.Edit1_1->text(), QStringLiteral("654321"));
+    QCOMPARE(owner, form.get());
+    QCOMPARE(form->Edit1_1->text(), QStringLiteral("654321"));
 }
 
 QTEST_MAIN(TMenuCommandsTest)
