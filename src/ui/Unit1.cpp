@@ -587,7 +587,9 @@ void TForm1::CentreWindow()
 bool TForm1::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    if (FramePending && event->type() == QEvent::Move && frameGeometry() != geometry())
+    // The window manager tells the frame's size after mapping, without a
+    // move of the window: look at the next event of any kind.
+    if (FramePending && frameGeometry() != geometry())
         CentreWindow();
     return handled;
 }

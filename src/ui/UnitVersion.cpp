@@ -212,11 +212,14 @@ void TFormVersion::PlaceOverReference()
     move(at.X, at.Y);
 }
 
-void TFormVersion::moveEvent(QMoveEvent* event)
+bool TFormVersion::event(QEvent* event)
 {
-    QDialog::moveEvent(event);
+    const bool handled = QDialog::event(event);
+    // The window manager tells the frame's size after mapping, without a
+    // move of the dialog: look at the next event of any kind.
     if (FramePending && frameGeometry() != geometry())
         PlaceOverReference();
+    return handled;
 }
 
 void TFormVersion::keyPressEvent(QKeyEvent* event)
