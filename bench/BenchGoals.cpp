@@ -28,11 +28,16 @@ std::optional<double> TGoalReporter::Seconds(const std::string& name) const
     if (const auto median = Medians.find(name); median != Medians.end())
         return median->second;
     const auto found = Runs.find(name);
-    if (found == Runs.end() || found->second.empty())
+    return found == Runs.end() ? std::nullopt : Median(found->second);
+}
+
+std::optional<double> Median(std::vector<double> values)
+{
+    if (values.empty())
         return std::nullopt;
-    std::vector<double> times = found->second;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 std::optional<double> Ratio(std::optional<double> a, std::optional<double> b)

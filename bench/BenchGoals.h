@@ -26,6 +26,9 @@ private:
     std::map<std::string, std::vector<double>> Runs;
 };
 
+// The middle value (the upper one of an even count); none for no values.
+std::optional<double> Median(std::vector<double> values);
+
 // a / b, when both were measured.
 std::optional<double> Ratio(std::optional<double> a, std::optional<double> b);
 

@@ -271,12 +271,7 @@ int main(int argc, char** argv)
     const auto kb = [](long value) { return value > 0 ? std::optional<double>(value) : std::nullopt; };
     PrintGoal("peak memory, main window over bare window", Ratio(kb(formKb), kb(bareKb)), "",
               TGoal::AtMost, 1.25);
-    std::optional<double> median;
-    if (!KeystrokeSeconds.empty()) {
-        std::vector<double> times = KeystrokeSeconds;
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-        median = times[times.size() / 2] * 1000.0;
-    }
-    PrintGoal("median keystroke completing an auto-check", median, " ms", TGoal::Below, 1.0);
+    const auto median = Median(KeystrokeSeconds);
+    PrintGoal("median keystroke completing an auto-check", Ratio(median, 1e-3), " ms", TGoal::Below, 1.0);
     return 0;
 }

@@ -9,6 +9,11 @@
 std::string ReadIniString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, const std::string& path);
 
+// True when `value` (CP932) can be written and read back unchanged: it holds
+// no CR, LF or NUL, and it does not end in half a character where a closing
+// quote would have to follow it.
+bool IsStorableIniValue(std::string_view value);
+
 // Sets `key` in `section`, changing only that line; the file is replaced
 // atomically. False when nothing was stored.
 bool WriteIniString(std::string_view section, std::string_view key,

@@ -1,6 +1,7 @@
 #include "IniText.h"
 
 #include "Cp932Path.h"
+#include "IniFile.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -377,7 +378,7 @@ bool HoldsLineBreakOrNul(std::string_view text)
 std::optional<TPreparedWrite> PrepareWrite(const TIniWrite& write, const TIniBody& body)
 {
     if (HoldsLineBreakOrNul(write.Section) || HoldsLineBreakOrNul(write.Key) ||
-        HoldsLineBreakOrNul(write.Value))
+        !IsStorableIniValue(write.Value))
         return std::nullopt;
     // The reader trims names, so the line is found again only under the trimmed one.
     const std::string_view section = Trim(write.Section, Cp932Chars);
@@ -386,11 +387,8 @@ std::optional<TPreparedWrite> PrepareWrite(const TIniWrite& write, const TIniBod
         key.starts_with(';') || EndsInHalfCharacter(section) || EndsInHalfCharacter(key))
         return std::nullopt;
     std::string value(write.Value);
-    if (NeedsQuotes(value)) {
-        if (EndsInHalfCharacter(value))
-            return std::nullopt;
+    if (NeedsQuotes(value))
         value = '"' + value + '"';
-    }
     auto encodedSection = body.Encode(section);
     auto encodedKey = body.Encode(key);
     auto encodedValue = body.Encode(value);
@@ -433,6 +431,11 @@ void ApplyWrite(std::string& text, TCharset charset, const TPreparedWrite& write
 }
 
 }  // namespace
+
+bool IsStorableIniValue(std::string_view value)
+{
+    return !HoldsLineBreakOrNul(value) && !(NeedsQuotes(value) && EndsInHalfCharacter(value));
+}
 
 std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes,
                                                       std::string_view section,

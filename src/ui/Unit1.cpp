@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "DigitEdit.h"
 #include "HostPath.h"
+#include "IniFile.h"
 #include "NumberCheck.h"
 #include "NumberEntry.h"
 #include "Placement.h"
@@ -751,7 +752,7 @@ const QLineEdit* TForm1::ReadStorableSlotTexts(TWinningNumbers& numbers) const
 {
     for (std::size_t slot = 0; slot < SlotCount; ++slot) {
         auto bytes = ToCp932(SlotFields[slot]->text());
-        if (!bytes || bytes->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        if (!bytes || !IsStorableIniValue(*bytes))
             return SlotFields[slot];
         numbers[slot] = std::move(*bytes);
     }
