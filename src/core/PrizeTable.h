@@ -1,0 +1,31 @@
+#pragma once
+// Prize tables of any year: rows of a name, a digit count and one to six
+// winning numbers. The nine slots are the 2004 table; the check of one
+// number against one row's number is the same rule as for a slot.
+
+#include "PrizeSlots.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TPrizeRow {
+    std::string Name;                  // CP932, e.g. "１等"; 1 to 16 bytes
+    int Digits = 6;                    // 1 to 6: the last Digits digits of the postcard number
+    std::vector<std::string> Numbers;  // 1 to 6 winning numbers, CP932 texts as in TWinningNumbers
+    std::string Note;                  // CP932, may be empty: a condition such as a card type
+};
+using TPrizeTable = std::vector<TPrizeRow>;                       // 1 to 8 rows, shown in this order
+
+TPrizeTable TableOf2004(const TWinningNumbers& numbers);          // the nine slots as their five rows
+bool Has2004Shape(const TPrizeTable& table);                      // five rows with the 2004 names, digits and counts, no notes
+std::optional<TWinningNumbers> NineSlotsOf(const TPrizeTable& table);  // the nine texts, for a table of the 2004 shape
+std::optional<std::string> PrizeTableError(const TPrizeTable& table);  // CP932 text naming the first bad row; none: valid
+std::string RowCaption(const TPrizeRow& row);                     // "２等(下４桁):"; six digits: "１等(　 ６桁):"
+
+struct TTableCheckResult {
+    std::vector<std::vector<TSlotMark>> Marks;  // by row, then by number; never smUnchecked
+    bool AnyMatched;                            // some number is smHit or smPossible
+};
+TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table);  // normalises in place, then marks
