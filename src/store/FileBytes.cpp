@@ -6,7 +6,6 @@
 #ifdef _WIN32
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -386,36 +385,40 @@ bool WriteAll(HANDLE handle, std::string_view bytes)
 TFileBytes ReadFileBytes(const fs::path& file)
 {
     TFileBytes result;
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (!fs::exists(status)) {
-        result.Status = status.type() == fs::file_type::not_found ? TReadStatus::Missing
-                                                                   : TReadStatus::Failed;
+    // Shared for deleting too, so that a save may rename its file over this
+    // one while it is being read, as on POSIX.
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        result.Status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                            ? TReadStatus::Missing
+                            : TReadStatus::Failed;
         return result;
     }
     result.Status = TReadStatus::Failed;
-    if (!fs::is_regular_file(status))
-        return result;
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (!error && size > MaxStoreFileBytes) {
-        result.Status = TReadStatus::TooLarge;
-        return result;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return result;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        result.Bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (result.Bytes.size() > MaxStoreFileBytes) {
-            result.Bytes.clear();
-            result.Status = TReadStatus::TooLarge;  // it grew while being read
-            return result;
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)) {
+        if (static_cast<std::uintmax_t>(size.QuadPart) > MaxStoreFileBytes) {
+            result.Status = TReadStatus::TooLarge;
+        } else {
+            char chunk[65536];
+            DWORD got = 0;
+            bool ok = true;
+            while ((ok = ReadFile(handle, chunk, sizeof chunk, &got, nullptr)) && got > 0) {
+                result.Bytes.append(chunk, got);
+                if (result.Bytes.size() > MaxStoreFileBytes)
+                    break;
+            }
+            if (result.Bytes.size() > MaxStoreFileBytes)
+                result.Status = TReadStatus::TooLarge;  // it grew while being read
+            else if (ok)
+                result.Status = TReadStatus::Read;
         }
     }
-    if (!in.bad())
-        result.Status = TReadStatus::Read;
-    else
+    CloseHandle(handle);
+    if (result.Status != TReadStatus::Read)
         result.Bytes.clear();
     return result;
 }
@@ -470,10 +473,17 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
     bool ok = WriteAll(handle, *bytes) && FlushFileBuffers(handle);
     DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     ok = CloseHandle(handle) && ok;
-    if (ok && !MoveFileExW(temporary.c_str(), target->c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false;
+    // Another program (a virus scanner, an indexer) may hold the old file
+    // open for a moment without sharing it for deletion: try again a while.
+    for (int attempt = 0; ok; ++attempt) {
+        if (MoveFileExW(temporary.c_str(), target->c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
         error = GetLastError();
+        if (attempt == 50 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED))
+            ok = false;
+        else
+            Sleep(20);
     }
     if (ok)
         return TStoreFault::None;
