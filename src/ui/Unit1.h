@@ -177,7 +177,7 @@ private:
     const QLineEdit* ReadStorableSlotTexts(TWinningNumbers& numbers) const;
     void Warn(const QString& text);
     void AttachMenuImages();
-    void ShowCreatedNotice(bool stored);
+    void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
     void CentreWindow();
     bool FieldKeyPress(const QKeyEvent& event);
