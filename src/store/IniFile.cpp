@@ -18,7 +18,7 @@ std::string ReadIniString(std::string_view section, std::string_view key,
     return values[0] ? std::move(*values[0]) : std::string(defaultValue);
 }
 
-bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes)
+bool ChangeIniFile(const std::string& path, const TIniChange& change)
 {
     const auto host = ToHostPath(path);
     if (!host)
@@ -28,8 +28,15 @@ bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes)
     const TFileBytes file = ReadFileBytes(*host);
     if (file.Status == TReadStatus::Failed)
         return false;
-    const auto bytes = ApplyIniWrites(file.Bytes, writes);
+    const auto bytes = change(file.Bytes);
     return bytes && ReplaceFileBytes(*host, *bytes);
+}
+
+bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes)
+{
+    return ChangeIniFile(path, [writes](std::string_view fileBytes) {
+        return ApplyIniWrites(fileBytes, writes);
+    });
 }
 
 bool WriteIniString(std::string_view section, std::string_view key, std::string_view value,

@@ -3,6 +3,7 @@
 // bytes. Internal to the store; IniFile and WinningNumberFile share it, so
 // that several writes can go into one replacement of the file.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,19 @@ struct TIniWrite {
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
                                           std::span<const TIniWrite> writes);
 
+// The file's bytes without every section whose name `drop` takes (CP932,
+// trimmed): its section line and all lines up to the next section line. The
+// bytes unchanged when no section goes; none when the file's encoding cannot
+// be written back.
+std::optional<std::string> RemoveIniSections(std::string_view fileBytes,
+                                             const std::function<bool(std::string_view)>& drop);
+
 // The writes applied to the file at `path` (CP932) in one atomic replacement,
 // so that they are stored all together or not at all. False: nothing stored.
 bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes);
+
+// The file at `path` (CP932) replaced atomically by what `change` makes of its
+// bytes (empty bytes: a missing file). False, nothing stored, when the file
+// cannot be read or replaced or `change` gives none.
+using TIniChange = std::function<std::optional<std::string>(std::string_view fileBytes)>;
+bool ChangeIniFile(const std::string& path, const TIniChange& change);
