@@ -8,6 +8,23 @@
 
 #include <canberra.h>
 
+namespace {
+
+// A popup of a dialog can outlive it: the name field's completion list stays
+// up when Enter accepts the dialog while it shows, and would swallow the
+// next key or click. Nothing else can hold a popup while a modal runs.
+void CloseStrayPopups()
+{
+    for (int left = 16; left > 0; --left) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->hide();
+    }
+}
+
+} // namespace
+
 TSystemDesktop::TSystemDesktop()
 {
     if (ca_context_create(&Sounds) != CA_SUCCESS)
@@ -32,17 +49,22 @@ QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QSt
     box.setTextFormat(Qt::PlainText);
     // Without an owner it is the application's box: every window waits for it.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const int answer = box.exec();
+    CloseStrayPopups();
+    return static_cast<QMessageBox::StandardButton>(answer);
 }
 
 bool TSystemDesktop::RunFileDialog(QFileDialog& dialog)
 {
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    CloseStrayPopups();
+    return accepted;
 }
 
 void TSystemDesktop::RunModal(QDialog& dialog)
 {
     dialog.exec();
+    CloseStrayPopups();
 }
 
 void TSystemDesktop::Beep(TSound sound)

@@ -2,6 +2,7 @@
 // The main window: number entry, keypad, check button, the nine winning
 // numbers and the menu; the start-up load and the check.
 
+#include "DigitEdit.h"
 #include "PrizeSlots.h"
 #include "Settings.h"
 
@@ -70,7 +71,7 @@ public:
     QLabel* Lab1 = nullptr;
     QLabel* Lab2 = nullptr;
     QLabel* Lab3 = nullptr;
-    QLineEdit* Edit = nullptr;
+    TDigitEdit* Edit = nullptr;
     QPushButton* BtnN0 = nullptr;
     QPushButton* BtnN1 = nullptr;
     QPushButton* BtnN2 = nullptr;
@@ -88,15 +89,15 @@ public:
     QLabel* LabT3 = nullptr;
     QLabel* LabT4 = nullptr;
     QLabel* LabT5 = nullptr;
-    QLineEdit* Edit1_1 = nullptr;
-    QLineEdit* Edit1_2 = nullptr;
-    QLineEdit* Edit2_1 = nullptr;
-    QLineEdit* Edit3_1 = nullptr;
-    QLineEdit* Edit3_2 = nullptr;
-    QLineEdit* Edit4_1 = nullptr;
-    QLineEdit* Edit5_1 = nullptr;
-    QLineEdit* Edit5_2 = nullptr;
-    QLineEdit* Edit5_3 = nullptr;
+    TDigitEdit* Edit1_1 = nullptr;
+    TDigitEdit* Edit1_2 = nullptr;
+    TDigitEdit* Edit2_1 = nullptr;
+    TDigitEdit* Edit3_1 = nullptr;
+    TDigitEdit* Edit3_2 = nullptr;
+    TDigitEdit* Edit4_1 = nullptr;
+    TDigitEdit* Edit5_1 = nullptr;
+    TDigitEdit* Edit5_2 = nullptr;
+    TDigitEdit* Edit5_3 = nullptr;
 
     QMenuBar* Menu1 = nullptr;
     QMenu* mmmFile = nullptr;
@@ -122,6 +123,7 @@ public:
     // The menu images by image number: open, save, exit.
     std::array<QIcon, 3> Image1;
 
+    // Built on their first showing and kept: none until then.
     QFileDialog* Open1 = nullptr;
     QFileDialog* Save1 = nullptr;
     // The dialogs' file names (CP932 paths): the file in use, given to the
@@ -130,7 +132,7 @@ public:
     std::string Save1FileName;
 
     // The same controls by role.
-    std::array<QLineEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
+    std::array<TDigitEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
     std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
 
     // Handlers.
@@ -167,7 +169,8 @@ private:
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
     void BuildMenu();
-    void BuildFileDialogs();
+    QFileDialog& OpenDialog();
+    QFileDialog& SaveDialog();
     void ConnectMenuCommands();
     // The CP932 path of the file accepted in a dialog, after it was shown
     // with `fileName`; none when cancelled or when the name has no CP932 form.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -105,6 +106,8 @@ private slots:
     void FilterSwallowsWhatIsNoDigit();
     void EditingKeysStillWork();
     void PasteIsUnfilteredButKeptToTheLimit();
+    void TabOutLeavesASelectionInTheEntryOnly_data();
+    void TabOutLeavesASelectionInTheEntryOnly();
 
 private:
     static void Type(QWidget& field, const QString& keys);
@@ -745,6 +748,46 @@ void TMainWindowTest::PasteIsUnfilteredButKeptToTheLimit()
     QTest::keyClick(form->Edit5_1, Qt::Key_4);
     QCOMPARE(form->Edit5_1->text(), QStringLiteral("12"));
     QCOMPARE(changes.count(), 0);
+}
+
+void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("keepsSelection");
+    QTest::newRow("Edit") << QStringLiteral("Edit") << true;
+    for (const TPrizeSlot& slot : PrizeSlots) {
+        const QString name = QString::fromLatin1(slot.ControlName.data(), static_cast<qsizetype>(slot.ControlName.size()));
+        QTest::newRow(qPrintable(name)) << name << false;
+    }
+}
+
+void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, keepsSelection);
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    auto* field = form->findChild<QLineEdit*>(name);
+    QVERIFY(field);
+    field->setText(QStringLiteral("12"));
+    form->BtnOk->setFocus();
+    const QImage before = field->grab().toImage();
+
+    // Tab comes in and selects the whole text; Tab goes on to the next control.
+    field->setFocus(Qt::TabFocusReason);
+    QCOMPARE(field->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(!field->hasFocus());
+
+    if (keepsSelection) {
+        // For the keypad: its digit replaces the selection.
+        QCOMPARE(field->selectedText(), QStringLiteral("12"));
+        return;
+    }
+    QVERIFY(!field->hasSelectedText());
+    // Drawn as before it had the focus: no highlight and no caret.
+    QCOMPARE(field->grab().toImage(), before);
 }
 
 QTEST_MAIN(TMainWindowTest)
