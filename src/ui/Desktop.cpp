@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include "WorkAreaCentring.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -49,6 +51,11 @@ QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QSt
     box.setTextFormat(Qt::PlainText);
     // Without an owner it is the application's box: every window waits for it.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    // An owner not shown yet (the first-start notice comes from the create
+    // handler) would put the box at the screen's corner: centre it in the
+    // work area, where the window will be.
+    if (!owner || !owner->isVisible())
+        (new TWorkAreaCentring(box))->CentreWhenShown();
     const int answer = box.exec();
     CloseStrayPopups();
     return static_cast<QMessageBox::StandardButton>(answer);

@@ -13,6 +13,7 @@
 #include "Settings.h"
 #include "TopLineBevel.h"
 #include "UnitVersion.h"
+#include "WorkAreaCentring.h"
 #include "WinningNumberFile.h"
 
 #include <QAction>
@@ -22,14 +23,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include <exception>
@@ -295,6 +294,7 @@ TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
 {
     Form1 = this;
     BuildWindow();
+    Centring = new TWorkAreaCentring(*this);
     // The create handler runs once the whole form exists; what escapes it is
     // shown, and the window comes up with what it had done so far.
     try {
@@ -578,34 +578,7 @@ void TForm1::FormShow()
     setFont(windowFont);
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();  // labels size themselves to their caption
-    CentreWindow();
-}
-
-void TForm1::CentreWindow()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect area = screen->availableGeometry();
-    if (area.isEmpty())
-        area = screen->geometry();
-    // Before the window is mapped its frame is unknown; correct once it is.
-    const QRect frame = frameGeometry();
-    FramePending = frame == geometry();
-    const TPoint place = ::CentreInWorkArea(
-        frame.width(), frame.height(),
-        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-    move(place.X, place.Y);
-}
-
-bool TForm1::event(QEvent* event)
-{
-    const bool handled = QMainWindow::event(event);
-    // The window manager tells the frame's size after mapping, without a
-    // move of the window: look at the next event of any kind.
-    if (FramePending && frameGeometry() != geometry())
-        CentreWindow();
-    return handled;
+    Centring->Centre();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -28,6 +28,7 @@ class QMenuBar;
 class QPushButton;
 class TDesktop;
 class TForm1;
+class TWorkAreaCentring;
 
 // The product's short name: application title, end of the caption, caption
 // of the program's message boxes.
@@ -160,7 +161,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -182,12 +182,11 @@ private:
     void AttachMenuImages();
     void ShowCreatedNotice(bool stored);
     void WarnNoDataFolder();
-    void CentreWindow();
     bool FieldKeyPress(const QKeyEvent& event);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;
     TDataFolder DataFolder;  // chosen by FormCreate
     bool Shown = false;          // FormShow has run
-    bool FramePending = false;   // centred before the window frame was known
+    TWorkAreaCentring* Centring = nullptr;
 };

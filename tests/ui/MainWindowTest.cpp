@@ -3,6 +3,7 @@
 
 #include "FormFixture.h"
 
+#include "Placement.h"
 #include "Settings.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -89,6 +92,7 @@ private slots:
     void FirstShowingWhitensSwitchesTheFaceAndCentres();
 
     void FirstStartMakesBothFiles();
+    void FirstStartNoticeIsCentredInTheWorkArea();
     void SecondStartShowsNoNoticeAndWritesNothing();
     void UnwritableFolderWarnsInsteadOfTheNotice();
     void NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty();
@@ -356,6 +360,38 @@ void TMainWindowTest::FirstStartMakesBothFiles()
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
     QCOMPARE(form->Open1FileName, folder.Cp932(File2004));
     QCOMPARE(form->Save1FileName, folder.Cp932(File2004));
+}
+
+void TMainWindowTest::FirstStartNoticeIsCentredInTheWorkArea()
+{
+    TProgramFolder folder;
+    TSystemDesktop system;
+    QString text;
+    QRect placed;
+    QRect expected;
+    bool ownerShown = true;
+    AnswerWhenUp<QMessageBox>(*QCoreApplication::instance(), [&](QMessageBox& box) {
+        text = box.text();
+        ownerShown = box.parentWidget() && box.parentWidget()->isVisible();
+        const QRect area = box.screen()->availableGeometry();
+        const auto centred = [&] {
+            placed = box.frameGeometry();
+            const TPoint place = CentreInWorkArea(placed.width(), placed.height(),
+                                                  {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+            expected = QRect(QPoint(place.X, place.Y), placed.size());
+            return placed == expected;
+        };
+        if (!QTest::qWaitFor(centred))
+            qWarning("the notice was not centred");
+        box.button(QMessageBox::Ok)->click();
+    });
+
+    auto form = CreateForm(system, folder);
+
+    QVERIFY(text.startsWith(QStringLiteral("2004 年の当せん番号構成ファイル")));
+    QVERIFY(!ownerShown);
+    QVERIFY(placed.width() > 100);
+    QCOMPARE(placed, expected);
 }
 
 void TMainWindowTest::SecondStartShowsNoNoticeAndWritesNothing()
