@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "DigitEdit.h"
 #include "HostPath.h"
+#include "LabelFit.h"
 #include "IniFile.h"
 #include "NumberCheck.h"
 #include "NumberEntry.h"
@@ -578,6 +579,10 @@ void TForm1::FormShow()
     setFont(windowFont);
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();  // labels size themselves to their caption
+    // A prize's label keeps a free pixel before the first field of its row.
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        if (slot == 0 || PrizeSlots[slot - 1].Prize != PrizeSlots[slot].Prize)
+            FitBefore(*(this->*PrizeLabels[PrizeSlots[slot].Prize - 1].Member), SlotFields[slot]->x());
     Centring->Centre();
 }
 

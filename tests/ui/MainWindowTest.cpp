@@ -3,6 +3,8 @@
 
 #include "FormFixture.h"
 
+#include "Application.h"
+
 #include "Placement.h"
 #include "Settings.h"
 
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -87,9 +91,12 @@ class TMainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's faces, as the application installs them.
+    void initTestCase() { InstallFontSubstitutions(); }
     void ControlsStandWhereTheLayoutPutsThem();
     void MenuTreeWithShortcutsImagesAndTags();
     void FirstShowingWhitensSwitchesTheFaceAndCentres();
+    void PrizeLabelsStopBeforeTheirFields();
 
     void FirstStartMakesBothFiles();
     void FirstStartNoticeIsCentredInTheWorkArea();
@@ -331,6 +338,25 @@ void TMainWindowTest::FirstShowingWhitensSwitchesTheFaceAndCentres()
     QApplication::sendEvent(form.get(), &again);
     QCOMPARE(Marks(*form), QStringLiteral("WWWHWWWWW"));
     QCOMPARE(form->frameGeometry().topLeft(), area.topLeft());
+}
+
+void TMainWindowTest::PrizeLabelsStopBeforeTheirFields()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    const std::pair<const QLabel*, const QLineEdit*> rows[] = {
+        {form->LabT1, form->Edit1_1}, {form->LabT2, form->Edit2_1}, {form->LabT3, form->Edit3_1},
+        {form->LabT4, form->Edit4_1}, {form->LabT5, form->Edit5_1},
+    };
+    for (const auto& [label, field] : rows) {
+        // The text's last pixel, then at least one free pixel before the field.
+        const int textEnd = label->x() + label->contentsRect().left()
+                          + static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+        QVERIFY2(textEnd < field->x(), qPrintable(QStringLiteral("%1 ends at %2, %3 starts at %4")
+                                                      .arg(label->objectName()).arg(textEnd)
+                                                      .arg(field->objectName()).arg(field->x())));
+    }
 }
 
 void TMainWindowTest::FirstStartMakesBothFiles()
