@@ -1,14 +1,16 @@
 // The main window against a bare Qt window with the same controls, both
 // measured in the same run:
 // - the start-up of a process, from its start to its window being mapped, and
-//   its resident memory then: alternated pairs of fresh processes of the
-//   start-up probe (tavinko_startup_probe, beside this benchmark);
+//   its resident memory then: alternated pairs of fresh processes of the two
+//   start-up probes beside this benchmark (tavinko_startup_probe starts the
+//   program's window, tavinko_bare_probe the bare one);
 // - creating and first showing TForm1 (start-up load included) in this process;
 // - the latency of a keystroke that completes an auto-check: the key event
 //   through CheckNumber, the colours and the window's repaint of what changed.
 
 #include "Application.h"
 #include "BareWindow.h"
+#include "ExposeProbe.h"
 #include "HostPath.h"
 #include "IniFile.h"
 #include "QuietDesktop.h"
@@ -27,7 +29,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -171,13 +172,6 @@ BENCHMARK(BM_CreateShowBareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShowMainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeCompletingAutoCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-long long MonotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
-
 struct TStart {
     double Seconds;  // from just before the process was started to its window mapped
     double Kb;       // resident memory after the first showing
@@ -228,21 +222,22 @@ struct TStartFigures {
 // Alternated pairs, so that a drift of the machine weighs on both alike.
 TStartFigures MeasureStarts(int pairs)
 {
-    const std::string probe = (fs::read_symlink("/proc/self/exe").parent_path() / "tavinko_startup_probe").string();
-    const std::vector<std::string> form{"form", StartFolder().Folder.string()};
-    const std::vector<std::string> bare{"bare"};
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string formProbe = (folder / "tavinko_startup_probe").string();
+    const std::string bareProbe = (folder / "tavinko_bare_probe").string();
+    const std::vector<std::string> form{StartFolder().Folder.string()};
     // Once each first, for the file cache.
-    StartProbe(probe, form);
-    StartProbe(probe, bare);
+    StartProbe(formProbe, form);
+    StartProbe(bareProbe, {});
     std::vector<double> timeRatios, memoryRatios, formSeconds, bareSeconds, formKb, bareKb;
     for (int pair = 0; pair < pairs; ++pair) {
         std::optional<TStart> main, plain;
         if (pair % 2 == 0) {
-            main = StartProbe(probe, form);
-            plain = StartProbe(probe, bare);
+            main = StartProbe(formProbe, form);
+            plain = StartProbe(bareProbe, {});
         } else {
-            plain = StartProbe(probe, bare);
-            main = StartProbe(probe, form);
+            plain = StartProbe(bareProbe, {});
+            main = StartProbe(formProbe, form);
         }
         if (!main || !plain)
             continue;
