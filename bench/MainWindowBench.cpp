@@ -257,7 +257,7 @@ TStartFigures MeasureStarts(int pairs)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    constexpr int StartPairs = 21;
+    constexpr int StartPairs = 31;
     const TStartFigures starts = MeasureStarts(StartPairs);
 
     TTavinkoApplication application(argc, argv);
