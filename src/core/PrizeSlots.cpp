@@ -22,18 +22,20 @@ TColor MarkColour(TSlotMark mark)
     return clWhite;  // not a mark: show the field as unchecked
 }
 
+void NormaliseNumber(std::string& text, std::size_t width)
+{
+    // Only a text of another length is touched, so that the caller can
+    // write back exactly the texts that changed.
+    if (text.size() == width || text.empty())
+        return;
+    if (text.size() > width)
+        text.erase(0, text.size() - width);
+    else
+        text.insert(0, width - text.size(), '0');
+}
+
 void NormaliseSlots(TWinningNumbers& numbers)
 {
-    for (std::size_t i = 0; i < SlotCount; ++i) {
-        std::string& text = numbers[i];
-        const auto width = static_cast<std::size_t>(PrizeSlots[i].Width);
-        // Only a text of another length is touched, so that the caller can
-        // write back exactly the texts that changed.
-        if (text.size() == width || text.empty())
-            continue;
-        if (text.size() > width)
-            text.erase(0, text.size() - width);
-        else
-            text.insert(0, width - text.size(), '0');
-    }
+    for (std::size_t i = 0; i < SlotCount; ++i)
+        NormaliseNumber(numbers[i], static_cast<std::size_t>(PrizeSlots[i].Width));
 }

@@ -42,6 +42,9 @@ inline constexpr TColor clBtnFace = 0x8000000F;  // the system's button face
 
 TColor MarkColour(TSlotMark mark);
 
-// Brings every non-empty text to its slot's width: left-filled with "0",
-// or cut to its last Width bytes. Texts already of their width stay as they are.
+// Brings a non-empty text to `width` bytes: left-filled with "0", or cut to
+// its last `width` bytes. A text already of its width, or empty, stays as it is.
+void NormaliseNumber(std::string& text, std::size_t width);
+
+// NormaliseNumber on every slot with the slot's width.
 void NormaliseSlots(TWinningNumbers& numbers);

@@ -15,6 +15,8 @@ struct TPrizeRow {
     int Digits = 6;                    // 1 to 6: the last Digits digits of the postcard number
     std::vector<std::string> Numbers;  // 1 to 6 winning numbers, CP932 texts as in TWinningNumbers
     std::string Note;                  // CP932, may be empty: a condition such as a card type
+
+    friend bool operator==(const TPrizeRow&, const TPrizeRow&) = default;
 };
 using TPrizeTable = std::vector<TPrizeRow>;                       // 1 to 8 rows, shown in this order
 
@@ -29,3 +31,29 @@ struct TTableCheckResult {
     bool AnyMatched;                            // some number is smHit or smPossible
 };
 TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table);  // normalises in place, then marks
+
+// The limits that PrizeTableError holds a table to.
+inline constexpr std::size_t MaxPrizeRows = 8;
+inline constexpr int MaxPrizeDigits = 6;
+inline constexpr std::size_t MaxRowNumbers = 6;
+inline constexpr std::size_t MaxPrizeNameBytes = 16;
+
+// The first bad row of a table: its index (from 0; MaxPrizeRows for one row
+// too many) and what is wrong with it, CP932 text. PrizeTableError words it
+// for the table editor, the file reader for the file's section.
+struct TPrizeTableFault {
+    std::size_t Row;
+    std::string Problem;
+};
+std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table);  // none: valid
+
+// "N等" with N (from 1) in full-width digits: the name of a row that has none.
+std::string DefaultPrizeName(std::size_t rowNumber);
+
+// The shapes of the draws, each with empty numbers, for a new set.
+struct TPrizeTemplate {
+    std::string MenuLabel;  // CP932 with its "&" accelerator, e.g. "2019年以降(&4)"
+    TPrizeTable Table;
+};
+// 2004, 2014-2015, 2016-2018 and 2019 on, in that order.
+std::vector<TPrizeTemplate> PrizeTemplates();

@@ -1,0 +1,173 @@
+#include "PrizeTable.h"
+
+#include "NumberCheck.h"
+
+namespace {
+
+// "０" is 82 4F; the other full-width digits follow it.
+std::string FullWidthNumber(std::size_t number)
+{
+    std::string digits;
+    do {
+        digits.insert(0, {'\x82', static_cast<char>(0x4F + number % 10)});
+        number /= 10;
+    } while (number > 0);
+    return digits;
+}
+
+constexpr std::string_view Tou = "\x93\x99";                  // 等
+constexpr std::string_view WholeNumberOpen = "(\x81\x40 ";    // "(　 ": all six digits
+constexpr std::string_view LastDigitsOpen = "(\x89\xBA";      // "(下"
+constexpr std::string_view DigitsClose = "\x8C\x85):";        // "桁):"
+constexpr std::string_view RowWord = "\x8D\x73\x96\xDA\x82\xCC\x93\x99\x8B\x89: ";  // 行目の等級: 
+
+// 等級がありません。
+constexpr std::string_view NoRows =
+    "\x93\x99\x8B\x89\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+// 等級は８つまでです。
+constexpr std::string_view TooManyRows =
+    "\x93\x99\x8B\x89\x82\xCD\x82\x57\x82\xC2\x82\xDC\x82\xC5\x82\xC5\x82\xB7\x81\x42";
+// 名前は１～１６バイト（全角で８文字）にしてください。
+constexpr std::string_view BadName =
+    "\x96\xBC\x91\x4F\x82\xCD\x82\x50\x81\x60\x82\x50\x82\x55\x83\x6F\x83\x43\x83\x67\x81\x69"
+    "\x91\x53\x8A\x70\x82\xC5\x82\x57\x95\xB6\x8E\x9A\x81\x6A\x82\xC9\x82\xB5\x82\xC4\x82\xAD"
+    "\x82\xBE\x82\xB3\x82\xA2\x81\x42";
+// 桁数は１～６にしてください。
+constexpr std::string_view BadDigits =
+    "\x8C\x85\x90\x94\x82\xCD\x82\x50\x81\x60\x82\x55\x82\xC9\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
+    "\x82\xB3\x82\xA2\x81\x42";
+// 番号の数は１～６にしてください。
+constexpr std::string_view BadCount =
+    "\x94\xD4\x8D\x86\x82\xCC\x90\x94\x82\xCD\x82\x50\x81\x60\x82\x55\x82\xC9\x82\xB5\x82\xC4"
+    "\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
+
+static_assert(MaxPrizeRows == 8 && MaxPrizeDigits == 6 && MaxRowNumbers == 6 &&
+                  MaxPrizeNameBytes == 16,
+              "the texts above name the limits");
+
+TPrizeRow EmptyRow(std::size_t rowNumber, int digits, std::size_t count)
+{
+    return {DefaultPrizeName(rowNumber), digits, std::vector<std::string>(count), {}};
+}
+
+// What is wrong with one row; none when nothing is.
+std::optional<std::string_view> RowProblem(const TPrizeRow& row)
+{
+    if (row.Name.empty() || row.Name.size() > MaxPrizeNameBytes)
+        return BadName;
+    if (row.Digits < 1 || row.Digits > MaxPrizeDigits)
+        return BadDigits;
+    if (row.Numbers.empty() || row.Numbers.size() > MaxRowNumbers)
+        return BadCount;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string DefaultPrizeName(std::size_t rowNumber)
+{
+    return FullWidthNumber(rowNumber) + std::string(Tou);
+}
+
+TPrizeTable TableOf2004(const TWinningNumbers& numbers)
+{
+    // The slots run prize by prize, so a new prize starts a new row.
+    TPrizeTable table;
+    for (std::size_t i = 0; i < SlotCount; ++i) {
+        const TPrizeSlot& slot = PrizeSlots[i];
+        if (table.size() < static_cast<std::size_t>(slot.Prize))
+            table.push_back(EmptyRow(static_cast<std::size_t>(slot.Prize), slot.Width, 0));
+        table.back().Numbers.push_back(numbers[i]);
+    }
+    return table;
+}
+
+bool Has2004Shape(const TPrizeTable& table)
+{
+    static const TPrizeTable shape = TableOf2004({});
+    if (table.size() != shape.size())
+        return false;
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+        const TPrizeRow& row = table[r];
+        if (row.Name != shape[r].Name || row.Digits != shape[r].Digits ||
+            row.Numbers.size() != shape[r].Numbers.size() || !row.Note.empty())
+            return false;
+    }
+    return true;
+}
+
+std::optional<TWinningNumbers> NineSlotsOf(const TPrizeTable& table)
+{
+    if (!Has2004Shape(table))
+        return std::nullopt;
+    TWinningNumbers numbers;
+    std::size_t slot = 0;
+    for (const TPrizeRow& row : table) {
+        for (const std::string& number : row.Numbers)
+            numbers[slot++] = number;
+    }
+    return numbers;
+}
+
+std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table)
+{
+    if (table.empty())
+        return TPrizeTableFault{0, std::string(NoRows)};
+    for (std::size_t r = 0; r < table.size() && r < MaxPrizeRows; ++r) {
+        if (const auto problem = RowProblem(table[r]))
+            return TPrizeTableFault{r, std::string(*problem)};
+    }
+    if (table.size() > MaxPrizeRows)
+        return TPrizeTableFault{MaxPrizeRows, std::string(TooManyRows)};
+    return std::nullopt;
+}
+
+std::optional<std::string> PrizeTableError(const TPrizeTable& table)
+{
+    auto fault = PrizeTableFault(table);
+    if (!fault)
+        return std::nullopt;
+    if (table.empty())
+        return std::move(fault->Problem);
+    return FullWidthNumber(fault->Row + 1) + std::string(RowWord) + fault->Problem;
+}
+
+std::string RowCaption(const TPrizeRow& row)
+{
+    const std::size_t digits = row.Digits > 0 ? static_cast<std::size_t>(row.Digits) : 0;
+    const std::string_view open = row.Digits == MaxPrizeDigits ? WholeNumberOpen : LastDigitsOpen;
+    return row.Name + std::string(open) + FullWidthNumber(digits) + std::string(DigitsClose);
+}
+
+TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table)
+{
+    TTableCheckResult result{};
+    result.AnyMatched = false;
+    result.Marks.resize(table.size());
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        TPrizeRow& row = table[r];
+        const auto width = static_cast<std::size_t>(row.Digits);
+        std::vector<TSlotMark>& marks = result.Marks[r];
+        marks.resize(row.Numbers.size());
+        for (std::size_t k = 0; k < row.Numbers.size(); ++k) {
+            NormaliseNumber(row.Numbers[k], width);
+            marks[k] = MarkOfNumber(entry, row.Numbers[k], width);
+            result.AnyMatched = result.AnyMatched || marks[k] != smMiss;
+        }
+    }
+    return result;
+}
+
+std::vector<TPrizeTemplate> PrizeTemplates()
+{
+    // The draws since 2014: one first and one second prize, two or three thirds.
+    auto recent = [](int firstDigits, std::size_t thirds) {
+        return TPrizeTable{EmptyRow(1, firstDigits, 1), EmptyRow(2, 4, 1), EmptyRow(3, 2, thirds)};
+    };
+    return {
+        {"2004\x94\x4E(&1)", TableOf2004({})},                        // 2004年(&1)
+        {"2014\x81\x60" "2015\x94\x4E(&2)", recent(5, 2)},           // 2014～2015年(&2)
+        {"2016\x81\x60" "2018\x94\x4E(&3)", recent(6, 2)},           // 2016～2018年(&3)
+        {"2019\x94\x4E\x88\xC8\x8D\x7E(&4)", recent(6, 3)},          // 2019年以降(&4)
+    };
+}
