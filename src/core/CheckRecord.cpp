@@ -141,6 +141,13 @@ const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTabl
     return &Entries.back();
 }
 
+const TRecordedCheck* TCheckRecord::Check(std::string_view entry, TPrizeTable& table,
+                                          const TRecordTime& time)
+{
+    const TTableCheckResult result = CheckPrizeTable(entry, table);
+    return Add(entry, table, result, time);
+}
+
 void TCheckRecord::Clear()
 {
     Entries.clear();

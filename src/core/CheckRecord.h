@@ -43,6 +43,9 @@ public:
     // Adds the check; nothing for an empty entry. The added check, or null.
     const TRecordedCheck* Add(std::string_view entry, const TPrizeTable& table,
                               const TTableCheckResult& result, const TRecordTime& time);
+    // Checks the entry against the table (normalising its numbers in place,
+    // as every check does) and adds the result.
+    const TRecordedCheck* Check(std::string_view entry, TPrizeTable& table, const TRecordTime& time);
     void Clear();
 
     const std::vector<TRecordedCheck>& Checks() const { return Entries; }

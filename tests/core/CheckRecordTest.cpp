@@ -172,6 +172,59 @@ TEST(CheckRecord, CsvQuotesNamesWithACommaOrAQuote)
                                 "1234,\x83\x5C " + Hit + ",2026-01-15 09:05:07\r\n");
 }
 
+// The real check of any year's table, from the entry to the words.
+struct TableCheckCase {
+    const char* name;
+    TPrizeTable table;
+    std::string entry;
+    std::string spoken;
+};
+
+std::ostream& operator<<(std::ostream& os, const TableCheckCase& c) { return os << c.name; }
+
+class CheckedRecordTable : public testing::TestWithParam<TableCheckCase> {};
+
+TEST_P(CheckedRecordTable, RecordsWhatTheCheckGives)
+{
+    const TableCheckCase& c = GetParam();
+    TPrizeTable table = c.table;
+    TCheckRecord record;
+    const TRecordedCheck* check = record.Check(c.entry, table, Morning);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(SpokenResult(*check), c.spoken);
+}
+
+const TPrizeTable Checked2004 =
+    TableOf2004({"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"});
+// 2026: １等 455756, ２等 5037, ３等 73 44 84.
+const TPrizeTable Checked2026{{First, 6, {"455756"}, ""}, {Second, 4, {"5037"}, ""},
+                              {Third, 2, {"73", "44", "84"}, ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckedRecordTable,
+    testing::Values(TableCheckCase{"FirstPrize2004", Checked2004, "834131", "834131 " + First + " " + Hit},
+                    TableCheckCase{"FifthPrize2004", Checked2004, "43", "43 " + Fifth + " " + Hit},
+                    TableCheckCase{"Possible2004", Checked2004, "3", "3 " + Fifth + " " + Possible},
+                    TableCheckCase{"Miss2004", Checked2004, "99", "99 " + Miss},
+                    TableCheckCase{"SecondPrize2026", Checked2026, "5037", "5037 " + Second + " " + Hit},
+                    TableCheckCase{"FirstPrize2026", Checked2026, "455756", "455756 " + First + " " + Hit},
+                    TableCheckCase{"ThirdPrize2026", Checked2026, "1273", "1273 " + Third + " " + Hit},
+                    TableCheckCase{"Possible2026", Checked2026, "56", "56 " + First + " " + Possible},
+                    TableCheckCase{"PossibleOfTheSecond2026", Checked2026, "7", "7 " + Second + " " + Possible},
+                    TableCheckCase{"Miss2026", Checked2026, "9", "9 " + Miss}));
+
+TEST(CheckRecord, CheckingNormalisesTheTableAsEveryCheckDoes)
+{
+    TPrizeTable table{{Fifth, 2, {"7"}, ""}};
+    TCheckRecord record;
+    const TRecordedCheck* check = record.Check("07", table, Morning);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Outcome, TCheckOutcome::Won);
+    EXPECT_EQ(table[0].Numbers[0], "07");
+    EXPECT_EQ(record.Check("", table, Morning), nullptr);
+    EXPECT_EQ(record.Checks().size(), 1u);
+}
+
 struct PasteCase {
     const char* name;
     std::string text;
