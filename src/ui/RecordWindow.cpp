@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -143,6 +144,7 @@ void TRecordWindow::ShowBeside(const QWidget& window)
 {
     if (!Placed) {
         Placed = true;
+        layout()->activate();  // the size it will show with
         if (const QScreen* screen = window.screen()) {
             const QRect area = screen->availableGeometry();
             const QRect main = window.frameGeometry();
