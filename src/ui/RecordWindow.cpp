@@ -85,7 +85,6 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     column->addWidget(RecordList, 1);
     column->addWidget(LabPaste);
     BuildButtons();
-    BuildSaveDialog();
     ShowNewChecks();
 }
 
@@ -175,6 +174,8 @@ void TRecordWindow::BtnPasteClick()
 
 void TRecordWindow::BtnSaveClick()
 {
+    if (!SaveCsv)
+        BuildSaveDialog();
     // A kept dialog remembers a cancelled showing: give it the last saved name.
     SaveCsv->selectFile(CsvFileName.isEmpty() ? DefaultCsvName : CsvFileName);
     if (!DesktopRef.RunFileDialog(*SaveCsv))

@@ -35,7 +35,7 @@ public:
     QPushButton* BtnPaste = nullptr;
     QPushButton* BtnSave = nullptr;
     QPushButton* BtnClear = nullptr;
-    QFileDialog* SaveCsv = nullptr;
+    QFileDialog* SaveCsv = nullptr;  // built at the first save
 
     // The lines of the checks the record got since the last call, and the summary.
     void ShowNewChecks();
