@@ -15,11 +15,13 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -46,6 +48,55 @@ const QString DefaultCsvName = QStringLiteral("確認の記録.csv");
 
 } // namespace
 
+// The record's lines as the list shows them: each made when the view asks
+// for it, so that a paste of many numbers costs the checks and little more.
+class TRecordLines final : public QAbstractListModel {
+public:
+    TRecordLines(const TCheckRecord& record, QObject* parent) : QAbstractListModel(parent), Record(record) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= Shown)
+            return {};
+        const TRecordedCheck& check = Record.Checks()[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return FromCp932(RecordLine(check));
+        case Qt::BackgroundRole:
+            if (check.Outcome == TCheckOutcome::Miss)
+                return {};
+            return QBrush(RgbOf(MarkColour(check.Outcome == TCheckOutcome::Won ? smHit : smPossible)));
+        case Qt::ForegroundRole:
+            if (check.Outcome == TCheckOutcome::Miss)
+                return {};
+            return QBrush(Qt::black);
+        default:
+            return {};
+        }
+    }
+
+    // The rows of the checks added since, or all anew after a clear.
+    void Update()
+    {
+        const int checks = static_cast<int>(Record.Checks().size());
+        if (checks < Shown) {
+            beginResetModel();
+            Shown = checks;
+            endResetModel();
+        } else if (checks > Shown) {
+            beginInsertRows({}, Shown, checks - 1);
+            Shown = checks;
+            endInsertRows();
+        }
+    }
+
+private:
+    const TCheckRecord& Record;
+    int Shown = 0;
+};
+
 TRecordTime CurrentRecordTime()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -66,11 +117,14 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     LabSummary->setObjectName(QStringLiteral("LabSummary"));
     LabSummary->setAccessibleName(QStringLiteral("集計"));
 
-    RecordList = new QListWidget(this);
+    Lines = new TRecordLines(Record, this);
+    RecordList = new QListView(this);
     RecordList->setObjectName(QStringLiteral("RecordList"));
     RecordList->setAccessibleName(QStringLiteral("確認の記録"));
+    RecordList->setModel(Lines);
     RecordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    RecordList->setUniformItemSizes(true);  // ten thousand lines lay out at once
+    RecordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RecordList->setUniformItemSizes(true);  // a million lines lay out at once
     auto* copy = new QAction(RecordList);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
@@ -114,20 +168,7 @@ void TRecordWindow::BuildSaveDialog()
 
 void TRecordWindow::ShowNewChecks()
 {
-    const std::vector<TRecordedCheck>& checks = Record.Checks();
-    // The record may have been cleared and filled again since.
-    if (static_cast<std::size_t>(RecordList->count()) > checks.size())
-        RecordList->clear();
-    const QColor hit = RgbOf(MarkColour(smHit));
-    const QColor possible = RgbOf(MarkColour(smPossible));
-    for (auto i = static_cast<std::size_t>(RecordList->count()); i < checks.size(); ++i) {
-        auto* item = new QListWidgetItem(FromCp932(RecordLine(checks[i])));
-        if (checks[i].Outcome != TCheckOutcome::Miss) {
-            item->setBackground(checks[i].Outcome == TCheckOutcome::Won ? hit : possible);
-            item->setForeground(Qt::black);
-        }
-        RecordList->addItem(item);
-    }
+    Lines->Update();
     RecordList->scrollToBottom();
     ShowSummary();
 }
@@ -205,20 +246,21 @@ void TRecordWindow::BtnClearClick()
         != QMessageBox::Yes)
         return;
     Record.Clear();
-    RecordList->clear();
     LabPaste->clear();
-    ShowSummary();
+    ShowNewChecks();
 }
 
 void TRecordWindow::CopySelectedLines()
 {
     // In list order, whatever order they were selected in.
-    QString text;
-    for (int row = 0; row < RecordList->count(); ++row)
-        if (const QListWidgetItem* item = RecordList->item(row); item->isSelected())
-            text += item->text() + u'\n';
-    if (text.isEmpty())
+    QModelIndexList selected = RecordList->selectionModel()->selectedRows();
+    if (selected.isEmpty())
         return;
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QString text;
+    for (const QModelIndex& line : selected)
+        text += line.data().toString() + u'\n';
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }

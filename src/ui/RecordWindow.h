@@ -14,9 +14,10 @@
 
 class QFileDialog;
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class TDesktop;
+class TRecordLines;
 
 // The clock's local time as the record keeps it.
 TRecordTime CurrentRecordTime();
@@ -30,7 +31,7 @@ public:
     TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, QWidget* parent);
 
     QLabel* LabSummary = nullptr;
-    QListWidget* RecordList = nullptr;
+    QListView* RecordList = nullptr;  // one line per check, made when shown
     QLabel* LabPaste = nullptr;
     QPushButton* BtnPaste = nullptr;
     QPushButton* BtnSave = nullptr;
@@ -56,6 +57,7 @@ private:
     TDesktop& DesktopRef;
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
+    TRecordLines* Lines = nullptr;  // the list's model over the record
     QString CsvFileName;  // the file last saved, offered by the next Save
     bool Placed = false;
 };

@@ -12,7 +12,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -54,11 +54,14 @@ struct TRecordFixture {
         QGuiApplication::clipboard()->setText(text);
         Window.BtnPaste->click();
     }
+    int Rows() const { return Window.RecordList->model()->rowCount(); }
+    QModelIndex Line(int row) const { return Window.RecordList->model()->index(row, 0); }
+    QColor Background(int row) const { return Line(row).data(Qt::BackgroundRole).value<QBrush>().color(); }
     QStringList Lines() const
     {
         QStringList lines;
-        for (int row = 0; row < Window.RecordList->count(); ++row)
-            lines << Window.RecordList->item(row)->text();
+        for (int row = 0; row < Rows(); ++row)
+            lines << Line(row).data().toString();
         return lines;
     }
 };
@@ -93,6 +96,7 @@ class TRecordWindowTest : public QObject {
 private slots:
     void PasteOfAMixedTextChecksEachNumber();
     void PasteOfNoNumberChecksNothing();
+    void PasteOfTenMegabytesCountsWhatItSkips();
     void NewChecksFollowLiveAndStayInView();
     void CsvIsWrittenThroughTheSaveDialog();
     void FailingCsvSaveWarnsAndWritesNothing();
@@ -113,9 +117,9 @@ void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
     QCOMPARE(WithoutTimes(f.Lines()), QStringList({QStringLiteral("834131　１等 当せん"),
                                                    QStringLiteral("43　５等 当せん"),
                                                    QStringLiteral("7　３等 当せんの可能性あり")}));
-    QCOMPARE(f.Window.RecordList->item(0)->background().color(), HitColour);
-    QCOMPARE(f.Window.RecordList->item(1)->background().color(), HitColour);
-    QCOMPARE(f.Window.RecordList->item(2)->background().color(), PossibleColour);
+    QCOMPARE(f.Background(0), HitColour);
+    QCOMPARE(f.Background(1), HitColour);
+    QCOMPARE(f.Background(2), PossibleColour);
     const QString summary = QStringLiteral("確認 3 枚　当せん 2 枚（１等 1・５等 1）");
     QCOMPARE(f.Window.LabSummary->text(), summary);
     QCOMPARE(AccessibleText(*f.Window.LabSummary, QAccessible::Description), summary);
@@ -123,7 +127,7 @@ void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
     // A miss has no colour of its own.
     f.Paste(QStringLiteral("99"));
     QCOMPARE(WithoutTime(f.Lines().last()), QStringLiteral("99　はずれ"));
-    QCOMPARE(f.Window.RecordList->item(3)->background().style(), Qt::NoBrush);
+    QVERIFY(f.Line(3).data(Qt::BackgroundRole).isNull());
     QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 4 枚　当せん 2 枚（１等 1・５等 1）"));
 }
 
@@ -133,8 +137,20 @@ void TRecordWindowTest::PasteOfNoNumberChecksNothing()
     f.Paste(QStringLiteral("番号 abc 1234567 \x01\x02"));
     QVERIFY(f.Checked.empty());
     QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 0 件　読み飛ばし 4 件"));
-    QCOMPARE(f.Window.RecordList->count(), 0);
+    QCOMPARE(f.Rows(), 0);
     QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 0 枚　当せん 0 枚"));
+}
+
+void TRecordWindowTest::PasteOfTenMegabytesCountsWhatItSkips()
+{
+    TRecordFixture f;
+    QString text;
+    for (int i = 0; i < (10 << 20) / 8; ++i)
+        text += QStringLiteral("1234567\n");
+    f.Paste(text + QStringLiteral("\x7F\x01 x 43"));
+    QCOMPARE(f.Window.LabPaste->text(),
+             QStringLiteral("読み取り 1 件　読み飛ばし %1 件").arg((10 << 20) / 8 + 2));
+    QCOMPARE(f.Checked, std::vector<std::string>{"43"});
 }
 
 void TRecordWindowTest::NewChecksFollowLiveAndStayInView()
@@ -145,13 +161,13 @@ void TRecordWindowTest::NewChecksFollowLiveAndStayInView()
     for (int i = 0; i < 200; ++i)
         f.Check(std::to_string(100 + i));
     QCoreApplication::processEvents();
-    QCOMPARE(f.Window.RecordList->count(), 200);
+    QCOMPARE(f.Rows(), 200);
     QCOMPARE(WithoutTime(f.Lines().last()), QStringLiteral("299　はずれ"));
-    const QRect last = f.Window.RecordList->visualItemRect(f.Window.RecordList->item(199));
+    const QRect last = f.Window.RecordList->visualRect(f.Line(199));
     QVERIFY(f.Window.RecordList->viewport()->rect().contains(last));
     // The empty entry adds no line.
     f.Check("");
-    QCOMPARE(f.Window.RecordList->count(), 200);
+    QCOMPARE(f.Rows(), 200);
 }
 
 void TRecordWindowTest::CsvIsWrittenThroughTheSaveDialog()
@@ -219,11 +235,11 @@ void TRecordWindowTest::ClearAsksFirst()
     QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("確認の記録をすべて消去しますか？"));
     QCOMPARE(f.Desktop.Messages[0].Icon, QMessageBox::Question);
     QCOMPARE(f.Desktop.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(f.Window.RecordList->count(), 2);
+    QCOMPARE(f.Rows(), 2);
     QCOMPARE(f.Record.Checks().size(), std::size_t{2});
 
     f.Window.BtnClear->click();
-    QCOMPARE(f.Window.RecordList->count(), 0);
+    QCOMPARE(f.Rows(), 0);
     QVERIFY(f.Record.Checks().empty());
     QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 0 枚　当せん 0 枚"));
     QCOMPARE(f.Window.LabPaste->text(), QString());
@@ -243,8 +259,9 @@ void TRecordWindowTest::CtrlCCopiesTheSelectedLinesInListOrder()
     f.Window.ShowBeside(f.Main);
     QVERIFY(QTest::qWaitForWindowActive(&f.Window));
     f.Window.RecordList->setFocus();
-    f.Window.RecordList->item(2)->setSelected(true);
-    f.Window.RecordList->item(0)->setSelected(true);
+    QItemSelectionModel& selection = *f.Window.RecordList->selectionModel();
+    selection.select(f.Line(2), QItemSelectionModel::Select);
+    selection.select(f.Line(0), QItemSelectionModel::Select);
     QGuiApplication::clipboard()->clear();
 
     QTest::keyClick(f.Window.RecordList, Qt::Key_C, Qt::ControlModifier);
@@ -267,7 +284,7 @@ void TRecordWindowTest::ClosingHidesAndKeepsTheRecord()
     QVERIFY(!f.Window.isVisible());
     f.Check("7");
     f.Window.ShowBeside(f.Main);
-    QCOMPARE(f.Window.RecordList->count(), 2);
+    QCOMPARE(f.Rows(), 2);
 }
 
 void TRecordWindowTest::ListAndSummaryHaveAccessibleNames()
