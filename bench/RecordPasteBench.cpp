@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -56,7 +56,7 @@ void PasteNumbers(benchmark::State& state, int count)
         view.BtnPaste->click();
         QCoreApplication::processEvents();  // the window paints what changed
         state.PauseTiming();
-        if (view.RecordList->count() != count)
+        if (view.RecordList->model()->rowCount() != count)
             throw std::runtime_error("not every pasted number was recorded");
         record.Clear();
         view.ShowNewChecks();
