@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "DigitEdit.h"
 #include "HostPath.h"
+#include "LabelFit.h"
 #include "IniFile.h"
 #include "NumberCheck.h"
 #include "NumberEntry.h"
@@ -13,6 +14,7 @@
 #include "Settings.h"
 #include "TopLineBevel.h"
 #include "UnitVersion.h"
+#include "WorkAreaCentring.h"
 #include "WinningNumberFile.h"
 
 #include <QAction>
@@ -22,14 +24,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include <exception>
@@ -122,7 +122,7 @@ constexpr TKeyRow KeypadKeys[] = {
 
 // Slot order, which is also the tab order inside the group box.
 struct TSlotFieldRow {
-    QLineEdit* TForm1::*Member;
+    TDigitEdit* TForm1::*Member;
     int Left, Top, Width;
 };
 
@@ -234,6 +234,22 @@ void BuildLabels(TForm1& form, std::span<const TLabelRow> rows, QWidget& parent)
     }
 }
 
+QFileDialog* BuildFileDialog(QWidget& owner, const char* name, QFileDialog::AcceptMode mode,
+                             QFileDialog::FileMode files)
+{
+    auto* dialog = new QFileDialog(&owner);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(files);
+    dialog->setNameFilter(QStringLiteral("当せん番号構成ファイル (*.dat)"));
+    dialog->setDefaultSuffix(QStringLiteral("dat"));
+    // Windows lists X.DAT under *.dat too.
+    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
 // A kept QFileDialog remembers the folder and name of a cancelled showing:
 // it is given the form's file name before each one.
 void GiveFileName(QFileDialog& dialog, const std::string& cp932Path)
@@ -279,6 +295,7 @@ TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
 {
     Form1 = this;
     BuildWindow();
+    Centring = new TWorkAreaCentring(*this);
     // The create handler runs once the whole form exists; what escapes it is
     // shown, and the window comes up with what it had done so far.
     try {
@@ -318,7 +335,6 @@ void TForm1::BuildWindow()
     BuildKeypad(*client);
     BuildSlots(*client);
     BuildMenu();
-    BuildFileDialogs();
     ConnectMenuCommands();
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
@@ -339,7 +355,7 @@ void TForm1::BuildEntry(QWidget& client)
 {
     BuildLabels(*this, EntryLabels, client);
 
-    Edit = new TDigitEdit(6, &client);
+    Edit = new TDigitEdit(6, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(8, 28, 117, 24);
     Edit->setFont(DigitFieldFont(16, true));
@@ -381,7 +397,8 @@ void TForm1::BuildSlots(QWidget& client)
 
     for (std::size_t slot = 0; slot < SlotCount; ++slot) {
         const TSlotFieldRow& row = SlotFieldRows[slot];
-        auto* field = new TDigitEdit(static_cast<std::size_t>(PrizeSlots[slot].Width), Grp);
+        auto* field = new TDigitEdit(static_cast<std::size_t>(PrizeSlots[slot].Width),
+                                     TDigitEdit::TFocusOut::DropSelection, Grp);
         field->setObjectName(QString::fromLatin1(PrizeSlots[slot].ControlName.data(),
                                                  static_cast<qsizetype>(PrizeSlots[slot].ControlName.size())));
         field->setGeometry(row.Left, row.Top, row.Width, 23);
@@ -427,25 +444,22 @@ void TForm1::BuildMenu()
               QIcon(QStringLiteral(":/icons/exit.png"))};
 }
 
-void TForm1::BuildFileDialogs()
+// A file dialog costs more to build than the whole window: each is built on
+// its first showing and kept.
+QFileDialog& TForm1::OpenDialog()
 {
-    const auto build = [this](const char* name, QFileDialog::AcceptMode mode, QFileDialog::FileMode files) {
-        auto* dialog = new QFileDialog(this);
-        dialog->setObjectName(QString::fromLatin1(name));
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setAcceptMode(mode);
-        dialog->setFileMode(files);
-        dialog->setNameFilter(QStringLiteral("当せん番号構成ファイル (*.dat)"));
-        dialog->setDefaultSuffix(QStringLiteral("dat"));
-        // Windows lists X.DAT under *.dat too.
-        dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
-        dialog->setSizeGripEnabled(true);
-        return dialog;
-    };
-    // Open: the folder and the file must exist. Save: the overwrite question
-    // (Qt's default) and new names welcome.
-    Open1 = build("Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
-    Save1 = build("Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    // The folder and the file must exist.
+    if (!Open1)
+        Open1 = BuildFileDialog(*this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    return *Open1;
+}
+
+QFileDialog& TForm1::SaveDialog()
+{
+    // The overwrite question (Qt's default), and new names welcome.
+    if (!Save1)
+        Save1 = BuildFileDialog(*this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    return *Save1;
 }
 
 void TForm1::AttachMenuImages()
@@ -541,7 +555,7 @@ void TForm1::ShowCreatedNotice(bool stored)
 void TForm1::SetSlotTexts(const TWinningNumbers& numbers)
 {
     for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        SlotFields[slot]->setText(FromCp932(numbers[slot]));
+        SlotFields[slot]->SetCp932Text(numbers[slot]);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -565,34 +579,11 @@ void TForm1::FormShow()
     setFont(windowFont);
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();  // labels size themselves to their caption
-    CentreWindow();
-}
-
-void TForm1::CentreWindow()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect area = screen->availableGeometry();
-    if (area.isEmpty())
-        area = screen->geometry();
-    // Before the window is mapped its frame is unknown; correct once it is.
-    const QRect frame = frameGeometry();
-    FramePending = frame == geometry();
-    const TPoint place = ::CentreInWorkArea(
-        frame.width(), frame.height(),
-        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-    move(place.X, place.Y);
-}
-
-bool TForm1::event(QEvent* event)
-{
-    const bool handled = QMainWindow::event(event);
-    // The window manager tells the frame's size after mapping, without a
-    // move of the window: look at the next event of any kind.
-    if (FramePending && frameGeometry() != geometry())
-        CentreWindow();
-    return handled;
+    // A prize's label keeps a free pixel before the first field of its row.
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        if (slot == 0 || PrizeSlots[slot - 1].Prize != PrizeSlots[slot].Prize)
+            FitBefore(*(this->*PrizeLabels[PrizeSlots[slot].Prize - 1].Member), SlotFields[slot]->x());
+    Centring->Centre();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -669,22 +660,21 @@ void TForm1::BtnN0Click(QPushButton& button)
 
 void TForm1::BtnOkClick()
 {
-    const std::string entry = ToCp932Lossy(Edit->text());
+    const std::string entry = Edit->Cp932TextLossy();
     TWinningNumbers numbers;
     std::array<bool, SlotCount> storable{};
     for (std::size_t slot = 0; slot < SlotCount; ++slot) {
-        const QString text = SlotFields[slot]->text();
-        const auto bytes = ToCp932(text);
+        const auto bytes = SlotFields[slot]->Cp932Text();
         // A text CP932 cannot hold is compared as it converts, never written back.
         storable[slot] = bytes.has_value();
-        numbers[slot] = bytes ? *bytes : ToCp932Lossy(text);
+        numbers[slot] = bytes ? *bytes : SlotFields[slot]->Cp932TextLossy();
     }
     const TWinningNumbers before = numbers;
     const TCheckResult result = CheckNumber(entry, numbers);
     // Texts first: writing a field's text turns it white.
     for (std::size_t slot = 0; slot < SlotCount; ++slot)
         if (storable[slot] && numbers[slot] != before[slot])
-            SlotFields[slot]->setText(FromCp932(numbers[slot]));
+            SlotFields[slot]->SetCp932Text(numbers[slot]);
     for (std::size_t slot = 0; slot < SlotCount; ++slot)
         SetFieldMark(*SlotFields[slot], result.Marks[slot]);
     DesktopRef.Beep(result.AnyMatched ? TSound::Match : TSound::NoMatch);
@@ -731,7 +721,7 @@ std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog, const std::st
 
 void TForm1::mmmOpenClick()
 {
-    const auto path = ChooseFile(*Open1, Open1FileName);
+    const auto path = ChooseFile(OpenDialog(), Open1FileName);
     if (!path)
         return;
     // A refused file stays in the open dialog, so that the next Open shows it.
@@ -751,7 +741,8 @@ void TForm1::mmmOpenClick()
 const QLineEdit* TForm1::ReadStorableSlotTexts(TWinningNumbers& numbers) const
 {
     for (std::size_t slot = 0; slot < SlotCount; ++slot) {
-        auto bytes = ToCp932(SlotFields[slot]->text());
+        // Unedited since it was loaded: the very bytes it was loaded with.
+        auto bytes = SlotFields[slot]->Cp932Text();
         if (!bytes || !IsStorableIniValue(*bytes))
             return SlotFields[slot];
         numbers[slot] = std::move(*bytes);
@@ -761,7 +752,7 @@ const QLineEdit* TForm1::ReadStorableSlotTexts(TWinningNumbers& numbers) const
 
 void TForm1::mmmSaveClick()
 {
-    const auto path = ChooseFile(*Save1, Save1FileName);
+    const auto path = ChooseFile(SaveDialog(), Save1FileName);
     if (!path)
         return;
     Save1FileName = *path;

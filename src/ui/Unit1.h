@@ -2,6 +2,7 @@
 // The main window: number entry, keypad, check button, the nine winning
 // numbers and the menu; the start-up load and the check.
 
+#include "DigitEdit.h"
 #include "PrizeSlots.h"
 #include "Settings.h"
 
@@ -27,6 +28,7 @@ class QMenuBar;
 class QPushButton;
 class TDesktop;
 class TForm1;
+class TWorkAreaCentring;
 
 // The product's short name: application title, end of the caption, caption
 // of the program's message boxes.
@@ -70,7 +72,7 @@ public:
     QLabel* Lab1 = nullptr;
     QLabel* Lab2 = nullptr;
     QLabel* Lab3 = nullptr;
-    QLineEdit* Edit = nullptr;
+    TDigitEdit* Edit = nullptr;
     QPushButton* BtnN0 = nullptr;
     QPushButton* BtnN1 = nullptr;
     QPushButton* BtnN2 = nullptr;
@@ -88,15 +90,15 @@ public:
     QLabel* LabT3 = nullptr;
     QLabel* LabT4 = nullptr;
     QLabel* LabT5 = nullptr;
-    QLineEdit* Edit1_1 = nullptr;
-    QLineEdit* Edit1_2 = nullptr;
-    QLineEdit* Edit2_1 = nullptr;
-    QLineEdit* Edit3_1 = nullptr;
-    QLineEdit* Edit3_2 = nullptr;
-    QLineEdit* Edit4_1 = nullptr;
-    QLineEdit* Edit5_1 = nullptr;
-    QLineEdit* Edit5_2 = nullptr;
-    QLineEdit* Edit5_3 = nullptr;
+    TDigitEdit* Edit1_1 = nullptr;
+    TDigitEdit* Edit1_2 = nullptr;
+    TDigitEdit* Edit2_1 = nullptr;
+    TDigitEdit* Edit3_1 = nullptr;
+    TDigitEdit* Edit3_2 = nullptr;
+    TDigitEdit* Edit4_1 = nullptr;
+    TDigitEdit* Edit5_1 = nullptr;
+    TDigitEdit* Edit5_2 = nullptr;
+    TDigitEdit* Edit5_3 = nullptr;
 
     QMenuBar* Menu1 = nullptr;
     QMenu* mmmFile = nullptr;
@@ -122,6 +124,7 @@ public:
     // The menu images by image number: open, save, exit.
     std::array<QIcon, 3> Image1;
 
+    // Built on their first showing and kept: none until then.
     QFileDialog* Open1 = nullptr;
     QFileDialog* Save1 = nullptr;
     // The dialogs' file names (CP932 paths): the file in use, given to the
@@ -130,7 +133,7 @@ public:
     std::string Save1FileName;
 
     // The same controls by role.
-    std::array<QLineEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
+    std::array<TDigitEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
     std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
 
     // Handlers.
@@ -158,7 +161,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -167,7 +169,8 @@ private:
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
     void BuildMenu();
-    void BuildFileDialogs();
+    QFileDialog& OpenDialog();
+    QFileDialog& SaveDialog();
     void ConnectMenuCommands();
     // The CP932 path of the file accepted in a dialog, after it was shown
     // with `fileName`; none when cancelled or when the name has no CP932 form.
@@ -179,12 +182,11 @@ private:
     void AttachMenuImages();
     void ShowCreatedNotice(bool stored);
     void WarnNoDataFolder();
-    void CentreWindow();
     bool FieldKeyPress(const QKeyEvent& event);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;
     TDataFolder DataFolder;  // chosen by FormCreate
     bool Shown = false;          // FormShow has run
-    bool FramePending = false;   // centred before the window frame was known
+    TWorkAreaCentring* Centring = nullptr;
 };
