@@ -1,17 +1,19 @@
-// Pasting many numbers into the record window: each is checked against the
-// 2004 numbers and recorded, and the window shows every line and the summary.
+// Pasting many numbers into the record window of the main window: each is
+// checked against the 2004 numbers and recorded, the main window shows the
+// last one, and the record window every line and the summary.
 // Ten thousand must take under a second, and ten times as many numbers about
 // ten times as long (the ratio of 10,000 to 1,000 in the same run).
 
 #include "BenchGoals.h"
 #include "QuietDesktop.h"
 #include "RecordWindow.h"
-#include "Settings.h"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -37,29 +39,21 @@ QString PastedText(int count)
 void PasteNumbers(benchmark::State& state, int count)
 {
     TQuietDesktop desktop;
-    TCheckRecord record;
-    TPrizeTable table = TableOf2004(Default2004Numbers());
-    QWidget main;
-    TRecordWindow* window = nullptr;
-    TRecordWindow view(desktop, record,
-                       [&](const std::vector<std::string>& numbers) {
-                           for (const std::string& number : numbers)
-                               record.Check(number, table, CurrentRecordTime());
-                           window->ShowNewChecks();
-                       },
-                       &main);
-    window = &view;
-    view.ShowBeside(main);
+    QTemporaryDir folder;  // the first start makes the 2004 file in it
+    TForm1 form(desktop, {folder.path(), {}});
+    form.show();
+    form.mmmRecord->trigger();
+    TRecordWindow& window = *form.RecordWindow;
     QCoreApplication::processEvents();
     QGuiApplication::clipboard()->setText(PastedText(count));
     for (auto _ : state) {
-        view.BtnPaste->click();
-        QCoreApplication::processEvents();  // the window paints what changed
+        window.BtnPaste->click();
+        QCoreApplication::processEvents();  // the windows paint what changed
         state.PauseTiming();
-        if (view.RecordList->model()->rowCount() != count)
+        if (window.RecordList->model()->rowCount() != count)
             throw std::runtime_error("not every pasted number was recorded");
-        record.Clear();
-        view.ShowNewChecks();
+        form.Record.Clear();
+        window.ShowNewChecks();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

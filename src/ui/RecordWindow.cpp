@@ -26,11 +26,6 @@
 
 namespace {
 
-QColor RgbOf(TColor colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 struct TButtonRow {
     QPushButton* TRecordWindow::*Member;
     const char* Name;
@@ -52,7 +47,7 @@ const QString DefaultCsvName = QStringLiteral("確認の記録.csv");
 // for it, so that a paste of many numbers costs the checks and little more.
 class TRecordLines final : public QAbstractListModel {
 public:
-    TRecordLines(const TCheckRecord& record, QObject* parent) : QAbstractListModel(parent), Record(record) {}
+    TRecordLines(const TCheckRecord& record, QWidget* parent) : QAbstractListModel(parent), Record(record), View(*parent) {}
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown; }
 
@@ -67,7 +62,7 @@ public:
         case Qt::BackgroundRole:
             if (check.Outcome == TCheckOutcome::Miss)
                 return {};
-            return QBrush(RgbOf(MarkColour(check.Outcome == TCheckOutcome::Won ? smHit : smPossible)));
+            return QBrush(ToQColor(MarkColour(check.Outcome == TCheckOutcome::Won ? smHit : smPossible), View));
         case Qt::ForegroundRole:
             if (check.Outcome == TCheckOutcome::Miss)
                 return {};
@@ -94,6 +89,7 @@ public:
 
 private:
     const TCheckRecord& Record;
+    const QWidget& View;  // the window whose palette the colours come from
     int Shown = 0;
 };
 
