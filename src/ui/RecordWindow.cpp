@@ -6,6 +6,7 @@
 #include "Placement.h"
 #include "Unit1.h"
 
+#include <QAbstractListModel>
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
@@ -13,9 +14,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLabel>
-#include <QAbstractListModel>
+#include <QLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
@@ -47,7 +47,10 @@ const QString DefaultCsvName = QStringLiteral("確認の記録.csv");
 // for it, so that a paste of many numbers costs the checks and little more.
 class TRecordLines final : public QAbstractListModel {
 public:
-    TRecordLines(const TCheckRecord& record, QWidget* parent) : QAbstractListModel(parent), Record(record), View(*parent) {}
+    TRecordLines(const TCheckRecord& record, QWidget& window)
+        : QAbstractListModel(&window), Record(record), View(window)
+    {
+    }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown; }
 
@@ -113,7 +116,7 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     LabSummary->setObjectName(QStringLiteral("LabSummary"));
     LabSummary->setAccessibleName(QStringLiteral("集計"));
 
-    Lines = new TRecordLines(Record, this);
+    Lines = new TRecordLines(Record, *this);
     RecordList = new QListView(this);
     RecordList->setObjectName(QStringLiteral("RecordList"));
     RecordList->setAccessibleName(QStringLiteral("確認の記録"));
