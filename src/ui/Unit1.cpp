@@ -11,6 +11,7 @@
 #include "NumberCheck.h"
 #include "NumberEntry.h"
 #include "Placement.h"
+#include "RecordWindow.h"
 #include "Settings.h"
 #include "TopLineBevel.h"
 #include "UnitVersion.h"
@@ -35,6 +36,7 @@
 #include <exception>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <vector>
 
 const QString AppTitle = QStringLiteral("タビンコ");
@@ -155,6 +157,7 @@ const std::vector<TMenuRow>& MenuTree()
          {
              {&TForm1::mmmOpen, "mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, -1},
              {&TForm1::mmmSave, "mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), 1, -1},
+             {&TForm1::mmmRecord, "mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), -1, -1},
              {&TForm1::mmm100, "mmm100", "-", {}, -1, -1},
              {&TForm1::mmmExit, "mmmExit", "アプリケーションの終了(&X)", {}, 2, -1},
          }},
@@ -205,13 +208,6 @@ QString MarkDescription(TSlotMark mark)
     case smUnchecked: break;
     }
     return QStringLiteral("未確認");
-}
-
-QColor ToQColor(TColor colour, const QWidget& widget)
-{
-    if (colour == clBtnFace)
-        return widget.palette().color(QPalette::Button);
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 void SetCaption(QLabel& label, const QString& caption)
@@ -271,6 +267,13 @@ QIcon MainIcon()
     for (const char* file : {":/icons/MAINICON-16.png", ":/icons/MAINICON-32.png", ":/icons/MAINICON-48.png"})
         icon.addFile(QString::fromLatin1(file));
     return icon;
+}
+
+QColor ToQColor(TColor colour, const QWidget& widget)
+{
+    if (colour == clBtnFace)
+        return widget.palette().color(QPalette::Button);
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 TSlotMark FieldMark(const QLineEdit& field)
@@ -672,6 +675,7 @@ void TForm1::BtnOkClick()
     }
     const TWinningNumbers before = numbers;
     const TCheckResult result = CheckNumber(entry, numbers);
+    RecordCheck(entry, TableOf2004(before));
     // Texts first: writing a field's text turns it white.
     for (std::size_t slot = 0; slot < SlotCount; ++slot)
         if (storable[slot] && numbers[slot] != before[slot])
@@ -684,10 +688,38 @@ void TForm1::BtnOkClick()
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
 }
 
+void TForm1::RecordCheck(std::string_view entry, TPrizeTable table)
+{
+    // A screen reader following the focus finds the result on the entry.
+    if (const TRecordedCheck* check = Record.Check(entry, table, CurrentRecordTime()))
+        Edit->setAccessibleDescription(FromCp932(SpokenResult(*check)));
+    if (RecordWindow)
+        RecordWindow->ShowNewChecks();
+}
+
+void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
+{
+    if (numbers.empty())
+        return;
+    TWinningNumbers texts;
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        texts[slot] = ToCp932Lossy(SlotFields[slot]->text());
+    TPrizeTable table = TableOf2004(texts);
+    const TRecordTime time = CurrentRecordTime();
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+        Record.Check(numbers[i], table, time);
+    // The last one is checked as typed, once: not again by auto-check.
+    const int autoCheckDigits = std::exchange(AutoCheckDigits, 0);
+    Edit->setText(FromCp932(numbers.back()));
+    AutoCheckDigits = autoCheckDigits;
+    BtnOkClick();
+}
+
 void TForm1::ConnectMenuCommands()
 {
     connect(mmmOpen, &QAction::triggered, this, [this] { mmmOpenClick(); });
     connect(mmmSave, &QAction::triggered, this, [this] { mmmSaveClick(); });
+    connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
     connect(mmmExit, &QAction::triggered, this, [this] { mmmExitClick(); });
     connect(mmmUse, &QAction::triggered, this, [this] { mmmUseClick(); });
     connect(mmmReadme, &QAction::triggered, this, [this] { mmmReadmeClick(); });
@@ -782,6 +814,15 @@ void TForm1::mmmSaveClick()
     Open1FileName = *path;
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
+}
+
+void TForm1::mmmRecordClick()
+{
+    if (!RecordWindow)
+        RecordWindow = new TRecordWindow(
+            DesktopRef, Record, [this](const std::vector<std::string>& numbers) { CheckPastedNumbers(numbers); },
+            this);
+    RecordWindow->ShowBeside(*this);
 }
 
 void TForm1::mmmAuto0Click(const QAction& item)

@@ -2,6 +2,7 @@
 // The main window: number entry, keypad, check button, the nine winning
 // numbers and the menu; the start-up load and the check.
 
+#include "CheckRecord.h"
 #include "DigitEdit.h"
 #include "PrizeSlots.h"
 #include "Settings.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -28,6 +30,7 @@ class QMenuBar;
 class QPushButton;
 class TDesktop;
 class TForm1;
+class TRecordWindow;
 class TWorkAreaCentring;
 
 // The product's short name: application title, end of the caption, caption
@@ -43,6 +46,9 @@ QString CaptionForFile(std::string_view cp932Path);
 
 // The application icon MAINICON in its three sizes.
 QIcon MainIcon();
+
+// A TColor as the widget shows it: clBtnFace is its palette's button colour.
+QColor ToQColor(TColor colour, const QWidget& widget);
 
 // A slot field's mark, held by the field and shown as its background.
 TSlotMark FieldMark(const QLineEdit& field);
@@ -104,6 +110,7 @@ public:
     QMenu* mmmFile = nullptr;
     QAction* mmmOpen = nullptr;
     QAction* mmmSave = nullptr;
+    QAction* mmmRecord = nullptr;
     QAction* mmm100 = nullptr;
     QAction* mmmExit = nullptr;
     QMenu* mmmAutoMenu = nullptr;
@@ -132,6 +139,10 @@ public:
     std::string Open1FileName;
     std::string Save1FileName;
 
+    // The checks of this run, and the window that shows them (built at its first showing).
+    TCheckRecord Record;
+    TRecordWindow* RecordWindow = nullptr;
+
     // The same controls by role.
     std::array<TDigitEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
     std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
@@ -147,6 +158,7 @@ public:
     void SlotFieldChange(std::size_t slot);
     void mmmOpenClick();
     void mmmSaveClick();
+    void mmmRecordClick();
     void mmmAuto0Click(const QAction& item);
     void mmmExitClick();
     void mmmUseClick();
@@ -156,6 +168,8 @@ public:
     // The start-up sequence's window steps; the path of the file in use, or
     // none when the "Auto" setting stopped it.
     std::optional<std::string> LoadAtStartup();
+    // Pasted numbers: each checked and recorded in order, the last as if typed.
+    void CheckPastedNumbers(const std::vector<std::string>& numbers);
     // The nine texts into the slot fields, in slot order.
     void SetSlotTexts(const TWinningNumbers& numbers);
 
@@ -183,6 +197,8 @@ private:
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
     bool FieldKeyPress(const QKeyEvent& event);
+    // The check into the record, its result onto the entry for a screen reader.
+    void RecordCheck(std::string_view entry, TPrizeTable table);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;

@@ -258,6 +258,7 @@ void TMainWindowTest::MenuTreeWithShortcutsImagesAndTags()
         {form->mmmFile, "mmmFile", "ファイル(&F)",
          {{"mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), true, -1},
           {"mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), true, -1},
+          {"mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), false, -1},
           {"mmm100", "-", {}, false, -1},
           {"mmmExit", "アプリケーションの終了(&X)", {}, true, -1}}},
         {form->mmmAutoMenu, "mmmAutoMenu", "自動確認(&A)",
