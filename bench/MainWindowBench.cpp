@@ -193,7 +193,7 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
     ShowFirstTime(form);
     form.Edit->setFocus();
     TPaintCounter counter;
-    form.Edit5_2->installEventFilter(&counter);
+    form.Edit5_2()->installEventFilter(&counter);
     KeystrokeSeconds.clear();
     for (auto _ : state) {
         // The first digit replaces the checked entry; the second completes the
@@ -207,7 +207,7 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         KeystrokeSeconds.push_back(took.count());
-        if (counter.Paints == paints || FieldMark(*form.Edit5_2) != smHit) {
+        if (counter.Paints == paints || FieldMark(*form.Edit5_2()) != smHit) {
             state.SkipWithError("the keystroke did not complete a check and a repaint");
             break;
         }

@@ -2,7 +2,9 @@
 // The main window: number entry, keypad, check button, the nine winning
 // numbers and the menu; the start-up load and the check.
 
+#include "PrizeGrid.h"
 #include "PrizeSlots.h"
+#include "PrizeTable.h"
 #include "Settings.h"
 
 #include <QIcon>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -41,10 +44,6 @@ QString CaptionForFile(std::string_view cp932Path);
 
 // The application icon MAINICON in its three sizes.
 QIcon MainIcon();
-
-// A slot field's mark, held by the field and shown as its background.
-TSlotMark FieldMark(const QLineEdit& field);
-void SetFieldMark(QLineEdit& field, TSlotMark mark);
 
 // Where the main window looks for its files; host paths.
 struct TForm1Folders {
@@ -82,26 +81,34 @@ public:
     QPushButton* BtnN8 = nullptr;
     QPushButton* BtnN9 = nullptr;
     QPushButton* BtnOk = nullptr;
-    QGroupBox* Grp = nullptr;
-    QLabel* LabT1 = nullptr;
-    QLabel* LabT2 = nullptr;
-    QLabel* LabT3 = nullptr;
-    QLabel* LabT4 = nullptr;
-    QLabel* LabT5 = nullptr;
-    QLineEdit* Edit1_1 = nullptr;
-    QLineEdit* Edit1_2 = nullptr;
-    QLineEdit* Edit2_1 = nullptr;
-    QLineEdit* Edit3_1 = nullptr;
-    QLineEdit* Edit3_2 = nullptr;
-    QLineEdit* Edit4_1 = nullptr;
-    QLineEdit* Edit5_1 = nullptr;
-    QLineEdit* Edit5_2 = nullptr;
-    QLineEdit* Edit5_3 = nullptr;
+    TPrizeGrid* Grp = nullptr;  // the winning numbers of the table in use
+    // The labels and fields of the 2004 table by their names (none when the
+    // table in use has no such row or number).
+    QLabel* LabT1() const { return PrizeLabel(1); }
+    QLabel* LabT2() const { return PrizeLabel(2); }
+    QLabel* LabT3() const { return PrizeLabel(3); }
+    QLabel* LabT4() const { return PrizeLabel(4); }
+    QLabel* LabT5() const { return PrizeLabel(5); }
+    QLineEdit* Edit1_1() const { return PrizeField(1, 1); }
+    QLineEdit* Edit1_2() const { return PrizeField(1, 2); }
+    QLineEdit* Edit2_1() const { return PrizeField(2, 1); }
+    QLineEdit* Edit3_1() const { return PrizeField(3, 1); }
+    QLineEdit* Edit3_2() const { return PrizeField(3, 2); }
+    QLineEdit* Edit4_1() const { return PrizeField(4, 1); }
+    QLineEdit* Edit5_1() const { return PrizeField(5, 1); }
+    QLineEdit* Edit5_2() const { return PrizeField(5, 2); }
+    QLineEdit* Edit5_3() const { return PrizeField(5, 3); }
+    // Row and number from 1, as in the names LabTR and EditR_K.
+    QLabel* PrizeLabel(std::size_t row) const;
+    QLineEdit* PrizeField(std::size_t row, std::size_t number) const;
 
     QMenuBar* Menu1 = nullptr;
     QMenu* mmmFile = nullptr;
     QAction* mmmOpen = nullptr;
     QAction* mmmSave = nullptr;
+    QMenu* mmmNew = nullptr;           // the empty sets of the draws' tables
+    std::vector<QAction*> NewItems;    // its items, in the order of the draws
+    QAction* mmmEdit = nullptr;
     QAction* mmm100 = nullptr;
     QAction* mmmExit = nullptr;
     QMenu* mmmAutoMenu = nullptr;
@@ -130,7 +137,8 @@ public:
     std::string Save1FileName;
 
     // The same controls by role.
-    std::array<QLineEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
+    // Every winning-number field, row by row: for the 2004 table Edit1_1 ... Edit5_3 in slot order.
+    const std::vector<QLineEdit*>& SlotFields() const;
     std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
 
     // Handlers.
@@ -140,10 +148,12 @@ public:
     void EditChange();
     void EditKeyPress(char& key);
     void BtnN0Click(QPushButton& button);
-    // Edit1_1Change ... Edit5_3Change: a slot field's own mark goes back to white.
-    void SlotFieldChange(std::size_t slot);
     void mmmOpenClick();
     void mmmSaveClick();
+    // A new set of the table with empty numbers, in no file yet.
+    void mmmNewClick(const TPrizeTable& table);
+    // The table editor on the table in use.
+    void mmmEditClick();
     void mmmAuto0Click(const QAction& item);
     void mmmExitClick();
     void mmmUseClick();
@@ -153,8 +163,9 @@ public:
     // The start-up sequence's window steps; the path of the file in use, or
     // none when the "Auto" setting stopped it.
     std::optional<std::string> LoadAtStartup();
-    // The nine texts into the slot fields, in slot order.
-    void SetSlotTexts(const TWinningNumbers& numbers);
+    // The table's rows and numbers into the group box, all white; the window
+    // grows when the table needs more room.
+    void ShowTable(const TPrizeTable& table);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,15 +177,15 @@ private:
     void BuildEntry(QWidget& client);
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
+    void ChainTabOrder();
+    void FitToGrid();
     void BuildMenu();
+    void BuildNewMenu();
     void BuildFileDialogs();
     void ConnectMenuCommands();
     // The CP932 path of the file accepted in a dialog, after it was shown
     // with `fileName`; none when cancelled or when the name has no CP932 form.
     std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
-    // The nine texts as a file stores them; else the first slot field whose
-    // text a file cannot hold (no CP932 form, a line end or NUL).
-    const QLineEdit* ReadStorableSlotTexts(TWinningNumbers& numbers) const;
     void Warn(const QString& text);
     void AttachMenuImages();
     void ShowCreatedNotice(bool stored);
