@@ -26,7 +26,6 @@ constexpr int WidePitch = 64;
 constexpr int NarrowWidth = 37;  // 1 or 2 digits
 constexpr int NarrowPitch = 42;
 constexpr int FirstFieldLeft = 72;
-constexpr int LabelRoom = 62;    // a wider caption pushes the fields right
 constexpr int RightMargin = 8;
 constexpr int BottomMargin = 7;
 constexpr QSize MinimumBox(201, 161);
@@ -81,11 +80,11 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark)
     field.setAccessibleDescription(MarkDescription(mark));
 }
 
-TGridLayout TGridLayout::For(const TPrizeTable& table, int widestLabel)
+TGridLayout TGridLayout::For(const TPrizeTable& table, int widestLabel, int labelRoom)
 {
     TGridLayout layout;
     if (!Has2004Shape(table))
-        layout.FirstLeft = std::max(FirstFieldLeft, FirstFieldLeft + widestLabel - LabelRoom);
+        layout.FirstLeft = std::max(FirstFieldLeft, FirstFieldLeft + widestLabel - labelRoom);
     int right = 0;
     for (std::size_t row = 0; row < table.size(); ++row)
         if (!table[row].Numbers.empty())
@@ -204,13 +203,26 @@ void TPrizeGrid::Relayout()
     TPrizeTable shape;
     for (const TRow& row : Rows)
         shape.push_back(row.Shape);
-    const TGridLayout layout = TGridLayout::For(shape, widest);
+    const TGridLayout layout = TGridLayout::For(shape, widest, Has2004Shape(shape) ? 0 : LabelRoom());
     for (std::size_t r = 0; r < Rows.size(); ++r) {
         Rows[r].Label->move(TGridLayout::LabelAt(r));
         for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
             Rows[r].Fields[k]->setGeometry(layout.FieldAt(r, k, Rows[r].Shape.Digits));
     }
     resize(layout.Box);
+}
+
+int TPrizeGrid::LabelRoom()
+{
+    // The 2004 captions are what the layout's 62 pixels were made for, in
+    // whatever face the labels have here.
+    int room = 0;
+    for (const TPrizeRow& row : TableOf2004({})) {
+        QLabel ruler(LabelCaption(row), this);
+        ruler.adjustSize();
+        room = std::max(room, ruler.width());
+    }
+    return room;
 }
 
 void TPrizeGrid::changeEvent(QEvent* event)

@@ -24,9 +24,10 @@ struct TGridLayout {
     int FirstLeft = 72;  // of every row's first field
     QSize Box;           // the group box
 
-    // `widestLabel`: the widest caption's width; the 2004 table keeps its
-    // first column whatever the font makes of its captions.
-    static TGridLayout For(const TPrizeTable& table, int widestLabel);
+    // `widestLabel`: the widest caption's width; a caption wider than
+    // `labelRoom` (the widest 2004 caption, 62 pixels in the layout's face)
+    // pushes the fields right. The 2004 table keeps its first column.
+    static TGridLayout For(const TPrizeTable& table, int widestLabel, int labelRoom);
     static QPoint LabelAt(std::size_t row);
     QRect FieldAt(std::size_t row, std::size_t number, int digits) const;
 };
@@ -75,6 +76,7 @@ private:
     bool HasShape(const TPrizeTable& shape) const;
     void Build(const TPrizeTable& shape, const std::vector<std::vector<QString>>& texts);
     void Relayout();
+    int LabelRoom();
 
     QObject& KeyFilter;
     std::vector<TRow> Rows;

@@ -21,7 +21,7 @@ const QString Caption = QStringLiteral("等級の編集");
 struct TColumnRow {
     TPrizeTableEditor::TColumn Column;
     const char* Title;
-    const char* What;  // in a message: "3 行目の<What>..."
+    const char* What;  // in a message: "３行目の<What>..."
 };
 
 constexpr TColumnRow Columns[] = {
@@ -31,9 +31,13 @@ constexpr TColumnRow Columns[] = {
     {TPrizeTableEditor::colNote, "備考 (条件など)", "備考"},
 };
 
+// "２行目", as the core names a bad row.
 QString LineName(int line)
 {
-    return QStringLiteral("%1 行目").arg(line + 1);
+    QString number = QString::number(line + 1);
+    for (QChar& digit : number)
+        digit = QChar(digit.unicode() - u'0' + u'０');
+    return number + QStringLiteral("行目");
 }
 
 // A whole decimal number 1 to 6, as typed.
@@ -191,7 +195,7 @@ void TPrizeTableEditor::accept()
         const auto count = SmallCount(text(colCount));
         for (const auto& [value, column] : {std::pair{digits, colDigits}, std::pair{count, colCount}})
             if (!value) {
-                Refuse(what(column) + QStringLiteral("は 1～6 の数で入力してください。"));
+                Refuse(what(column) + QStringLiteral("は１～６の数にしてください。"));
                 return;
             }
         row.Digits = *digits;

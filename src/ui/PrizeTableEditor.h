@@ -16,6 +16,8 @@ class QTableWidget;
 class TDesktop;
 
 class TPrizeTableEditor final : public QDialog {
+    Q_OBJECT
+
 public:
     // The columns of a line.
     enum TColumn { colName, colDigits, colCount, colNote, ColumnCount };
