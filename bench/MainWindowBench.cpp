@@ -3,6 +3,8 @@
 // - creating and first showing TForm1 (start-up load included) over the bare window;
 // - the peak memory of a process that shows one or the other, each measured
 //   in a child forked before any Qt state exists;
+// - building the group box of a table of 8 rows of 6 numbers and showing
+//   it, over the same for the 2004 table;
 // - the latency of a keystroke that completes an auto-check: the key event
 //   through CheckNumber, the colours and the window's repaint of what changed.
 
@@ -11,6 +13,7 @@
 #include "IniFile.h"
 #include "QuietDesktop.h"
 #include "Settings.h"
+#include "PrizeTable.h"
 #include "Unit1.h"
 #include "WinningNumberFile.h"
 
@@ -214,8 +217,46 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
     }
 }
 
+// The largest table the window takes: 8 rows of 6 numbers of 6 digits.
+TPrizeTable LargestTable()
+{
+    TPrizeTable table;
+    for (std::size_t row = 1; row <= MaxPrizeRows; ++row)
+        table.push_back({DefaultPrizeName(row), MaxPrizeDigits, std::vector<std::string>(MaxRowNumbers, "123456"), {}});
+    return table;
+}
+
+// The window created and first shown with the table in its group box.
+void CreateShowWithTable(benchmark::State& state, const TPrizeTable& table)
+{
+    TQuietDesktop desktop;
+    for (auto _ : state) {
+        TForm1 form(desktop, StartFolder().Folders);
+        form.ShowTable(table);
+        ShowFirstTime(form);
+        state.PauseTiming();
+        if (form.SlotFields().size() != table.size() * table.back().Numbers.size() && !Has2004Shape(table))
+            state.SkipWithError("the table was not shown");
+        state.ResumeTiming();
+    }
+}
+
+void BM_CreateShowTable2004(benchmark::State& state)
+{
+    TWinningNumbers numbers = Default2004Numbers();
+    numbers[0] = "123456";  // another set of the same table
+    CreateShowWithTable(state, TableOf2004(numbers));
+}
+
+void BM_CreateShowTable8x6(benchmark::State& state)
+{
+    CreateShowWithTable(state, LargestTable());
+}
+
 BENCHMARK(BM_CreateShowBareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShowMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateShowTable2004)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateShowTable8x6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeCompletingAutoCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Peak resident memory in kB of a child that shows one window and exits.
@@ -268,6 +309,9 @@ int main(int argc, char** argv)
     PrintGoal("create and first show, main window over bare window",
               Ratio(reporter.Seconds("BM_CreateShowMainWindow"), reporter.Seconds("BM_CreateShowBareWindow")),
               "", TGoal::AtMost, 1.3);
+    PrintGoal("table of 8 rows x 6 numbers built and shown, over the 2004 table",
+              Ratio(reporter.Seconds("BM_CreateShowTable8x6"), reporter.Seconds("BM_CreateShowTable2004")), "",
+              TGoal::Below, 1.3);
     const auto kb = [](long value) { return value > 0 ? std::optional<double>(value) : std::nullopt; };
     PrintGoal("peak memory, main window over bare window", Ratio(kb(formKb), kb(bareKb)), "",
               TGoal::AtMost, 1.25);
