@@ -317,6 +317,8 @@ const std::vector<QLineEdit*>& TForm1::SlotFields() const
 void TForm1::ShowTable(const TPrizeTable& table)
 {
     Grp->SetTable(table);
+    // The same rows again keep the fields: a text that stays keeps its mark.
+    Grp->SetAllMarks(smUnchecked);
     FitToGrid();
     ChainTabOrder();
 }
@@ -678,7 +680,6 @@ void TForm1::mmmOpenClick()
     Save1FileName = *path;
     ShowTable(TableOf2004(LoadWinningNumbers(*path)));
     WriteFileSetting(*path);
-    Grp->SetAllMarks(smUnchecked);
     setWindowTitle(CaptionForFile(*path));
 }
 
@@ -712,7 +713,6 @@ void TForm1::mmmSaveClick()
 void TForm1::mmmNewClick(const TPrizeTable& table)
 {
     ShowTable(table);
-    Grp->SetAllMarks(smUnchecked);
     // No file yet: the first Save asks for a name, and nothing is written before.
     Open1FileName.clear();
     Save1FileName.clear();

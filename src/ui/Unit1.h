@@ -1,6 +1,6 @@
 #pragma once
-// The main window: number entry, keypad, check button, the nine winning
-// numbers and the menu; the start-up load and the check.
+// The main window: number entry, keypad, check button, the winning numbers
+// of the prize table in use and the menu; the start-up load and the check.
 
 #include "PrizeGrid.h"
 #include "PrizeSlots.h"
@@ -21,7 +21,6 @@
 class QAction;
 class QActionGroup;
 class QFileDialog;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QKeyEvent;
