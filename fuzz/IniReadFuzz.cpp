@@ -24,7 +24,8 @@ namespace {
 
 bool HasByteOrderMark(std::string_view bytes)
 {
-    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE");
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+           bytes.starts_with("\xFE\xFF");
 }
 
 const std::string SectionName = "\x8D\x5C\x90\xAC\x97\x76\x91\x66";  // 構成要素

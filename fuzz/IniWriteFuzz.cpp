@@ -100,7 +100,8 @@ std::string Repeated(const std::string& text, std::size_t size)
 
 bool HasByteOrderMark(std::string_view bytes)
 {
-    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE");
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+           bytes.starts_with("\xFE\xFF");
 }
 
 // Where the line holding offset `at` begins and where its text ends.
@@ -285,7 +286,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_EXPECT(ReadIniString(section, key, std::string(1024, 'd'), path) == CutTo1023(value));
 
     if (!plainFile) {
-        FUZZ_EXPECT(after->starts_with(before->substr(0, before->starts_with("\xFF\xFE") ? 2 : 3)));
+        const bool utf16 = before->starts_with("\xFF\xFE") || before->starts_with("\xFE\xFF");
+        FUZZ_EXPECT(after->starts_with(before->substr(0, utf16 ? 2 : 3)));
         return 0;
     }
 

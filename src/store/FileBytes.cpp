@@ -1,17 +1,16 @@
 #include "FileBytes.h"
 
 #include <atomic>
-#include <optional>
 #include <random>
 
 #ifdef _WIN32
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -36,22 +35,53 @@ std::optional<fs::path> FollowLinks(fs::path file)
     return std::nullopt;
 }
 
-// A name for the temporary file beside `file`, unlikely to be taken.
-fs::path TemporaryName(const fs::path& file)
+fs::path FolderOf(const fs::path& file)
 {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// The temporary file's name in `folder`. Under the folder's lock no other
+// save can be using the fixed one, so a file of that name is a leftover of a
+// killed save and may go. Without the lock, a name unlikely to be taken.
+// Short either way, so that it fits wherever the file's own name fits.
+fs::path TemporaryName(const fs::path& folder, bool locked)
+{
+    if (locked)
+        return folder / ".tavinko-save.tmp";
     static std::atomic<unsigned> counter{std::random_device{}()};
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    fs::path name = ".";
-    name += file.filename();
-    name += ".tmp" + std::to_string(counter.fetch_add(1));
-    return folder / name;
+    return folder / (".tavinko-" + std::to_string(counter.fetch_add(1)) + ".tmp");
 }
 
 }  // namespace
 
+bool ReplaceFileBytes(const fs::path& file, std::string_view bytes)
+{
+    return ChangeFileBytes(file, [bytes](std::string_view, TStoreFault&) {
+               return std::optional<std::string>(bytes);
+           }) == TStoreFault::None;
+}
+
 #ifndef _WIN32
 
 namespace {
+
+// The store's word for what the system said.
+TStoreFault FaultOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return TStoreFault::FolderMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS: return TStoreFault::FolderReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return TStoreFault::DiskFull;
+    case ENAMETOOLONG: return TStoreFault::NameTooLong;
+    case EISDIR: return TStoreFault::NotAFile;
+    default: return TStoreFault::Failed;
+    }
+}
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -59,6 +89,8 @@ bool WriteAll(int fd, std::string_view bytes)
         const ssize_t written = write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;
         if (written <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -67,15 +99,45 @@ bool WriteAll(int fd, std::string_view bytes)
 }
 
 // Makes the rename itself survive a crash; the data is safe without it.
-void SyncFolder(const fs::path& file)
+void SyncFolder(const fs::path& folder)
 {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
 }
+
+// An exclusive lock on a folder (flock on the folder itself, which no save
+// replaces), held until destruction. Processes and threads alike wait for it.
+class TFolderLock {
+public:
+    explicit TFolderLock(const fs::path& folder)
+        : Fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (Fd < 0) {
+            OpenError = errno;
+            return;
+        }
+        int locked = 0;
+        while ((locked = flock(Fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        Held = locked == 0;
+    }
+    ~TFolderLock()
+    {
+        if (Fd >= 0)
+            close(Fd);  // and the lock with it
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+    bool Held = false;
+    int OpenError = 0;  // why the folder could not be opened
+
+private:
+    int Fd;
+};
 
 // What a replaced file keeps of the old one.
 struct TKept {
@@ -85,15 +147,10 @@ struct TKept {
 };
 
 // The temporary file, written and flushed, with the old file's owner, group
-// and permission bits (none: a new file's defaults). False when any step fails.
-bool WriteTemporary(const fs::path& temporary, std::string_view bytes,
-                    const std::optional<TKept>& kept, bool& created)
+// and permission bits (none: a new file's defaults). False, with errno set,
+// when any step fails.
+bool WriteTemporary(int fd, std::string_view bytes, const std::optional<TKept>& kept)
 {
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        kept ? S_IRUSR | S_IWUSR : 0666);
-    created = fd >= 0;
-    if (fd < 0)
-        return false;
     bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
     if (ok && kept) {
         // As far as this user may give them: root keeps a user's file that
@@ -104,7 +161,27 @@ bool WriteTemporary(const fs::path& temporary, std::string_view bytes,
             (void)!fchown(fd, static_cast<uid_t>(-1), kept->Group);
         ok = fchmod(fd, kept->Mode) == 0;
     }
-    return close(fd) == 0 && ok;
+    const int error = errno;
+    if (close(fd) != 0)
+        return false;  // a late write error (NFS reports some here)
+    errno = error;
+    return ok;
+}
+
+// Makes the temporary file; -1 with errno set when it cannot.
+int CreateTemporary(const fs::path& folder, bool locked, const std::optional<TKept>& kept,
+                    fs::path& temporary)
+{
+    const mode_t mode = kept ? S_IRUSR | S_IWUSR : 0666;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = TemporaryName(folder, locked);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        if (locked)
+            unlink(temporary.c_str());  // left by a killed save
+    }
+    return -1;
 }
 
 }  // namespace
@@ -122,6 +199,11 @@ TFileBytes ReadFileBytes(const fs::path& file)
     result.Status = TReadStatus::Failed;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         std::string& bytes = result.Bytes;
+        if (static_cast<std::uintmax_t>(info.st_size) > MaxStoreFileBytes) {
+            result.Status = TReadStatus::TooLarge;
+            close(fd);
+            return result;
+        }
         bytes.resize(static_cast<std::size_t>(info.st_size));
         std::size_t used = 0;
         char more[4096];
@@ -143,6 +225,10 @@ TFileBytes ReadFileBytes(const fs::path& file)
             if (!intoString)
                 bytes.append(more, static_cast<std::size_t>(got));
             used += static_cast<std::size_t>(got);
+            if (used > MaxStoreFileBytes) {
+                result.Status = TReadStatus::TooLarge;  // it grew while being read
+                break;
+            }
         }
     }
     close(fd);
@@ -151,97 +237,281 @@ TFileBytes ReadFileBytes(const fs::path& file)
     return result;
 }
 
-bool ReplaceFileBytes(const fs::path& file, std::string_view bytes)
+TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
 {
     const std::optional<fs::path> target = FollowLinks(file);
     if (!target || !target->has_filename())
-        return false;
+        return TStoreFault::NotAFile;
+    const fs::path folder = FolderOf(*target);
+    const TFolderLock lock(folder);
+    if (lock.OpenError == ENOENT || lock.OpenError == ENOTDIR)
+        return TStoreFault::FolderMissing;
 
+    const TFileBytes old = ReadFileBytes(*target);
     std::optional<TKept> kept;
     struct stat info {};
     if (lstat(target->c_str(), &info) == 0) {
         // The rename needs only the folder's rights: ask the file's own. A
         // file without any write bit is read-only for root too, as a file
         // with the read-only attribute is on Windows.
-        if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 ||
-            faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
-            return false;
+        if (!S_ISREG(info.st_mode))
+            return TStoreFault::NotAFile;
+        if ((info.st_mode & 0222) == 0)
+            return TStoreFault::FileReadOnly;
+        if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+            return errno == EROFS ? TStoreFault::FolderReadOnly : TStoreFault::FileReadOnly;
         kept = TKept{static_cast<mode_t>(info.st_mode & 07777), info.st_uid, info.st_gid};
     } else if (errno != ENOENT) {
-        return false;
+        return FaultOf(errno);
     }
+    // A file that is there but cannot be read must not be replaced by one
+    // holding only the new keys.
+    if (old.Status == TReadStatus::TooLarge)
+        return TStoreFault::FileTooLarge;
+    if (old.Status == TReadStatus::Failed)
+        return TStoreFault::Unreadable;
+
+    TStoreFault fault = TStoreFault::Failed;
+    const std::optional<std::string> bytes = change(old.Bytes, fault);
+    if (!bytes)
+        return fault;
+    // Larger would read back as no file at all.
+    if (bytes->size() > MaxStoreFileBytes)
+        return TStoreFault::FileTooLarge;
 
     fs::path temporary;
-    bool created = false;
-    bool written = false;
-    for (int attempt = 0; attempt < 100 && !created; ++attempt) {
-        temporary = TemporaryName(*target);
-        written = WriteTemporary(temporary, bytes, kept, created);
-        if (!created && errno != EEXIST)
-            return false;  // no folder, or no right to create in it
+    const int fd = CreateTemporary(folder, lock.Held, kept, temporary);
+    if (fd < 0)
+        return FaultOf(errno);
+    if (WriteTemporary(fd, *bytes, kept) && rename(temporary.c_str(), target->c_str()) == 0) {
+        SyncFolder(folder);
+        return TStoreFault::None;
     }
-    if (written && rename(temporary.c_str(), target->c_str()) == 0) {
-        SyncFolder(*target);
-        return true;
-    }
-    if (created)
-        unlink(temporary.c_str());
-    return false;
+    fault = FaultOf(errno);
+    unlink(temporary.c_str());
+    return fault;
+}
+
+bool MayCreateFilesIn(const fs::path& folder)
+{
+    // The kernel's own check for this process's effective ids, which also
+    // knows read-only mounts and immutable folders.
+    std::error_code error;
+    return fs::is_directory(folder, error) &&
+           faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 #else
 
+namespace {
+
+TStoreFault FaultOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY: return TStoreFault::FolderMissing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return TStoreFault::FolderReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return TStoreFault::DiskFull;
+    case ERROR_FILENAME_EXCED_RANGE: return TStoreFault::NameTooLong;
+    default: return TStoreFault::Failed;
+    }
+}
+
+// An exclusive lock on a folder, held until destruction: a named mutex made
+// from the folder's full path (file locks need a file, and a folder takes
+// none), in the global namespace so that every session's programs meet there.
+// The system releases it when its holder dies; the next holder goes on.
+class TFolderLock {
+public:
+    explicit TFolderLock(const fs::path& folder)
+    {
+        std::error_code error;
+        std::wstring key = fs::absolute(folder, error).lexically_normal().wstring();
+        while (key.size() > 1 && (key.back() == L'\\' || key.back() == L'/'))
+            key.pop_back();
+        CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));  // names ignore case
+        std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+        for (const wchar_t unit : key)
+            hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211u;
+        wchar_t name[64];
+        for (const wchar_t* space : {L"Global", L"Local"}) {
+            swprintf(name, 64, L"%ls\\tavinko-folder-%016llx", space,
+                     static_cast<unsigned long long>(hash));
+            Mutex = CreateMutexW(nullptr, FALSE, name);
+            if (Mutex)
+                break;
+        }
+        if (Mutex) {
+            const DWORD waited = WaitForSingleObject(Mutex, INFINITE);
+            Held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        }
+    }
+    ~TFolderLock()
+    {
+        if (Held)
+            ReleaseMutex(Mutex);
+        if (Mutex)
+            CloseHandle(Mutex);
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+    bool Held = false;
+
+private:
+    HANDLE Mutex = nullptr;
+};
+
+bool WriteAll(HANDLE handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr))
+            return false;
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+
 TFileBytes ReadFileBytes(const fs::path& file)
 {
     TFileBytes result;
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (!fs::exists(status)) {
-        result.Status = status.type() == fs::file_type::not_found ? TReadStatus::Missing
-                                                                   : TReadStatus::Failed;
+    // Shared for deleting too, so that a save may rename its file over this
+    // one while it is being read, as on POSIX.
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        result.Status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                            ? TReadStatus::Missing
+                            : TReadStatus::Failed;
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
     result.Status = TReadStatus::Failed;
-    if (fs::is_regular_file(status) && in) {
-        result.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.bad())
-            result.Status = TReadStatus::Read;
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)) {
+        if (static_cast<std::uintmax_t>(size.QuadPart) > MaxStoreFileBytes) {
+            result.Status = TReadStatus::TooLarge;
+        } else {
+            char chunk[65536];
+            DWORD got = 0;
+            bool ok = true;
+            while ((ok = ReadFile(handle, chunk, sizeof chunk, &got, nullptr)) && got > 0) {
+                result.Bytes.append(chunk, got);
+                if (result.Bytes.size() > MaxStoreFileBytes)
+                    break;
+            }
+            if (result.Bytes.size() > MaxStoreFileBytes)
+                result.Status = TReadStatus::TooLarge;  // it grew while being read
+            else if (ok)
+                result.Status = TReadStatus::Read;
+        }
     }
+    CloseHandle(handle);
     if (result.Status != TReadStatus::Read)
         result.Bytes.clear();
     return result;
 }
 
-bool ReplaceFileBytes(const fs::path& file, std::string_view bytes)
+TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
 {
     const std::optional<fs::path> target = FollowLinks(file);
     if (!target || !target->has_filename())
-        return false;
-    const DWORD attributes = GetFileAttributesW(target->c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return false;
+        return TStoreFault::NotAFile;
+    const fs::path folder = FolderOf(*target);
+    const DWORD folderAttributes = GetFileAttributesW(folder.c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
+        !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TStoreFault::FolderMissing;
+    const TFolderLock lock(folder);
 
-    const fs::path temporary = TemporaryName(*target);
-    const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const TFileBytes old = ReadFileBytes(*target);
+    const DWORD attributes = GetFileAttributesW(target->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return TStoreFault::NotAFile;
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return TStoreFault::FileReadOnly;
+    } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+        return FaultOf(error);
+    }
+    if (old.Status == TReadStatus::TooLarge)
+        return TStoreFault::FileTooLarge;
+    if (old.Status == TReadStatus::Failed)
+        return TStoreFault::Unreadable;
+
+    TStoreFault fault = TStoreFault::Failed;
+    const std::optional<std::string> bytes = change(old.Bytes, fault);
+    if (!bytes)
+        return fault;
+    if (bytes->size() > MaxStoreFileBytes)
+        return TStoreFault::FileTooLarge;
+
+    fs::path temporary;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = TemporaryName(folder, lock.Held);
+        // Under the lock a file of the fixed name is a leftover: overwrite it.
+        handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                             lock.Held ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return FaultOf(GetLastError());
+    }
+    if (handle == INVALID_HANDLE_VALUE)
+        return TStoreFault::Failed;
+    bool ok = WriteAll(handle, *bytes) && FlushFileBuffers(handle);
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    ok = CloseHandle(handle) && ok;
+    // Another program (a virus scanner, an indexer) may hold the old file
+    // open for a moment without sharing it for deletion: try again a while.
+    for (int attempt = 0; ok; ++attempt) {
+        if (MoveFileExW(temporary.c_str(), target->c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        error = GetLastError();
+        if (attempt == 50 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED))
+            ok = false;
+        else
+            Sleep(20);
+    }
+    if (ok)
+        return TStoreFault::None;
+    DeleteFileW(temporary.c_str());
+    return FaultOf(error);
+}
+
+bool MayCreateFilesIn(const fs::path& folder)
+{
+    // The system's access check of the folder's security for this process,
+    // asked by opening the folder for adding files, which writes nothing;
+    // and a read-only volume (a CD, a write-protected card) takes no file.
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return false;
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_ADD_FILE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = true;
-    while (ok && !bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        ok = WriteFile(handle, bytes.data(), chunk, &written, nullptr) && written > 0;
-        bytes.remove_prefix(written);
-    }
-    ok = ok && FlushFileBuffers(handle);
-    ok = CloseHandle(handle) && ok;
-    ok = ok && MoveFileExW(temporary.c_str(), target->c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
-        DeleteFileW(temporary.c_str());
-    return ok;
+    CloseHandle(handle);
+    wchar_t volume[MAX_PATH + 1];
+    DWORD flags = 0;
+    if (GetVolumePathNameW(fs::absolute(folder, error).c_str(), volume, MAX_PATH + 1) &&
+        GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_READ_ONLY_VOLUME))
+        return false;
+    return true;
 }
 
 #endif

@@ -2,14 +2,25 @@
 // Whole files as bytes: reading one, and replacing one atomically. Internal to
 // the store.
 
+#include "StoreFault.h"
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+// No settings or winning-number file comes near this size; a larger file is
+// taken for none on reading and never replaced, so that a huge file (a sparse
+// 100 GB one, say) costs neither memory nor time.
+inline constexpr std::uintmax_t MaxStoreFileBytes = 16 * 1024 * 1024;
+
 enum class TReadStatus {
-    Read,     // Bytes holds the file
-    Missing,  // there is no such file: a write would create it
-    Failed,   // it exists but is no regular file or cannot be read
+    Read,      // Bytes holds the file
+    Missing,   // there is no such file: a write would create it
+    Failed,    // it exists but is no regular file or cannot be read
+    TooLarge,  // it is larger than MaxStoreFileBytes; Bytes is empty
 };
 
 struct TFileBytes {
@@ -19,12 +30,34 @@ struct TFileBytes {
 
 TFileBytes ReadFileBytes(const std::filesystem::path& file);
 
-// Replaces the file with `bytes` through a temporary file in the same folder,
-// flushed to disk and renamed over it, so that the file is either the old or
-// the new one, whole. The old file's permission bits stay, and its owner and
-// group as far as this user may give them. A symbolic link is written
-// through: the file it points to is replaced and the link stays.
-// False, with the old file untouched and nothing left behind, when it cannot
-// (missing or read-only folder, read-only file - on POSIX one without any
-// write bit, for root too - no regular file, full disk).
+// What a change makes of a file's bytes (empty for a missing file): the new
+// bytes, or none with `fault` set to why it refuses.
+using TFileChange =
+    std::function<std::optional<std::string>(std::string_view fileBytes, TStoreFault& fault)>;
+
+// Reads the file, lets `change` make its new bytes and replaces the file with
+// them, all under a lock on the file's folder that orders it after every
+// other change in that folder, by this process or another, so that no change
+// is lost to one that read the file before it.
+//
+// The replacement goes through a temporary file in the same folder, flushed
+// to disk and renamed over the file, so that the file is either the old or
+// the new one, whole. Under the lock the temporary file has one fixed short
+// name per folder: it fits beside any file name, and one left by a killed
+// save is simply replaced by the next. The old file's permission bits stay,
+// and its owner and group as far as this user may give them. A symbolic link
+// is written through: the file it points to is replaced and the link stays.
+//
+// The fault, with the old file untouched and nothing left behind, when it
+// cannot (missing or read-only folder, read-only file - on POSIX one without
+// any write bit, for root too - no regular file, a file or a result larger
+// than MaxStoreFileBytes, full disk, a name too long).
+TStoreFault ChangeFileBytes(const std::filesystem::path& file, const TFileChange& change);
+
+// ChangeFileBytes with `bytes` as the new file, whatever the old one held.
 bool ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// Whether this process may make files in the folder, decided without writing
+// anything there (not even a probe, which would fail on a full disk and
+// change the folder's time).
+bool MayCreateFilesIn(const std::filesystem::path& folder);

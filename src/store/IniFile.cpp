@@ -18,23 +18,35 @@ std::string ReadIniString(std::string_view section, std::string_view key,
     return values[0] ? std::move(*values[0]) : std::string(defaultValue);
 }
 
-bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes)
+TStoreFault ChangeIniFile(const std::string& path, const TFileChange& change)
 {
     const auto host = ToHostPath(path);
     if (!host)
-        return false;
-    // A file that is there but cannot be read must not be replaced by one
-    // holding only the new keys.
-    const TFileBytes file = ReadFileBytes(*host);
-    if (file.Status == TReadStatus::Failed)
-        return false;
-    const auto bytes = ApplyIniWrites(file.Bytes, writes);
-    return bytes && ReplaceFileBytes(*host, *bytes);
+        return TStoreFault::NoHostName;
+    return ChangeFileBytes(*host, change);
+}
+
+TStoreFault StoreIniStrings(const std::string& path, std::span<const TIniWrite> writes)
+{
+    return ChangeIniFile(path, [writes](std::string_view bytes, TStoreFault& fault) {
+        return ApplyIniWrites(bytes, writes, &fault);
+    });
+}
+
+bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes)
+{
+    return StoreIniStrings(path, writes) == TStoreFault::None;
+}
+
+TStoreFault StoreIniString(std::string_view section, std::string_view key,
+                           std::string_view value, const std::string& path)
+{
+    const TIniWrite write{section, key, value};
+    return StoreIniStrings(path, std::span(&write, 1));
 }
 
 bool WriteIniString(std::string_view section, std::string_view key, std::string_view value,
                     const std::string& path)
 {
-    const TIniWrite write{section, key, value};
-    return WriteIniStrings(path, std::span(&write, 1));
+    return StoreIniString(section, key, value, path) == TStoreFault::None;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Profile-file (INI) access, one key per call. Texts are CP932 bytes.
 
+#include "StoreFault.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,3 +20,6 @@ bool IsStorableIniValue(std::string_view value);
 // atomically. False when nothing was stored.
 bool WriteIniString(std::string_view section, std::string_view key,
                     std::string_view value, const std::string& path);
+// The same with the cause: None when stored.
+TStoreFault StoreIniString(std::string_view section, std::string_view key,
+                           std::string_view value, const std::string& path);

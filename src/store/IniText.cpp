@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LeBom = "\xFF\xFE";
+constexpr std::string_view Utf16BeBom = "\xFE\xFF";
 constexpr std::string_view LineEnd = "\r\n";
 
 // The blanks that lines, names and values lose at both ends.
@@ -293,10 +294,20 @@ bool VisitFirstSection(std::string_view text, TCharset charset, std::string_view
 
 // ---- encodings --------------------------------------------------------------
 
-enum class TEncoding { Cp932, Utf8, Utf16Le };
+enum class TEncoding { Cp932, Utf8, Utf16Le, Utf16Be };
+
+// UTF-16 units with their two bytes the other way round: big-endian to
+// little-endian and back. A last odd byte stays as it is.
+std::string SwapUnitBytes(std::string_view units)
+{
+    std::string swapped(units);
+    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
+        std::swap(swapped[i], swapped[i + 1]);
+    return swapped;
+}
 
 // A file's text without its byte-order mark: CP932 bytes, or UTF-8 for the
-// files with a mark (UTF-16LE turned into WTF-8, so that it comes back whole).
+// files with a mark (UTF-16 turned into WTF-8, so that it comes back whole).
 class TIniBody {
 public:
     explicit TIniBody(std::string_view fileBytes)
@@ -304,19 +315,23 @@ public:
         if (fileBytes.starts_with(Utf8Bom)) {
             Encoding = TEncoding::Utf8;
             Raw = fileBytes.substr(Utf8Bom.size());
-        } else if (fileBytes.starts_with(Utf16LeBom)) {
-            Encoding = TEncoding::Utf16Le;
+        } else if (fileBytes.starts_with(Utf16LeBom) || fileBytes.starts_with(Utf16BeBom)) {
+            Encoding = fileBytes.starts_with(Utf16LeBom) ? TEncoding::Utf16Le : TEncoding::Utf16Be;
             const std::string_view units = fileBytes.substr(Utf16LeBom.size());
             OddByte = units.size() % 2 != 0;
-            Decoded = Utf16LeToWtf8(units);
+            Decoded = Encoding == TEncoding::Utf16Le ? Utf16LeToWtf8(units)
+                                                     : Utf16LeToWtf8(SwapUnitBytes(units));
         } else {
             Raw = fileBytes;
         }
     }
 
-    std::string_view Text() const { return Encoding == TEncoding::Utf16Le ? Decoded : Raw; }
+    std::string_view Text() const
+    {
+        return Encoding == TEncoding::Utf16Le || Encoding == TEncoding::Utf16Be ? Decoded : Raw;
+    }
     TCharset Charset() const { return TCharset{Encoding == TEncoding::Cp932}; }
-    // A UTF-16LE file of an odd length cannot be written back as it was.
+    // A UTF-16 file of an odd length cannot be written back as it was.
     bool CanWrite() const { return !OddByte; }
 
     // CP932 text in this file's encoding; none when it has no exact form there.
@@ -341,6 +356,8 @@ public:
         switch (Encoding) {
         case TEncoding::Utf8: return std::string(Utf8Bom) + std::string(text);
         case TEncoding::Utf16Le: return std::string(Utf16LeBom) + Wtf8ToUtf16Le(text);
+        case TEncoding::Utf16Be:
+            return std::string(Utf16BeBom) + SwapUnitBytes(Wtf8ToUtf16Le(text));
         case TEncoding::Cp932: break;
         }
         return std::string(text);
@@ -375,8 +392,10 @@ bool HoldsLineBreakOrNul(std::string_view text)
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-std::optional<TPreparedWrite> PrepareWrite(const TIniWrite& write, const TIniBody& body)
+std::optional<TPreparedWrite> PrepareWrite(const TIniWrite& write, const TIniBody& body,
+                                           TStoreFault& fault)
 {
+    fault = TStoreFault::UnstorableText;
     if (HoldsLineBreakOrNul(write.Section) || HoldsLineBreakOrNul(write.Key) ||
         !IsStorableIniValue(write.Value))
         return std::nullopt;
@@ -392,8 +411,10 @@ std::optional<TPreparedWrite> PrepareWrite(const TIniWrite& write, const TIniBod
     auto encodedSection = body.Encode(section);
     auto encodedKey = body.Encode(key);
     auto encodedValue = body.Encode(value);
+    fault = TStoreFault::NotInFileEncoding;
     if (!encodedSection || !encodedKey || !encodedValue)
         return std::nullopt;
+    fault = TStoreFault::None;
     return TPreparedWrite{std::move(*encodedSection), std::move(*encodedKey),
                           std::move(*encodedValue)};
 }
@@ -483,16 +504,20 @@ std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes
 }
 
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
-                                          std::span<const TIniWrite> writes)
+                                          std::span<const TIniWrite> writes, TStoreFault* fault)
 {
+    TStoreFault ignored = TStoreFault::None;
+    TStoreFault& why = fault ? *fault : ignored;
     const TIniBody body(fileBytes);
-    if (!body.CanWrite())
+    if (!body.CanWrite()) {
+        why = TStoreFault::BrokenUtf16;
         return std::nullopt;
+    }
     // Check every write first: a refused one leaves the whole set unwritten.
     std::vector<TPreparedWrite> prepared;
     prepared.reserve(writes.size());
     for (const TIniWrite& write : writes) {
-        auto one = PrepareWrite(write, body);
+        auto one = PrepareWrite(write, body, why);
         if (!one)
             return std::nullopt;
         prepared.push_back(std::move(*one));

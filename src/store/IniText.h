@@ -3,6 +3,9 @@
 // bytes. Internal to the store; IniFile and WinningNumberFile share it, so
 // that several writes can go into one replacement of the file.
 
+#include "FileBytes.h"
+#include "StoreFault.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -29,11 +32,19 @@ struct TIniWrite {
 // The file's bytes after the writes, applied in order, each as WriteIniString
 // makes it (empty bytes: a missing file). None when any write is refused: a
 // CR, LF or NUL in a name or value, a key that holds "=" or starts with "[" or
-// ";", a name that ends in half a character, or a text that the file's
-// encoding cannot hold exactly.
+// ";", a name that ends in half a character (`fault`: UnstorableText), a text
+// that the file's encoding cannot hold exactly (NotInFileEncoding), or a
+// UTF-16 file of an odd length (BrokenUtf16).
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
-                                          std::span<const TIniWrite> writes);
+                                          std::span<const TIniWrite> writes,
+                                          TStoreFault* fault = nullptr);
 
 // The writes applied to the file at `path` (CP932) in one atomic replacement,
 // so that they are stored all together or not at all. False: nothing stored.
 bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes);
+// The same with the cause: None when stored.
+TStoreFault StoreIniStrings(const std::string& path, std::span<const TIniWrite> writes);
+
+// The file at `path` (CP932) changed by `change` in one atomic replacement,
+// ordered after every other change of a file in its folder (ChangeFileBytes).
+TStoreFault ChangeIniFile(const std::string& path, const TFileChange& change);

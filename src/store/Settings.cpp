@@ -1,15 +1,14 @@
 #include "Settings.h"
 
 #include "Cp932Path.h"
+#include "FileBytes.h"
 #include "HostPath.h"
 #include "IniFile.h"
 #include "WinningNumberFile.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <random>
 
 std::string SettingsPath;
 int AutoCheckDigits = 0;
@@ -79,7 +78,7 @@ TFolderUse CheckFolder(const std::filesystem::path& folder, bool create,
     std::error_code error;
     if (create)
         std::filesystem::create_directories(folder, error);
-    if (!CanCreateFileIn(folder))
+    if (!MayCreateFilesIn(folder))
         return TFolderUse::NotWritable;
     cp932Folder = *text;
     return TFolderUse::Usable;
@@ -155,7 +154,8 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
 
     result.Created2004 = true;
     WriteFileSetting(result.Path);  // a failed write of the setting only costs the next start a look
-    result.Created2004Stored = SaveWinningNumbers(result.Path, Default2004Numbers());
+    result.Created2004Fault = StoreWinningNumbers(result.Path, Default2004Numbers());
+    result.Created2004Stored = result.Created2004Fault == TStoreFault::None;
     return result;
 }
 
@@ -185,28 +185,15 @@ TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
     return result;
 }
 
-bool CanCreateFileIn(const std::filesystem::path& folder)
+bool HasUserDataHome(const char* home, const char* xdgDataHome)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return false;
-    static std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const fs::path probe = folder / (".tavinko-write-test-" + std::to_string(random()));
-        // Never through a link or over another file: the name must be free.
-        if (fs::symlink_status(probe, error).type() != fs::file_type::not_found)
-            continue;
-        std::ofstream out(probe, std::ios::binary);
-        const bool created = out.is_open();
-        out.put('\n');
-        out.close();  // the byte reaches the file system here, or fails
-        const bool written = created && !out.fail();
-        if (created)
-            fs::remove(probe, error);
-        return written;
-    }
-    return false;
+#ifdef _WIN32
+    (void)home;
+    (void)xdgDataHome;
+    return true;
+#else
+    return (home && *home) || (xdgDataHome && *xdgDataHome == '/');
+#endif
 }
 
 TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,

@@ -2,6 +2,7 @@
 // The settings file "tavinko.ini" and the file logic of the start-up.
 
 #include "PrizeSlots.h"
+#include "StoreFault.h"
 
 #include <filesystem>
 #include <optional>
@@ -37,6 +38,7 @@ struct TStartupFile {
     std::string Path;         // the winning-number file to load
     bool Created2004 = false; // the 2004 file was missing and had to be made
     bool Created2004Stored = false;  // ... and it was really written
+    TStoreFault Created2004Fault = TStoreFault::None;  // why it was not
 };
 
 // The choice of the winning-number file from the "File" value: that file, else
@@ -78,12 +80,15 @@ struct TDataFolder {
     std::optional<TFolderUse> UserUse;  // none: not looked at, the program folder serves
 };
 
-// True when a file can really be made in the host folder and removed again.
-// Permission bits say too little: root passes them all, and a read-only
-// mount may pass them.
-bool CanCreateFileIn(const std::filesystem::path& folder);
+// Whether the desktop's user data folder (QStandardPaths on Linux) stands on
+// the user's own folders: with HOME unset or empty and no absolute
+// XDG_DATA_HOME it lies under the root of the file system, which is no
+// user's, and then there is none. Always on Windows, whose user folders do
+// not come from HOME. Null pointers stand for unset variables.
+bool HasUserDataHome(const char* home, const char* xdgDataHome);
 
-// The program folder when it has a CP932 form and can be written; else the
+// The program folder when it has a CP932 form and can be written (by the
+// access rights of this process, so that a full disk changes nothing); else the
 // user's data folder on the same terms, made when it is missing; else none.
 // Both are host paths; an empty one stands for no folder.
 TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,

@@ -22,14 +22,17 @@ constexpr std::array<std::string_view, SlotCount> Keys = FileKeys();
 
 }  // namespace
 
-TWinningNumbers LoadWinningNumbers(const std::string& path)
+TWinningNumbers LoadWinningNumbers(const std::string& path, TStoreFault& fault)
 {
     TWinningNumbers numbers;
+    fault = TStoreFault::None;
     const auto host = ToHostPath(path);
     if (!host)
         return numbers;
     // One reading of the file for all nine keys, with the results of nine.
     const TFileBytes file = ReadFileBytes(*host);
+    if (file.Status == TReadStatus::TooLarge)
+        fault = TStoreFault::FileTooLarge;
     if (file.Status != TReadStatus::Read)
         return numbers;
     auto values = FindIniValues(file.Bytes, SectionName, Keys);
@@ -40,12 +43,23 @@ TWinningNumbers LoadWinningNumbers(const std::string& path)
     return numbers;
 }
 
-bool SaveWinningNumbers(const std::string& path, const TWinningNumbers& numbers)
+TWinningNumbers LoadWinningNumbers(const std::string& path)
+{
+    TStoreFault ignored = TStoreFault::None;
+    return LoadWinningNumbers(path, ignored);
+}
+
+TStoreFault StoreWinningNumbers(const std::string& path, const TWinningNumbers& numbers)
 {
     std::array<TIniWrite, SlotCount> writes;
     for (std::size_t i = 0; i < SlotCount; ++i)
         writes[i] = {SectionName, Keys[i], numbers[i]};
-    return WriteIniStrings(path, writes);
+    return StoreIniStrings(path, writes);
+}
+
+bool SaveWinningNumbers(const std::string& path, const TWinningNumbers& numbers)
+{
+    return StoreWinningNumbers(path, numbers) == TStoreFault::None;
 }
 
 bool HasDatExtension(std::string_view path)

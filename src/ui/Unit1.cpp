@@ -472,16 +472,16 @@ std::optional<std::string> TForm1::LoadAtStartup()
     }
     AutoItems[static_cast<std::size_t>(startup.AutoCheckDigits)]->setChecked(true);
     if (startup.File.Created2004)
-        ShowCreatedNotice(startup.File.Created2004Stored);
+        ShowCreatedNotice(startup.File.Created2004Fault);
     ShowTable(TableOf2004(startup.Numbers));
     Open1FileName = startup.File.Path;
     Save1FileName = startup.File.Path;
     return startup.File.Path;
 }
 
-void TForm1::ShowCreatedNotice(bool stored)
+void TForm1::ShowCreatedNotice(TStoreFault fault)
 {
-    if (stored) {
+    if (fault == TStoreFault::None) {
         DesktopRef.MessageBox(this,
                               QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
                                              "（この構成ファイルはオリジナルのものも作れます）"),
@@ -495,7 +495,8 @@ void TForm1::ShowCreatedNotice(bool stored)
             : QStringLiteral("ユーザーのデータ フォルダ「%1」").arg(QDir::toNativeSeparators(Folders.UserData));
     DesktopRef.MessageBox(this,
                           QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を")
-                              + folder + QStringLiteral("に作成できませんでした。"),
+                              + folder + QStringLiteral("に作成できませんでした。\r\n")
+                              + FromCp932(StoreFaultText(fault)),
                           AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
@@ -677,8 +678,16 @@ void TForm1::mmmOpenClick()
         Warn(QStringLiteral("指定したファイルは開けません。"));
         return;
     }
+    TStoreFault fault = TStoreFault::None;
+    const TWinningNumbers numbers = LoadWinningNumbers(*path, fault);
+    if (fault == TStoreFault::FileTooLarge) {
+        // Read as no file: nothing of it comes in, nothing moves to it.
+        Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path))
+             + FromCp932(StoreFaultText(fault)));
+        return;
+    }
     Save1FileName = *path;
-    ShowTable(TableOf2004(LoadWinningNumbers(*path)));
+    ShowTable(TableOf2004(numbers));
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
 }
@@ -698,11 +707,11 @@ void TForm1::mmmSaveClick()
         return;
     }
     const auto numbers = NineSlotsOf(table);
-    if (!numbers || !SaveWinningNumbers(*path, *numbers)) {
+    if (const TStoreFault fault = numbers ? StoreWinningNumbers(*path, *numbers) : TStoreFault::Failed;
+        fault != TStoreFault::None) {
         // Nothing moves to a file that was not written.
-        Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n"
-                            "フォルダに書き込めるか、ディスクに空きがあるかを確かめてください。")
-                 .arg(FromCp932(*path)));
+        Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
+             + FromCp932(StoreFaultText(fault)));
         return;
     }
     Open1FileName = *path;

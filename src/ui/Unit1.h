@@ -187,7 +187,7 @@ private:
     std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
     void Warn(const QString& text);
     void AttachMenuImages();
-    void ShowCreatedNotice(bool stored);
+    void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
     void CentreWindow();
     bool FieldKeyPress(const QKeyEvent& event);

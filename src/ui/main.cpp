@@ -2,10 +2,12 @@
 
 #include "Application.h"
 #include "Desktop.h"
+#include "Settings.h"
 #include "Unit1.h"
 
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -16,9 +18,12 @@ int main(int argc, char** argv)
     application.SetDesktop(&desktop);
     try {
         // The user's data folder serves when the program folder cannot, as
-        // for a program installed into a system folder.
-        TForm1Folders folders{QCoreApplication::applicationDirPath(),
-                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+        // for a program installed into a system folder; with no home for it
+        // there is none.
+        const bool hasHome = HasUserDataHome(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"));
+        TForm1Folders folders{
+            QCoreApplication::applicationDirPath(),
+            hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString()};
         auto form = std::make_unique<TForm1>(desktop, std::move(folders));
         form->show();
         application.exec();

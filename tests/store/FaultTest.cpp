@@ -1,7 +1,12 @@
 // Faults from outside the store: a writer killed in the middle of a save, a
-// file system that runs out of space, a file that goes away between reads.
+// file system that runs out of space, a file that goes away between reads,
+// files larger than memory, long names, two programs writing one file.
 
+#include "FileBytes.h"
+#include "HostPath.h"
 #include "IniFile.h"
+#include "Settings.h"
+#include "TextCodec.h"
 #include "WinningNumberFile.h"
 
 #include "TempFolder.h"
@@ -10,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -29,6 +35,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -232,7 +239,6 @@ void KilledSave::KillWhileSaving(int rounds, int mostSavesFirst,
     std::uniform_int_distribution<int> savesFirst(0, mostSavesFirst);
     std::uniform_int_distribution<int> delay(0, 3000);
     std::map<std::string, int> after;
-    std::size_t strays = 0;
     int straysSeen = 0;
 
     for (int round = 0; round < rounds; ++round) {
@@ -294,34 +300,28 @@ void KilledSave::KillWhileSaving(int rounds, int mostSavesFirst,
         }
 
         // A kill between making the temporary file and renaming it leaves that
-        // file: one at most, and never one that could pass for a number file.
+        // file; the next save takes it over, so however many kills there are,
+        // there is one at most, never one that could pass for a number file.
         std::vector<std::string> others;
         for (const std::string& name : Folder.Names())
             if (name != "set.dat")
                 others.push_back(name);
-        ASSERT_LE(others.size(), strays + 1) << "round " << round;
-        straysSeen += static_cast<int>(others.size() - strays);
+        ASSERT_LE(others.size(), 1u) << "round " << round << ": " << others.size()
+                                     << " files left beside the file";
+        straysSeen += others.empty() ? 0 : 1;
         for (const std::string& name : others) {
             EXPECT_EQ(name.front(), '.') << name;
             EXPECT_FALSE(HasDatExtension(name)) << name;
         }
-        strays = others.size();
-        // The children share this process's counter for temporary names, which
-        // a program started again after a crash would not: their leftovers
-        // collide by name far more often than real ones, and a save tries only
-        // so many names. Keep some leftovers in the way, not all of them.
-        if (strays >= 20) {
-            for (const std::string& name : others)
-                fs::remove(Folder.Path() / name);
-            strays = 0;
-        }
     }
 
-    // Saving after all that still works and gives a whole file.
+    // Saving after all that still works, gives a whole file and leaves no
+    // temporary file at all.
     const std::size_t last = inFile == 0 ? 1 : 0;
     ASSERT_TRUE(SaveWinningNumbers(Path, sets[last]));
     EXPECT_TRUE(SameBytes(ReadBytes(Host), bytes[last]));
     EXPECT_EQ(LoadWinningNumbers(Path), sets[last]);
+    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"set.dat"});
 
     std::cout << rounds << " kills left: " << after["set a"] << " set a, " << after["set b"]
               << " set b, " << after["no file"] << " no file; " << straysSeen
@@ -543,5 +543,330 @@ TEST(FullDisk, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 }
 
 #endif
+
+// ---- start-up on a full disk ------------------------------------------------
+
+#ifndef _WIN32
+
+// A full disk says nothing about whether the folder may be written: the
+// program folder stays the data folder, the user's file loads with its count,
+// and what is then written fails for the disk, saying so.
+TEST(FullDisk, StartupFromAFullProgramFolderLoadsTheUsersFileAndCount)
+{
+    TTempFolder folder;
+    const fs::path program = folder.Path() / "program";
+    const fs::path user = folder.Path() / "user";
+    fs::create_directory(program);
+    const std::string programFolder = folder.Cp932("program/");
+    const std::string mine = BytesAfterSave(std::nullopt, SetB);
+
+    const auto report = InSmallFileSystem(program, 64, [&] {
+        TReport r;
+        WriteBytes(program / "mine.dat", mine);
+        WriteBytes(program / "tavinko.ini",
+                   "[Data]\r\nFile=" + programFolder + "mine.dat\r\nAuto=3\r\n");
+        r["fill error"] = std::strerror(FillUp(program / "filler"));
+        const TDataFolder data = ChooseDataFolder(program, user);
+        r["folder"] = data.Kind == TDataFolderKind::Program ? "program"
+                      : data.Kind == TDataFolderKind::User  ? "user"
+                                                            : "none";
+        const TStartupResult start = LoadStartupFilesIn(data.Path);
+        r["file"] = start.File.Path;
+        r["auto"] = std::to_string(start.AutoCheckDigits);
+        r["numbers"] = Describe(start.Numbers);
+        r["created"] = start.File.Created2004 ? "yes" : "no";
+        r["save"] = StoreFaultText(StoreWinningNumbers(programFolder + "mine.dat", SetA));
+        r["names"] = Joined(folder.Names(program));
+        return r;
+    });
+    if (!report)
+        GTEST_SKIP() << "no small file system can be mounted here (no private mount namespace)";
+    const auto field = [&](const std::string& key) {
+        const auto found = report->find(key);
+        return found == report->end() ? "(missing " + key + ")" : found->second;
+    };
+    ASSERT_EQ(field("exception"), "(missing exception)");
+    ASSERT_EQ(field("fill error"), std::strerror(ENOSPC));
+    EXPECT_EQ(field("folder"), "program");
+    EXPECT_EQ(field("file"), programFolder + "mine.dat");
+    EXPECT_EQ(field("auto"), "3");
+    EXPECT_EQ(field("numbers"), Describe(SetB));
+    EXPECT_EQ(field("created"), "no");
+    EXPECT_EQ(field("save"), StoreFaultText(TStoreFault::DiskFull));
+    EXPECT_EQ(field("names"), "filler mine.dat tavinko.ini ");
+    EXPECT_FALSE(fs::exists(user));
+}
+
+#endif
+
+// ---- files larger than memory -----------------------------------------------
+
+#ifndef _WIN32
+
+// A sparse 100 GB number file and settings file, each read and written in a
+// child process whose address space could not hold a fraction of them: reads
+// give defaults or empty texts, writes refuse, nothing throws, both files stay.
+TEST(HugeFile, ReadsAsMissingAndIsNeverReplaced)
+{
+    TTempFolder folder;
+    const std::uintmax_t size = std::uintmax_t{100} << 30;
+    const std::string head = Header + "First1=455756\r\n[Data]\r\nFile=x.dat\r\nAuto=3\r\n";
+    const std::string dat = folder.Cp932("huge.dat");
+    for (const char* name : {"huge.dat", "tavinko.ini"}) {
+        WriteBytes(folder.Host(name), head);
+        fs::resize_file(folder.Host(name), size);
+    }
+
+    struct TCase {
+        const char* What;
+        std::function<bool()> Holds;
+    };
+    const TCase cases[] = {
+        {"a read gives the default",
+         [&] { return ReadIniString(Kousei, "First1", "(none)", dat) == "(none)"; }},
+        {"the numbers load empty, too large",
+         [&] {
+             TStoreFault fault = TStoreFault::None;
+             return LoadWinningNumbers(dat, fault) == NoSet && fault == TStoreFault::FileTooLarge;
+         }},
+        {"a write refuses", [&] { return !WriteIniString(Kousei, "First1", "1", dat); }},
+        {"a save refuses, too large",
+         [&] { return StoreWinningNumbers(dat, SetA) == TStoreFault::FileTooLarge; }},
+        // Last: it makes the 2004 file beside the settings.
+        {"the start-up reads the settings as missing",
+         [&] {
+             const TStartupResult start = LoadStartupFilesIn(folder.Cp932());
+             return start.AutoCheckDigits == 0 && start.File.Created2004Stored &&
+                    start.Numbers == SetA && !WriteAutoSetting(4);
+         }},
+    };
+    for (const TCase& c : cases) {
+        bool held = false;
+        EXPECT_NO_THROW(held = RunInChild([&] {
+            const rlimit limit{512u << 20, 512u << 20};
+            return setrlimit(RLIMIT_AS, &limit) == 0 && c.Holds();
+        })) << c.What;
+        EXPECT_TRUE(held) << c.What;
+    }
+    for (const char* name : {"huge.dat", "tavinko.ini"}) {
+        EXPECT_EQ(fs::file_size(folder.Host(name)), size) << name;
+        std::ifstream in(folder.Host(name), std::ios::binary);
+        std::string start(head.size(), '\0');
+        in.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_EQ(start, head) << name;
+    }
+}
+
+#endif
+
+// ---- long names ---------------------------------------------------------------
+
+#ifndef _WIN32
+
+// Every name the file system takes can be saved, and saved over, leaving only
+// the file; a name it cannot take says so. (Windows limits whole paths to 260
+// characters unless long paths are enabled, so this runs on POSIX only.)
+class LongName : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(LongName, SavesAndSavesOver)
+{
+    TTempFolder folder;
+    const std::string name = std::string(GetParam() - 4, 'n') + ".dat";
+    const std::string path = folder.Cp932(name);
+    ASSERT_EQ(StoreWinningNumbers(path, SetA), TStoreFault::None);
+    ASSERT_EQ(StoreWinningNumbers(path, SetB), TStoreFault::None);
+    EXPECT_EQ(LoadWinningNumbers(path), SetB);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, LongName, testing::Values(200, 240, 245, 251, 255),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST(LongName, OneTheFileSystemCannotTakeSaysSo)
+{
+    TTempFolder folder;
+    EXPECT_EQ(StoreWinningNumbers(folder.Cp932(std::string(252, 'n') + ".dat"), SetA),
+              TStoreFault::NameTooLong);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+#endif
+
+// ---- two programs writing one file ------------------------------------------
+
+// Writes its own key of the file again and again, each time first checking
+// that the value it wrote last is still there; gives how many were lost.
+int LostWrites(const std::string& path, std::string_view key, int rounds)
+{
+    int lost = 0;
+    std::string last;
+    for (int round = 0; round < rounds; ++round) {
+        if (!last.empty() && ReadIniString("Data", key, "", path) != last)
+            ++lost;
+        last = std::string(key) + std::to_string(round);
+        if (!WriteIniString("Data", key, last, path))
+            return -1;
+    }
+    return ReadIniString("Data", key, "", path) == last ? lost : lost + 1;
+}
+
+// Two writers of different keys of one settings file, as two programs at
+// once: neither loses a write of the other. On POSIX two processes; Windows
+// has no fork, and two threads meet at the same named lock.
+TEST(TwoWriters, DifferentKeysOfOneFileLoseNothing)
+{
+    TTempFolder folder;
+    const std::string path = folder.Cp932("tavinko.ini");
+    constexpr int Rounds = 300;
+    const char* keys[] = {"File", "Auto"};
+    int lost[] = {0, 0};
+#ifndef _WIN32
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            close(gate[1]);
+            char byte = 0;
+            (void)!read(gate[0], &byte, 1);  // both start when the gate closes
+            const int count = LostWrites(path, keys[i], Rounds);
+            _exit(count < 0 ? 255 : std::min(count, 254));
+        }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (int i = 0; i < 2; ++i) {
+        int status = 0;
+        ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+        ASSERT_TRUE(WIFEXITED(status)) << keys[i];
+        ASSERT_NE(WEXITSTATUS(status), 255) << "a write of " << keys[i] << " failed";
+        lost[i] = WEXITSTATUS(status);
+    }
+#else
+    std::thread first([&] { lost[0] = LostWrites(path, keys[0], Rounds); });
+    lost[1] = LostWrites(path, keys[1], Rounds);
+    first.join();
+#endif
+    EXPECT_EQ(lost[0], 0) << "writes of File lost";
+    EXPECT_EQ(lost[1], 0) << "writes of Auto lost";
+    const std::string last = std::to_string(Rounds - 1);
+    EXPECT_EQ(ReadIniString("Data", "File", "", path), "File" + last);
+    EXPECT_EQ(ReadIniString("Data", "Auto", "", path), "Auto" + last);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"tavinko.ini"});
+}
+
+// ---- the cause of a failed write --------------------------------------------
+
+// Each cause a save can meet, with the file (if any) left as it was.
+struct TCauseCase {
+    const char* Name;
+    TStoreFault Cause;
+    // Makes the situation in the folder; gives the path to save to.
+    std::function<std::string(const TTempFolder&)> Arrange;
+};
+
+class SaveCause : public testing::TestWithParam<TCauseCase> {};
+
+TEST_P(SaveCause, IsTheOneGiven)
+{
+    const TCauseCase& c = GetParam();
+    TTempFolder folder;
+    const std::string path = c.Arrange(folder);
+    const auto host = ToHostPath(path);
+    std::error_code error;
+    const bool existed = host && fs::exists(fs::symlink_status(*host, error));
+    const bool wasFile = existed && fs::is_regular_file(*host, error);
+    const std::string before = wasFile ? ReadBytes(*host) : "";
+    const std::vector<std::string> names = folder.Names();
+
+    EXPECT_EQ(StoreWinningNumbers(path, SetB), c.Cause);
+
+    if (wasFile) {
+        EXPECT_TRUE(ReadBytes(*host) == before);
+    }
+    EXPECT_EQ(folder.Names(), names);
+}
+
+const TCauseCase CauseCases[] = {
+    {"ReadOnlyFile", TStoreFault::FileReadOnly,
+     [](const TTempFolder& f) {
+         WriteBytes(f.Host("set.dat"), Header + "First1=1\r\n");
+         fs::permissions(f.Host("set.dat"), fs::perms::owner_read);
+         return f.Cp932("set.dat");
+     }},
+    {"FolderGone", TStoreFault::FolderMissing,
+     [](const TTempFolder& f) { return f.Cp932("gone/set.dat"); }},
+    {"FolderInPlaceOfTheFile", TStoreFault::NotAFile,
+     [](const TTempFolder& f) {
+         fs::create_directory(f.Host("set.dat"));
+         return f.Cp932("set.dat");
+     }},
+    {"FileTooLarge", TStoreFault::FileTooLarge,
+     [](const TTempFolder& f) {
+         WriteBytes(f.Host("set.dat"), Header);
+         fs::resize_file(f.Host("set.dat"), MaxStoreFileBytes + 1);
+         return f.Cp932("set.dat");
+     }},
+    {"OddUtf16", TStoreFault::BrokenUtf16,
+     [](const TTempFolder& f) {
+         WriteBytes(f.Host("set.dat"), std::string("\xFE\xFF\0[\0s\0]", 8) + "\r");
+         return f.Cp932("set.dat");
+     }},
+    {"NoCp932Name", TStoreFault::NoHostName,
+     [](const TTempFolder& f) { return f.Cp932("\x85\x40.dat"); }},
+#ifndef _WIN32
+    {"NameTooLong", TStoreFault::NameTooLong,
+     [](const TTempFolder& f) { return f.Cp932(std::string(300, 'n') + ".dat"); }},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, SaveCause, testing::ValuesIn(CauseCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+#ifndef _WIN32
+TEST(SaveCauses, ReadOnlyFolderAndFullDisk)
+{
+    TTempFolder folder;
+    fs::create_directory(folder.Path() / "ro");
+    GiveToTestUser(folder.Path() / "ro");
+    fs::permissions(folder.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto readOnly = RunAsTestUser([&] {
+        return StoreWinningNumbers(folder.Cp932("ro/set.dat"), SetA) == TStoreFault::FolderReadOnly;
+    });
+    if (readOnly) {
+        EXPECT_TRUE(*readOnly);
+    }
+    EXPECT_TRUE(folder.Names(folder.Path() / "ro").empty());
+
+    // A file size limit fails the write as a full disk does.
+    const std::string before = BytesAfterSave(Padding("Notes", 4000), SetA);
+    WriteBytes(folder.Host("set.dat"), before);
+    EXPECT_TRUE(RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2000, 2000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return StoreWinningNumbers(folder.Cp932("set.dat"), SetB) == TStoreFault::DiskFull;
+    }));
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.Host("set.dat")), before));
+}
+#endif
+
+TEST(SaveCauses, EachHasItsOwnJapaneseText)
+{
+    std::vector<std::string> texts;
+    for (int cause = static_cast<int>(TStoreFault::UnstorableText);
+         cause <= static_cast<int>(TStoreFault::Failed); ++cause) {
+        const std::string text = StoreFaultText(static_cast<TStoreFault>(cause));
+        EXPECT_FALSE(text.empty()) << cause;
+        EXPECT_TRUE(Cp932ToUtf8(text)) << cause << " is no CP932";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 0) << cause;
+        texts.push_back(text);
+    }
+    EXPECT_EQ(StoreFaultText(TStoreFault::None), "");
+    // The limit is named in its text.
+    EXPECT_NE(StoreFaultText(TStoreFault::FileTooLarge).find("16 MB"), std::string::npos);
+}
 
 }  // namespace

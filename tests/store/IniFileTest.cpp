@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -465,12 +466,15 @@ const std::string SmileUtf8 = "\xF0\x9F\x98\x80";  // U+1F600
 const std::string EAcuteUtf8 = "\xC3\xA9";            // é: no CP932 form
 
 // UTF-16LE bytes with a byte-order mark for 16-bit units.
-std::string Utf16Le(std::u16string_view units)
+// UTF-16 with its byte-order mark, little- or big-endian.
+std::string Utf16(std::u16string_view units, bool bigEndian)
 {
-    std::string bytes = "\xFF\xFE";
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char16_t unit : units) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
     }
     return bytes;
 }
@@ -492,34 +496,42 @@ TEST_F(IniFile, Utf8FileIsReadAndWrittenInUtf8)
     EXPECT_EQ(Read(Kousei, "First1"), "\"" + Zo + "\" ");
 }
 
-TEST_F(IniFile, Utf16FileIsReadAndWrittenInUtf16)
+// Both byte orders, each read and written in its own.
+class Utf16File : public IniFile, public testing::WithParamInterface<bool> {};
+
+TEST_P(Utf16File, IsReadAndWrittenInItsOwnByteOrder)
 {
+    const bool bigEndian = GetParam();
     // A pair of surrogates and a lone one, which no conversion may lose.
     const std::u16string comment = u"; \U0001F600 \xD800 \r\n";
-    WriteBytes(Host, Utf16Le(comment + u"[構成要素]\r\nFirst1=ア\r\n"));
+    WriteBytes(Host, Utf16(comment + u"[構成要素]\r\nFirst1=ア\r\n", bigEndian));
     EXPECT_EQ(Read(Kousei, "First1"), A);
 
     ASSERT_TRUE(WriteIniString(Kousei, "First1", "411", Path));
     ASSERT_TRUE(WriteIniString(Kousei, "Fifth1", Zo, Path));
-    EXPECT_EQ(ReadBytes(Host), Utf16Le(comment + u"[構成要素]\r\nFirst1=411\r\nFifth1=ゾ\r\n"));
+    EXPECT_EQ(ReadBytes(Host),
+              Utf16(comment + u"[構成要素]\r\nFirst1=411\r\nFifth1=ゾ\r\n", bigEndian));
 }
+
+TEST_P(Utf16File, OfAnOddLengthIsReadButNotRewritten)
+{
+    const std::string before = Utf16(u"[s]\r\nk=1\r\n", GetParam()) + "\x20";
+    WriteBytes(Host, before);
+    EXPECT_EQ(Read("s", "k"), "1");
+    EXPECT_EQ(StoreIniString("s", "k", "2", Path), TStoreFault::BrokenUtf16);
+    EXPECT_EQ(ReadBytes(Host), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16File, testing::Bool(),
+                         [](const auto& info) { return info.param ? "BigEndian" : "LittleEndian"; });
 
 TEST_F(IniFile, TextWithoutAnExactFormInTheFilesEncodingIsRefused)
 {
     const std::string before = Utf8Bom + "[s]\r\nk=1\r\n";
     WriteBytes(Host, before);
     // ED 40 reads back from Unicode as FA 5C, another text.
-    EXPECT_FALSE(WriteIniString("s", "k", "\xED\x40", Path));
+    EXPECT_EQ(StoreIniString("s", "k", "\xED\x40", Path), TStoreFault::NotInFileEncoding);
     EXPECT_FALSE(WriteIniString("s", "k", "\x85\x40", Path));  // not CP932 at all
-    EXPECT_EQ(ReadBytes(Host), before);
-}
-
-TEST_F(IniFile, Utf16FileOfAnOddLengthIsReadButNotRewritten)
-{
-    const std::string before = Utf16Le(u"[s]\r\nk=1\r\n") + "\x20";
-    WriteBytes(Host, before);
-    EXPECT_EQ(Read("s", "k"), "1");
-    EXPECT_FALSE(WriteIniString("s", "k", "2", Path));
     EXPECT_EQ(ReadBytes(Host), before);
 }
 
@@ -580,19 +592,35 @@ TEST_F(IniFile, NulBytesGiveTexts)
     EXPECT_EQ(Read("s", "k\0"s), Default);  // a name with a NUL is never found
 }
 
-TEST_F(IniFile, FiftyMegabyteFile)
+// Files up to the limit read and take writes; a larger one reads as none and
+// is never replaced, and no write makes a file larger than the limit.
+TEST_F(IniFile, FilesUpToTheSizeLimitReadAndWrite)
 {
-    std::string bytes;
-    bytes.reserve(50'000'100);
-    while (bytes.size() < 50'000'000)
-        bytes += "[pad]\r\nkey=some value of a padding line\r\n";
-    bytes += "[s]\r\nk=v";
+    const std::string head = "[pad]\r\n;";
+    const std::string tail = "\r\n[s]\r\nk=v";
+    const std::size_t added = std::string_view("\r\nj=w\r\n").size();
+    std::string bytes = head;
+    bytes.append(MaxStoreFileBytes - added - head.size() - tail.size(), 'x');
+    bytes += tail;
     WriteBytes(Host, bytes);
     EXPECT_EQ(Read("s", "k"), "v");
     ASSERT_TRUE(WriteIniString("s", "j", "w", Path));
-    const std::string after = ReadBytes(Host);
-    EXPECT_EQ(after.size(), bytes.size() + 7);
+    std::string after = ReadBytes(Host);
+    EXPECT_EQ(after.size(), MaxStoreFileBytes);
     EXPECT_TRUE(after.ends_with("[s]\r\nk=v\r\nj=w\r\n"));
+    EXPECT_EQ(Read("s", "j"), "w");
+
+    // One key more would pass the limit.
+    EXPECT_EQ(StoreIniString("s", "i", "u", Path), TStoreFault::FileTooLarge);
+    EXPECT_EQ(ReadBytes(Host), after);
+
+    // One byte past the limit: no file to read, none to replace.
+    after += ";";
+    WriteBytes(Host, after);
+    EXPECT_EQ(Read("s", "k"), Default);
+    EXPECT_EQ(StoreIniString("s", "k", "2", Path), TStoreFault::FileTooLarge);
+    EXPECT_EQ(ReadBytes(Host), after);
+    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"t.ini"});
 }
 
 }  // namespace

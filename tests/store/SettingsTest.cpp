@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -388,5 +389,63 @@ TEST(DataFolderTest, StartupInTheUserFolderKeepsEverythingThere)
     EXPECT_EQ(second.Numbers, Numbers2004);
     EXPECT_TRUE(fs::is_empty(program));
 }
+
+// A second start with nothing changed writes nothing, not even into the
+// folder: its time stays (a write test in it would change it).
+TEST(DataFolderTest, SecondStartLeavesTheFolderTimeAlone)
+{
+    TTempFolder folder;
+    const fs::path program = folder.Path() / "program";
+    const fs::path user = folder.Path() / "user";
+    fs::create_directory(program);
+    LoadStartupFilesIn(ChooseDataFolder(program, user).Path);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    std::error_code error;
+    fs::last_write_time(program, old, error);
+    if (error)
+        GTEST_SKIP() << "the folder's time cannot be set here: " << error.message();
+    const auto set = fs::last_write_time(program);
+    const std::vector<std::string> names = folder.Names(program);
+
+    const TDataFolder data = ChooseDataFolder(program, user);
+    const TStartupResult second = LoadStartupFilesIn(data.Path);
+
+    EXPECT_EQ(data.Kind, TDataFolderKind::Program);
+    EXPECT_FALSE(second.File.Created2004);
+    EXPECT_EQ(second.Numbers, Numbers2004);
+    EXPECT_TRUE(fs::last_write_time(program) == set);
+    EXPECT_EQ(folder.Names(program), names);
+    EXPECT_FALSE(fs::exists(user));
+}
+
+// Whether there is a user's data folder, by HOME and XDG_DATA_HOME (null: unset).
+struct THomeCase {
+    const char* Name;
+    const char* Home;
+    const char* XdgDataHome;
+    bool Has;
+};
+
+class UserDataHomeTest : public ::testing::TestWithParam<THomeCase> {};
+
+TEST_P(UserDataHomeTest, NeedsAHomeOrAnAbsoluteDataHome)
+{
+    const THomeCase& c = GetParam();
+#ifdef _WIN32
+    EXPECT_TRUE(HasUserDataHome(c.Home, c.XdgDataHome));  // Windows' folders come from the system
+#else
+    EXPECT_EQ(HasUserDataHome(c.Home, c.XdgDataHome), c.Has);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserDataHomeTest,
+    ::testing::Values(THomeCase{"Home", "/home/u", nullptr, true},
+                      THomeCase{"HomeUnset", nullptr, nullptr, false},
+                      THomeCase{"HomeEmpty", "", nullptr, false},
+                      THomeCase{"HomeUnsetDataHomeSet", nullptr, "/data/u", true},
+                      THomeCase{"HomeUnsetDataHomeRelative", nullptr, "data", false},
+                      THomeCase{"HomeUnsetDataHomeEmpty", nullptr, "", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "FormFixture.h"
 
+#include "Cp932Text.h"
 #include "Settings.h"
 
 #include <QAction>
@@ -394,7 +395,8 @@ void TMainWindowTest::UnwritableFolderWarnsInsteadOfTheNotice()
     QCOMPARE(desktop.Messages.size(), 1);
     const TRecordedMessage& warning = desktop.Messages.front();
     QCOMPARE(warning.Text, QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を"
-                                          "プログラムのフォルダに作成できませんでした。"));
+                                          "プログラムのフォルダに作成できませんでした。\r\n")
+                               + FromCp932(StoreFaultText(TStoreFault::FolderMissing)));
     QCOMPARE(warning.Icon, QMessageBox::Warning);
     QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(warning.Owner, static_cast<QWidget*>(form.get()));

@@ -4,7 +4,10 @@
 #include "FormFixture.h"
 
 #include "Desktop.h"
+#include "FileBytes.h"
+#include "Cp932Text.h"
 #include "Settings.h"
+#include "StoreFault.h"
 #include "UnitVersion.h"
 
 #include <QAction>
@@ -79,6 +82,7 @@ class TMenuCommandsTest : public QObject {
 private slots:
     void OpenLoadsACapitalDatFile();
     void OpenRefusesAFileWithoutDat();
+    void OpenRefusesAFileTooLargeToRead();
     void OpenOfAFileLackingAKeyEmptiesItsField();
     void OpenAfterACheckLeavesAllWhite();
     void CancelledDialogsChangeNothing();
@@ -120,6 +124,34 @@ void TMenuCommandsTest::OpenLoadsACapitalDatFile()
     QVERIFY(desktop.Messages.isEmpty());
     // The dialog came up with the file in use.
     QCOMPARE(desktop.FileDialogStartNames, QStringList{started.Folder.Host(File2004)});
+}
+
+void TMenuCommandsTest::OpenRefusesAFileTooLargeToRead()
+{
+    // Sparse: far larger than the limit, and than memory, on no disk space.
+    TStartedFolder started;
+    started.Folder.Write("huge.dat", NumberFile("First1=111111\r\n"));
+    QFile huge(started.Folder.Host("huge.dat"));
+    QVERIFY(huge.resize(qint64{100} << 30));
+    const QByteArray settings = started.Settings();
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    const QString title = form->windowTitle();
+    desktop.FileAnswers.push_back(started.Folder.Host("huge.dat"));
+
+    form->mmmOpen->trigger();
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text,
+             QStringLiteral("ファイル '%1' は開けません。\r\n").arg(started.Folder.Host("huge.dat"))
+                 + FromCp932(StoreFaultText(TStoreFault::FileTooLarge)));
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(desktop.Messages[0].Owner, form.get());
+    QCOMPARE(Texts(*form), Texts2004);
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(started.Settings(), settings);
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(huge.size(), qint64{100} << 30);
 }
 
 void TMenuCommandsTest::OpenRefusesAFileWithoutDat()
@@ -295,7 +327,10 @@ void TMenuCommandsTest::FailingSaveSaysSoAndMovesNothing()
     form->mmmSave->trigger();
 
     QCOMPARE(desktop.Messages.size(), 1);
-    QVERIFY(desktop.Messages[0].Text.contains(target));
+    // The name and why it could not be written.
+    QCOMPARE(desktop.Messages[0].Text,
+             QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(target)
+                 + FromCp932(StoreFaultText(TStoreFault::FolderMissing)));
     QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
     QCOMPARE(desktop.Messages[0].Owner, form.get());
     QCOMPARE(form->windowTitle(), title);

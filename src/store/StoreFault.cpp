@@ -1,0 +1,44 @@
+#include "StoreFault.h"
+
+#include "FileBytes.h"
+#include "TextCodec.h"
+
+#include <string_view>
+
+std::string StoreFaultText(TStoreFault fault)
+{
+    // Written here as UTF-8 to be readable; every one has a CP932 form.
+    std::string_view text;
+    switch (fault) {
+    case TStoreFault::None: return {};
+    case TStoreFault::UnstorableText:
+        text = "ファイルに書けない文字（改行など）が含まれています。";
+        break;
+    case TStoreFault::NoHostName:
+        text = "ファイル名をこのシステムのファイル名にできません。";
+        break;
+    case TStoreFault::FolderMissing: text = "保存先のフォルダがありません。"; break;
+    case TStoreFault::FolderReadOnly:
+        text = "保存先のフォルダに書き込めません（書き込みの権限がないか、読み取り専用のディスクです）。";
+        break;
+    case TStoreFault::FileReadOnly: text = "ファイルが読み取り専用です。"; break;
+    case TStoreFault::NotAFile: text = "その名前のものはファイルではありません（フォルダなど）。"; break;
+    case TStoreFault::Unreadable:
+        text = "ファイルを読み込めないため、書き換えられません。";
+        break;
+    case TStoreFault::NameTooLong: text = "ファイル名が長すぎます。"; break;
+    case TStoreFault::DiskFull: text = "ディスクに空きがありません。"; break;
+    case TStoreFault::FileTooLarge: {
+        const std::string megabytes = std::to_string(MaxStoreFileBytes / (1024 * 1024));
+        return Utf8ToCp932Lossy("ファイルが大きすぎます（" + megabytes + " MB を超えています）。");
+    }
+    case TStoreFault::BrokenUtf16:
+        text = "ファイルは UTF-16 の BOM で始まりますが、長さが奇数バイトで壊れているため、書き戻せません。";
+        break;
+    case TStoreFault::NotInFileEncoding:
+        text = "ファイルの文字コード（UTF-8 または UTF-16）で表せない文字が含まれています。";
+        break;
+    case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
+    }
+    return Utf8ToCp932Lossy(text);
+}

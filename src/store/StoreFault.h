@@ -1,0 +1,26 @@
+#pragma once
+// Why a write stored nothing (or why a read found no file it could use), so
+// that the window can tell the user the cause.
+
+#include <string>
+
+enum class TStoreFault {
+    None,               // stored; for a read: read, or there is no such file
+    UnstorableText,     // a line break, NUL or name the file cannot hold
+    NoHostName,         // the path is not CP932 text that names a host file
+    FolderMissing,      // the folder does not exist (or is no folder)
+    FolderReadOnly,     // no file may be made in the folder, or its disk is read-only
+    FileReadOnly,       // the file is read-only
+    NotAFile,           // a folder or something else that is no file has the name
+    Unreadable,         // the file cannot be read, so it cannot be changed
+    NameTooLong,        // the file system takes no name of that length
+    DiskFull,           // no room left for the new file
+    FileTooLarge,       // the file is larger than MaxStoreFileBytes
+    BrokenUtf16,        // a UTF-16 byte-order mark, then an odd number of bytes
+    NotInFileEncoding,  // a text that the file's UTF-8 or UTF-16 cannot hold
+    Failed,             // any other refusal of the system
+};
+
+// One sentence (CP932) that names the cause, for the end of a message; empty
+// for None.
+std::string StoreFaultText(TStoreFault fault);
