@@ -4,6 +4,7 @@
 // fields are after the first check.
 
 #include "NumberCheck.h"
+#include "PrizeTable.h"
 
 #include "BenchGoals.h"
 
@@ -86,11 +87,26 @@ void BM_SimplestCheck(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same check on the nine slots as the 2004 table of prize rows.
+void BM_CheckPrizeTable2004(benchmark::State& state)
+{
+    TPrizeTable table = TableOf2004(Set2004);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        TTableCheckResult result = CheckPrizeTable(Entries[next++ & (Entries.size() - 1)], table);
+        benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_CheckNumber)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CheckPrizeTable2004)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_SimplestCheck)->Unit(benchmark::kNanosecond);
 
 constexpr double RatioGoal = 1.5;  // CheckNumber time over the plain code's
 constexpr double RateGoal = 10;    // million checks per second on one core
+constexpr double TableRatioGoal = 2;  // CheckPrizeTable on the 2004 table over CheckNumber
 
 }  // namespace
 
@@ -103,5 +119,8 @@ int main(int argc, char** argv)
     PrintGoal("CheckNumber over the simplest code", Ratio(check, reporter.Seconds("BM_SimplestCheck")),
               "", TGoal::AtMost, RatioGoal);
     PrintGoal("CheckNumber rate", Ratio(1e-6, check), " M checks/s", TGoal::AtLeast, RateGoal);
+    PrintGoal("CheckPrizeTable on the 2004 table over CheckNumber",
+              Ratio(reporter.Seconds("BM_CheckPrizeTable2004"), check), "", TGoal::AtMost,
+              TableRatioGoal);
     return 0;
 }

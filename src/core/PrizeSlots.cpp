@@ -22,12 +22,8 @@ TColor MarkColour(TSlotMark mark)
     return clWhite;  // not a mark: show the field as unchecked
 }
 
-void NormaliseNumber(std::string& text, std::size_t width)
+void PrizeSlotsDetail::FillOrCut(std::string& text, std::size_t width)
 {
-    // Only a text of another length is touched, so that the caller can
-    // write back exactly the texts that changed.
-    if (text.size() == width || text.empty())
-        return;
     if (text.size() > width)
         text.erase(0, text.size() - width);
     else

@@ -42,9 +42,19 @@ inline constexpr TColor clBtnFace = 0x8000000F;  // the system's button face
 
 TColor MarkColour(TSlotMark mark);
 
+namespace PrizeSlotsDetail {
+void FillOrCut(std::string& text, std::size_t width);  // to exactly `width` bytes
+}
+
 // Brings a non-empty text to `width` bytes: left-filled with "0", or cut to
-// its last `width` bytes. A text already of its width, or empty, stays as it is.
-void NormaliseNumber(std::string& text, std::size_t width);
+// its last `width` bytes. A text already of its width, or empty, stays as it
+// is, so that the caller can write back exactly the texts that changed.
+// Inline: every check calls it once per number, and nearly all are of their width.
+inline void NormaliseNumber(std::string& text, std::size_t width)
+{
+    if (text.size() != width && !text.empty())
+        PrizeSlotsDetail::FillOrCut(text, width);
+}
 
 // NormaliseNumber on every slot with the slot's width.
 void NormaliseSlots(TWinningNumbers& numbers);

@@ -141,17 +141,17 @@ std::string RowCaption(const TPrizeRow& row)
 
 TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table)
 {
+    // For a table that PrizeTableError takes: every row's Digits is 1 to 6.
     TTableCheckResult result{};
     result.AnyMatched = false;
-    result.Marks.resize(table.size());
-    for (std::size_t r = 0; r < table.size(); ++r) {
-        TPrizeRow& row = table[r];
+    result.Marks.reserve(table.size());
+    for (TPrizeRow& row : table) {
         const auto width = static_cast<std::size_t>(row.Digits);
-        std::vector<TSlotMark>& marks = result.Marks[r];
-        marks.resize(row.Numbers.size());
+        std::vector<TSlotMark>& marks = result.Marks.emplace_back(row.Numbers.size(), smMiss);
         for (std::size_t k = 0; k < row.Numbers.size(); ++k) {
-            NormaliseNumber(row.Numbers[k], width);
-            marks[k] = MarkOfNumber(entry, row.Numbers[k], width);
+            std::string& number = row.Numbers[k];
+            NormaliseNumber(number, width);
+            marks[k] = MarkOfNumber(entry, number, width);
             result.AnyMatched = result.AnyMatched || marks[k] != smMiss;
         }
     }

@@ -527,3 +527,36 @@ std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
         ApplyWrite(text, body.Charset(), write);
     return body.FileBytes(text);
 }
+
+std::optional<std::string> RemoveIniSections(std::string_view fileBytes,
+                                             const std::function<bool(std::string_view)>& drop)
+{
+    const TIniBody body(fileBytes);
+    if (!body.CanWrite())
+        return std::nullopt;
+    const std::string_view text = body.Text();
+    const TIniSyntax syntax(text, body.Charset());
+    std::string kept;
+    bool removed = false;
+    bool dropping = false;
+    std::size_t keepFrom = 0;
+    TLineScanner lines(text);
+    TLine line;
+    while (lines.Next(line)) {
+        const auto name = syntax.SectionName(line);
+        if (!name)
+            continue;
+        const bool dropThis = drop(body.Decode(*name));
+        if (dropThis && !dropping)
+            kept.append(text.substr(keepFrom, line.Begin - keepFrom));
+        else if (!dropThis && dropping)
+            keepFrom = line.Begin;
+        dropping = dropThis;
+        removed = removed || dropThis;
+    }
+    if (!removed)
+        return std::string(fileBytes);
+    if (!dropping)
+        kept.append(text.substr(keepFrom));
+    return body.FileBytes(kept);
+}

@@ -6,6 +6,7 @@
 #include "FileBytes.h"
 #include "StoreFault.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,13 @@ struct TIniWrite {
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
                                           std::span<const TIniWrite> writes,
                                           TStoreFault* fault = nullptr);
+
+// The file's bytes without every section whose name `drop` takes (CP932,
+// trimmed): its section line and all lines up to the next section line. The
+// bytes unchanged when no section goes; none when the file's encoding cannot
+// be written back.
+std::optional<std::string> RemoveIniSections(std::string_view fileBytes,
+                                             const std::function<bool(std::string_view)>& drop);
 
 // The writes applied to the file at `path` (CP932) in one atomic replacement,
 // so that they are stored all together or not at all. False: nothing stored.

@@ -1,9 +1,12 @@
 #pragma once
-// Winning-number files: the nine slot texts under section "構成要素".
+// Winning-number files: the nine slot texts under section "構成要素", and
+// prize tables of any year in sections "Prize1" to "Prize8" beside them.
 
 #include "PrizeSlots.h"
+#include "PrizeTable.h"
 #include "StoreFault.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +23,25 @@ TStoreFault StoreWinningNumbers(const std::string& path, const TWinningNumbers& 
 
 // True when the path's extension is ".dat" in any letter case.
 bool HasDatExtension(std::string_view path);
+
+struct TLoadedTable {
+    TPrizeTable Table;
+    std::optional<std::string> Error;  // CP932 text for the user, naming the bad section
+};
+
+// The file's prize table: its Prize sections when "Prize1" has "Digits", else
+// the nine keys as the 2004 table. An invalid table gives an Error and the
+// nine keys as the 2004 table.
+TLoadedTable LoadPrizeTable(const std::string& path);
+// The same; `fault` as for LoadWinningNumbers (a file too large to be read
+// gives the empty 2004 table).
+TLoadedTable LoadPrizeTable(const std::string& path, TStoreFault& fault);
+
+// The nine keys as SaveWinningNumbers writes them, filled by width for a table
+// of another shape; every Prize section removed; then, for a table not of the
+// 2004 shape, its rows appended. One atomic replacement. False: not stored
+// (nothing is, also for a table that PrizeTableError rejects).
+bool SavePrizeTable(const std::string& path, const TPrizeTable& table);
+// The same with the cause: None when stored; UnstorableText for a table that
+// PrizeTableError rejects.
+TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table);

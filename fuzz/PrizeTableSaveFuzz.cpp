@@ -1,0 +1,190 @@
+// SavePrizeTable on any file bytes with any table of up to nine rows.
+//
+// Input: a flags byte (taken from the end; bit 0: no file at all, bit 1: the
+// table is the 2004 table of nine texts), the rows as FuzzedDataProvider
+// values (name, digits, count, numbers, note), then the old file's bytes.
+//
+// What must hold:
+// - a table that PrizeTableError rejects is not saved, and a save that does
+//   not store changes nothing (no file where there was none);
+// - a saved table loads back equal, without an error;
+// - nothing outside the written sections changes: the file is the old one
+//   with the nine keys written as SaveWinningNumbers writes them and every
+//   Prize section taken out, and then, for a table not of the 2004 shape,
+//   only Prize sections appended (checked here line by line, apart from the
+//   reader, for files that are not UTF-16).
+
+#include "Cp932Path.h"
+#include "FuzzExpect.h"
+#include "FuzzFiles.h"
+#include "WinningNumberFile.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' ||
+           c == '\x1A';
+}
+
+// The lines of a text, each with its line end (CR, LF or CR LF).
+std::vector<std::string_view> Lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        else if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            end += 2;
+        else
+            end += 1;
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end;
+    }
+    return lines;
+}
+
+// The section name of a section line, none for other lines: from "[" after
+// the blanks up to the last "]" that is a character of its own, trimmed.
+std::optional<std::string_view> SectionName(std::string_view line, bool doubleByte)
+{
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    if (i == line.size() || line[i] != '[')
+        return std::nullopt;
+    const std::size_t start = ++i;
+    std::optional<std::size_t> close;
+    while (i < line.size() && line[i] != '\r' && line[i] != '\n') {
+        if (doubleByte && IsCp932LeadByte(static_cast<unsigned char>(line[i])) &&
+            i + 1 < line.size() && line[i + 1] != '\r' && line[i + 1] != '\n') {
+            i += 2;
+            continue;
+        }
+        if (line[i] == ']')
+            close = i;
+        ++i;
+    }
+    if (!close)
+        return std::nullopt;
+    std::string_view name = line.substr(start, *close - start);
+    while (!name.empty() && IsBlank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && IsBlank(name.back()))
+        name.remove_suffix(1);
+    return name;
+}
+
+// "Prize" in any letter case and a number without leading zeros.
+bool IsPrizeSection(std::string_view name)
+{
+    if (name.size() < 6 || name[5] == '0')
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i < 5 ? (c | 0x20) != "prize"[i] : c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// The text without its Prize sections, line by line.
+std::string WithoutPrizeSections(std::string_view text, bool doubleByte)
+{
+    std::string kept;
+    bool inPrize = false;
+    for (std::string_view line : Lines(text)) {
+        if (const auto name = SectionName(line, doubleByte))
+            inPrize = IsPrizeSection(*name);
+        if (!inPrize)
+            kept += line;
+    }
+    return kept;
+}
+
+TPrizeTable FuzzedTable(FuzzedDataProvider& input, bool of2004)
+{
+    if (of2004) {
+        TWinningNumbers numbers;
+        for (std::string& text : numbers)
+            text = input.ConsumeRandomLengthString(8);
+        return TableOf2004(numbers);
+    }
+    TPrizeTable table(input.ConsumeIntegralInRange<std::size_t>(0, MaxPrizeRows + 1));
+    for (TPrizeRow& row : table) {
+        row.Name = input.ConsumeRandomLengthString(20);
+        row.Digits = input.ConsumeIntegralInRange<int>(0, MaxPrizeDigits + 1);
+        row.Numbers.resize(input.ConsumeIntegralInRange<std::size_t>(0, MaxRowNumbers + 1));
+        for (std::string& number : row.Numbers)
+            number = input.ConsumeRandomLengthString(8);
+        row.Note = input.ConsumeRandomLengthString(20);
+    }
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const auto flags = input.ConsumeIntegral<std::uint8_t>();
+    const TPrizeTable table = FuzzedTable(input, (flags & 2) != 0);
+    std::optional<std::string> before;
+    if (!(flags & 1))
+        before = input.ConsumeRemainingBytesAsString();
+
+    const auto saved = fuzzfiles::Folder() / "table.dat";
+    const auto nine = fuzzfiles::Folder() / "nine.dat";
+    fuzzfiles::Put(saved, before);
+    fuzzfiles::Put(nine, before);
+
+    const bool ok = SavePrizeTable(saved.string(), table);
+    if (PrizeTableError(table))
+        FUZZ_EXPECT(!ok);
+    if (!ok) {
+        FUZZ_EXPECT(fuzzfiles::Read(saved) == before);
+    } else {
+        const TLoadedTable loaded = LoadPrizeTable(saved.string());
+        FUZZ_EXPECT(!loaded.Error);
+        FUZZ_EXPECT(loaded.Table == table);
+
+        // The same nine keys as SaveWinningNumbers writes them, on the old file.
+        FUZZ_EXPECT(SaveWinningNumbers(nine.string(), LoadWinningNumbers(saved.string())));
+        const std::string after = *fuzzfiles::Read(saved);
+        const std::string expected = *fuzzfiles::Read(nine);
+        const bool utf16 = expected.starts_with("\xFF\xFE");
+        if (!utf16) {
+            const bool utf8 = expected.starts_with(Utf8Bom);
+            const std::string_view bom = utf8 ? Utf8Bom : std::string_view();
+            const std::string kept = std::string(bom) +
+                                     WithoutPrizeSections(std::string_view(expected).substr(bom.size()), !utf8);
+            if (Has2004Shape(table)) {
+                FUZZ_EXPECT(after == kept);
+            } else {
+                FUZZ_EXPECT(after.starts_with(kept));
+                std::string_view added = std::string_view(after).substr(kept.size());
+                if (added.starts_with("\r\n"))
+                    added.remove_prefix(2);
+                FUZZ_EXPECT(added.starts_with("[Prize1]\r\n"));
+                FUZZ_EXPECT(WithoutPrizeSections(added, !utf8).empty());
+            }
+        }
+    }
+    FUZZ_EXPECT(fuzzfiles::EntryCount() ==
+                static_cast<std::size_t>(fuzzfiles::Read(saved).has_value()) +
+                    static_cast<std::size_t>(fuzzfiles::Read(nine).has_value()));
+    return 0;
+}

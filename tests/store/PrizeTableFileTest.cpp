@@ -1,0 +1,335 @@
+#include "WinningNumberFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+const std::string Kousei = "\x8D\x5C\x90\xAC\x97\x76\x91\x66";  // 構成要素
+const std::string Header = "[" + Kousei + "]\r\n";
+const std::string First = "\x82\x50\x93\x99";   // １等
+const std::string Second = "\x82\x51\x93\x99";  // ２等
+const std::string Third = "\x82\x52\x93\x99";   // ３等
+const std::string Tokubetsu = "\x93\xC1\x95\xCA\x8F\xDC";  // 特別賞
+const std::string SectionWord = "\x83\x5A\x83\x4E\x83\x56\x83\x87\x83\x93 [";  // セクション [
+
+const TWinningNumbers Set2004{"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"};
+
+// The nine keys as SaveWinningNumbers writes them into a new file.
+std::string NineKeys(const TWinningNumbers& n)
+{
+    return Header + "First1=" + n[0] + "\r\nFirst2=" + n[1] + "\r\nSecond=" + n[2] +
+           "\r\nThird1=" + n[3] + "\r\nThird2=" + n[4] + "\r\nFifth1=" + n[5] +
+           "\r\nFourth1=" + n[6] + "\r\nFourth2=" + n[7] + "\r\nFourth3=" + n[8] + "\r\n";
+}
+
+TPrizeTable Table2026()
+{
+    return {{First, 6, {"455756"}, {}}, {Second, 4, {"5037"}, {}}, {Third, 2, {"73", "44", "84"}, {}}};
+}
+
+class PrizeTableFile : public testing::Test {
+protected:
+    TTempFolder Folder;
+    const std::string Path = Folder.Cp932("set.dat");
+    const fs::path Host = Folder.Host("set.dat");
+};
+
+TEST_F(PrizeTableFile, WritesRowsAfterTheNineKeys)
+{
+    ASSERT_TRUE(SavePrizeTable(Path, Table2026()));
+    EXPECT_EQ(ReadBytes(Host),
+              NineKeys({"455756", "", "", "5037", "", "", "73", "44", "84"}) +
+                  "[Prize1]\r\nName=" + First + "\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n"
+                  "[Prize2]\r\nName=" + Second + "\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n"
+                  "[Prize3]\r\nName=" + Third + "\r\nDigits=2\r\nCount=3\r\nNumber1=73\r\n"
+                  "Number2=44\r\nNumber3=84\r\n");
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Table, Table2026());
+    EXPECT_EQ(loaded.Error, std::nullopt);
+}
+
+struct WidthCase {
+    const char* name;
+    TPrizeTable table;
+    TWinningNumbers nine;
+};
+
+std::ostream& operator<<(std::ostream& os, const WidthCase& c) { return os << c.name; }
+
+class NineKeysByWidth : public PrizeTableFile, public testing::WithParamInterface<WidthCase> {};
+
+TEST_P(NineKeysByWidth, HoldWhatAReaderOfNineKeysCanWin)
+{
+    ASSERT_TRUE(SavePrizeTable(Path, GetParam().table));
+    EXPECT_EQ(LoadWinningNumbers(Path), GetParam().nine);
+    EXPECT_EQ(LoadPrizeTable(Path).Table, GetParam().table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NineKeysByWidth,
+    testing::Values(
+        WidthCase{"Of2004", TableOf2004(Set2004), Set2004},
+        WidthCase{"Of2014To2015",
+                  {{First, 5, {"12345"}, {}}, {Second, 4, {"2345"}, {}}, {Third, 2, {"45", "67"}, {}}},
+                  {"", "", "12345", "2345", "", "", "45", "67", ""}},
+        WidthCase{"Of2016To2018",
+                  {{First, 6, {"123456"}, {}}, {Second, 4, {"3456"}, {}}, {Third, 2, {"56", "78"}, {}}},
+                  {"123456", "", "", "3456", "", "", "56", "78", ""}},
+        WidthCase{"Of2019On",
+                  {{First, 6, {"123456"}, {}},
+                   {Second, 4, {"3456"}, {}},
+                   {Third, 2, {"56", "78", "90"}, {}}},
+                  {"123456", "", "", "3456", "", "", "56", "78", "90"}},
+        // An empty number takes its slot too; numbers past the free slots and
+        // rows of one digit have none.
+        WidthCase{"WithSpecialPrize",
+                  {{First, 6, {"111111"}, {}},
+                   {Tokubetsu, 5, {"", "22222", "33333"}, "A"},
+                   {Second, 4, {"4444", "5555", "6666"}, {}},
+                   {"\x82\x56\x93\x99", 1, {"7"}, {}}},
+                  {"111111", "", "", "4444", "5555", "", "", "", ""}}),
+    [](const testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrizeTableFile, Writes2004ShapeAsTheNineKeysAlone)
+{
+    const std::string byNine = Folder.Cp932("nine.dat");
+    ASSERT_TRUE(SavePrizeTable(Path, TableOf2004(Set2004)));
+    ASSERT_TRUE(SaveWinningNumbers(byNine, Set2004));
+    EXPECT_EQ(ReadBytes(Host), ReadBytes(Folder.Host("nine.dat")));
+    EXPECT_EQ(ReadBytes(Host), NineKeys(Set2004));
+}
+
+TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesEveryPrizeSection)
+{
+    // Every section a reader could take for a row goes, in any letter case and
+    // also after a gap; names that no row has stay, as do all other lines.
+    WriteBytes(Host, "; by hand\r\n[Prize1]\r\nDigits=6\r\nNumber1=1\r\n\r\n" + Header +
+                         "First1=455756\r\n[prize2]\r\nNote=old\r\n[Other]\r\nx=1\r\n"
+                         "[Prize01]\r\nDigits=2\r\n[PRIZE7]\r\nDigits=2\r\n[Prize0]\r\ny=2\r\n"
+                         "[ Prize12 ]\r\nDigits=3");
+    ASSERT_TRUE(SavePrizeTable(Path, TableOf2004(Set2004)));
+    EXPECT_EQ(ReadBytes(Host), "; by hand\r\n" + Header +
+                                   "First1=834131\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
+                                   "Third2=7237\r\nFifth1=411\r\nFourth1=10\r\nFourth2=43\r\n"
+                                   "Fourth3=83\r\n[Other]\r\nx=1\r\n[Prize01]\r\nDigits=2\r\n"
+                                   "[Prize0]\r\ny=2\r\n");
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Table, TableOf2004(Set2004));
+    EXPECT_EQ(loaded.Error, std::nullopt);
+}
+
+TEST_F(PrizeTableFile, WritingASmallerTableLeavesNoStaleRow)
+{
+    TPrizeTable big = Table2026();
+    big.push_back({Tokubetsu, 5, {"11111", "22222", "33333"}, "A"});
+    big[1].Note = "old note";
+    big[2].Numbers.push_back("55");
+    ASSERT_TRUE(SavePrizeTable(Path, big));
+
+    TPrizeTable small = Table2026();
+    small.pop_back();
+    ASSERT_TRUE(SavePrizeTable(Path, small));
+    EXPECT_EQ(LoadPrizeTable(Path).Table, small);
+    EXPECT_EQ(LoadWinningNumbers(Path),
+              (TWinningNumbers{"455756", "", "", "5037", "", "", "", "", ""}));
+    const std::string bytes = ReadBytes(Host);
+    EXPECT_EQ(bytes.find("Prize3"), std::string::npos);
+    EXPECT_EQ(bytes.find("old note"), std::string::npos);
+}
+
+TEST_F(PrizeTableFile, KeepsTheFilesEncodingAndOtherLines)
+{
+    const std::string before = "\xEF\xBB\xBF[Data]\r\nFile=\xE3\x81\x82\r\n";
+    WriteBytes(Host, before);
+    ASSERT_TRUE(SavePrizeTable(Path, Table2026()));
+    const std::string bytes = ReadBytes(Host);
+    EXPECT_TRUE(bytes.starts_with(before)) << bytes;
+    EXPECT_NE(bytes.find("Name=\xEF\xBC\x91\xE7\xAD\x89\r\n"), std::string::npos);  // １等 in UTF-8
+    EXPECT_EQ(LoadPrizeTable(Path).Table, Table2026());
+}
+
+TEST_F(PrizeTableFile, ReadsWhatTheKeysLeaveOut)
+{
+    // No Count: one number; no Name or an empty one: "N等"; a Count beyond
+    // the NumberK keys: empty numbers; names matched in any letter case.
+    WriteBytes(Host, "[PRIZE1]\r\ndigits=5\r\nnumber1=12345\r\n"
+                     "[Prize2]\r\nName=\r\nDigits=3\r\nCount=3\r\nNumber2=456\r\nNumber9=9\r\n"
+                     "[Prize3]\r\nName=\"" + Tokubetsu + " \"\r\nDigits=2\r\nCount=1\r\n"
+                     "Number1=77\r\nNumber2=88\r\nNote=A" + Kousei + "\r\n");
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Error, std::nullopt);
+    EXPECT_EQ(loaded.Table, (TPrizeTable{{First, 5, {"12345"}, {}},
+                                         {Second, 3, {"", "456", ""}, {}},
+                                         {Tokubetsu + " ", 2, {"77"}, "A" + Kousei}}));
+}
+
+TEST_F(PrizeTableFile, EndsTheTableAtAGap)
+{
+    WriteBytes(Host, "[Prize1]\r\nDigits=2\r\nNumber1=1\r\n[Prize2]\r\nName=x\r\nCount=1\r\n"
+                     "[Prize3]\r\nDigits=99\r\n[Prize9]\r\nDigits=0\r\n");
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Error, std::nullopt);
+    EXPECT_EQ(loaded.Table, (TPrizeTable{{First, 2, {"1"}, {}}}));
+}
+
+TEST_F(PrizeTableFile, ReadsAFileWithoutRowsAsTheNineKeys)
+{
+    // A "Prize1" without "Digits" is no row.
+    const std::string bytes = Header + "Fifth1=90411\r\nFourth1=7\r\n[Prize1]\r\nName=x\r\n"
+                                       "Count=2\r\n[Prize2]\r\nDigits=2\r\n";
+    WriteBytes(Host, bytes);
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Error, std::nullopt);
+    EXPECT_EQ(loaded.Table, TableOf2004(LoadWinningNumbers(Path)));
+    EXPECT_EQ(loaded.Table[3].Numbers, std::vector<std::string>{"90411"});
+}
+
+TEST_F(PrizeTableFile, ReadsNoFileAsAnEmpty2004Table)
+{
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Table, TableOf2004({}));
+    EXPECT_EQ(loaded.Error, std::nullopt);
+    fs::create_directory(Host);
+    EXPECT_EQ(LoadPrizeTable(Path).Table, TableOf2004({}));
+}
+
+struct BadCase {
+    const char* name;
+    std::string rows;      // the Prize sections
+    std::string section;   // the one Error names
+    std::string problem;   // the Error's end, when one is given
+};
+
+std::ostream& operator<<(std::ostream& os, const BadCase& c) { return os << c.name; }
+
+// A row section of Name, Digits, Count and the numbers as given.
+std::string Row(int n, const std::string& digits, const std::string& count = "1",
+                const std::string& name = "x")
+{
+    return "[Prize" + std::to_string(n) + "]\r\nName=" + name + "\r\nDigits=" + digits +
+           "\r\nCount=" + count + "\r\nNumber1=1\r\n";
+}
+
+std::string EightRows()
+{
+    std::string rows;
+    for (int n = 1; n <= 8; ++n)
+        rows += Row(n, "2");
+    return rows;
+}
+
+// 桁数 (Digits) が整数ではありません。
+const std::string DigitsNotWhole =
+    "\x8C\x85\x90\x94 (Digits) \x82\xAA\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC"
+    "\x82\xB9\x82\xF1\x81\x42";
+// 番号の数 (Count) が整数ではありません。
+const std::string CountNotWhole =
+    "\x94\xD4\x8D\x86\x82\xCC\x90\x94 (Count) \x82\xAA\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0"
+    "\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+// 桁数は１～６にしてください。
+const std::string DigitsOutOfRange =
+    "\x8C\x85\x90\x94\x82\xCD\x82\x50\x81\x60\x82\x55\x82\xC9\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
+    "\x82\xB3\x82\xA2\x81\x42";
+// 等級は８つまでです。
+const std::string TooManyRows =
+    "\x93\x99\x8B\x89\x82\xCD\x82\x57\x82\xC2\x82\xDC\x82\xC5\x82\xC5\x82\xB7\x81\x42";
+
+class InvalidTable : public PrizeTableFile, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(InvalidTable, GivesAnErrorAndTheNineKeys)
+{
+    WriteBytes(Host, NineKeys(Set2004) + GetParam().rows);
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Table, TableOf2004(Set2004));
+    ASSERT_TRUE(loaded.Error);
+    const std::string start = SectionWord + GetParam().section + "]: ";
+    EXPECT_TRUE(loaded.Error->starts_with(start)) << *loaded.Error;
+    if (!GetParam().problem.empty()) {
+        EXPECT_EQ(*loaded.Error, start + GetParam().problem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InvalidTable,
+    testing::Values(
+        BadCase{"DigitsNotANumber", Row(1, "2") + Row(2, "abc"), "Prize2", DigitsNotWhole},
+        BadCase{"DigitsEmpty", Row(1, ""), "Prize1", DigitsNotWhole},
+        BadCase{"DigitsWithAPoint", Row(1, "6.0"), "Prize1", DigitsNotWhole},
+        BadCase{"DigitsNegative", Row(1, "-1"), "Prize1", DigitsNotWhole},
+        BadCase{"DigitsFullWidth", Row(1, "\x82\x55"), "Prize1", DigitsNotWhole},
+        BadCase{"DigitsZero", Row(1, "0"), "Prize1", DigitsOutOfRange},
+        BadCase{"DigitsSeven", Row(1, "2") + Row(2, "2") + Row(3, "7"), "Prize3", DigitsOutOfRange},
+        BadCase{"DigitsHuge", Row(1, "99999999999999999999"), "Prize1", DigitsOutOfRange},
+        BadCase{"CountNotANumber", Row(1, "2", "1e3"), "Prize1", CountNotWhole},
+        BadCase{"CountEmpty", Row(1, "2", ""), "Prize1", CountNotWhole},
+        BadCase{"CountZero", Row(1, "2", "0"), "Prize1", ""},
+        BadCase{"CountSeven", Row(1, "2", "7"), "Prize1", ""},
+        BadCase{"CountHuge", Row(1, "2", "4294967297"), "Prize1", ""},
+        BadCase{"NameOf17Bytes", Row(1, "2", "1", std::string(17, 'n')), "Prize1", ""},
+        BadCase{"NameOf1023Bytes", Row(1, "2") + Row(2, "2", "1", std::string(1023, 'n')),
+                "Prize2", ""},
+        BadCase{"NinthRow", EightRows() + Row(9, "2"), "Prize9", TooManyRows},
+        BadCase{"FirstBadRowNamed", Row(1, "2") + Row(2, "x") + Row(3, "9"), "Prize2",
+                DigitsNotWhole}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrizeTableFile, TakesTheLargestTable)
+{
+    TPrizeTable table(MaxPrizeRows, TPrizeRow{std::string(16, 'n'), 6,
+                                              std::vector<std::string>(MaxRowNumbers, "123456"),
+                                              std::string(1023, 'a')});
+    table[7].Numbers.back() = "654321";
+    ASSERT_TRUE(SavePrizeTable(Path, table));
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    EXPECT_EQ(loaded.Error, std::nullopt);
+    EXPECT_EQ(loaded.Table, table);
+    EXPECT_EQ(LoadWinningNumbers(Path)[1], "123456");
+}
+
+struct RefusedCase {
+    const char* name;
+    void (*change)(TPrizeTable&);
+};
+
+std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
+
+class RefusedTable : public PrizeTableFile, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedTable, IsNotSaved)
+{
+    TPrizeTable table = Table2026();
+    GetParam().change(table);
+    EXPECT_FALSE(SavePrizeTable(Path, table));
+    EXPECT_FALSE(fs::exists(Host));
+
+    const std::string before = NineKeys(Set2004) + "[Prize1]\r\nDigits=2\r\n";
+    WriteBytes(Host, before);
+    EXPECT_FALSE(SavePrizeTable(Path, table));
+    EXPECT_EQ(ReadBytes(Host), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RefusedTable,
+    testing::Values(
+        RefusedCase{"NoRows", [](TPrizeTable& t) { t.clear(); }},
+        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }},
+        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }},
+        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }},
+        RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); }},
+        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; }},
+        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t[1].Numbers[0] = "50\0"s; }},
+        RefusedCase{"LineBreakIn2004Slot",
+                    [](TPrizeTable& t) {
+                        t = TableOf2004(Set2004);
+                        t[4].Numbers[2] = "8\n3";
+                    }}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
