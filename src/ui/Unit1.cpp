@@ -473,7 +473,12 @@ std::optional<std::string> TForm1::LoadAtStartup()
     AutoItems[static_cast<std::size_t>(startup.AutoCheckDigits)]->setChecked(true);
     if (startup.File.Created2004)
         ShowCreatedNotice(startup.File.Created2004Fault);
-    ShowTable(TableOf2004(startup.Numbers));
+    // An invalid table is named; its nine keys come up as the 2004 table.
+    const TLoadedTable loaded = LoadPrizeTable(startup.File.Path);
+    if (loaded.Error)
+        WarnInvalidTable(startup.File.Path, *loaded.Error,
+                         QStringLiteral("2004 年の等級で、９つの当せん番号を読み込みました。"));
+    ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
     Save1FileName = startup.File.Path;
     return startup.File.Path;
@@ -650,6 +655,12 @@ void TForm1::Warn(const QString& text)
     DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
+void TForm1::WarnInvalidTable(const std::string& path, const std::string& error, const QString& outcome)
+{
+    Warn(QStringLiteral("構成ファイル '%1' の等級の書き方に誤りがあります。\r\n%2\r\n\r\n%3")
+             .arg(FromCp932(path), FromCp932(error), outcome));
+}
+
 std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog, const std::string& fileName)
 {
     GiveFileName(dialog, fileName);
@@ -679,15 +690,19 @@ void TForm1::mmmOpenClick()
         return;
     }
     TStoreFault fault = TStoreFault::None;
-    const TWinningNumbers numbers = LoadWinningNumbers(*path, fault);
+    const TLoadedTable loaded = LoadPrizeTable(*path, fault);
     if (fault == TStoreFault::FileTooLarge) {
         // Read as no file: nothing of it comes in, nothing moves to it.
         Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path))
              + FromCp932(StoreFaultText(fault)));
         return;
     }
+    if (loaded.Error) {
+        WarnInvalidTable(*path, *loaded.Error, QStringLiteral("構成は開きませんでした。"));
+        return;
+    }
     Save1FileName = *path;
-    ShowTable(TableOf2004(numbers));
+    ShowTable(loaded.Table);
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
 }
@@ -706,9 +721,7 @@ void TForm1::mmmSaveClick()
                  .arg(field->accessibleName()));
         return;
     }
-    const auto numbers = NineSlotsOf(table);
-    if (const TStoreFault fault = numbers ? StoreWinningNumbers(*path, *numbers) : TStoreFault::Failed;
-        fault != TStoreFault::None) {
+    if (const TStoreFault fault = StorePrizeTable(*path, table); fault != TStoreFault::None) {
         // Nothing moves to a file that was not written.
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
              + FromCp932(StoreFaultText(fault)));

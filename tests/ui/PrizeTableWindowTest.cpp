@@ -195,6 +195,21 @@ void SetCell(TPrizeTableEditor& editor, int line, TPrizeTableEditor::TColumn col
     editor.Rows->item(line, column)->setText(text);
 }
 
+// A table file of the 2019 shape with the 2026 numbers, as a program of the
+// nine keys would find its wins in it too.
+QByteArray File2026Bytes(const QString& prize1Digits = QStringLiteral("6"))
+{
+    return Cp932Bytes(QStringLiteral(
+        "[構成要素]\r\nFirst1=455756\r\nFirst2=\r\nSecond=\r\nThird1=5037\r\nThird2=\r\nFifth1=\r\n"
+        "Fourth1=73\r\nFourth2=44\r\nFourth3=84\r\n"
+        "[Prize1]\r\nName=１等\r\nDigits=%1\r\nCount=1\r\nNumber1=455756\r\n"
+        "[Prize2]\r\nName=２等\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n"
+        "[Prize3]\r\nName=３等\r\nDigits=2\r\nCount=3\r\nNumber1=73\r\nNumber2=44\r\nNumber3=84\r\n").arg(prize1Digits));
+}
+
+const QStringList Texts2026{"455756", "5037", "73", "44", "84"};
+const QString File2026 = QStringLiteral("2026年.dat");
+
 } // namespace
 
 class TPrizeTableWindowTest : public QObject {
@@ -211,6 +226,11 @@ private slots:
     void EditorAppliesKeepingEachRowsNumbers();
     void EditorRefusesBadValuesAndCancelChangesNothing();
     void LargestTableGrowsTheWindowAndStaysCentred();
+
+    void StartUpLoadsATableFile();
+    void StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys();
+    void OpenOfAnInvalidTableChangesNothing();
+    void SaveAndOpenOfATable();
 };
 
 void TPrizeTableWindowTest::NewSetsLayOutTheirTables_data()
@@ -482,6 +502,91 @@ void TPrizeTableWindowTest::LargestTableGrowsTheWindowAndStaysCentred()
     QCOMPARE(placed.left(), std::max(area.left(), area.left() + area.width() / 2 - placed.width() / 2));
     QCOMPARE(placed.top(), std::max(area.top(), area.top() + area.height() / 2 - placed.height() / 2));
     QCOMPARE(FieldTabChain(*form).size(), 48);
+}
+
+void TPrizeTableWindowTest::StartUpLoadsATableFile()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, File2026Bytes());
+    folder.Write(QStringLiteral("tavinko.ini"), folder.FileSetting(File2026));
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QVERIFY(desktop.Messages.isEmpty());
+    CompareLayout(*form, LaterLayout(true, 3));
+    QCOMPARE(FieldTexts(*form), Texts2026);
+    QCOMPARE(form->windowTitle(), File2026 + QStringLiteral(" - タビンコ"));
+    QCOMPARE(form->Open1FileName, folder.Cp932(File2026));
+}
+
+void TPrizeTableWindowTest::StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, File2026Bytes(QStringLiteral("7")));
+    folder.Write(QStringLiteral("tavinko.ini"), folder.FileSetting(File2026));
+    const QByteArray bytes = folder.Read(File2026);
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QCOMPARE(desktop.Messages.size(), 1);
+    const TRecordedMessage& message = desktop.Messages.front();
+    QCOMPARE(message.Owner, form.get());
+    QCOMPARE(message.Icon, QMessageBox::Warning);
+    QCOMPARE(message.Caption, QStringLiteral("タビンコ"));
+    QVERIFY2(message.Text.contains(File2026) && message.Text.contains(QStringLiteral("Prize1")), qPrintable(message.Text));
+    CompareLayout(*form, Layout2004);
+    QCOMPARE(FieldTexts(*form), (QStringList{"455756", "", "", "5037", "", "", "73", "44", "84"}));
+    QCOMPARE(folder.Read(File2026), bytes);
+}
+
+void TPrizeTableWindowTest::OpenOfAnInvalidTableChangesNothing()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    folder.Write(File2026, File2026Bytes(QStringLiteral("x")));
+    form->Edit->setText("83");
+    form->BtnOk->click();
+    const QString marks = ShownMarks(*form);
+    const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
+    const QString title = form->windowTitle();
+    const std::string saveName = form->Save1FileName;
+
+    desktop.Messages.clear();  // the notice of the first start
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmOpen->trigger();
+    QCOMPARE(desktop.Messages.size(), 1);
+    const TRecordedMessage& message = desktop.Messages.front();
+    QCOMPARE(message.Owner, form.get());
+    QCOMPARE(message.Icon, QMessageBox::Warning);
+    QVERIFY2(message.Text.contains(File2026) && message.Text.contains(QStringLiteral("Prize1")), qPrintable(message.Text));
+    CompareLayout(*form, Layout2004);
+    QCOMPARE(FieldTexts(*form), Texts2004);
+    QCOMPARE(ShownMarks(*form), marks);
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(form->Save1FileName, saveName);
+    QCOMPARE(folder.Read(QStringLiteral("tavinko.ini")), settings);
+}
+
+void TPrizeTableWindowTest::SaveAndOpenOfATable()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
+    form.mmmSave->trigger();
+    QVERIFY(window.Desktop.Messages.isEmpty());
+    QCOMPARE(window.Folder.Read(File2026), File2026Bytes());
+    QCOMPARE(form.windowTitle(), File2026 + QStringLiteral(" - タビンコ"));
+    QCOMPARE(form.Open1FileName, window.Folder.Cp932(File2026));
+    QVERIFY(window.Folder.Read(QStringLiteral("tavinko.ini")).contains(QByteArray::fromStdString(window.Folder.Cp932(File2026))));
+
+    // Back to the 2004 file, then the table again.
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2004));
+    form.mmmOpen->trigger();
+    CompareLayout(form, Layout2004);
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
+    form.mmmOpen->trigger();
+    CompareLayout(form, LaterLayout(true, 3));
+    QCOMPARE(FieldTexts(form), Texts2026);
+    QVERIFY(!ShownMarks(form).contains(u'.'));
 }
 
 QTEST_MAIN(TPrizeTableWindowTest)
