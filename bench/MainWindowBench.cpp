@@ -3,8 +3,7 @@
 // - creating and first showing TForm1 (start-up load included) over the bare window;
 // - the peak memory of a process that shows one or the other, each measured
 //   in a child forked before any Qt state exists;
-// - building the group box of a table of 8 rows of 6 numbers and showing
-//   it, over the same for the 2004 table;
+// - the same from a file of a table of 8 rows of 6 numbers, over the 2004 file;
 // - the latency of a keystroke that completes an auto-check: the key event
 //   through CheckNumber, the colours and the window's repaint of what changed.
 
@@ -56,7 +55,7 @@ struct TProgramFolder {
     fs::path Folder;
     TForm1Folders Folders;  // the window's program folder
 
-    explicit TProgramFolder(int autoDigits)
+    explicit TProgramFolder(int autoDigits, const TPrizeTable& table = TableOf2004(Default2004Numbers()))
     {
         std::string pattern = (fs::temp_directory_path() / "tavinko-window-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -68,7 +67,7 @@ struct TProgramFolder {
         Folders.Program = QFile::decodeName(Folder.c_str());
         const std::string numbers = *folder + "/numbers.dat";
         const std::string settings = *folder + "/tavinko.ini";
-        if (!SaveWinningNumbers(numbers, Default2004Numbers())
+        if (!SavePrizeTable(numbers, table)
             || !WriteIniString("Data", "File", numbers, settings)
             || !WriteIniString("Data", "Auto", std::to_string(autoDigits), settings))
             throw std::runtime_error("cannot write the bench folder");
@@ -226,37 +225,26 @@ TPrizeTable LargestTable()
     return table;
 }
 
-// The window created and first shown with the table in its group box.
-void CreateShowWithTable(benchmark::State& state, const TPrizeTable& table)
+// As BM_CreateShowMainWindow, from a file of the largest table.
+void BM_CreateShowLargestTable(benchmark::State& state)
 {
+    static const TProgramFolder folder(0, LargestTable());
     TQuietDesktop desktop;
     for (auto _ : state) {
-        TForm1 form(desktop, StartFolder().Folders);
-        form.ShowTable(table);
-        ShowFirstTime(form);
+        auto window = std::make_unique<TForm1>(desktop, folder.Folders);
+        ShowFirstTime(*window);
         state.PauseTiming();
-        if (form.SlotFields().size() != table.size() * table.back().Numbers.size() && !Has2004Shape(table))
+        if (window->SlotFields().size() != MaxPrizeRows * MaxRowNumbers)
             state.SkipWithError("the table was not shown");
+        window.reset();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
 
-void BM_CreateShowTable2004(benchmark::State& state)
-{
-    TWinningNumbers numbers = Default2004Numbers();
-    numbers[0] = "123456";  // another set of the same table
-    CreateShowWithTable(state, TableOf2004(numbers));
-}
-
-void BM_CreateShowTable8x6(benchmark::State& state)
-{
-    CreateShowWithTable(state, LargestTable());
-}
-
 BENCHMARK(BM_CreateShowBareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShowMainWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateShowTable2004)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateShowTable8x6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateShowLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeCompletingAutoCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Peak resident memory in kB of a child that shows one window and exits.
@@ -309,8 +297,8 @@ int main(int argc, char** argv)
     PrintGoal("create and first show, main window over bare window",
               Ratio(reporter.Seconds("BM_CreateShowMainWindow"), reporter.Seconds("BM_CreateShowBareWindow")),
               "", TGoal::AtMost, 1.3);
-    PrintGoal("table of 8 rows x 6 numbers built and shown, over the 2004 table",
-              Ratio(reporter.Seconds("BM_CreateShowTable8x6"), reporter.Seconds("BM_CreateShowTable2004")), "",
+    PrintGoal("create and first show with a table of 8 rows x 6 numbers, over the 2004 table",
+              Ratio(reporter.Seconds("BM_CreateShowLargestTable"), reporter.Seconds("BM_CreateShowMainWindow")), "",
               TGoal::Below, 1.3);
     const auto kb = [](long value) { return value > 0 ? std::optional<double>(value) : std::nullopt; };
     PrintGoal("peak memory, main window over bare window", Ratio(kb(formKb), kb(bareKb)), "",
