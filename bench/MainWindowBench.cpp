@@ -1,13 +1,17 @@
-// The main window on the offscreen platform, against a bare Qt window with
-// the same controls built in the same run:
-// - creating and first showing TForm1 (start-up load included) over the bare window;
-// - the peak memory of a process that shows one or the other, each measured
-//   in a child forked before any Qt state exists;
+// The main window against a bare Qt window with the same controls, both
+// measured in the same run:
+// - the start-up of a process, from its start to its window being mapped, and
+//   its resident memory then: alternated pairs of fresh processes of the two
+//   start-up probes beside this benchmark (tavinko_startup_probe starts the
+//   program's window, tavinko_bare_probe the bare one);
+// - creating and first showing TForm1 (start-up load included) in this process;
 // - the same from a file of a table of 8 rows of 6 numbers, over the 2004 file;
 // - the latency of a keystroke that completes an auto-check: the key event
 //   through CheckNumber, the colours and the window's repaint of what changed.
 
 #include "Application.h"
+#include "BareWindow.h"
+#include "ExposeProbe.h"
 #include "HostPath.h"
 #include "IniFile.h"
 #include "QuietDesktop.h"
@@ -16,34 +20,29 @@
 #include "Unit1.h"
 #include "WinningNumberFile.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QFile>
-#include <QFileDialog>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QMenuBar>
-#include <QPushButton>
 
 #include "BenchGoals.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
+
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -81,51 +80,6 @@ const TProgramFolder& StartFolder()
     return folder;
 }
 
-// The same controls as the main window, with nothing of the program behind them.
-std::unique_ptr<QMainWindow> BuildBareWindow()
-{
-    auto window = std::make_unique<QMainWindow>();
-    auto* client = new QWidget(window.get());
-    client->setFixedSize(341, 177);
-    window->setCentralWidget(client);
-    new QWidget(client);  // the bevel
-    for (int i = 0; i < 3; ++i)
-        new QLabel(QStringLiteral("下１桁～６桁:"), client);
-    new QLineEdit(client);
-    for (int digit = 0; digit < 10; ++digit)
-        new QPushButton(QString(QChar(u'０' + digit)), client);
-    new QPushButton(QStringLiteral("確認"), client);
-    auto* group = new QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), client);
-    for (int i = 0; i < 5; ++i)
-        new QLabel(QStringLiteral("１等(\u3000 ６桁):"), group);
-    for (int i = 0; i < 9; ++i)
-        new QLineEdit(QStringLiteral("834131"), group);
-
-    QMenuBar* bar = window->menuBar();
-    auto* autoGroup = new QActionGroup(window.get());
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    file->addAction(QIcon(QStringLiteral(":/icons/open.png")), QStringLiteral("構成をファイルから開く(&O)..."));
-    file->addAction(QIcon(QStringLiteral(":/icons/save.png")), QStringLiteral("この構成をファイルに保存(&S)..."));
-    file->addSeparator();
-    file->addAction(QIcon(QStringLiteral(":/icons/exit.png")), QStringLiteral("アプリケーションの終了(&X)"));
-    QMenu* automatic = bar->addMenu(QStringLiteral("自動確認(&A)"));
-    for (int i = 0; i < 7; ++i) {
-        QAction* item = automatic->addAction(QStringLiteral("下１桁目で自動確認(&1)"));
-        item->setCheckable(true);
-        autoGroup->addAction(item);
-    }
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->addAction(QStringLiteral("使い方(&H)..."));
-    help->addAction(QStringLiteral("説明ファイル(&R)..."));
-    help->addSeparator();
-    help->addAction(QStringLiteral("バージョン情報(&V)..."));
-    for (int i = 0; i < 2; ++i) {
-        auto* dialog = new QFileDialog(window.get());
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-    }
-    return window;
-}
-
 std::unique_ptr<QMainWindow> BuildForm(TDesktop& desktop, const TForm1Folders& folders)
 {
     return std::make_unique<TForm1>(desktop, folders);
@@ -157,6 +111,32 @@ void BM_CreateShowMainWindow(benchmark::State& state)
         auto window = BuildForm(desktop, StartFolder().Folders);
         ShowFirstTime(*window);
         state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The largest table the window takes: 8 rows of 6 numbers of 6 digits.
+TPrizeTable LargestTable()
+{
+    TPrizeTable table;
+    for (std::size_t row = 1; row <= MaxPrizeRows; ++row)
+        table.push_back({DefaultPrizeName(row), MaxPrizeDigits, std::vector<std::string>(MaxRowNumbers, "123456"), {}});
+    return table;
+}
+
+// As BM_CreateShowMainWindow, from a file of the largest table.
+void BM_CreateShowLargestTable(benchmark::State& state)
+{
+    static const TProgramFolder folder(0, LargestTable());
+    TQuietDesktop desktop;
+    for (auto _ : state) {
+        auto window = BuildForm(desktop, folder.Folders);
+        ShowFirstTime(*window);
+        state.PauseTiming();
+        if (static_cast<TForm1&>(*window).SlotFields().size() != MaxPrizeRows * MaxRowNumbers)
+            state.SkipWithError("the table was not shown");
         window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -216,67 +196,89 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
     }
 }
 
-// The largest table the window takes: 8 rows of 6 numbers of 6 digits.
-TPrizeTable LargestTable()
-{
-    TPrizeTable table;
-    for (std::size_t row = 1; row <= MaxPrizeRows; ++row)
-        table.push_back({DefaultPrizeName(row), MaxPrizeDigits, std::vector<std::string>(MaxRowNumbers, "123456"), {}});
-    return table;
-}
-
-// As BM_CreateShowMainWindow, from a file of the largest table.
-void BM_CreateShowLargestTable(benchmark::State& state)
-{
-    static const TProgramFolder folder(0, LargestTable());
-    TQuietDesktop desktop;
-    for (auto _ : state) {
-        auto window = std::make_unique<TForm1>(desktop, folder.Folders);
-        ShowFirstTime(*window);
-        state.PauseTiming();
-        if (window->SlotFields().size() != MaxPrizeRows * MaxRowNumbers)
-            state.SkipWithError("the table was not shown");
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-
 BENCHMARK(BM_CreateShowBareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShowMainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShowLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeCompletingAutoCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Peak resident memory in kB of a child that shows one window and exits.
-long PeakMemoryKb(bool mainWindow)
+struct TStart {
+    double Seconds;  // from just before the process was started to its window mapped
+    double Kb;       // resident memory after the first showing
+};
+
+// One fresh process of the probe with these arguments.
+std::optional<TStart> StartProbe(const std::string& probe, std::vector<std::string> arguments)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        int argc = 1;
-        char name[] = "tavinko_window_bench";
-        char* argv[] = {name, nullptr};
-        TTavinkoApplication application(argc, argv);
-        TQuietDesktop desktop;
-        auto window = mainWindow ? BuildForm(desktop, StartFolder().Folders) : BuildBareWindow();
-        ShowFirstTime(*window);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const long peak = usage.ru_maxrss;
-        const bool written = write(pipeEnds[1], &peak, sizeof peak) == sizeof peak;
-        _exit(written ? 0 : 1);
+    arguments.insert(arguments.begin(), probe);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addclose(&actions, ends[1]);
+    const long long start = MonotonicNanoseconds();
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, probe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    long long mapped = 0;
+    long kb = 0;
+    if (std::sscanf(output.c_str(), "%lld %ld", &mapped, &kb) != 2 || mapped <= start || kb <= 0)
+        return std::nullopt;
+    return TStart{static_cast<double>(mapped - start) * 1e-9, static_cast<double>(kb)};
+}
+
+struct TStartFigures {
+    std::optional<double> TimeRatio, MemoryRatio;  // medians of the pairs' main window over bare window
+    std::optional<double> FormSeconds, BareSeconds, FormKb, BareKb;  // medians
+    int Pairs = 0;
+};
+
+// Alternated pairs, so that a drift of the machine weighs on both alike.
+TStartFigures MeasureStarts(int pairs)
+{
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string formProbe = (folder / "tavinko_startup_probe").string();
+    const std::string bareProbe = (folder / "tavinko_bare_probe").string();
+    const std::vector<std::string> form{StartFolder().Folder.string()};
+    // Once each first, for the file cache.
+    StartProbe(formProbe, form);
+    StartProbe(bareProbe, {});
+    std::vector<double> timeRatios, memoryRatios, formSeconds, bareSeconds, formKb, bareKb;
+    for (int pair = 0; pair < pairs; ++pair) {
+        std::optional<TStart> main, plain;
+        if (pair % 2 == 0) {
+            main = StartProbe(formProbe, form);
+            plain = StartProbe(bareProbe, {});
+        } else {
+            plain = StartProbe(bareProbe, {});
+            main = StartProbe(formProbe, form);
+        }
+        if (!main || !plain)
+            continue;
+        timeRatios.push_back(main->Seconds / plain->Seconds);
+        memoryRatios.push_back(main->Kb / plain->Kb);
+        formSeconds.push_back(main->Seconds);
+        bareSeconds.push_back(plain->Seconds);
+        formKb.push_back(main->Kb);
+        bareKb.push_back(plain->Kb);
     }
-    close(pipeEnds[1]);
-    long peak = -1;
-    if (child < 0 || read(pipeEnds[0], &peak, sizeof peak) != sizeof peak)
-        peak = -1;
-    close(pipeEnds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return peak;
+    return {Median(timeRatios), Median(memoryRatios), Median(formSeconds), Median(bareSeconds),
+            Median(formKb), Median(bareKb), static_cast<int>(timeRatios.size())};
 }
 
 } // namespace
@@ -284,25 +286,27 @@ long PeakMemoryKb(bool mainWindow)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Before the application exists, so that the children start from nothing of Qt.
-    const long formKb = PeakMemoryKb(true);
-    const long bareKb = PeakMemoryKb(false);
+    constexpr int StartPairs = 31;
+    const TStartFigures starts = MeasureStarts(StartPairs);
 
     TTavinkoApplication application(argc, argv);
     TGoalReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter))
         return 1;
 
-    std::printf("peak memory: main window %ld kB, bare window %ld kB\n", formKb, bareKb);
+    std::printf("start-up, %d of %d pairs: main window %.1f ms %.0f kB, bare window %.1f ms %.0f kB (medians)\n",
+                starts.Pairs, StartPairs, starts.FormSeconds.value_or(0) * 1e3, starts.FormKb.value_or(0),
+                starts.BareSeconds.value_or(0) * 1e3, starts.BareKb.value_or(0));
+    PrintGoal("start-up to the window mapped, main window over bare window", starts.TimeRatio, "",
+              TGoal::AtMost, 1.2);
+    PrintGoal("resident memory at start-up, main window over bare window", starts.MemoryRatio, "",
+              TGoal::AtMost, 1.10);
     PrintGoal("create and first show, main window over bare window",
               Ratio(reporter.Seconds("BM_CreateShowMainWindow"), reporter.Seconds("BM_CreateShowBareWindow")),
               "", TGoal::AtMost, 1.3);
     PrintGoal("create and first show with a table of 8 rows x 6 numbers, over the 2004 table",
               Ratio(reporter.Seconds("BM_CreateShowLargestTable"), reporter.Seconds("BM_CreateShowMainWindow")), "",
               TGoal::Below, 1.3);
-    const auto kb = [](long value) { return value > 0 ? std::optional<double>(value) : std::nullopt; };
-    PrintGoal("peak memory, main window over bare window", Ratio(kb(formKb), kb(bareKb)), "",
-              TGoal::AtMost, 1.25);
     const auto median = Median(KeystrokeSeconds);
     PrintGoal("median keystroke completing an auto-check", Ratio(median, 1e-3), " ms", TGoal::Below, 1.0);
     return 0;

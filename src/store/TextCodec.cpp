@@ -32,10 +32,14 @@ public:
     TConverter& operator=(const TConverter&) = delete;
 
     // The whole input converted; none on any invalid or unconvertible input
-    // (iconv's error, or a conversion it reports as irreversible). With
-    // `replace`, such a character becomes "?" instead and the input is UTF-8.
-    std::optional<std::string> Run(std::string_view input, bool replace) const
+    // (iconv's error, or a conversion it reports as irreversible). With a
+    // stand-in, such a character becomes it instead: one UTF-8 sequence of the
+    // input, whole or broken, or with `byteWise` one byte.
+    std::optional<std::string> Run(std::string_view input,
+                                   std::optional<std::string_view> standIn = std::nullopt,
+                                   bool byteWise = false) const
     {
+        const bool replace = standIn.has_value();
         if (Handle == Invalid())
             return std::nullopt;
         iconv(Handle, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
@@ -66,13 +70,13 @@ public:
                 return std::nullopt;
             // EILSEQ or EINVAL: skip one UTF-8 sequence, whole or broken.
             out.resize(used);
-            out += '?';
+            out += *standIn;
             used = out.size();
-            out.resize(used + 16 + inLeft);
+            out.resize(used + 16 + 3 * inLeft);
             do {
                 ++in;
                 --inLeft;
-            } while (inLeft > 0 && IsUtf8Continuation(*in));
+            } while (!byteWise && inLeft > 0 && IsUtf8Continuation(*in));
         }
         out.resize(used);
         return out;
@@ -170,12 +174,17 @@ void AppendUtf16Le(std::string& out, std::uint32_t unit)
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
 {
-    return FromCp932().Run(cp932, false);
+    return FromCp932().Run(cp932);
+}
+
+std::string Cp932ToUtf8Lossy(std::string_view cp932)
+{
+    return FromCp932().Run(cp932, "\xEF\xBF\xBD", true).value_or(std::string());  // U+FFFD
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8)
 {
-    auto cp932 = ToCp932().Run(utf8, false);
+    auto cp932 = ToCp932().Run(utf8);
     if (!cp932)
         return std::nullopt;
     const auto back = Cp932ToUtf8(*cp932);
@@ -186,7 +195,7 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8)
 
 std::string Utf8ToCp932Lossy(std::string_view utf8)
 {
-    return ToCp932().Run(utf8, true).value_or(std::string());
+    return ToCp932().Run(utf8, "?").value_or(std::string());
 }
 
 #else
@@ -211,6 +220,12 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
 {
     const auto wide = Cp932ToWide(cp932);
     return wide ? FromWide(CP_UTF8, *wide, true) : std::nullopt;
+}
+
+std::string Cp932ToUtf8Lossy(std::string_view cp932)
+{
+    const auto wide = ToWide(932, cp932, 0);
+    return wide ? FromWide(CP_UTF8, *wide, false).value_or(std::string()) : std::string();
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8)

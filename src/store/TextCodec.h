@@ -1,6 +1,7 @@
 #pragma once
-// Conversions between CP932 and Unicode for host file names and for INI files
-// that carry a byte-order mark. Internal to the store.
+// Conversions between CP932 and Unicode: host file names, INI files that
+// carry a byte-order mark, and the window's texts (one converter for all, so
+// that a text shows and stores as the same bytes everywhere).
 
 #include <optional>
 #include <string>
@@ -8,6 +9,10 @@
 
 // UTF-8 for valid CP932 text; none when the text is not valid CP932.
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+
+// UTF-8 for any bytes taken as CP932: each byte that starts no valid
+// character (a lone lead byte at the end, say) becomes U+FFFD.
+std::string Cp932ToUtf8Lossy(std::string_view cp932);
 
 // CP932 for UTF-8 text whose every character has an exact CP932 form, checked
 // by converting back: none otherwise (U+301C goes to 81 60, which is U+FF5E).

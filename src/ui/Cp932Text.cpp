@@ -1,43 +1,36 @@
 #include "Cp932Text.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "TextCodec.h"
+
+#include <QByteArray>
 
 namespace {
 
-constexpr const char* Cp932Name = "windows-31j";
-
-std::string Encode(QStringView text, bool* failed)
+std::string_view View(const QByteArray& bytes)
 {
-    QStringEncoder encoder(Cp932Name);
-    const QByteArray bytes = encoder.encode(text);
-    if (failed)
-        *failed = encoder.hasError();
-    return bytes.toStdString();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 } // namespace
 
 QString FromCp932(std::string_view bytes)
 {
-    QStringDecoder decoder(Cp932Name);
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const std::string utf8 = Cp932ToUtf8Lossy(bytes);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::optional<std::string> ToCp932(QStringView text)
 {
-    bool failed = false;
-    std::string bytes = Encode(text, &failed);
-    // The encoder's error catches characters without a form; the way back
-    // catches those that would turn into another character on the way.
-    if (failed || FromCp932(bytes) != text)
+    const QByteArray utf8 = text.toUtf8();
+    // A lone surrogate has no UTF-8 form: it would come back as another character.
+    if (QString::fromUtf8(utf8) != text)
         return std::nullopt;
-    return bytes;
+    return Utf8ToCp932(View(utf8));
 }
 
 std::string ToCp932Lossy(QStringView text)
 {
-    return Encode(text, nullptr);
+    return Utf8ToCp932Lossy(View(text.toUtf8()));
 }
 
 std::size_t Cp932Length(QStringView text)

@@ -1,6 +1,7 @@
 #pragma once
 // The window's texts are QStrings; the core and the store speak CP932 bytes.
-// "windows-31j" rather than plain Shift_JIS: ～ is 81 60 and ① is 87 40.
+// The window converts with the store's converter, so that a text shows, is
+// compared and is stored as the same bytes everywhere.
 
 #include <QString>
 #include <QStringView>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+// Each byte that starts no CP932 character (a lone lead byte at the end, say)
+// shows as U+FFFD.
 QString FromCp932(std::string_view bytes);
 
 // The CP932 form of a text, only when it converts and comes back unchanged;

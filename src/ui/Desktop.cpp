@@ -1,23 +1,87 @@
 #include "Desktop.h"
 
+#include "WorkAreaCentring.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <canberra.h>
+#include <dlfcn.h>
 
-TSystemDesktop::TSystemDesktop()
+namespace {
+
+// libcanberra is loaded on the first sound: with its codecs it is seven
+// libraries that the start-up would otherwise map, for a sound that may
+// never come.
+struct TCanberra {
+    decltype(&ca_context_create) Create = nullptr;
+    decltype(&ca_context_destroy) Destroy = nullptr;
+    decltype(&ca_context_change_props) ChangeProps = nullptr;
+    decltype(&ca_context_play) Play = nullptr;
+};
+
+const TCanberra* Canberra()
 {
-    if (ca_context_create(&Sounds) != CA_SUCCESS)
-        Sounds = nullptr;
+    static const TCanberra functions = [] {
+        TCanberra loaded;
+        void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return loaded;
+        loaded.Create = reinterpret_cast<decltype(&ca_context_create)>(dlsym(library, "ca_context_create"));
+        loaded.Destroy = reinterpret_cast<decltype(&ca_context_destroy)>(dlsym(library, "ca_context_destroy"));
+        loaded.ChangeProps =
+            reinterpret_cast<decltype(&ca_context_change_props)>(dlsym(library, "ca_context_change_props"));
+        loaded.Play = reinterpret_cast<decltype(&ca_context_play)>(dlsym(library, "ca_context_play"));
+        if (!loaded.Create || !loaded.Destroy || !loaded.ChangeProps || !loaded.Play)
+            loaded = TCanberra{};
+        return loaded;
+    }();
+    return functions.Create ? &functions : nullptr;
 }
+
+// A popup of a dialog can outlive it: the name field's completion list stays
+// up when Enter accepts the dialog while it shows, and would swallow the
+// next key or click. Nothing else can hold a popup while a modal runs.
+void CloseStrayPopups()
+{
+    for (int left = 16; left > 0; --left) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->hide();
+    }
+}
+
+} // namespace
+
+TSystemDesktop::TSystemDesktop() = default;
 
 TSystemDesktop::~TSystemDesktop()
 {
     if (Sounds)
-        ca_context_destroy(Sounds);
+        Canberra()->Destroy(Sounds);
+}
+
+ca_context* TSystemDesktop::SoundContext()
+{
+    if (SoundsTried)
+        return Sounds;
+    SoundsTried = true;
+    const TCanberra* canberra = Canberra();
+    if (!canberra || canberra->Create(&Sounds) != CA_SUCCESS) {
+        Sounds = nullptr;
+        return nullptr;
+    }
+    // The sound server shows and sets the volume of the application by these.
+    const QByteArray name = QCoreApplication::applicationName().toUtf8();
+    const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
+    canberra->ChangeProps(Sounds, CA_PROP_APPLICATION_NAME, name.constData(), CA_PROP_APPLICATION_ID,
+                          id.constData(), CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
+    return Sounds;
 }
 
 QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QString& text,
@@ -32,23 +96,35 @@ QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QSt
     box.setTextFormat(Qt::PlainText);
     // Without an owner it is the application's box: every window waits for it.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // An owner not shown yet (the first-start notice comes from the create
+    // handler) would put the box at the screen's corner: centre it in the
+    // work area, where the window will be.
+    if (!owner || !owner->isVisible())
+        (new TWorkAreaCentring(box))->CentreWhenShown();
+    const int answer = box.exec();
+    CloseStrayPopups();
+    return static_cast<QMessageBox::StandardButton>(answer);
 }
 
 bool TSystemDesktop::RunFileDialog(QFileDialog& dialog)
 {
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    CloseStrayPopups();
+    return accepted;
 }
 
 void TSystemDesktop::RunModal(QDialog& dialog)
 {
     dialog.exec();
+    CloseStrayPopups();
 }
 
 void TSystemDesktop::Beep(TSound sound)
 {
     const char* event = sound == TSound::Match ? "dialog-information" : "bell";
-    if (Sounds && ca_context_play(Sounds, 0, CA_PROP_EVENT_ID, event, nullptr) == CA_SUCCESS)
+    // An event sound: the desktop's alert volume applies to it.
+    if (ca_context* sounds = SoundContext();
+        sounds && Canberra()->Play(sounds, 0, CA_PROP_EVENT_ID, event, CA_PROP_MEDIA_ROLE, "event", nullptr) == CA_SUCCESS)
         return;
     // No sound server or theme: the bell, twice for a match so that the two stay apart.
     QApplication::beep();

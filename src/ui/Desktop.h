@@ -52,5 +52,9 @@ public:
     void OpenUrl(const QUrl& url) override;
 
 private:
-    ca_context* Sounds = nullptr;  // libcanberra's; none when it could not be made
+    // libcanberra's context, made on the first sound; none when it cannot be.
+    ca_context* SoundContext();
+
+    ca_context* Sounds = nullptr;
+    bool SoundsTried = false;
 };

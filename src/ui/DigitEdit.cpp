@@ -75,11 +75,37 @@ QValidator::State TCp932LimitValidator::validate(QString& input, int& pos) const
     return Acceptable;
 }
 
-TDigitEdit::TDigitEdit(std::size_t maxBytes, QWidget* parent) : QLineEdit(parent)
+TDigitEdit::TDigitEdit(std::size_t maxBytes, TFocusOut focusOut, QWidget* parent)
+    : QLineEdit(parent), FocusOut(focusOut)
 {
     setValidator(new TCp932LimitValidator(*this, maxBytes));
     // No input method: kana-kanji conversion never delivers text here.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Connected first, so that every other handler of a change sees it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!Setting)
+            Loaded.reset();
+    });
+}
+
+void TDigitEdit::SetCp932Text(std::string bytes)
+{
+    Setting = true;
+    setText(FromCp932(bytes));
+    Setting = false;
+    Loaded = std::move(bytes);
+}
+
+std::optional<std::string> TDigitEdit::Cp932Text() const
+{
+    if (Loaded)
+        return Loaded;
+    return ToCp932(text());
+}
+
+std::string TDigitEdit::Cp932TextLossy() const
+{
+    return Loaded ? *Loaded : ToCp932Lossy(text());
 }
 
 void TDigitEdit::focusOutEvent(QFocusEvent* event)
@@ -88,7 +114,7 @@ void TDigitEdit::focusOutEvent(QFocusEvent* event)
     const int length = selectionLength();
     const int caret = cursorPosition();
     QLineEdit::focusOutEvent(event);
-    if (length > 0) {
+    if (FocusOut == TFocusOut::KeepSelection && length > 0) {
         // Put it back as it was, the caret at the same end.
         if (caret == start)
             setSelection(start + length, -length);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 class QKeyEvent;
 
@@ -32,13 +33,37 @@ private:
     QString Previous;  // the text before the change being validated
 };
 
+// A field that takes digits. It also remembers the CP932 bytes the program
+// gave it: two byte forms can show as one character (87 90 and 81 E0 are
+// both "≒"), and a half character shows as U+FFFD, so the text alone cannot
+// give a file back what it held.
 class TDigitEdit final : public QLineEdit {
 public:
-    TDigitEdit(std::size_t maxBytes, QWidget* parent);
+    // A Windows edit field keeps its selection while another control has the
+    // focus; only the entry needs that (after a check the whole entry stays
+    // selected, so that a keypad digit replaces it). Every other field drops
+    // it, or its highlight would hide the check colours.
+    enum class TFocusOut { DropSelection, KeepSelection };
+
+    TDigitEdit(std::size_t maxBytes, TFocusOut focusOut, QWidget* parent);
+
+    // The program's text, as CP932 bytes: shown, and remembered byte for byte
+    // until the text changes any other way (typing, pasting, setText).
+    void SetCp932Text(std::string bytes);
+    // The bytes of the last SetCp932Text while the text has not changed since;
+    // else the CP932 form of the text shown, none when it has none.
+    std::optional<std::string> Cp932Text() const;
+    // Cp932Text, with a stand-in for characters that have no form: for
+    // comparing and counting only.
+    std::string Cp932TextLossy() const;
+    // The text changed since the last SetCp932Text (or none was made).
+    bool IsEdited() const { return !Loaded; }
 
 protected:
-    // A Windows edit field keeps its selection while another control has the
-    // focus; after a check the whole entry stays selected, so that a keypad
-    // digit replaces it.
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    TFocusOut FocusOut;
+    std::optional<std::string> Loaded;  // the bytes given, while unchanged
+    bool Setting = false;               // inside SetCp932Text
 };

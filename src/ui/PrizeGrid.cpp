@@ -3,6 +3,7 @@
 #include "Cp932Text.h"
 #include "DigitEdit.h"
 #include "IniFile.h"
+#include "LabelFit.h"
 #include "LayoutFonts.h"
 
 #include <QEvent>
@@ -63,6 +64,14 @@ QString LabelCaption(const TPrizeRow& row)
 
 } // namespace
 
+void TPrizeGrid::TFieldContent::Into(TDigitEdit& field) const
+{
+    if (Bytes)
+        field.SetCp932Text(*Bytes);
+    else
+        field.setText(Text);
+}
+
 TSlotMark FieldMark(const QLineEdit& field)
 {
     return static_cast<TSlotMark>(field.property(MarkProperty).toInt());
@@ -116,26 +125,27 @@ TPrizeGrid::TPrizeGrid(QObject& keyFilter, QWidget* parent)
 
 void TPrizeGrid::SetTable(const TPrizeTable& table)
 {
-    std::vector<std::vector<QString>> texts;
+    std::vector<std::vector<TFieldContent>> contents;
     for (const TPrizeRow& row : table) {
-        std::vector<QString>& rowTexts = texts.emplace_back();
+        std::vector<TFieldContent>& rowContents = contents.emplace_back();
         for (const std::string& number : row.Numbers)
-            rowTexts.push_back(FromCp932(number));
+            rowContents.push_back({number, {}});
     }
-    Build(table, texts);
+    Build(table, contents);
 }
 
 void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::optional<std::size_t>>& origins)
 {
-    std::vector<std::vector<QString>> texts;
+    // The bytes a field holds go over as they are; a text with no CP932 form as text.
+    std::vector<std::vector<TFieldContent>> contents;
     for (std::size_t row = 0; row < shape.size(); ++row) {
-        std::vector<QString>& rowTexts = texts.emplace_back();
+        std::vector<TFieldContent>& rowContents = contents.emplace_back();
         if (row < origins.size() && origins[row] && *origins[row] < Rows.size())
-            for (const QLineEdit* field : Rows[*origins[row]].Fields)
-                rowTexts.push_back(field->text());
-        rowTexts.resize(shape[row].Numbers.size());
+            for (const TDigitEdit* field : Rows[*origins[row]].Fields)
+                rowContents.push_back({field->Cp932Text(), field->text()});
+        rowContents.resize(shape[row].Numbers.size(), {std::string(), {}});
     }
-    Build(shape, texts);
+    Build(shape, contents);
 }
 
 bool TPrizeGrid::HasShape(const TPrizeTable& shape) const
@@ -146,19 +156,19 @@ bool TPrizeGrid::HasShape(const TPrizeTable& shape) const
     });
 }
 
-void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<QString>>& texts)
+void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<TFieldContent>>& contents)
 {
     // The same rows again (an Open of another set of the same table): the
     // fields stay, and only those whose text changes run their change.
     if (HasShape(shape)) {
         for (std::size_t r = 0; r < Rows.size(); ++r)
             for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
-                Rows[r].Fields[k]->setText(texts[r][k]);
+                contents[r][k].Into(*Rows[r].Fields[k]);
         return;
     }
     for (TRow& row : Rows) {
         delete row.Label;
-        for (QLineEdit* field : row.Fields)
+        for (TDigitEdit* field : row.Fields)
             delete field;
     }
     Rows.clear();
@@ -176,11 +186,12 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<Q
         }
         row.Label->show();
         for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
-            auto* field = new TDigitEdit(static_cast<std::size_t>(shape[r].Digits), this);
+            auto* field = new TDigitEdit(static_cast<std::size_t>(shape[r].Digits),
+                                         TDigitEdit::TFocusOut::DropSelection, this);
             field->setObjectName(QStringLiteral("Edit%1_%2").arg(r + 1).arg(k + 1));
             field->setFont(DigitFieldFont(15));
             field->setAccessibleName(FieldAccessibleName(shape[r], k));
-            field->setText(texts[r][k]);
+            contents[r][k].Into(*field);
             SetFieldMark(*field, smUnchecked);
             field->installEventFilter(&KeyFilter);
             // Editing a winning number clears its own mark, and only its own.
@@ -197,7 +208,8 @@ void TPrizeGrid::Relayout()
 {
     int widest = 0;
     for (TRow& row : Rows) {
-        row.Label->adjustSize();  // labels size themselves to their caption
+        row.Label->setFont(QFont());  // the group box's face again, before any narrowing
+        row.Label->adjustSize();      // labels size themselves to their caption
         widest = std::max(widest, row.Label->width());
     }
     TPrizeTable shape;
@@ -206,6 +218,8 @@ void TPrizeGrid::Relayout()
     const TGridLayout layout = TGridLayout::For(shape, widest, Has2004Shape(shape) ? 0 : LabelRoom());
     for (std::size_t r = 0; r < Rows.size(); ++r) {
         Rows[r].Label->move(TGridLayout::LabelAt(r));
+        // A label keeps a free pixel before its row's first field.
+        FitBefore(*Rows[r].Label, layout.FirstLeft);
         for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
             Rows[r].Fields[k]->setGeometry(layout.FieldAt(r, k, Rows[r].Shape.Digits));
     }
@@ -239,7 +253,7 @@ TPrizeTable TPrizeGrid::Table() const
     for (const TRow& row : Rows) {
         TPrizeRow& out = table.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k)
-            out.Numbers[k] = ToCp932Lossy(row.Fields[k]->text());
+            out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
     }
     return table;
 }
@@ -250,7 +264,8 @@ const QLineEdit* TPrizeGrid::ReadStorableTable(TPrizeTable& table) const
     for (const TRow& row : Rows) {
         TPrizeRow& out = read.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
-            auto bytes = ToCp932(row.Fields[k]->text());
+            // Unedited since it was loaded: the very bytes it was loaded with.
+            auto bytes = row.Fields[k]->Cp932Text();
             if (!bytes || !IsStorableIniValue(*bytes))
                 return row.Fields[k];
             out.Numbers[k] = std::move(*bytes);
@@ -265,10 +280,10 @@ void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResul
     // Texts first: writing a field's text turns it white.
     for (std::size_t r = 0; r < Rows.size() && r < normalised.size(); ++r)
         for (std::size_t k = 0; k < Rows[r].Fields.size() && k < normalised[r].Numbers.size(); ++k) {
-            QLineEdit& field = *Rows[r].Fields[k];
-            const auto bytes = ToCp932(field.text());
+            TDigitEdit& field = *Rows[r].Fields[k];
+            const auto bytes = field.Cp932Text();
             if (bytes && *bytes != normalised[r].Numbers[k])
-                field.setText(FromCp932(normalised[r].Numbers[k]));
+                field.SetCp932Text(normalised[r].Numbers[k]);
         }
     for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
         for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k)
@@ -277,6 +292,6 @@ void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResul
 
 void TPrizeGrid::SetAllMarks(TSlotMark mark)
 {
-    for (QLineEdit* field : AllFields)
+    for (TDigitEdit* field : AllFields)
         SetFieldMark(*field, mark);
 }

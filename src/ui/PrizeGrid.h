@@ -3,6 +3,7 @@
 // label and one field per number, laid out by one rule, with the marks of
 // the last check as the fields' backgrounds.
 
+#include "DigitEdit.h"
 #include "PrizeTable.h"
 
 #include <QGroupBox>
@@ -59,9 +60,9 @@ public:
     std::size_t RowCount() const { return Rows.size(); }
     QLabel* Label(std::size_t row) const { return Rows[row].Label; }
     std::size_t NumberCount(std::size_t row) const { return Rows[row].Fields.size(); }
-    QLineEdit* Field(std::size_t row, std::size_t number) const { return Rows[row].Fields[number]; }
+    TDigitEdit* Field(std::size_t row, std::size_t number) const { return Rows[row].Fields[number]; }
     // Every field, row by row: also the tab order.
-    const std::vector<QLineEdit*>& Fields() const { return AllFields; }
+    const std::vector<TDigitEdit*>& Fields() const { return AllFields; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -70,15 +71,21 @@ private:
     struct TRow {
         TPrizeRow Shape;  // name, digits and note; its numbers are the fields' texts
         QLabel* Label = nullptr;
-        std::vector<QLineEdit*> Fields;
+        std::vector<TDigitEdit*> Fields;
+    };
+    // What goes into a field: CP932 bytes, else (none) a text that has no CP932 form.
+    struct TFieldContent {
+        std::optional<std::string> Bytes;
+        QString Text;
+        void Into(TDigitEdit& field) const;
     };
 
     bool HasShape(const TPrizeTable& shape) const;
-    void Build(const TPrizeTable& shape, const std::vector<std::vector<QString>>& texts);
+    void Build(const TPrizeTable& shape, const std::vector<std::vector<TFieldContent>>& contents);
     void Relayout();
     int LabelRoom();
 
     QObject& KeyFilter;
     std::vector<TRow> Rows;
-    std::vector<QLineEdit*> AllFields;
+    std::vector<TDigitEdit*> AllFields;
 };

@@ -7,6 +7,7 @@
 #include "DigitEdit.h"
 #include "LayoutFonts.h"
 #include "HostPath.h"
+#include "LabelFit.h"
 #include "IniFile.h"
 #include "NumberEntry.h"
 #include "Placement.h"
@@ -16,6 +17,7 @@
 #include "Settings.h"
 #include "TopLineBevel.h"
 #include "UnitVersion.h"
+#include "WorkAreaCentring.h"
 #include "WinningNumberFile.h"
 
 #include <QAction>
@@ -24,14 +26,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include <exception>
@@ -165,6 +165,22 @@ void BuildLabels(TForm1& form, std::span<const TLabelRow> rows, QWidget& parent)
     }
 }
 
+QFileDialog* BuildFileDialog(QWidget& owner, const char* name, QFileDialog::AcceptMode mode,
+                             QFileDialog::FileMode files)
+{
+    auto* dialog = new QFileDialog(&owner);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(files);
+    dialog->setNameFilter(QStringLiteral("当せん番号構成ファイル (*.dat)"));
+    dialog->setDefaultSuffix(QStringLiteral("dat"));
+    // Windows lists X.DAT under *.dat too.
+    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
 // A kept QFileDialog remembers the folder and name of a cancelled showing:
 // it is given the form's file name before each one.
 void GiveFileName(QFileDialog& dialog, const std::string& cp932Path)
@@ -193,6 +209,7 @@ TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
 {
     Form1 = this;
     BuildWindow();
+    Centring = new TWorkAreaCentring(*this);
     // The create handler runs once the whole form exists; what escapes it is
     // shown, and the window comes up with what it had done so far.
     try {
@@ -232,7 +249,6 @@ void TForm1::BuildWindow()
     BuildKeypad(*client);
     BuildSlots(*client);
     BuildMenu();
-    BuildFileDialogs();
     ConnectMenuCommands();
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
@@ -258,7 +274,7 @@ void TForm1::BuildEntry(QWidget& client)
 {
     BuildLabels(*this, EntryLabels, client);
 
-    Edit = new TDigitEdit(6, &client);
+    Edit = new TDigitEdit(6, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(8, 28, 117, 24);
     Edit->setFont(DigitFieldFont(16, true));
@@ -302,14 +318,14 @@ QLabel* TForm1::PrizeLabel(std::size_t row) const
     return row >= 1 && row <= Grp->RowCount() ? Grp->Label(row - 1) : nullptr;
 }
 
-QLineEdit* TForm1::PrizeField(std::size_t row, std::size_t number) const
+TDigitEdit* TForm1::PrizeField(std::size_t row, std::size_t number) const
 {
     if (row < 1 || row > Grp->RowCount() || number < 1 || number > Grp->NumberCount(row - 1))
         return nullptr;
     return Grp->Field(row - 1, number - 1);
 }
 
-const std::vector<QLineEdit*>& TForm1::SlotFields() const
+const std::vector<TDigitEdit*>& TForm1::SlotFields() const
 {
     return Grp->Fields();
 }
@@ -335,7 +351,7 @@ void TForm1::FitToGrid()
     Bev1->resize(client.width(), Bev1->height());
     layout()->activate();
     if (Shown)
-        CentreWindow();
+        Centring->Centre();
 }
 
 void TForm1::BuildMenu()
@@ -388,25 +404,22 @@ void TForm1::BuildNewMenu()
     }
 }
 
-void TForm1::BuildFileDialogs()
+// A file dialog costs more to build than the whole window: each is built on
+// its first showing and kept.
+QFileDialog& TForm1::OpenDialog()
 {
-    const auto build = [this](const char* name, QFileDialog::AcceptMode mode, QFileDialog::FileMode files) {
-        auto* dialog = new QFileDialog(this);
-        dialog->setObjectName(QString::fromLatin1(name));
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setAcceptMode(mode);
-        dialog->setFileMode(files);
-        dialog->setNameFilter(QStringLiteral("当せん番号構成ファイル (*.dat)"));
-        dialog->setDefaultSuffix(QStringLiteral("dat"));
-        // Windows lists X.DAT under *.dat too.
-        dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
-        dialog->setSizeGripEnabled(true);
-        return dialog;
-    };
-    // Open: the folder and the file must exist. Save: the overwrite question
-    // (Qt's default) and new names welcome.
-    Open1 = build("Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
-    Save1 = build("Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    // The folder and the file must exist.
+    if (!Open1)
+        Open1 = BuildFileDialog(*this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    return *Open1;
+}
+
+QFileDialog& TForm1::SaveDialog()
+{
+    // The overwrite question (Qt's default), and new names welcome.
+    if (!Save1)
+        Save1 = BuildFileDialog(*this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    return *Save1;
 }
 
 void TForm1::AttachMenuImages()
@@ -526,34 +539,7 @@ void TForm1::FormShow()
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();  // labels size themselves to their caption
     FitToGrid();
-    CentreWindow();
-}
-
-void TForm1::CentreWindow()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect area = screen->availableGeometry();
-    if (area.isEmpty())
-        area = screen->geometry();
-    // Before the window is mapped its frame is unknown; correct once it is.
-    const QRect frame = frameGeometry();
-    FramePending = frame == geometry();
-    const TPoint place = ::CentreInWorkArea(
-        frame.width(), frame.height(),
-        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-    move(place.X, place.Y);
-}
-
-bool TForm1::event(QEvent* event)
-{
-    const bool handled = QMainWindow::event(event);
-    // The window manager tells the frame's size after mapping, without a
-    // move of the window: look at the next event of any kind.
-    if (FramePending && frameGeometry() != geometry())
-        CentreWindow();
-    return handled;
+    Centring->Centre();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -625,7 +611,7 @@ void TForm1::BtnN0Click(QPushButton& button)
 
 void TForm1::BtnOkClick()
 {
-    const std::string entry = ToCp932Lossy(Edit->text());
+    const std::string entry = Edit->Cp932TextLossy();
     TPrizeTable table = Grp->Table();
     const TTableCheckResult result = CheckPrizeTable(entry, table);
     Grp->ShowCheck(table, result);
@@ -680,7 +666,7 @@ std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog, const std::st
 
 void TForm1::mmmOpenClick()
 {
-    const auto path = ChooseFile(*Open1, Open1FileName);
+    const auto path = ChooseFile(OpenDialog(), Open1FileName);
     if (!path)
         return;
     // A refused file stays in the open dialog, so that the next Open shows it.
@@ -709,7 +695,7 @@ void TForm1::mmmOpenClick()
 
 void TForm1::mmmSaveClick()
 {
-    const auto path = ChooseFile(*Save1, Save1FileName);
+    const auto path = ChooseFile(SaveDialog(), Save1FileName);
     if (!path)
         return;
     Save1FileName = *path;

@@ -2,6 +2,7 @@
 // The main window: number entry, keypad, check button, the winning numbers
 // of the prize table in use and the menu; the start-up load and the check.
 
+#include "DigitEdit.h"
 #include "PrizeGrid.h"
 #include "PrizeSlots.h"
 #include "PrizeTable.h"
@@ -29,6 +30,7 @@ class QMenuBar;
 class QPushButton;
 class TDesktop;
 class TForm1;
+class TWorkAreaCentring;
 
 // The product's short name: application title, end of the caption, caption
 // of the program's message boxes.
@@ -68,7 +70,7 @@ public:
     QLabel* Lab1 = nullptr;
     QLabel* Lab2 = nullptr;
     QLabel* Lab3 = nullptr;
-    QLineEdit* Edit = nullptr;
+    TDigitEdit* Edit = nullptr;
     QPushButton* BtnN0 = nullptr;
     QPushButton* BtnN1 = nullptr;
     QPushButton* BtnN2 = nullptr;
@@ -88,18 +90,18 @@ public:
     QLabel* LabT3() const { return PrizeLabel(3); }
     QLabel* LabT4() const { return PrizeLabel(4); }
     QLabel* LabT5() const { return PrizeLabel(5); }
-    QLineEdit* Edit1_1() const { return PrizeField(1, 1); }
-    QLineEdit* Edit1_2() const { return PrizeField(1, 2); }
-    QLineEdit* Edit2_1() const { return PrizeField(2, 1); }
-    QLineEdit* Edit3_1() const { return PrizeField(3, 1); }
-    QLineEdit* Edit3_2() const { return PrizeField(3, 2); }
-    QLineEdit* Edit4_1() const { return PrizeField(4, 1); }
-    QLineEdit* Edit5_1() const { return PrizeField(5, 1); }
-    QLineEdit* Edit5_2() const { return PrizeField(5, 2); }
-    QLineEdit* Edit5_3() const { return PrizeField(5, 3); }
+    TDigitEdit* Edit1_1() const { return PrizeField(1, 1); }
+    TDigitEdit* Edit1_2() const { return PrizeField(1, 2); }
+    TDigitEdit* Edit2_1() const { return PrizeField(2, 1); }
+    TDigitEdit* Edit3_1() const { return PrizeField(3, 1); }
+    TDigitEdit* Edit3_2() const { return PrizeField(3, 2); }
+    TDigitEdit* Edit4_1() const { return PrizeField(4, 1); }
+    TDigitEdit* Edit5_1() const { return PrizeField(5, 1); }
+    TDigitEdit* Edit5_2() const { return PrizeField(5, 2); }
+    TDigitEdit* Edit5_3() const { return PrizeField(5, 3); }
     // Row and number from 1, as in the names LabTR and EditR_K.
     QLabel* PrizeLabel(std::size_t row) const;
-    QLineEdit* PrizeField(std::size_t row, std::size_t number) const;
+    TDigitEdit* PrizeField(std::size_t row, std::size_t number) const;
 
     QMenuBar* Menu1 = nullptr;
     QMenu* mmmFile = nullptr;
@@ -128,6 +130,7 @@ public:
     // The menu images by image number: open, save, exit.
     std::array<QIcon, 3> Image1;
 
+    // Built on their first showing and kept: none until then.
     QFileDialog* Open1 = nullptr;
     QFileDialog* Save1 = nullptr;
     // The dialogs' file names (CP932 paths): the file in use, given to the
@@ -137,7 +140,7 @@ public:
 
     // The same controls by role.
     // Every winning-number field, row by row: for the 2004 table Edit1_1 ... Edit5_3 in slot order.
-    const std::vector<QLineEdit*>& SlotFields() const;
+    const std::vector<TDigitEdit*>& SlotFields() const;
     std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
 
     // Handlers.
@@ -168,7 +171,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -180,7 +182,8 @@ private:
     void FitToGrid();
     void BuildMenu();
     void BuildNewMenu();
-    void BuildFileDialogs();
+    QFileDialog& OpenDialog();
+    QFileDialog& SaveDialog();
     void ConnectMenuCommands();
     // The CP932 path of the file accepted in a dialog, after it was shown
     // with `fileName`; none when cancelled or when the name has no CP932 form.
@@ -191,12 +194,11 @@ private:
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
-    void CentreWindow();
     bool FieldKeyPress(const QKeyEvent& event);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;
     TDataFolder DataFolder;  // chosen by FormCreate
     bool Shown = false;          // FormShow has run
-    bool FramePending = false;   // centred before the window frame was known
+    TWorkAreaCentring* Centring = nullptr;
 };

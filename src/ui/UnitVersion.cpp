@@ -1,6 +1,7 @@
 #include "UnitVersion.h"
 
 #include "Desktop.h"
+#include "LabelFit.h"
 #include "Placement.h"
 #include "TopLineBevel.h"
 
@@ -34,19 +35,21 @@ namespace {
 struct TFontRow {
     const char* Family;
     int PixelSize;
-    bool Bold;
+    QFont::Weight Weight;
     bool Italic;
 };
 
-constexpr TFontRow DialogFont{"ＭＳ Ｐゴシック", 12, false, false};
-constexpr TFontRow NameFont{"ＭＳ Ｐ明朝", 16, true, false};
-constexpr TFontRow VersionFont{"Arial Black", 16, false, true};
+constexpr TFontRow DialogFont{"ＭＳ Ｐゴシック", 12, QFont::Normal, false};
+constexpr TFontRow NameFont{"ＭＳ Ｐ明朝", 16, QFont::Bold, false};
+// Arial Black has one weight, black; asked for by weight, a face that stands
+// in for it (DejaVu Sans) comes in its heaviest, bold, not upright normal.
+constexpr TFontRow VersionFont{"Arial Black", 16, QFont::Black, true};
 
 QFont MakeFont(const TFontRow& row)
 {
     QFont font(QString::fromUtf8(row.Family));
     font.setPixelSize(row.PixelSize);
-    font.setBold(row.Bold);
+    font.setWeight(row.Weight);
     font.setItalic(row.Italic);
     return font;
 }
@@ -142,6 +145,8 @@ void TFormVersion::BuildLayout(const QString& homePage)
         label->adjustSize();
         this->*row.Member = label;
     }
+    // The version line ends inside the dialog whatever face stands in for its own.
+    FitBefore(*LabVersion, width());
 
     // Sized to the address, so that the hover area is the address itself.
     LabHome = MakeLabel(this, "LabHome", homePage, LinkPosition);

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,3 +64,18 @@ std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TProgramFolder& fold
 // and clicks behave.
 std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TForm1Folders& folders);
 std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TProgramFolder& folder);
+
+// Calls `answer` once a modal T is up, from inside that modal's own loop.
+template <typename T>
+void AnswerWhenUp(QObject& context, std::function<void(T&)> answer)
+{
+    auto* poll = new QTimer(&context);
+    QObject::connect(poll, &QTimer::timeout, &context, [poll, answer] {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(*modal);
+        }
+    });
+    poll->start(10);
+}

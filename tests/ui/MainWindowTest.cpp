@@ -3,7 +3,9 @@
 
 #include "FormFixture.h"
 
+#include "Application.h"
 #include "Cp932Text.h"
+#include "Placement.h"
 #include "Settings.h"
 
 #include <QAction>
@@ -12,16 +14,21 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -84,11 +91,15 @@ class TMainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's faces, as the application installs them.
+    void initTestCase() { InstallFontSubstitutions(); }
     void ControlsStandWhereTheLayoutPutsThem();
     void MenuTreeWithShortcutsImagesAndTags();
     void FirstShowingWhitensSwitchesTheFaceAndCentres();
+    void PrizeLabelsStopBeforeTheirFields();
 
     void FirstStartMakesBothFiles();
+    void FirstStartNoticeIsCentredInTheWorkArea();
     void SecondStartShowsNoNoticeAndWritesNothing();
     void UnwritableFolderWarnsInsteadOfTheNotice();
     void NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty();
@@ -106,6 +117,8 @@ private slots:
     void FilterSwallowsWhatIsNoDigit();
     void EditingKeysStillWork();
     void PasteIsUnfilteredButKeptToTheLimit();
+    void TabOutLeavesASelectionInTheEntryOnly_data();
+    void TabOutLeavesASelectionInTheEntryOnly();
 
 private:
     static void Type(QWidget& field, const QString& keys);
@@ -329,6 +342,25 @@ void TMainWindowTest::FirstShowingWhitensSwitchesTheFaceAndCentres()
     QCOMPARE(form->frameGeometry().topLeft(), area.topLeft());
 }
 
+void TMainWindowTest::PrizeLabelsStopBeforeTheirFields()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    const std::pair<const QLabel*, const QLineEdit*> rows[] = {
+        {form->LabT1(), form->Edit1_1()}, {form->LabT2(), form->Edit2_1()}, {form->LabT3(), form->Edit3_1()},
+        {form->LabT4(), form->Edit4_1()}, {form->LabT5(), form->Edit5_1()},
+    };
+    for (const auto& [label, field] : rows) {
+        // The text's last pixel, then at least one free pixel before the field.
+        const int textEnd = label->x() + label->contentsRect().left()
+                          + static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+        QVERIFY2(textEnd < field->x(), qPrintable(QStringLiteral("%1 ends at %2, %3 starts at %4")
+                                                      .arg(label->objectName()).arg(textEnd)
+                                                      .arg(field->objectName()).arg(field->x())));
+    }
+}
+
 void TMainWindowTest::FirstStartMakesBothFiles()
 {
     TProgramFolder folder;
@@ -356,6 +388,38 @@ void TMainWindowTest::FirstStartMakesBothFiles()
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
     QCOMPARE(form->Open1FileName, folder.Cp932(File2004));
     QCOMPARE(form->Save1FileName, folder.Cp932(File2004));
+}
+
+void TMainWindowTest::FirstStartNoticeIsCentredInTheWorkArea()
+{
+    TProgramFolder folder;
+    TSystemDesktop system;
+    QString text;
+    QRect placed;
+    QRect expected;
+    bool ownerShown = true;
+    AnswerWhenUp<QMessageBox>(*QCoreApplication::instance(), [&](QMessageBox& box) {
+        text = box.text();
+        ownerShown = box.parentWidget() && box.parentWidget()->isVisible();
+        const QRect area = box.screen()->availableGeometry();
+        const auto centred = [&] {
+            placed = box.frameGeometry();
+            const TPoint place = CentreInWorkArea(placed.width(), placed.height(),
+                                                  {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+            expected = QRect(QPoint(place.X, place.Y), placed.size());
+            return placed == expected;
+        };
+        if (!QTest::qWaitFor(centred))
+            qWarning("the notice was not centred");
+        box.button(QMessageBox::Ok)->click();
+    });
+
+    auto form = CreateForm(system, folder);
+
+    QVERIFY(text.startsWith(QStringLiteral("2004 年の当せん番号構成ファイル")));
+    QVERIFY(!ownerShown);
+    QVERIFY(placed.width() > 100);
+    QCOMPARE(placed, expected);
 }
 
 void TMainWindowTest::SecondStartShowsNoNoticeAndWritesNothing()
@@ -749,6 +813,46 @@ void TMainWindowTest::PasteIsUnfilteredButKeptToTheLimit()
     QTest::keyClick(form->Edit5_1(), Qt::Key_4);
     QCOMPARE(form->Edit5_1()->text(), QStringLiteral("12"));
     QCOMPARE(changes.count(), 0);
+}
+
+void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("keepsSelection");
+    QTest::newRow("Edit") << QStringLiteral("Edit") << true;
+    for (const TPrizeSlot& slot : PrizeSlots) {
+        const QString name = QString::fromLatin1(slot.ControlName.data(), static_cast<qsizetype>(slot.ControlName.size()));
+        QTest::newRow(qPrintable(name)) << name << false;
+    }
+}
+
+void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, keepsSelection);
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    auto* field = form->findChild<QLineEdit*>(name);
+    QVERIFY(field);
+    field->setText(QStringLiteral("12"));
+    form->BtnOk->setFocus();
+    const QImage before = field->grab().toImage();
+
+    // Tab comes in and selects the whole text; Tab goes on to the next control.
+    field->setFocus(Qt::TabFocusReason);
+    QCOMPARE(field->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(!field->hasFocus());
+
+    if (keepsSelection) {
+        // For the keypad: its digit replaces the selection.
+        QCOMPARE(field->selectedText(), QStringLiteral("12"));
+        return;
+    }
+    QVERIFY(!field->hasSelectedText());
+    // Drawn as before it had the focus: no highlight and no caret.
+    QCOMPARE(field->grab().toImage(), before);
 }
 
 QTEST_MAIN(TMainWindowTest)

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -45,25 +47,20 @@ struct TStartedFolder {
     QByteArray Settings() const { return Folder.Read(QStringLiteral("tavinko.ini")); }
 };
 
-// Calls `answer` once a modal T is up, from inside that modal's own loop.
-template <typename T>
-void AnswerWhenUp(QObject& context, std::function<void(T&)> answer)
+// The dialog's name field, once it has the focus: a fresh dialog fills it
+// in only as it comes up.
+QLineEdit* FileNameField(QFileDialog& dialog)
 {
-    auto* poll = new QTimer(&context);
-    QObject::connect(poll, &QTimer::timeout, &context, [poll, answer] {
-        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(*modal);
-        }
-    });
-    poll->start(10);
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field && !QTest::qWaitFor([field] { return field->hasFocus(); }))
+        qWarning("the file name field did not get the focus");
+    return field;
 }
 
 // What the user types into the dialog's name field.
 void TypeFileName(QFileDialog& dialog, const QString& name)
 {
-    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* field = FileNameField(dialog);
     QVERIFY(field);
     field->setText(name);
 }
@@ -104,6 +101,12 @@ private slots:
     void VersionDialogRunsOnceAndIsGone();
 
     void RealOpenDialogAndWarningBox();
+    void FileDialogsAreBuiltOnFirstShowingAndKept();
+    void UneditedFieldsKeepTheirBytes_data();
+    void UneditedFieldsKeepTheirBytes();
+    void EditedFieldsStoreTheirTextsForm_data();
+    void EditedFieldsStoreTheirTextsForm();
+    void NoPopupStaysAfterEnterInTheCompletionList();
 };
 
 void TMenuCommandsTest::OpenLoadsACapitalDatFile()
@@ -531,6 +534,149 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
     QCOMPARE(owner, form.get());
     QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
+}
+
+void TMenuCommandsTest::FileDialogsAreBuiltOnFirstShowingAndKept()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
+
+    form->mmmOpen->trigger();
+    const QList<QFileDialog*> afterOpen = form->findChildren<QFileDialog*>();
+    form->mmmOpen->trigger();
+    const QList<QFileDialog*> afterSecondOpen = form->findChildren<QFileDialog*>();
+    form->mmmSave->trigger();
+    const QList<QFileDialog*> afterSave = form->findChildren<QFileDialog*>();
+
+    QCOMPARE(afterOpen.size(), 1);
+    QCOMPARE(afterOpen[0]->objectName(), QStringLiteral("Open1"));
+    QCOMPARE(afterOpen[0], form->Open1);
+    QCOMPARE(afterSecondOpen, afterOpen);
+    QCOMPARE(afterSave.size(), 2);
+    QVERIFY(form->Save1 && form->Save1 != form->Open1);
+    QCOMPARE(form->Save1->objectName(), QStringLiteral("Save1"));
+    QVERIFY(afterSave.contains(form->Save1));
+    // Each fresh dialog still came up with the file in use.
+    QCOMPARE(desktop.FileDialogStartNames, QStringList(3, started.Folder.Host(File2004)));
+}
+
+void TMenuCommandsTest::NoPopupStaysAfterEnterInTheCompletionList()
+{
+    TStartedFolder started;
+    started.Folder.Write("real.dat", NumberFile("First1=654321\r\n"));
+    started.Folder.Write("realm.dat", NumberFile("First1=111111\r\n"));
+    TSystemDesktop system;
+    auto form = ShowForm(system, started.Folder);
+
+    bool listShown = false;
+    AnswerWhenUp<QFileDialog>(*form, [&](QFileDialog& dialog) {
+        QLineEdit* field = FileNameField(dialog);
+        QVERIFY(field);
+        field->selectAll();
+        // Typed as a user types, through the window system: the list takes
+        // the keys while it is up.
+        for (const QChar typed : QStringLiteral("real.da"))
+            QTest::keyClick(QApplication::focusWindow(), typed.toLatin1());
+        listShown = QTest::qWaitFor([field] { return field->completer()->popup()->isVisible(); });
+        QTest::keyClick(QApplication::focusWindow(), 't');
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_Return);
+    });
+    form->mmmOpen->trigger();
+
+    QVERIFY(listShown);
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible() || widget == form.get(), qPrintable(widget->objectName()));
+    // The next key reaches the main window.
+    form->Edit->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_5);
+    QCOMPARE(form->Edit->text(), QStringLiteral("5"));
+}
+
+// A winning-number file whose first slot holds `first` and the others nothing.
+QByteArray FileWithFirst(const QByteArray& first)
+{
+    return Cp932Bytes(QStringLiteral("[構成要素]\r\nFirst1=")) + first
+           + "\r\nFirst2=\r\nSecond=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\n"
+             "Fourth2=\r\nFourth3=\r\n";
+}
+
+void TMenuCommandsTest::UneditedFieldsKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    // Control bytes inside the value: a line is trimmed of 1A at its ends.
+    QTest::newRow("1A") << QByteArray("1\x1A" "2") << QStringLiteral("1\u001A2");
+    QTest::newRow("1C") << QByteArray("1\x1C" "2") << QStringLiteral("1\u001C2");
+    QTest::newRow("7F") << QByteArray("1\x7F" "2") << QStringLiteral("1\u007F2");
+    QTest::newRow("5C") << QByteArray("1\\2") << QStringLiteral("1\\2");
+    QTest::newRow("7E") << QByteArray("1~2") << QStringLiteral("1~2");
+    QTest::newRow("81 60") << QByteArray("\x81\x60") << QStringLiteral("\uFF5E");
+    QTest::newRow("87 40") << QByteArray("\x87\x40") << QStringLiteral("\u2460");
+    QTest::newRow("87 90") << QByteArray("\x87\x90") << QStringLiteral("\u2252");
+    QTest::newRow("81 E0") << QByteArray("\x81\xE0") << QStringLiteral("\u2252");
+    QTest::newRow("ED 40") << QByteArray("\xED\x40") << QStringLiteral("\u7E8A");
+    QTest::newRow("FA 5C") << QByteArray("\xFA\x5C") << QStringLiteral("\u7E8A");
+    QTest::newRow("trailing lead byte") << QByteArray("12\x81") << QStringLiteral("12\uFFFD");
+}
+
+void TMenuCommandsTest::UneditedFieldsKeepTheirBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    TStartedFolder started;
+    started.Folder.Write("in.dat", FileWithFirst(bytes));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    desktop.FileAnswers = {started.Folder.Host("in.dat"), started.Folder.Host("out.dat")};
+
+    form->mmmOpen->trigger();
+    QCOMPARE(form->Edit1_1()->text(), shown);
+    form->mmmSave->trigger();
+
+    QVERIFY(desktop.Messages.isEmpty());
+    QCOMPARE(started.Folder.Read("out.dat"), FileWithFirst(bytes));
+}
+
+void TMenuCommandsTest::EditedFieldsStoreTheirTextsForm_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");  // empty: the save is refused
+    QTest::newRow("87 90 goes to its other form") << QByteArray("1\x87\x90") << QByteArray("1\x81\xE0");
+    QTest::newRow("a half character has no form") << QByteArray("12\x81") << QByteArray();
+}
+
+void TMenuCommandsTest::EditedFieldsStoreTheirTextsForm()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    TStartedFolder started;
+    started.Folder.Write("in.dat", FileWithFirst(bytes));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    desktop.FileAnswers = {started.Folder.Host("in.dat"), started.Folder.Host("out.dat")};
+    form->mmmOpen->trigger();
+    const QString loaded = form->Edit1_1()->text();
+
+    // Edited back to the text it showed.
+    form->Edit1_1()->setFocus();
+    QTest::keyClick(form->Edit1_1(), Qt::Key_End);
+    QTest::keyClick(form->Edit1_1(), Qt::Key_3);
+    QTest::keyClick(form->Edit1_1(), Qt::Key_Backspace);
+    QCOMPARE(form->Edit1_1()->text(), loaded);
+    form->mmmSave->trigger();
+
+    if (saved.isEmpty()) {
+        QCOMPARE(desktop.Messages.size(), 1);
+        QVERIFY(desktop.Messages[0].Text.contains(QStringLiteral("１等 1")));
+        QVERIFY(!QFile::exists(started.Folder.Host("out.dat")));
+        return;
+    }
+    QVERIFY(desktop.Messages.isEmpty());
+    QCOMPARE(started.Folder.Read("out.dat"), FileWithFirst(saved));
 }
 
 QTEST_MAIN(TMenuCommandsTest)

@@ -96,7 +96,7 @@ void CompareLayout(const TForm1& form, const TExpectedLayout& layout)
         QCOMPARE(label->size(), label->sizeHint());
         QCOMPARE(label->parentWidget(), form.Grp);
     }
-    const std::vector<QLineEdit*>& fields = form.SlotFields();
+    const std::vector<TDigitEdit*>& fields = form.SlotFields();
     QCOMPARE(fields.size(), layout.Fields.size());
     QList<QWidget*> tabOrder;
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -202,6 +202,9 @@ void TVersionDialogTest::layout()
     QCOMPARE(version.family(), QStringLiteral("Arial Black"));
     QCOMPARE(version.pixelSize(), 16);
     QVERIFY(version.italic());
+    // A heavy face, whichever stands in for Arial Black.
+    QVERIFY(QFontInfo(version).weight() >= QFont::Bold);
+    QVERIFY(QFontInfo(version).italic());
 
     QLabel* link = Child<QLabel>(dialog, "LabHome");
     QCOMPARE(link->text(), ConfiguredHomePage());
