@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 #include <functional>
 #include <vector>
@@ -226,6 +229,7 @@ private slots:
     void EditorAppliesKeepingEachRowsNumbers();
     void EditorRefusesBadValuesAndCancelChangesNothing();
     void LargestTableGrowsTheWindowAndStaysCentred();
+    void ShownLabelsKeepTheWindowsFaceAndStopBeforeTheirFields();
 
     void StartUpLoadsATableFile();
     void StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys();
@@ -502,6 +506,36 @@ void TPrizeTableWindowTest::LargestTableGrowsTheWindowAndStaysCentred()
     QCOMPARE(placed.left(), std::max(area.left(), area.left() + area.width() / 2 - placed.width() / 2));
     QCOMPARE(placed.top(), std::max(area.top(), area.top() + area.height() / 2 - placed.height() / 2));
     QCOMPARE(FieldTabChain(*form).size(), 48);
+}
+
+void TPrizeTableWindowTest::ShownLabelsKeepTheWindowsFaceAndStopBeforeTheirFields()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    const auto compare = [&form] {
+        for (std::size_t row = 0; row < form->Grp->RowCount(); ++row) {
+            const QLabel* label = form->Grp->Label(row);
+            const QLineEdit* field = form->Grp->Field(row, 0);
+            QCOMPARE(label->font().family(), QStringLiteral("MS UI Gothic"));
+            // The text's last pixel, then at least one free pixel before the field.
+            const int textEnd = label->x() + label->contentsRect().left()
+                              + static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+            QVERIFY2(textEnd < field->x(), qPrintable(label->text()));
+        }
+    };
+    RunEditor(*form, desktop, [](TPrizeTableEditor& editor) {
+        QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        SetCell(editor, 5, TPrizeTableEditor::colName, QStringLiteral("特別賞"));
+        SetCell(editor, 5, TPrizeTableEditor::colNote, QStringLiteral("Ａ組のみ"));
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    });
+    QCOMPARE(form->Grp->RowCount(), std::size_t{6});
+    QVERIFY(form->Edit1_1()->x() > 72);
+    compare();
+    form->NewItems[1]->trigger();
+    QCOMPARE(form->Edit1_1()->x(), 72);
+    compare();
 }
 
 void TPrizeTableWindowTest::StartUpLoadsATableFile()
