@@ -77,6 +77,18 @@ TSlotMark FieldMark(const QLineEdit& field)
     return static_cast<TSlotMark>(field.property(MarkProperty).toInt());
 }
 
+namespace {
+
+// A new field shows white through the group box's palette (see TPrizeGrid):
+// a palette of its own costs more than the field itself.
+void MarkNewFieldUnchecked(QLineEdit& field)
+{
+    field.setProperty(MarkProperty, static_cast<int>(smUnchecked));
+    field.setAccessibleDescription(MarkDescription(smUnchecked));
+}
+
+} // namespace
+
 void SetFieldMark(QLineEdit& field, TSlotMark mark)
 {
     if (field.property(MarkProperty).isValid() && FieldMark(field) == mark)
@@ -121,6 +133,11 @@ TPrizeGrid::TPrizeGrid(QObject& keyFilter, QWidget* parent)
     : QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), parent), KeyFilter(keyFilter)
 {
     setObjectName(QStringLiteral("Grp"));
+    // What a new field shows: white with black text, as smUnchecked.
+    QPalette fields = palette();
+    fields.setColor(QPalette::Base, ToQColor(MarkColour(smUnchecked), *this));
+    fields.setColor(QPalette::Text, Qt::black);
+    setPalette(fields);
 }
 
 void TPrizeGrid::SetTable(const TPrizeTable& table)
@@ -192,7 +209,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
             field->setFont(DigitFieldFont(15));
             field->setAccessibleName(FieldAccessibleName(shape[r], k));
             contents[r][k].Into(*field);
-            SetFieldMark(*field, smUnchecked);
+            MarkNewFieldUnchecked(*field);
             field->installEventFilter(&KeyFilter);
             // Editing a winning number clears its own mark, and only its own.
             connect(field, &QLineEdit::textChanged, this, [field] { SetFieldMark(*field, smUnchecked); });

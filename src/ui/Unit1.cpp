@@ -217,6 +217,10 @@ TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
     } catch (const std::exception& error) {
         ShowException(DesktopRef, QString::fromLocal8Bit(error.what()));
     }
+    // Built once, with the table the start-up loaded; when it loaded none,
+    // the nine empty fields of the layout.
+    if (Grp->RowCount() == 0)
+        ShowTable(TableOf2004({}));
 }
 
 TForm1::~TForm1()
@@ -310,7 +314,7 @@ void TForm1::BuildSlots(QWidget& client)
 {
     Grp = new TPrizeGrid(*this, &client);
     Grp->move(GrpLeft, GrpTop);
-    Grp->SetTable(TableOf2004({}));
+    // Its rows come with the table of the start-up (see the constructor).
 }
 
 QLabel* TForm1::PrizeLabel(std::size_t row) const
