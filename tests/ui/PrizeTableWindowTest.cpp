@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QFileDialog>
 #include <QLabel>
@@ -604,6 +605,17 @@ void TPrizeTableWindowTest::SaveAndOpenOfATable()
 {
     T2019Window window;
     TForm1& form = *window.Form;
+    // A pasted text that a file cannot hold: the field is named, nothing written.
+    form.PrizeField(3, 3)->setText(QStringLiteral("8\u301C"));
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
+    form.mmmSave->trigger();
+    QCOMPARE(window.Desktop.Messages.size(), 1);
+    QVERIFY2(window.Desktop.Messages.front().Text.contains(QStringLiteral("「３等 3」")),
+             qPrintable(window.Desktop.Messages.front().Text));
+    QVERIFY(!QFile::exists(window.Folder.Host(File2026)));
+    window.Desktop.Messages.clear();
+    form.PrizeField(3, 3)->setText(QStringLiteral("84"));
+
     window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
     form.mmmSave->trigger();
     QVERIFY(window.Desktop.Messages.isEmpty());
