@@ -201,7 +201,9 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
             row.Label->setToolTip(FromCp932(shape[r].Note));
             row.Label->setAccessibleDescription(FromCp932(shape[r].Note));
         }
-        row.Label->show();
+        // Children made before the first showing come up with it; later ones are shown here.
+        if (isVisible())
+            row.Label->show();
         for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
             auto* field = new TDigitEdit(static_cast<std::size_t>(shape[r].Digits),
                                          TDigitEdit::TFocusOut::DropSelection, this);
@@ -213,7 +215,8 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
             field->installEventFilter(&KeyFilter);
             // Editing a winning number clears its own mark, and only its own.
             connect(field, &QLineEdit::textChanged, this, [field] { SetFieldMark(*field, smUnchecked); });
-            field->show();
+            if (isVisible())
+                field->show();
             row.Fields.push_back(field);
             AllFields.push_back(field);
         }
@@ -225,8 +228,9 @@ void TPrizeGrid::Relayout()
 {
     int widest = 0;
     for (TRow& row : Rows) {
-        row.Label->setFont(QFont());  // the group box's face again, before any narrowing
-        row.Label->adjustSize();      // labels size themselves to their caption
+        if (row.Label->testAttribute(Qt::WA_SetFont))
+            row.Label->setFont(QFont());  // the group box's face again, before any narrowing
+        row.Label->adjustSize();          // labels size themselves to their caption
         widest = std::max(widest, row.Label->width());
     }
     TPrizeTable shape;
@@ -235,8 +239,10 @@ void TPrizeGrid::Relayout()
     const TGridLayout layout = TGridLayout::For(shape, widest, Has2004Shape(shape) ? 0 : LabelRoom());
     for (std::size_t r = 0; r < Rows.size(); ++r) {
         Rows[r].Label->move(TGridLayout::LabelAt(r));
-        // A label keeps a free pixel before its row's first field.
-        FitBefore(*Rows[r].Label, layout.FirstLeft);
+        // A label keeps a free pixel before its row's first field, in the
+        // face it is shown in: the first showing changes the face.
+        if (isVisible())
+            FitBefore(*Rows[r].Label, layout.FirstLeft);
         for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
             Rows[r].Fields[k]->setGeometry(layout.FieldAt(r, k, Rows[r].Shape.Digits));
     }
