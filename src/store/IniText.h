@@ -6,7 +6,6 @@
 #include "FileBytes.h"
 #include "StoreFault.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>

@@ -23,20 +23,14 @@ constexpr std::array<std::string_view, SlotCount> FileKeys()
 
 constexpr std::array<std::string_view, SlotCount> Keys = FileKeys();
 
-// The file's bytes; none when there is no file to read. `fault`:
-// FileTooLarge for a file too large to be read, else None.
-std::optional<std::string> FileBytesAt(const std::string& path, TStoreFault& fault)
+// The file's bytes and how the reading went; a path with no host name reads
+// as no file.
+TFileBytes FileBytesAt(const std::string& path)
 {
-    fault = TStoreFault::None;
     const auto host = ToHostPath(path);
     if (!host)
-        return std::nullopt;
-    TFileBytes file = ReadFileBytes(*host);
-    if (file.Status == TReadStatus::TooLarge)
-        fault = TStoreFault::FileTooLarge;
-    if (file.Status != TReadStatus::Read)
-        return std::nullopt;
-    return std::move(file.Bytes);
+        return {};
+    return ReadFileBytes(*host);
 }
 
 // The nine keys of a file's bytes, each missing one empty.
@@ -175,8 +169,9 @@ TWinningNumbers NineKeysByWidth(const TPrizeTable& table)
 TWinningNumbers LoadWinningNumbers(const std::string& path, TStoreFault& fault)
 {
     // One reading of the file for all nine keys, with the results of nine.
-    const auto bytes = FileBytesAt(path, fault);
-    return bytes ? NineKeysIn(*bytes) : TWinningNumbers{};
+    const TFileBytes file = FileBytesAt(path);
+    fault = file.Status == TReadStatus::TooLarge ? TStoreFault::FileTooLarge : TStoreFault::None;
+    return file.Status == TReadStatus::Read ? NineKeysIn(file.Bytes) : TWinningNumbers{};
 }
 
 TWinningNumbers LoadWinningNumbers(const std::string& path)
@@ -197,41 +192,34 @@ bool SaveWinningNumbers(const std::string& path, const TWinningNumbers& numbers)
 
 TLoadedTable LoadPrizeTable(const std::string& path)
 {
-    TStoreFault ignored = TStoreFault::None;
-    return LoadPrizeTable(path, ignored);
-}
-
-TLoadedTable LoadPrizeTable(const std::string& path, TStoreFault& fault)
-{
-    const auto bytes = FileBytesAt(path, fault);
-    if (!bytes)
+    const TFileBytes file = FileBytesAt(path);
+    // Too large to read: nothing of it is used, and the user is told why.
+    if (file.Status == TReadStatus::TooLarge)
+        return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge)};
+    if (file.Status != TReadStatus::Read)
         return {TableOf2004({}), std::nullopt};
+    const std::string_view bytes = file.Bytes;
     // Up to the first gap; a row past the last one allowed makes the table invalid.
     TPrizeTable table;
     std::vector<std::optional<std::string_view>> problems;
     while (table.size() <= MaxPrizeRows) {
-        auto read = ReadRow(*bytes, table.size() + 1);
+        auto read = ReadRow(bytes, table.size() + 1);
         if (!read)
             break;
         table.push_back(std::move(read->Row));
         problems.push_back(read->Problem);
     }
     if (table.empty())
-        return {TableOf2004(NineKeysIn(*bytes)), std::nullopt};
-    const auto bad = PrizeTableFault(table);
-    if (!bad)
+        return {TableOf2004(NineKeysIn(bytes)), std::nullopt};
+    const auto fault = PrizeTableFault(table);
+    if (!fault)
         return {std::move(table), std::nullopt};
     const std::string_view problem =
-        bad->Row < problems.size() && problems[bad->Row] ? *problems[bad->Row]
-                                                          : std::string_view(bad->Problem);
-    return {TableOf2004(NineKeysIn(*bytes)), std::string(SectionWord) +
-                                                 PrizeSectionName(bad->Row + 1) + "]: " +
+        fault->Row < problems.size() && problems[fault->Row] ? *problems[fault->Row]
+                                                              : std::string_view(fault->Problem);
+    return {TableOf2004(NineKeysIn(bytes)), std::string(SectionWord) +
+                                                 PrizeSectionName(fault->Row + 1) + "]: " +
                                                  std::string(problem)};
-}
-
-bool SavePrizeTable(const std::string& path, const TPrizeTable& table)
-{
-    return StorePrizeTable(path, table) == TStoreFault::None;
 }
 
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
@@ -261,7 +249,7 @@ TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
                 rows.push_back({section, RowKeys[rkNote], row.Note});
         }
     }
-    return ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) -> std::optional<std::string> {
+    return ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) {
         auto written = ApplyIniWrites(fileBytes, nine, &fault);
         if (written) {
             written = RemoveIniSections(*written, IsPrizeSectionName);
@@ -272,6 +260,11 @@ TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
             written = ApplyIniWrites(*written, rows, &fault);
         return written;
     });
+}
+
+bool SavePrizeTable(const std::string& path, const TPrizeTable& table)
+{
+    return StorePrizeTable(path, table) == TStoreFault::None;
 }
 
 bool HasDatExtension(std::string_view path)

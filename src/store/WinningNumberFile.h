@@ -31,11 +31,9 @@ struct TLoadedTable {
 
 // The file's prize table: its Prize sections when "Prize1" has "Digits", else
 // the nine keys as the 2004 table. An invalid table gives an Error and the
-// nine keys as the 2004 table.
+// nine keys as the 2004 table; a file too large to read gives the empty 2004
+// table and the cause as its Error.
 TLoadedTable LoadPrizeTable(const std::string& path);
-// The same; `fault` as for LoadWinningNumbers (a file too large to be read
-// gives the empty 2004 table).
-TLoadedTable LoadPrizeTable(const std::string& path, TStoreFault& fault);
 
 // The nine keys as SaveWinningNumbers writes them, filled by width for a table
 // of another shape; every Prize section removed; then, for a table not of the

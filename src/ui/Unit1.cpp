@@ -493,8 +493,9 @@ std::optional<std::string> TForm1::LoadAtStartup()
     // An invalid table is named; its nine keys come up as the 2004 table.
     const TLoadedTable loaded = LoadPrizeTable(startup.File.Path);
     if (loaded.Error)
-        WarnInvalidTable(startup.File.Path, *loaded.Error,
-                         QStringLiteral("2004 年の等級で、９つの当せん番号を読み込みました。"));
+        Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(startup.File.Path))
+             + FromCp932(*loaded.Error)
+             + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。"));
     ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
     Save1FileName = startup.File.Path;
@@ -645,12 +646,6 @@ void TForm1::Warn(const QString& text)
     DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
-void TForm1::WarnInvalidTable(const std::string& path, const std::string& error, const QString& outcome)
-{
-    Warn(QStringLiteral("構成ファイル '%1' の等級の書き方に誤りがあります。\r\n%2\r\n\r\n%3")
-             .arg(FromCp932(path), FromCp932(error), outcome));
-}
-
 std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog, const std::string& fileName)
 {
     GiveFileName(dialog, fileName);
@@ -679,16 +674,11 @@ void TForm1::mmmOpenClick()
         Warn(QStringLiteral("指定したファイルは開けません。"));
         return;
     }
-    TStoreFault fault = TStoreFault::None;
-    const TLoadedTable loaded = LoadPrizeTable(*path, fault);
-    if (fault == TStoreFault::FileTooLarge) {
-        // Read as no file: nothing of it comes in, nothing moves to it.
-        Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path))
-             + FromCp932(StoreFaultText(fault)));
-        return;
-    }
+    // A file too large to read or an invalid table: nothing of it comes in,
+    // nothing moves to it.
+    const TLoadedTable loaded = LoadPrizeTable(*path);
     if (loaded.Error) {
-        WarnInvalidTable(*path, *loaded.Error, QStringLiteral("構成は開きませんでした。"));
+        Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path)) + FromCp932(*loaded.Error));
         return;
     }
     Save1FileName = *path;

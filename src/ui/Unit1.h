@@ -189,8 +189,6 @@ private:
     // with `fileName`; none when cancelled or when the name has no CP932 form.
     std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
     void Warn(const QString& text);
-    // A table file that LoadPrizeTable refuses: its path, what is wrong and what came of it.
-    void WarnInvalidTable(const std::string& path, const std::string& error, const QString& outcome);
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();

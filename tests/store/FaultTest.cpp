@@ -632,6 +632,17 @@ TEST(HugeFile, ReadsAsMissingAndIsNeverReplaced)
         {"a write refuses", [&] { return !WriteIniString(Kousei, "First1", "1", dat); }},
         {"a save refuses, too large",
          [&] { return StoreWinningNumbers(dat, SetA) == TStoreFault::FileTooLarge; }},
+        {"the table loads as the empty 2004 table, with the cause",
+         [&] {
+             const TLoadedTable loaded = LoadPrizeTable(dat);
+             return loaded.Table == TableOf2004(NoSet) &&
+                    loaded.Error == StoreFaultText(TStoreFault::FileTooLarge);
+         }},
+        {"a table save refuses, too large",
+         [&] {
+             const TPrizeTable table = PrizeTemplates().back().Table;
+             return StorePrizeTable(dat, table) == TStoreFault::FileTooLarge;
+         }},
         // Last: it makes the 2004 file beside the settings.
         {"the start-up reads the settings as missing",
          [&] {

@@ -311,7 +311,7 @@ TEST_P(RefusedTable, IsNotSaved)
 
     const std::string before = NineKeys(Set2004) + "[Prize1]\r\nDigits=2\r\n";
     WriteBytes(Host, before);
-    EXPECT_FALSE(SavePrizeTable(Path, table));
+    EXPECT_EQ(StorePrizeTable(Path, table), TStoreFault::UnstorableText);
     EXPECT_EQ(ReadBytes(Host), before);
 }
 
