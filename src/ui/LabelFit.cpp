@@ -7,14 +7,18 @@
 
 void FitBefore(QLabel& label, int right)
 {
+    const int room = right - label.x() - 1;  // the free pixel stays
     QFont font = label.font();
-    for (int stretch = 100; stretch >= 70; --stretch) {
+    const qreal width = QFontMetricsF(font).horizontalAdvance(label.text());
+    if (std::ceil(width) <= room || room <= 0)
+        return;
+    // Each stretch is a font engine of its own: start at the one that should
+    // fit, and step down only while rounding says it does not.
+    for (int stretch = static_cast<int>(100 * room / width); stretch >= 50; --stretch) {
         font.setStretch(stretch);
-        if (label.x() + std::ceil(QFontMetricsF(font).horizontalAdvance(label.text())) < right)
+        if (std::ceil(QFontMetricsF(font).horizontalAdvance(label.text())) <= room)
             break;
     }
-    if (font.stretch() == 100)
-        return;
     label.setFont(font);
     label.adjustSize();
 }
