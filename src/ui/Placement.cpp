@@ -25,3 +25,12 @@ TPoint CentreOverWindow(const TRect& window, int w, int h, const TRect& workArea
 {
     return CentreOverRect(window, w, h, workArea);
 }
+
+TPoint BesideWindow(const TRect& window, int w, int h, const TRect& workArea)
+{
+    int x = window.Right;
+    if (x + w > workArea.Right && window.Left - w >= workArea.Left)
+        x = window.Left - w;
+    const TRect beside{x, window.Top, x + w, window.Top + h};
+    return CentreOverRect(beside, w, h, workArea);
+}

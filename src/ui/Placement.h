@@ -20,3 +20,8 @@ TPoint CentreInWorkArea(int w, int h, const TRect& workArea);
 
 // The version dialog's place: centred over the foreground window.
 TPoint CentreOverWindow(const TRect& window, int w, int h, const TRect& workArea);
+
+// The record window's place: at the right of the main window, top edges
+// level; at its left when the right has no room; then pushed inside the work
+// area, left and top edges first.
+TPoint BesideWindow(const TRect& window, int w, int h, const TRect& workArea);

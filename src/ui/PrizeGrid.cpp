@@ -42,13 +42,6 @@ QString MarkDescription(TSlotMark mark)
     return QStringLiteral("未確認");
 }
 
-QColor ToQColor(TColor colour, const QWidget& widget)
-{
-    if (colour == clBtnFace)
-        return widget.palette().color(QPalette::Button);
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 // "１等 1", "２等", ...: the prize and, where it has several numbers, which one.
 QString FieldAccessibleName(const TPrizeRow& row, std::size_t number)
 {
@@ -70,6 +63,13 @@ void TPrizeGrid::TFieldContent::Into(TDigitEdit& field) const
         field.SetCp932Text(*Bytes);
     else
         field.setText(Text);
+}
+
+QColor ToQColor(TColor colour, const QWidget& widget)
+{
+    if (colour == clBtnFace)
+        return widget.palette().color(QPalette::Button);
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 TSlotMark FieldMark(const QLineEdit& field)

@@ -16,6 +16,9 @@
 class QLabel;
 class QLineEdit;
 
+// A TColor as the widget shows it: clBtnFace is its palette's button colour.
+QColor ToQColor(TColor colour, const QWidget& widget);
+
 // A field's mark, held by the field and shown as its background.
 TSlotMark FieldMark(const QLineEdit& field);
 void SetFieldMark(QLineEdit& field, TSlotMark mark);

@@ -14,6 +14,7 @@
 #include "PrizeGrid.h"
 #include "PrizeTable.h"
 #include "PrizeTableEditor.h"
+#include "RecordWindow.h"
 #include "Settings.h"
 #include "TopLineBevel.h"
 #include "UnitVersion.h"
@@ -37,6 +38,7 @@
 #include <exception>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <vector>
 
 const QString AppTitle = QStringLiteral("タビンコ");
@@ -121,6 +123,7 @@ const std::vector<TMenuRow>& MenuTree()
              {&TForm1::mmmOpen, "mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, -1},
              {&TForm1::mmmSave, "mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), 1, -1},
              {&TForm1::mmmEdit, "mmmEdit", "等級の編集(&E)...", {}, -1, -1},
+             {&TForm1::mmmRecord, "mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), -1, -1},
              {&TForm1::mmm100, "mmm100", "-", {}, -1, -1},
              {&TForm1::mmmExit, "mmmExit", "アプリケーションの終了(&X)", {}, 2, -1},
          }},
@@ -618,6 +621,7 @@ void TForm1::BtnOkClick()
 {
     const std::string entry = Edit->Cp932TextLossy();
     TPrizeTable table = Grp->Table();
+    RecordCheck(entry, table);
     const TTableCheckResult result = CheckPrizeTable(entry, table);
     Grp->ShowCheck(table, result);
     DesktopRef.Beep(result.AnyMatched ? TSound::Match : TSound::NoMatch);
@@ -626,11 +630,36 @@ void TForm1::BtnOkClick()
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
 }
 
+void TForm1::RecordCheck(std::string_view entry, TPrizeTable table)
+{
+    // A screen reader following the focus finds the result on the entry.
+    if (const TRecordedCheck* check = Record.Check(entry, table, CurrentRecordTime()))
+        Edit->setAccessibleDescription(FromCp932(SpokenResult(*check)));
+    if (RecordWindow)
+        RecordWindow->ShowNewChecks();
+}
+
+void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
+{
+    if (numbers.empty())
+        return;
+    TPrizeTable table = Grp->Table();
+    const TRecordTime time = CurrentRecordTime();
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+        Record.Check(numbers[i], table, time);
+    // The last one is checked as typed, once: not again by auto-check.
+    const int autoCheckDigits = std::exchange(AutoCheckDigits, 0);
+    Edit->setText(FromCp932(numbers.back()));
+    AutoCheckDigits = autoCheckDigits;
+    BtnOkClick();
+}
+
 void TForm1::ConnectMenuCommands()
 {
     connect(mmmOpen, &QAction::triggered, this, [this] { mmmOpenClick(); });
     connect(mmmSave, &QAction::triggered, this, [this] { mmmSaveClick(); });
     connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
+    connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
     connect(mmmExit, &QAction::triggered, this, [this] { mmmExitClick(); });
     connect(mmmUse, &QAction::triggered, this, [this] { mmmUseClick(); });
     connect(mmmReadme, &QAction::triggered, this, [this] { mmmReadmeClick(); });
@@ -731,6 +760,15 @@ void TForm1::mmmEditClick()
     Grp->SetAllMarks(smUnchecked);
     FitToGrid();
     ChainTabOrder();
+}
+
+void TForm1::mmmRecordClick()
+{
+    if (!RecordWindow)
+        RecordWindow = new TRecordWindow(
+            DesktopRef, Record, [this](const std::vector<std::string>& numbers) { CheckPastedNumbers(numbers); },
+            this);
+    RecordWindow->ShowBeside(*this);
 }
 
 void TForm1::mmmAuto0Click(const QAction& item)

@@ -2,6 +2,7 @@
 // The main window: number entry, keypad, check button, the winning numbers
 // of the prize table in use and the menu; the start-up load and the check.
 
+#include "CheckRecord.h"
 #include "DigitEdit.h"
 #include "PrizeGrid.h"
 #include "PrizeSlots.h"
@@ -30,6 +31,7 @@ class QMenuBar;
 class QPushButton;
 class TDesktop;
 class TForm1;
+class TRecordWindow;
 class TWorkAreaCentring;
 
 // The product's short name: application title, end of the caption, caption
@@ -110,6 +112,7 @@ public:
     QMenu* mmmNew = nullptr;           // the empty sets of the draws' tables
     std::vector<QAction*> NewItems;    // its items, in the order of the draws
     QAction* mmmEdit = nullptr;
+    QAction* mmmRecord = nullptr;
     QAction* mmm100 = nullptr;
     QAction* mmmExit = nullptr;
     QMenu* mmmAutoMenu = nullptr;
@@ -138,6 +141,10 @@ public:
     std::string Open1FileName;
     std::string Save1FileName;
 
+    // The checks of this run, and the window that shows them (built at its first showing).
+    TCheckRecord Record;
+    TRecordWindow* RecordWindow = nullptr;
+
     // The same controls by role.
     // Every winning-number field, row by row: for the 2004 table Edit1_1 ... Edit5_3 in slot order.
     const std::vector<TDigitEdit*>& SlotFields() const;
@@ -156,6 +163,7 @@ public:
     void mmmNewClick(const TPrizeTable& table);
     // The table editor on the table in use.
     void mmmEditClick();
+    void mmmRecordClick();
     void mmmAuto0Click(const QAction& item);
     void mmmExitClick();
     void mmmUseClick();
@@ -168,6 +176,8 @@ public:
     // The table's rows and numbers into the group box, all white; the window
     // grows when the table needs more room.
     void ShowTable(const TPrizeTable& table);
+    // Pasted numbers: each checked and recorded in order, the last as if typed.
+    void CheckPastedNumbers(const std::vector<std::string>& numbers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -193,6 +203,8 @@ private:
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
     bool FieldKeyPress(const QKeyEvent& event);
+    // The check into the record, its result onto the entry for a screen reader.
+    void RecordCheck(std::string_view entry, TPrizeTable table);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;

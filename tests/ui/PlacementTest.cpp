@@ -11,6 +11,8 @@ class TPlacementTest : public QObject {
 private slots:
     void CentresInTheWorkArea_data();
     void CentresInTheWorkArea();
+    void RecordWindowGoesBesideTheMainWindow_data();
+    void RecordWindowGoesBesideTheMainWindow();
 };
 
 void TPlacementTest::CentresInTheWorkArea_data()
@@ -47,6 +49,35 @@ void TPlacementTest::CentresInTheWorkArea()
     QFETCH(int, x);
     QFETCH(int, y);
     const TPoint place = CentreInWorkArea(w, h, {left, top, right, bottom});
+    QCOMPARE(place.X, x);
+    QCOMPARE(place.Y, y);
+}
+
+void TPlacementTest::RecordWindowGoesBesideTheMainWindow_data()
+{
+    QTest::addColumn<int>("left");  // the main window's outer rectangle
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    // A 320 x 360 record window in a work area of 0, 30 to 1024, 768.
+    QTest::newRow("right of it") << 337 << 257 << 688 << 482 << 688 << 257;
+    QTest::newRow("no room at the right: left of it") << 600 << 100 << 951 << 325 << 280 << 100;
+    QTest::newRow("no room at either side: inside the right edge") << 200 << 100 << 900 << 325 << 704 << 100;
+    QTest::newRow("low main window: pushed up") << 100 << 600 << 451 << 825 << 451 << 408;
+    QTest::newRow("above the work area: pushed down") << 100 << 0 << 451 << 225 << 451 << 30;
+}
+
+void TPlacementTest::RecordWindowGoesBesideTheMainWindow()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, right);
+    QFETCH(int, bottom);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    const TPoint place = BesideWindow({left, top, right, bottom}, 320, 360, {0, 30, 1024, 768});
     QCOMPARE(place.X, x);
     QCOMPARE(place.Y, y);
 }

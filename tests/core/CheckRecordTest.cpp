@@ -1,0 +1,286 @@
+#include "CheckRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// CP932 texts of the record.
+const std::string First = "\x82\x50\x93\x99";   // １等
+const std::string Second = "\x82\x51\x93\x99";  // ２等
+const std::string Third = "\x82\x52\x93\x99";   // ３等
+const std::string Fifth = "\x82\x54\x93\x99";   // ５等
+const std::string Hit = "\x93\x96\x82\xB9\x82\xF1";  // 当せん
+const std::string Possible =
+    "\x93\x96\x82\xB9\x82\xF1\x82\xCC\x89\xC2\x94\x5C\x90\xAB\x82\xA0\x82\xE8";  // 当せんの可能性あり
+const std::string Miss = "\x82\xCD\x82\xB8\x82\xEA";  // はずれ
+const std::string Dot = "\x81\x45";                   // ・
+const std::string WideSpace = "\x81\x40";             // 　
+
+TPrizeRow Row(const std::string& name, int digits, std::size_t count)
+{
+    return {name, digits, std::vector<std::string>(count), ""};
+}
+
+// The 2004 shape; the record reads only names and marks.
+const TPrizeTable Table2004{Row(First, 6, 2), Row(Second, 5, 1), Row(Third, 4, 2),
+                            Row("\x82\x53\x93\x99", 3, 1), Row(Fifth, 2, 3)};
+
+// Marks by row written as letters, rows apart by '|': '-' miss, 'H' hit, 'P' possible.
+TTableCheckResult Marks(std::string_view letters)
+{
+    TTableCheckResult result{{{}}, false};
+    for (char c : letters) {
+        if (c == '|') {
+            result.Marks.emplace_back();
+            continue;
+        }
+        const TSlotMark mark = c == 'H' ? smHit : c == 'P' ? smPossible : smMiss;
+        result.Marks.back().push_back(mark);
+        result.AnyMatched = result.AnyMatched || mark != smMiss;
+    }
+    return result;
+}
+
+const TRecordTime Morning{2026, 1, 15, 9, 5, 7};
+
+struct RecordCase {
+    const char* name;
+    TPrizeTable table;
+    std::string entry;
+    std::string marks;
+    TCheckOutcome outcome;
+    std::vector<std::string> prizes;
+    std::string spoken;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecordCase& c) { return os << c.name; }
+
+class RecordedCheckTable : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordedCheckTable, ResultByPrizeName)
+{
+    const RecordCase& c = GetParam();
+    const auto check = RecordedCheckOf(c.entry, c.table, Marks(c.marks), Morning);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->Entry, c.entry);
+    EXPECT_EQ(check->Outcome, c.outcome);
+    EXPECT_EQ(check->Prizes, c.prizes);
+    EXPECT_EQ(SpokenResult(*check), c.spoken);
+    EXPECT_EQ(RecordLine(*check), "09:05:07" + WideSpace + c.spoken.substr(0, c.entry.size()) + WideSpace
+                                      + c.spoken.substr(c.entry.size() + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordedCheckTable,
+    testing::Values(
+        RecordCase{"AWin", Table2004, "834131", "H-|-|--|-|---", TCheckOutcome::Won, {First},
+                   "834131 " + First + " " + Hit},
+        RecordCase{"AWinOfAShortPrize", Table2004, "43", "--|-|--|-|-H-", TCheckOutcome::Won, {Fifth},
+                   "43 " + Fifth + " " + Hit},
+        RecordCase{"APossibleWin", Table2004, "3", "--|-|--|-|-PP", TCheckOutcome::Possible, {Fifth},
+                   "3 " + Fifth + " " + Possible},
+        RecordCase{"PossibleWinsOfSeveralPrizes", Table2004, "1", "P-|-|--|P|---",
+                   TCheckOutcome::Possible, {First, "\x82\x53\x93\x99"},
+                   "1 " + First + Dot + "\x82\x53\x93\x99 " + Possible},
+        RecordCase{"AMiss", Table2004, "7", "--|-|--|-|---", TCheckOutcome::Miss, {}, "7 " + Miss},
+        RecordCase{"SeveralPrizesAtOnce", Table2004, "834131", "H-|-|--|-|H--", TCheckOutcome::Won,
+                   {First, Fifth}, "834131 " + First + Dot + Fifth + " " + Hit},
+        RecordCase{"AWinOutweighsPossibleWins", Table2004, "56", "P-|-|--|-|H--", TCheckOutcome::Won,
+                   {Fifth}, "56 " + Fifth + " " + Hit},
+        RecordCase{"TwoRowsOfOneNameCountOnce", TPrizeTable{Row(Third, 2, 1), Row(Third, 2, 1)}, "73",
+                   "H|H", TCheckOutcome::Won, {Third}, "73 " + Third + " " + Hit},
+        RecordCase{"AnyYearsTable", TPrizeTable{Row(First, 6, 1), Row(Second, 4, 1), Row(Third, 2, 3)},
+                   "5037", "-|H|---", TCheckOutcome::Won, {Second}, "5037 " + Second + " " + Hit}));
+
+TEST(CheckRecord, AnEmptyEntryAddsNothing)
+{
+    TCheckRecord record;
+    EXPECT_EQ(record.Add("", Table2004, Marks("--|-|--|-|---"), Morning), nullptr);
+    EXPECT_FALSE(RecordedCheckOf("", Table2004, Marks("--|-|--|-|---"), Morning));
+    EXPECT_TRUE(record.Checks().empty());
+    EXPECT_EQ(record.Summary(), "\x8A\x6D\x94\x46 0 \x96\x87" + WideSpace + Hit + " 0 \x96\x87");
+}
+
+TEST(CheckRecord, KeepsEveryCheckInOrder)
+{
+    TCheckRecord record;
+    const TRecordedCheck* added = record.Add("43", Table2004, Marks("--|-|--|-|-H-"), Morning);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Entry, "43");
+    record.Add("7", Table2004, Marks("--|-|--|-|---"), {2026, 1, 15, 9, 6, 0});
+    ASSERT_EQ(record.Checks().size(), 2u);
+    EXPECT_EQ(record.Checks()[0].Entry, "43");
+    EXPECT_EQ(record.Checks()[1].Entry, "7");
+    EXPECT_EQ(record.Checks()[1].Time.Minute, 6);
+}
+
+// "確認 N 枚　当せん M 枚（…）"
+std::string Summary(int checked, int won, const std::string& prizes)
+{
+    std::string text = "\x8A\x6D\x94\x46 " + std::to_string(checked) + " \x96\x87" + WideSpace + Hit + " "
+                       + std::to_string(won) + " \x96\x87";
+    return prizes.empty() ? text : text + "\x81\x69" + prizes + "\x81\x6A";
+}
+
+TEST(CheckRecord, SummaryCountsCardsAndEachPrizeInTableOrder)
+{
+    TCheckRecord record;
+    // Fifty-four misses and possible wins, then ３等 before ２等: the summary keeps the table's order.
+    for (int i = 0; i < 50; ++i)
+        record.Add(std::to_string(i), Table2004, Marks("--|-|--|-|---"), Morning);
+    for (int i = 0; i < 4; ++i)
+        record.Add("3", Table2004, Marks("--|-|--|-|-PP"), Morning);
+    record.Add("4332", Table2004, Marks("--|-|H-|-|---"), Morning);
+    record.Add("24826", Table2004, Marks("--|H|--|-|---"), Morning);
+    record.Add("7237", Table2004, Marks("--|-|-H|-|---"), Morning);
+    EXPECT_EQ(record.Summary(), Summary(57, 3, Second + " 1" + Dot + Third + " 2"));
+
+    // A card that wins two prizes is one winning card and a win of each.
+    record.Add("834131", Table2004, Marks("H-|-|--|-|H--"), Morning);
+    EXPECT_EQ(record.Summary(),
+              Summary(58, 4, First + " 1" + Dot + Second + " 1" + Dot + Third + " 2" + Dot + Fifth + " 1"));
+
+    record.Clear();
+    EXPECT_TRUE(record.Checks().empty());
+    EXPECT_EQ(record.Summary(), Summary(0, 0, ""));
+}
+
+TEST(CheckRecord, CsvTextHasAHeaderAndOneLinePerCheck)
+{
+    TCheckRecord record;
+    record.Add("834131", Table2004, Marks("H-|-|--|-|---"), {2026, 1, 15, 9, 5, 7});
+    record.Add("07", Table2004, Marks("--|-|--|-|---"), {2027, 12, 1, 23, 59, 0});
+    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
+                                "834131," + First + " " + Hit + ",2026-01-15 09:05:07\r\n"
+                                "07," + Miss + ",2027-12-01 23:59:00\r\n");
+}
+
+TEST(CheckRecord, CsvQuotesNamesWithACommaOrAQuote)
+{
+    const TPrizeTable table{Row("A,B", 2, 1), Row("\"C\"", 3, 1), Row("\x83\x5C", 4, 1)};  // ソ: 83 5C
+    TCheckRecord record;
+    record.Add("12", table, Marks("H|-|-"), Morning);
+    record.Add("123", table, Marks("-|H|-"), Morning);
+    record.Add("1234", table, Marks("-|-|H"), Morning);
+    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
+                                "12,\"A,B " + Hit + "\",2026-01-15 09:05:07\r\n"
+                                "123,\"\"\"C\"\" " + Hit + "\",2026-01-15 09:05:07\r\n"
+                                "1234,\x83\x5C " + Hit + ",2026-01-15 09:05:07\r\n");
+}
+
+// The real check of any year's table, from the entry to the words.
+struct TableCheckCase {
+    const char* name;
+    TPrizeTable table;
+    std::string entry;
+    std::string spoken;
+};
+
+std::ostream& operator<<(std::ostream& os, const TableCheckCase& c) { return os << c.name; }
+
+class CheckedRecordTable : public testing::TestWithParam<TableCheckCase> {};
+
+TEST_P(CheckedRecordTable, RecordsWhatTheCheckGives)
+{
+    const TableCheckCase& c = GetParam();
+    TPrizeTable table = c.table;
+    TCheckRecord record;
+    const TRecordedCheck* check = record.Check(c.entry, table, Morning);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(SpokenResult(*check), c.spoken);
+}
+
+const TPrizeTable Checked2004 =
+    TableOf2004({"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"});
+// 2026: １等 455756, ２等 5037, ３等 73 44 84.
+const TPrizeTable Checked2026{{First, 6, {"455756"}, ""}, {Second, 4, {"5037"}, ""},
+                              {Third, 2, {"73", "44", "84"}, ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckedRecordTable,
+    testing::Values(TableCheckCase{"FirstPrize2004", Checked2004, "834131", "834131 " + First + " " + Hit},
+                    TableCheckCase{"FifthPrize2004", Checked2004, "43", "43 " + Fifth + " " + Hit},
+                    TableCheckCase{"Possible2004", Checked2004, "3", "3 " + Fifth + " " + Possible},
+                    TableCheckCase{"Miss2004", Checked2004, "99", "99 " + Miss},
+                    TableCheckCase{"SecondPrize2026", Checked2026, "5037", "5037 " + Second + " " + Hit},
+                    TableCheckCase{"FirstPrize2026", Checked2026, "455756", "455756 " + First + " " + Hit},
+                    TableCheckCase{"ThirdPrize2026", Checked2026, "1273", "1273 " + Third + " " + Hit},
+                    TableCheckCase{"Possible2026", Checked2026, "56", "56 " + First + " " + Possible},
+                    TableCheckCase{"PossibleOfTheSecond2026", Checked2026, "7", "7 " + Second + " " + Possible},
+                    TableCheckCase{"Miss2026", Checked2026, "9", "9 " + Miss}));
+
+TEST(CheckRecord, CheckingNormalisesTheTableAsEveryCheckDoes)
+{
+    TPrizeTable table{{Fifth, 2, {"7"}, ""}};
+    TCheckRecord record;
+    const TRecordedCheck* check = record.Check("07", table, Morning);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Outcome, TCheckOutcome::Won);
+    EXPECT_EQ(table[0].Numbers[0], "07");
+    EXPECT_EQ(record.Check("", table, Morning), nullptr);
+    EXPECT_EQ(record.Checks().size(), 1u);
+}
+
+struct PasteCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> numbers;
+    std::size_t skipped;
+};
+
+std::ostream& operator<<(std::ostream& os, const PasteCase& c) { return os << c.name; }
+
+class PastedNumbersTable : public testing::TestWithParam<PasteCase> {};
+
+TEST_P(PastedNumbersTable, ReadsNumbersAndCountsTheRest)
+{
+    const PasteCase& c = GetParam();
+    const TPastedNumbers pasted = ParsePastedNumbers(c.text);
+    EXPECT_EQ(pasted.Numbers, c.numbers);
+    EXPECT_EQ(pasted.Skipped, c.skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedNumbersTable,
+    testing::Values(
+        PasteCase{"Nothing", "", {}, 0},
+        PasteCase{"OnlySeparators", " ,\t\r\n\r\n, ", {}, 0},
+        PasteCase{"LineEnds", "834131\r\n43\n7\r", {"834131", "43", "7"}, 0},
+        PasteCase{"CommasTabsAndBlanks", "1,22\t333 4444  ,55555", {"1", "22", "333", "4444", "55555"}, 0},
+        PasteCase{"LeadingZerosStay", "007 0", {"007", "0"}, 0},
+        PasteCase{"FullWidthDigitsAndSeparators",
+                  "\x82\x57\x82\x52\x82\x53\x82\x50\x82\x52\x82\x50\x81\x40\x82\x53\x82\x52\x81\x43\x82\x56",
+                  {"834131", "43", "7"}, 0},
+        PasteCase{"MixedWidthDigits", "\x82\x50" "2", {"12"}, 0},
+        PasteCase{"SevenDigits", "1234567 123456", {"123456"}, 1},
+        PasteCase{"SevenFullWidthDigits", "\x82\x50\x82\x51\x82\x52\x82\x53\x82\x54\x82\x55\x82\x56", {}, 1},
+        PasteCase{"Letters", "abc 12 x", {"12"}, 2},
+        PasteCase{"DigitsWithALetter", "12a a12 1.5", {}, 3},
+        PasteCase{"OtherDoubleByteCharacters", "\x94\xD4\x8D\x86: 43", {"43"}, 1},  // 番号:
+        PasteCase{"BinaryBytes", std::string("\x00\x01\xFF 12 \x7F", 8), {"12"}, 2},
+        PasteCase{"ALeadByteAtTheEnd", "43 \x82", {"43"}, 1},
+        PasteCase{"ALeadByteSwallowsASeparator", "12\x82,34", {}, 1}));
+
+TEST(PastedNumbers, TenMegabytesOfOneRunAreOneSkippedPart)
+{
+    const TPastedNumbers pasted = ParsePastedNumbers(std::string(10 << 20, '9'));
+    EXPECT_TRUE(pasted.Numbers.empty());
+    EXPECT_EQ(pasted.Skipped, 1u);
+}
+
+TEST(PastedNumbers, TenMegabytesOfLongNumbersAreAllCounted)
+{
+    std::string text;
+    for (int i = 0; i < (10 << 20) / 8; ++i)
+        text += "1234567\n";
+    text += "43";
+    const TPastedNumbers pasted = ParsePastedNumbers(text);
+    EXPECT_EQ(pasted.Numbers, std::vector<std::string>{"43"});
+    EXPECT_EQ(pasted.Skipped, static_cast<std::size_t>((10 << 20) / 8));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The record of checks on the real main window: every check adds a line,
+// pasted numbers are checked one by one, the menu item and its shortcut, and
+// the result that the entry tells a screen reader.
+
+#include "FormFixture.h"
+#include "Placement.h"
+#include "RecordWindow.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<TForm1> ShowFormWithAutoCheck(TRecordingDesktop& desktop, TProgramFolder& folder, int digits)
+{
+    folder.Write("tavinko.ini", SettingsFile(QStringLiteral("Auto=%1\r\n").arg(digits)));
+    auto form = ShowForm(desktop, folder);
+    desktop.Messages.clear();  // the notice of the 2004 file
+    desktop.Sounds.clear();
+    return form;
+}
+
+TRecordWindow& OpenRecord(TForm1& form)
+{
+    form.mmmRecord->trigger();
+    if (!form.RecordWindow)
+        qFatal("the record window did not come up");
+    return *form.RecordWindow;
+}
+
+// The text into the clipboard, and "貼り付けて確認" in the record window.
+TRecordWindow& PasteIntoRecord(TForm1& form, const QString& text)
+{
+    TRecordWindow& window = OpenRecord(form);
+    QGuiApplication::clipboard()->setText(text);
+    window.BtnPaste->click();
+    return window;
+}
+
+QStringList LinesWithoutTimes(const TRecordWindow& window)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\u3000"));
+    QStringList lines;
+    const QAbstractItemModel& model = *window.RecordList->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QString line = model.index(row, 0).data().toString();
+        lines << (time.match(line).hasMatch() ? line.mid(9) : QStringLiteral("(no time) ") + line);
+    }
+    return lines;
+}
+
+// The entry's accessible description as an accessibility client reads it.
+QString EntryDescription(TForm1& form)
+{
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(form.Edit);
+    return entry ? entry->text(QAccessible::Description) : QStringLiteral("(no interface)");
+}
+
+} // namespace
+
+class TRecordCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void MenuItemAndShortcutShowTheWindowBeside();
+    void AutoCheckOverATypedSequenceAddsOneLinePerCheck();
+    void AnEmptyEntryAddsNothing();
+    void PasteChecksEachNumberAndShowsTheLast();
+    void PasteIsNotCheckedTwiceByAutoCheck();
+    void EntryTellsTheResultOfEachCheck();
+};
+
+void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 0);
+    QVERIFY(!form->RecordWindow);  // built at its first showing
+
+    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+
+    QVERIFY(form->RecordWindow);
+    QVERIFY(form->RecordWindow->isVisible());
+    QVERIFY(!form->RecordWindow->isModal());
+    const QRect main = form->frameGeometry();
+    const QRect area = form->screen()->availableGeometry();
+    const TPoint beside = BesideWindow({main.left(), main.top(), main.left() + main.width(), main.top() + main.height()},
+                                       form->RecordWindow->width(), form->RecordWindow->height(),
+                                       {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    QCOMPARE(form->RecordWindow->pos(), QPoint(beside.X, beside.Y));
+    // Closing hides it; the next showing is the same window with the same record.
+    TRecordWindow* shown = form->RecordWindow;
+    form->Edit->setText(QStringLiteral("43"));
+    form->BtnOk->click();
+    shown->close();
+    QVERIFY(!shown->isVisible());
+    form->mmmRecord->trigger();
+    QCOMPARE(form->RecordWindow, shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(LinesWithoutTimes(*shown), QStringList{QStringLiteral("43　５等 当せん")});
+}
+
+void TRecordCommandsTest::AutoCheckOverATypedSequenceAddsOneLinePerCheck()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 2);
+    TRecordWindow& window = OpenRecord(*form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Edit->setFocus();
+
+    // Each second digit checks; the checked entry is selected, so the next digit starts anew.
+    QTest::keyClicks(form->Edit, QStringLiteral("4310993"));
+
+    QCOMPARE(LinesWithoutTimes(window), QStringList({QStringLiteral("43　５等 当せん"),
+                                                     QStringLiteral("10　５等 当せん"),
+                                                     QStringLiteral("99　はずれ")}));
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 3 枚　当せん 2 枚（５等 2）"));
+    QCOMPARE(form->Edit->text(), QStringLiteral("3"));  // not yet checked
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(LinesWithoutTimes(window).last(), QStringLiteral("3　５等 当せんの可能性あり"));
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 4 枚　当せん 2 枚（５等 2）"));
+}
+
+void TRecordCommandsTest::AnEmptyEntryAddsNothing()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 0);
+    form->BtnOk->click();
+    QVERIFY(form->Record.Checks().empty());
+    QCOMPARE(desktop.Sounds, QList<TSound>{TSound::NoMatch});
+}
+
+void TRecordCommandsTest::PasteChecksEachNumberAndShowsTheLast()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 0);
+    TRecordWindow& window = PasteIntoRecord(*form, QStringLiteral("834131\r\n43, 番号 1234567\t３\n"));
+
+    QCOMPARE(window.LabPaste->text(), QStringLiteral("読み取り 3 件　読み飛ばし 2 件"));
+    QCOMPARE(LinesWithoutTimes(window), QStringList({QStringLiteral("834131　１等 当せん"),
+                                                     QStringLiteral("43　５等 当せん"),
+                                                     QStringLiteral("3　５等 当せんの可能性あり")}));
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 3 枚　当せん 2 枚（１等 1・５等 1）"));
+    // The main window shows the last one, checked as typed: once, with one sound.
+    QCOMPARE(form->Edit->text(), QStringLiteral("3"));
+    QCOMPARE(FieldMark(*form->Edit5_2()), smPossible);
+    QCOMPARE(FieldMark(*form->Edit5_3()), smPossible);
+    QCOMPARE(FieldMark(*form->Edit1_1()), smMiss);
+    QCOMPARE(desktop.Sounds, QList<TSound>{TSound::Match});
+    QCOMPARE(EntryDescription(*form), QStringLiteral("3 ５等 当せんの可能性あり"));
+}
+
+void TRecordCommandsTest::PasteIsNotCheckedTwiceByAutoCheck()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 1);
+    TRecordWindow& window = PasteIntoRecord(*form, QStringLiteral("43 7"));
+
+    QCOMPARE(form->Record.Checks().size(), std::size_t{2});
+    QCOMPARE(window.RecordList->model()->rowCount(), 2);
+    QCOMPARE(AutoCheckDigits, 1);
+    // Auto-check still acts on what is typed next.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClicks(form->Edit, QStringLiteral("9"));
+    QCOMPARE(window.RecordList->model()->rowCount(), 3);
+}
+
+void TRecordCommandsTest::EntryTellsTheResultOfEachCheck()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 6);
+    form->Edit->setFocus();
+
+    QTest::keyClicks(form->Edit, QStringLiteral("834131"));
+    QCOMPARE(EntryDescription(*form), QStringLiteral("834131 １等 当せん"));
+    QTest::keyClicks(form->Edit, QStringLiteral("43"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(EntryDescription(*form), QStringLiteral("43 ５等 当せん"));
+    QTest::keyClicks(form->Edit, QStringLiteral("9"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(EntryDescription(*form), QStringLiteral("9 はずれ"));
+
+    // The focus stayed on the entry, where a screen reader reads it.
+    QVERIFY(form->Edit->hasFocus());
+    // The entry keeps its name.
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(form->Edit);
+    QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("番号 下１桁～６桁"));
+}
+
+QTEST_MAIN(TRecordCommandsTest)
+#include "RecordCommandsTest.moc"

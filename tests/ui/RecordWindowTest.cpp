@@ -1,0 +1,314 @@
+// The record window on its own: pasted numbers, the lines and their colours,
+// the summary, the CSV file, clearing, copying and closing.
+
+#include "RecordWindow.h"
+
+#include "Cp932Text.h"
+#include "RecordingDesktop.h"
+#include "Settings.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QColor HitColour(0xAA, 0xFF, 0xFF);
+const QColor PossibleColour(0xFF, 0xFF, 0xAA);
+
+// A record window whose checks run against the 2004 numbers, as the main
+// window gives them.
+struct TRecordFixture {
+    TRecordingDesktop Desktop;
+    TCheckRecord Record;
+    TPrizeTable Table = TableOf2004(Default2004Numbers());
+    std::vector<std::string> Checked;  // what the window asked to check, in order
+    QWidget Main;
+    TRecordWindow Window{Desktop, Record,
+                         [this](const std::vector<std::string>& numbers) {
+                             for (const std::string& number : numbers) {
+                                 Checked.push_back(number);
+                                 Record.Check(number, Table, CurrentRecordTime());
+                             }
+                             Window.ShowNewChecks();
+                         },
+                         &Main};
+
+    void Check(const std::string& entry)
+    {
+        Record.Check(entry, Table, CurrentRecordTime());
+        Window.ShowNewChecks();
+    }
+    void Paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        Window.BtnPaste->click();
+    }
+    int Rows() const { return Window.RecordList->model()->rowCount(); }
+    QModelIndex Line(int row) const { return Window.RecordList->model()->index(row, 0); }
+    QColor Background(int row) const { return Line(row).data(Qt::BackgroundRole).value<QBrush>().color(); }
+    QStringList Lines() const
+    {
+        QStringList lines;
+        for (int row = 0; row < Rows(); ++row)
+            lines << Line(row).data().toString();
+        return lines;
+    }
+};
+
+// A line without its time: "834131　１等 当せん".
+QString WithoutTime(const QString& line)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\u3000"));
+    const auto match = time.match(line);
+    return match.hasMatch() ? line.mid(match.capturedLength()) : QStringLiteral("(no time) ") + line;
+}
+
+QStringList WithoutTimes(const QStringList& lines)
+{
+    QStringList shown;
+    for (const QString& line : lines)
+        shown << WithoutTime(line);
+    return shown;
+}
+
+QString AccessibleText(QObject& object, QAccessible::Text kind)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&object);
+    return accessible ? accessible->text(kind) : QStringLiteral("(no interface)");
+}
+
+} // namespace
+
+class TRecordWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PasteOfAMixedTextChecksEachNumber();
+    void PasteOfNoNumberChecksNothing();
+    void PasteOfTenMegabytesCountsWhatItSkips();
+    void NewChecksFollowLiveAndStayInView();
+    void CsvIsWrittenThroughTheSaveDialog();
+    void FailingCsvSaveWarnsAndWritesNothing();
+    void ClearAsksFirst();
+    void CtrlCCopiesTheSelectedLinesInListOrder();
+    void ClosingHidesAndKeepsTheRecord();
+    void ListAndSummaryHaveAccessibleNames();
+    void ComesUpBesideTheMainWindow();
+};
+
+void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
+{
+    TRecordFixture f;
+    f.Paste(QStringLiteral("834131\r\n43, abc 1234567\t７\n"));
+
+    QCOMPARE(f.Checked, (std::vector<std::string>{"834131", "43", "7"}));
+    QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 3 件　読み飛ばし 2 件"));
+    QCOMPARE(WithoutTimes(f.Lines()), QStringList({QStringLiteral("834131　１等 当せん"),
+                                                   QStringLiteral("43　５等 当せん"),
+                                                   QStringLiteral("7　３等 当せんの可能性あり")}));
+    QCOMPARE(f.Background(0), HitColour);
+    QCOMPARE(f.Background(1), HitColour);
+    QCOMPARE(f.Background(2), PossibleColour);
+    const QString summary = QStringLiteral("確認 3 枚　当せん 2 枚（１等 1・５等 1）");
+    QCOMPARE(f.Window.LabSummary->text(), summary);
+    QCOMPARE(AccessibleText(*f.Window.LabSummary, QAccessible::Description), summary);
+
+    // A miss has no colour of its own.
+    f.Paste(QStringLiteral("99"));
+    QCOMPARE(WithoutTime(f.Lines().last()), QStringLiteral("99　はずれ"));
+    QVERIFY(f.Line(3).data(Qt::BackgroundRole).isNull());
+    QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 4 枚　当せん 2 枚（１等 1・５等 1）"));
+}
+
+void TRecordWindowTest::PasteOfNoNumberChecksNothing()
+{
+    TRecordFixture f;
+    f.Paste(QStringLiteral("番号 abc 1234567 \x01\x02"));
+    QVERIFY(f.Checked.empty());
+    QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 0 件　読み飛ばし 4 件"));
+    QCOMPARE(f.Rows(), 0);
+    QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 0 枚　当せん 0 枚"));
+}
+
+void TRecordWindowTest::PasteOfTenMegabytesCountsWhatItSkips()
+{
+    TRecordFixture f;
+    QString text;
+    for (int i = 0; i < (10 << 20) / 8; ++i)
+        text += QStringLiteral("1234567\n");
+    f.Paste(text + QStringLiteral("\x7F\x01 x 43"));
+    QCOMPARE(f.Window.LabPaste->text(),
+             QStringLiteral("読み取り 1 件　読み飛ばし %1 件").arg((10 << 20) / 8 + 2));
+    QCOMPARE(f.Checked, std::vector<std::string>{"43"});
+}
+
+void TRecordWindowTest::NewChecksFollowLiveAndStayInView()
+{
+    TRecordFixture f;
+    f.Window.ShowBeside(f.Main);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+    for (int i = 0; i < 200; ++i)
+        f.Check(std::to_string(100 + i));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Rows(), 200);
+    QCOMPARE(WithoutTime(f.Lines().last()), QStringLiteral("299　はずれ"));
+    const QRect last = f.Window.RecordList->visualRect(f.Line(199));
+    QVERIFY(f.Window.RecordList->viewport()->rect().contains(last));
+    // The empty entry adds no line.
+    f.Check("");
+    QCOMPARE(f.Rows(), 200);
+}
+
+void TRecordWindowTest::CsvIsWrittenThroughTheSaveDialog()
+{
+    TRecordFixture f;
+    f.Check("834131");
+    f.Check("7");
+    QTemporaryDir folder;
+    f.Desktop.FileAnswers.push_back(folder.filePath(QStringLiteral("record")));
+
+    f.Window.BtnSave->click();
+
+    QVERIFY(f.Desktop.Messages.isEmpty());
+    QCOMPARE(QFileInfo(f.Desktop.FileDialogStartNames.value(0)).fileName(), QStringLiteral("確認の記録.csv"));
+    QFile file(folder.filePath(QStringLiteral("record.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    static const QRegularExpression csv(QStringLiteral(
+        "^番号,結果,時刻\r\n"
+        "834131,１等 当せん,(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\r\n"
+        "7,３等 当せんの可能性あり,(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\r\n$"));
+    const auto match = csv.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    // The time of the check itself.
+    const auto time = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(qAbs(time.secsTo(QDateTime::currentDateTime())) < 60);
+
+    // The next save offers the file just written.
+    f.Window.BtnSave->click();
+    QCOMPARE(f.Desktop.FileDialogStartNames.value(1), folder.filePath(QStringLiteral("record.csv")));
+}
+
+void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
+{
+    TRecordFixture f;
+    f.Check("43");
+    QTemporaryDir folder;
+    const QString gone = folder.filePath(QStringLiteral("gone/record.csv"));
+    f.Desktop.FileAnswers.push_back(gone);
+
+    f.Window.BtnSave->click();
+
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    const TRecordedMessage& warning = f.Desktop.Messages[0];
+    QCOMPARE(warning.Icon, QMessageBox::Warning);
+    QCOMPARE(warning.Owner, &f.Window);
+    QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
+    QCOMPARE(warning.Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
+                                          "フォルダに書き込めるか、ディスクに空きがあるかを確かめてください。")
+                               .arg(gone));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+    QCOMPARE(f.Record.Checks().size(), std::size_t{1});
+}
+
+void TRecordWindowTest::ClearAsksFirst()
+{
+    TRecordFixture f;
+    f.Paste(QStringLiteral("834131 43"));
+    f.Desktop.Answers = {QMessageBox::No, QMessageBox::Yes};
+
+    f.Window.BtnClear->click();
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("確認の記録をすべて消去しますか？"));
+    QCOMPARE(f.Desktop.Messages[0].Icon, QMessageBox::Question);
+    QCOMPARE(f.Desktop.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(f.Rows(), 2);
+    QCOMPARE(f.Record.Checks().size(), std::size_t{2});
+
+    f.Window.BtnClear->click();
+    QCOMPARE(f.Rows(), 0);
+    QVERIFY(f.Record.Checks().empty());
+    QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 0 枚　当せん 0 枚"));
+    QCOMPARE(f.Window.LabPaste->text(), QString());
+
+    // Nothing to lose: no question.
+    f.Window.BtnClear->click();
+    QCOMPARE(f.Desktop.Messages.size(), 2);
+    // The list starts again from the first check.
+    f.Check("7");
+    QCOMPARE(WithoutTimes(f.Lines()), QStringList{QStringLiteral("7　３等 当せんの可能性あり")});
+}
+
+void TRecordWindowTest::CtrlCCopiesTheSelectedLinesInListOrder()
+{
+    TRecordFixture f;
+    f.Paste(QStringLiteral("834131 43 7"));
+    f.Window.ShowBeside(f.Main);
+    QVERIFY(QTest::qWaitForWindowActive(&f.Window));
+    f.Window.RecordList->setFocus();
+    QItemSelectionModel& selection = *f.Window.RecordList->selectionModel();
+    selection.select(f.Line(2), QItemSelectionModel::Select);
+    selection.select(f.Line(0), QItemSelectionModel::Select);
+    QGuiApplication::clipboard()->clear();
+
+    QTest::keyClick(f.Window.RecordList, Qt::Key_C, Qt::ControlModifier);
+
+    const QStringList lines = f.Lines();
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines[0] + u'\n' + lines[2] + u'\n');
+}
+
+void TRecordWindowTest::ClosingHidesAndKeepsTheRecord()
+{
+    TRecordFixture f;
+    f.Check("43");
+    f.Window.ShowBeside(f.Main);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+    QPointer<TRecordWindow> window(&f.Window);
+
+    QVERIFY(f.Window.close());
+
+    QVERIFY(window);
+    QVERIFY(!f.Window.isVisible());
+    f.Check("7");
+    f.Window.ShowBeside(f.Main);
+    QCOMPARE(f.Rows(), 2);
+}
+
+void TRecordWindowTest::ListAndSummaryHaveAccessibleNames()
+{
+    TRecordFixture f;
+    QCOMPARE(AccessibleText(*f.Window.RecordList, QAccessible::Name), QStringLiteral("確認の記録"));
+    QCOMPARE(AccessibleText(*f.Window.LabSummary, QAccessible::Name), QStringLiteral("集計"));
+    QCOMPARE(f.Window.windowTitle(), QStringLiteral("確認の記録"));
+}
+
+void TRecordWindowTest::ComesUpBesideTheMainWindow()
+{
+    TRecordFixture f;
+    f.Main.setGeometry(100, 100, 200, 150);
+    f.Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Main));
+    const QRect main = f.Main.frameGeometry();
+
+    f.Window.ShowBeside(f.Main);
+
+    QCOMPARE(f.Window.pos(), QPoint(main.left() + main.width(), main.top()));
+    QVERIFY(f.Window.isVisible());
+    QVERIFY(!f.Window.isModal());
+}
+
+QTEST_MAIN(TRecordWindowTest)
+#include "RecordWindowTest.moc"
