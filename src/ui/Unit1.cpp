@@ -621,8 +621,8 @@ void TForm1::BtnOkClick()
 {
     const std::string entry = Edit->Cp932TextLossy();
     TPrizeTable table = Grp->Table();
-    RecordCheck(entry, table);
     const TTableCheckResult result = CheckPrizeTable(entry, table);
+    RecordCheck(entry, table, result);
     Grp->ShowCheck(table, result);
     DesktopRef.Beep(result.AnyMatched ? TSound::Match : TSound::NoMatch);
     Edit->setFocus();
@@ -630,10 +630,10 @@ void TForm1::BtnOkClick()
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
 }
 
-void TForm1::RecordCheck(std::string_view entry, TPrizeTable table)
+void TForm1::RecordCheck(std::string_view entry, const TPrizeTable& table, const TTableCheckResult& result)
 {
     // A screen reader following the focus finds the result on the entry.
-    if (const TRecordedCheck* check = Record.Check(entry, table, CurrentRecordTime()))
+    if (const TRecordedCheck* check = Record.Add(entry, table, result, CurrentRecordTime()))
         Edit->setAccessibleDescription(FromCp932(SpokenResult(*check)));
     if (RecordWindow)
         RecordWindow->ShowNewChecks();

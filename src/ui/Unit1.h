@@ -204,7 +204,7 @@ private:
     void WarnNoDataFolder();
     bool FieldKeyPress(const QKeyEvent& event);
     // The check into the record, its result onto the entry for a screen reader.
-    void RecordCheck(std::string_view entry, TPrizeTable table);
+    void RecordCheck(std::string_view entry, const TPrizeTable& table, const TTableCheckResult& result);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;

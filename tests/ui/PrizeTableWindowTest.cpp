@@ -310,13 +310,14 @@ void TPrizeTableWindowTest::CheckOnThe2019TableColoursTheRightFields_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("marks");
     QTest::addColumn<bool>("matched");
-    QTest::newRow("second prize") << "5037" << ".|H|..." << true;
-    QTest::newRow("third prize, first number") << "73" << ".|.|H.." << true;
-    QTest::newRow("third prize, last number") << "84" << ".|.|..H" << true;
-    QTest::newRow("first prize") << "455756" << "H|.|..." << true;
-    QTest::newRow("first prize still possible") << "56" << "P|.|..." << true;
-    QTest::newRow("second prize still possible") << "7" << ".|P|..." << true;
-    QTest::newRow("nothing") << "12" << ".|.|..." << false;
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("second prize") << "5037" << ".|H|..." << true << "２等 当せん";
+    QTest::newRow("third prize, first number") << "73" << ".|.|H.." << true << "３等 当せん";
+    QTest::newRow("third prize, last number") << "84" << ".|.|..H" << true << "３等 当せん";
+    QTest::newRow("first prize") << "455756" << "H|.|..." << true << "１等 当せん";
+    QTest::newRow("first prize still possible") << "56" << "P|.|..." << true << "１等 当せんの可能性あり";
+    QTest::newRow("second prize still possible") << "7" << ".|P|..." << true << "２等 当せんの可能性あり";
+    QTest::newRow("nothing") << "12" << ".|.|..." << false << "はずれ";
 }
 
 void TPrizeTableWindowTest::CheckOnThe2019TableColoursTheRightFields()
@@ -324,6 +325,7 @@ void TPrizeTableWindowTest::CheckOnThe2019TableColoursTheRightFields()
     QFETCH(QString, entry);
     QFETCH(QString, marks);
     QFETCH(bool, matched);
+    QFETCH(QString, spoken);
     T2019Window window;
     TForm1& form = *window.Form;
     form.Edit->setFocus();
@@ -332,6 +334,9 @@ void TPrizeTableWindowTest::CheckOnThe2019TableColoursTheRightFields()
     QCOMPARE(ShownMarks(form), marks);
     QCOMPARE(window.Desktop.Sounds, QList<TSound>{matched ? TSound::Match : TSound::NoMatch});
     QCOMPARE(form.Edit->selectedText(), entry);
+    // The record has the check by the table's prize names.
+    QCOMPARE(form.Record.Checks().size(), std::size_t{1});
+    QCOMPARE(form.Edit->accessibleDescription(), entry + u' ' + spoken);
     QCOMPARE(form.PrizeField(3, 3)->accessibleDescription(),
              marks.endsWith(u'H') ? QStringLiteral("当せん") : QStringLiteral("はずれ"));
 }
