@@ -5,6 +5,7 @@
 //   start-up probes beside this benchmark (tavinko_startup_probe starts the
 //   program's window, tavinko_bare_probe the bare one);
 // - creating and first showing TForm1 (start-up load included) in this process;
+// - the same from a file of a table of 8 rows of 6 numbers, over the 2004 file;
 // - the latency of a keystroke that completes an auto-check: the key event
 //   through CheckNumber, the colours and the window's repaint of what changed.
 
@@ -15,6 +16,7 @@
 #include "IniFile.h"
 #include "QuietDesktop.h"
 #include "Settings.h"
+#include "PrizeTable.h"
 #include "Unit1.h"
 #include "WinningNumberFile.h"
 
@@ -52,7 +54,7 @@ struct TProgramFolder {
     fs::path Folder;
     TForm1Folders Folders;  // the window's program folder
 
-    explicit TProgramFolder(int autoDigits)
+    explicit TProgramFolder(int autoDigits, const TPrizeTable& table = TableOf2004(Default2004Numbers()))
     {
         std::string pattern = (fs::temp_directory_path() / "tavinko-window-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -64,7 +66,7 @@ struct TProgramFolder {
         Folders.Program = QFile::decodeName(Folder.c_str());
         const std::string numbers = *folder + "/numbers.dat";
         const std::string settings = *folder + "/tavinko.ini";
-        if (!SaveWinningNumbers(numbers, Default2004Numbers())
+        if (!SavePrizeTable(numbers, table)
             || !WriteIniString("Data", "File", numbers, settings)
             || !WriteIniString("Data", "Auto", std::to_string(autoDigits), settings))
             throw std::runtime_error("cannot write the bench folder");
@@ -115,6 +117,32 @@ void BM_CreateShowMainWindow(benchmark::State& state)
     }
 }
 
+// The largest table the window takes: 8 rows of 6 numbers of 6 digits.
+TPrizeTable LargestTable()
+{
+    TPrizeTable table;
+    for (std::size_t row = 1; row <= MaxPrizeRows; ++row)
+        table.push_back({DefaultPrizeName(row), MaxPrizeDigits, std::vector<std::string>(MaxRowNumbers, "123456"), {}});
+    return table;
+}
+
+// As BM_CreateShowMainWindow, from a file of the largest table.
+void BM_CreateShowLargestTable(benchmark::State& state)
+{
+    static const TProgramFolder folder(0, LargestTable());
+    TQuietDesktop desktop;
+    for (auto _ : state) {
+        auto window = BuildForm(desktop, folder.Folders);
+        ShowFirstTime(*window);
+        state.PauseTiming();
+        if (static_cast<TForm1&>(*window).SlotFields().size() != MaxPrizeRows * MaxRowNumbers)
+            state.SkipWithError("the table was not shown");
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 std::vector<double> KeystrokeSeconds;
 
 void SendKey(QWidget& widget, Qt::Key key, const QString& text)
@@ -147,7 +175,7 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
     ShowFirstTime(form);
     form.Edit->setFocus();
     TPaintCounter counter;
-    form.Edit5_2->installEventFilter(&counter);
+    form.Edit5_2()->installEventFilter(&counter);
     KeystrokeSeconds.clear();
     for (auto _ : state) {
         // The first digit replaces the checked entry; the second completes the
@@ -161,7 +189,7 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         KeystrokeSeconds.push_back(took.count());
-        if (counter.Paints == paints || FieldMark(*form.Edit5_2) != smHit) {
+        if (counter.Paints == paints || FieldMark(*form.Edit5_2()) != smHit) {
             state.SkipWithError("the keystroke did not complete a check and a repaint");
             break;
         }
@@ -170,6 +198,7 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
 
 BENCHMARK(BM_CreateShowBareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateShowMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateShowLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeCompletingAutoCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 struct TStart {
@@ -275,6 +304,9 @@ int main(int argc, char** argv)
     PrintGoal("create and first show, main window over bare window",
               Ratio(reporter.Seconds("BM_CreateShowMainWindow"), reporter.Seconds("BM_CreateShowBareWindow")),
               "", TGoal::AtMost, 1.3);
+    PrintGoal("create and first show with a table of 8 rows x 6 numbers, over the 2004 table",
+              Ratio(reporter.Seconds("BM_CreateShowLargestTable"), reporter.Seconds("BM_CreateShowMainWindow")), "",
+              TGoal::Below, 1.3);
     const auto median = Median(KeystrokeSeconds);
     PrintGoal("median keystroke completing an auto-check", Ratio(median, 1e-3), " ms", TGoal::Below, 1.0);
     return 0;

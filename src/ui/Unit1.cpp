@@ -5,12 +5,15 @@
 #include "Cp932Text.h"
 #include "Desktop.h"
 #include "DigitEdit.h"
+#include "LayoutFonts.h"
 #include "HostPath.h"
 #include "LabelFit.h"
 #include "IniFile.h"
-#include "NumberCheck.h"
 #include "NumberEntry.h"
 #include "Placement.h"
+#include "PrizeGrid.h"
+#include "PrizeTable.h"
+#include "PrizeTableEditor.h"
 #include "RecordWindow.h"
 #include "Settings.h"
 #include "TopLineBevel.h"
@@ -24,7 +27,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -47,7 +49,9 @@ namespace {
 
 constexpr int ClientWidth = 341;
 constexpr int ClientHeight = 177;
-constexpr const char* MarkProperty = "Mark";
+constexpr int GrpLeft = 132;
+constexpr int GrpTop = 8;
+constexpr int GrpMargin = 8;  // between the group box and the client's right and bottom edges
 constexpr const char* TagProperty = "Tag";
 
 // Shown after AppTitle in the usage box.
@@ -68,25 +72,6 @@ std::filesystem::path HostPath(const QString& name)
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-// The layouts' face; InstallFontSubstitutions maps it to IPA fonts.
-QFont LayoutFont(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-// The ten digit fields. IPAPGothic keeps MS PGothic's kana and kanji, but its
-// half-width digits are 0.63 em wide against MS PGothic's 0.5 em: six would
-// not fit a 57-pixel field. IPAGothic's digits are 0.5 em.
-QFont DigitFieldFont(int pixels, bool bold = false)
-{
-    QFont font = LayoutFont(pixels, bold);
-    font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("IPAGothic"), font.family()});
-    return font;
-}
-
 struct TLabelRow {
     QLabel* TForm1::*Member;
     const char* Name;
@@ -98,14 +83,6 @@ constexpr TLabelRow EntryLabels[] = {
     {&TForm1::Lab1, "Lab1", 8, 12, "下１桁～６桁:"},
     {&TForm1::Lab2, "Lab2", 80, 12, "（"},
     {&TForm1::Lab3, "Lab3", 108, 12, "桁）"},
-};
-
-constexpr TLabelRow PrizeLabels[] = {
-    {&TForm1::LabT1, "LabT1", 8, 22, "１等(\u3000 ６桁):"},
-    {&TForm1::LabT2, "LabT2", 8, 50, "２等(下５桁):"},
-    {&TForm1::LabT3, "LabT3", 8, 78, "３等(下４桁):"},
-    {&TForm1::LabT4, "LabT4", 8, 106, "４等(下３桁):"},
-    {&TForm1::LabT5, "LabT5", 8, 134, "５等(下２桁):"},
 };
 
 // In tab order: the calculator's rows 7 8 9, 4 5 6, 1 2 3, then 0.
@@ -120,18 +97,6 @@ constexpr TKeyRow KeypadKeys[] = {
     {&TForm1::BtnN4, 4, 8, 88},   {&TForm1::BtnN5, 5, 48, 88},   {&TForm1::BtnN6, 6, 88, 88},
     {&TForm1::BtnN1, 1, 8, 116},  {&TForm1::BtnN2, 2, 48, 116},  {&TForm1::BtnN3, 3, 88, 116},
     {&TForm1::BtnN0, 0, 8, 144},
-};
-
-// Slot order, which is also the tab order inside the group box.
-struct TSlotFieldRow {
-    TDigitEdit* TForm1::*Member;
-    int Left, Top, Width;
-};
-
-constexpr TSlotFieldRow SlotFieldRows[SlotCount] = {
-    {&TForm1::Edit1_1, 72, 19, 57},  {&TForm1::Edit1_2, 136, 19, 57}, {&TForm1::Edit2_1, 72, 47, 57},
-    {&TForm1::Edit3_1, 72, 75, 57},  {&TForm1::Edit3_2, 136, 75, 57}, {&TForm1::Edit4_1, 72, 103, 57},
-    {&TForm1::Edit5_1, 72, 131, 37}, {&TForm1::Edit5_2, 114, 131, 37}, {&TForm1::Edit5_3, 156, 131, 37},
 };
 
 struct TMenuItemRow {
@@ -157,6 +122,7 @@ const std::vector<TMenuRow>& MenuTree()
          {
              {&TForm1::mmmOpen, "mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, -1},
              {&TForm1::mmmSave, "mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), 1, -1},
+             {&TForm1::mmmEdit, "mmmEdit", "等級の編集(&E)...", {}, -1, -1},
              {&TForm1::mmmRecord, "mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), -1, -1},
              {&TForm1::mmm100, "mmm100", "-", {}, -1, -1},
              {&TForm1::mmmExit, "mmmExit", "アプリケーションの終了(&X)", {}, 2, -1},
@@ -180,34 +146,6 @@ const std::vector<TMenuRow>& MenuTree()
          }},
     };
     return tree;
-}
-
-// "１等 1", "２等", ...: the prize and, where a prize has several, the slot's number.
-QString SlotAccessibleName(std::size_t slot)
-{
-    const TPrizeSlot& prize = PrizeSlots[slot];
-    int number = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < SlotCount; ++i) {
-        if (PrizeSlots[i].Prize != prize.Prize)
-            continue;
-        ++count;
-        if (i <= slot)
-            ++number;
-    }
-    const QString name = QString(QChar(u'０' + prize.Prize)) + u'等';
-    return count > 1 ? name + u' ' + QString::number(number) : name;
-}
-
-QString MarkDescription(TSlotMark mark)
-{
-    switch (mark) {
-    case smMiss: return QStringLiteral("はずれ");
-    case smHit: return QStringLiteral("当せん");
-    case smPossible: return QStringLiteral("当せんの可能性あり");
-    case smUnchecked: break;
-    }
-    return QStringLiteral("未確認");
 }
 
 void SetCaption(QLabel& label, const QString& caption)
@@ -269,30 +207,6 @@ QIcon MainIcon()
     return icon;
 }
 
-QColor ToQColor(TColor colour, const QWidget& widget)
-{
-    if (colour == clBtnFace)
-        return widget.palette().color(QPalette::Button);
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-TSlotMark FieldMark(const QLineEdit& field)
-{
-    return static_cast<TSlotMark>(field.property(MarkProperty).toInt());
-}
-
-void SetFieldMark(QLineEdit& field, TSlotMark mark)
-{
-    if (field.property(MarkProperty).isValid() && FieldMark(field) == mark)
-        return;
-    field.setProperty(MarkProperty, static_cast<int>(mark));
-    QPalette palette = field.palette();
-    palette.setColor(QPalette::Base, ToQColor(MarkColour(mark), field));
-    palette.setColor(QPalette::Text, Qt::black);
-    field.setPalette(palette);
-    field.setAccessibleDescription(MarkDescription(mark));
-}
-
 TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
     : QMainWindow(parent), DesktopRef(desktop), Folders(std::move(folders))
 {
@@ -306,6 +220,10 @@ TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
     } catch (const std::exception& error) {
         ShowException(DesktopRef, QString::fromLocal8Bit(error.what()));
     }
+    // Built once, with the table the start-up loaded; when it loaded none,
+    // the nine empty fields of the layout.
+    if (Grp->RowCount() == 0)
+        ShowTable(TableOf2004({}));
 }
 
 TForm1::~TForm1()
@@ -347,8 +265,13 @@ void TForm1::BuildWindow()
         previous = this->*key.Member;
     }
     setTabOrder(previous, BtnOk);
-    previous = BtnOk;
-    for (QLineEdit* field : SlotFields) {
+    ChainTabOrder();
+}
+
+void TForm1::ChainTabOrder()
+{
+    QWidget* previous = BtnOk;
+    for (QLineEdit* field : SlotFields()) {
         setTabOrder(previous, field);
         previous = field;
     }
@@ -392,27 +315,50 @@ void TForm1::BuildKeypad(QWidget& client)
 
 void TForm1::BuildSlots(QWidget& client)
 {
-    Grp = new QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), &client);
-    Grp->setObjectName(QStringLiteral("Grp"));
-    Grp->setGeometry(132, 8, 201, 161);
+    Grp = new TPrizeGrid(*this, &client);
+    Grp->move(GrpLeft, GrpTop);
+    // Its rows come with the table of the start-up (see the constructor).
+}
 
-    BuildLabels(*this, PrizeLabels, *Grp);
+QLabel* TForm1::PrizeLabel(std::size_t row) const
+{
+    return row >= 1 && row <= Grp->RowCount() ? Grp->Label(row - 1) : nullptr;
+}
 
-    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
-        const TSlotFieldRow& row = SlotFieldRows[slot];
-        auto* field = new TDigitEdit(static_cast<std::size_t>(PrizeSlots[slot].Width),
-                                     TDigitEdit::TFocusOut::DropSelection, Grp);
-        field->setObjectName(QString::fromLatin1(PrizeSlots[slot].ControlName.data(),
-                                                 static_cast<qsizetype>(PrizeSlots[slot].ControlName.size())));
-        field->setGeometry(row.Left, row.Top, row.Width, 23);
-        field->setFont(DigitFieldFont(15));
-        field->setAccessibleName(SlotAccessibleName(slot));
-        SetFieldMark(*field, smUnchecked);
-        field->installEventFilter(this);
-        connect(field, &QLineEdit::textChanged, this, [this, slot] { SlotFieldChange(slot); });
-        this->*row.Member = field;
-        SlotFields[slot] = field;
-    }
+TDigitEdit* TForm1::PrizeField(std::size_t row, std::size_t number) const
+{
+    if (row < 1 || row > Grp->RowCount() || number < 1 || number > Grp->NumberCount(row - 1))
+        return nullptr;
+    return Grp->Field(row - 1, number - 1);
+}
+
+const std::vector<TDigitEdit*>& TForm1::SlotFields() const
+{
+    return Grp->Fields();
+}
+
+void TForm1::ShowTable(const TPrizeTable& table)
+{
+    Grp->SetTable(table);
+    // The same rows again keep the fields: a text that stays keeps its mark.
+    Grp->SetAllMarks(smUnchecked);
+    FitToGrid();
+    ChainTabOrder();
+}
+
+void TForm1::FitToGrid()
+{
+    // The keypad's side stays as laid out; the group box takes what its rows need.
+    const QSize client(std::max(ClientWidth, GrpLeft + Grp->width() + GrpMargin),
+                       std::max(ClientHeight, GrpTop + Grp->height() + GrpMargin));
+    QWidget& area = *centralWidget();
+    if (area.size() == client)
+        return;
+    area.setFixedSize(client);
+    Bev1->resize(client.width(), Bev1->height());
+    layout()->activate();
+    if (Shown)
+        Centring->Centre();
 }
 
 void TForm1::BuildMenu()
@@ -443,8 +389,26 @@ void TForm1::BuildMenu()
         }
     }
 
+    BuildNewMenu();
+
     Image1 = {QIcon(QStringLiteral(":/icons/open.png")), QIcon(QStringLiteral(":/icons/save.png")),
               QIcon(QStringLiteral(":/icons/exit.png"))};
+}
+
+void TForm1::BuildNewMenu()
+{
+    // After Save: one item per draw's table.
+    mmmNew = new QMenu(QStringLiteral("新しい構成(&N)"), mmmFile);
+    mmmNew->setObjectName(QStringLiteral("mmmNew"));
+    mmmNew->menuAction()->setObjectName(QStringLiteral("mmmNew"));
+    mmmFile->insertMenu(mmmEdit, mmmNew);
+    const std::vector<TPrizeTemplate> templates = PrizeTemplates();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        QAction* item = mmmNew->addAction(FromCp932(templates[i].MenuLabel));
+        item->setObjectName(QStringLiteral("mmmNew%1").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, table = templates[i].Table] { mmmNewClick(table); });
+        NewItems.push_back(item);
+    }
 }
 
 // A file dialog costs more to build than the whole window: each is built on
@@ -484,7 +448,7 @@ void TForm1::FormCreate()
         AutoCheckDigits = 0;
         WarnNoDataFolder();
         AutoItems[0]->setChecked(true);
-        SetSlotTexts(Default2004Numbers());
+        ShowTable(TableOf2004(Default2004Numbers()));
         setWindowTitle(AppTitle);
         return;
     }
@@ -529,7 +493,13 @@ std::optional<std::string> TForm1::LoadAtStartup()
     AutoItems[static_cast<std::size_t>(startup.AutoCheckDigits)]->setChecked(true);
     if (startup.File.Created2004)
         ShowCreatedNotice(startup.File.Created2004Fault);
-    SetSlotTexts(startup.Numbers);
+    // An invalid table is named; its nine keys come up as the 2004 table.
+    const TLoadedTable loaded = LoadPrizeTable(startup.File.Path);
+    if (loaded.Error)
+        Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(startup.File.Path))
+             + FromCp932(*loaded.Error)
+             + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。"));
+    ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
     Save1FileName = startup.File.Path;
     return startup.File.Path;
@@ -556,12 +526,6 @@ void TForm1::ShowCreatedNotice(TStoreFault fault)
                           AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
-void TForm1::SetSlotTexts(const TWinningNumbers& numbers)
-{
-    for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        SlotFields[slot]->SetCp932Text(numbers[slot]);
-}
-
 void TForm1::showEvent(QShowEvent* event)
 {
     // Once, before the first showing; a restore from minimised comes here too.
@@ -574,8 +538,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    for (QLineEdit* field : SlotFields)
-        SetFieldMark(*field, smUnchecked);
+    Grp->SetAllMarks(smUnchecked);
     SuppressEntryChange = false;
     // No operating-system version to ask here: the face of the later systems.
     QFont windowFont = font();
@@ -583,10 +546,7 @@ void TForm1::FormShow()
     setFont(windowFont);
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();  // labels size themselves to their caption
-    // A prize's label keeps a free pixel before the first field of its row.
-    for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        if (slot == 0 || PrizeSlots[slot - 1].Prize != PrizeSlots[slot].Prize)
-            FitBefore(*(this->*PrizeLabels[PrizeSlots[slot].Prize - 1].Member), SlotFields[slot]->x());
+    FitToGrid();
     Centring->Centre();
 }
 
@@ -629,17 +589,12 @@ void TForm1::EditChange()
     const std::size_t length = Cp932Length(Edit->text());
     if (const auto caption = DigitCountCaption(length))
         SetCaption(*Lab2, FromCp932(*caption));
-    // Only Edit1_1 is asked: a check colours all nine, so it stands for them.
-    if (FieldMark(*Edit1_1) != smUnchecked)
-        for (QLineEdit* field : SlotFields)
-            SetFieldMark(*field, smUnchecked);
+    // Only the first field (Edit1_1) is asked: a check colours them all, so
+    // it stands for them.
+    if (!SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked)
+        Grp->SetAllMarks(smUnchecked);
     if (IsAutoCheckDue(length, AutoCheckDigits))
         BtnOk->click();
-}
-
-void TForm1::SlotFieldChange(std::size_t slot)
-{
-    SetFieldMark(*SlotFields[slot], smUnchecked);
 }
 
 void TForm1::BtnN0Click(QPushButton& button)
@@ -665,33 +620,20 @@ void TForm1::BtnN0Click(QPushButton& button)
 void TForm1::BtnOkClick()
 {
     const std::string entry = Edit->Cp932TextLossy();
-    TWinningNumbers numbers;
-    std::array<bool, SlotCount> storable{};
-    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
-        const auto bytes = SlotFields[slot]->Cp932Text();
-        // A text CP932 cannot hold is compared as it converts, never written back.
-        storable[slot] = bytes.has_value();
-        numbers[slot] = bytes ? *bytes : SlotFields[slot]->Cp932TextLossy();
-    }
-    const TWinningNumbers before = numbers;
-    const TCheckResult result = CheckNumber(entry, numbers);
-    RecordCheck(entry, TableOf2004(before));
-    // Texts first: writing a field's text turns it white.
-    for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        if (storable[slot] && numbers[slot] != before[slot])
-            SlotFields[slot]->SetCp932Text(numbers[slot]);
-    for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        SetFieldMark(*SlotFields[slot], result.Marks[slot]);
+    TPrizeTable table = Grp->Table();
+    const TTableCheckResult result = CheckPrizeTable(entry, table);
+    RecordCheck(entry, table, result);
+    Grp->ShowCheck(table, result);
     DesktopRef.Beep(result.AnyMatched ? TSound::Match : TSound::NoMatch);
     Edit->setFocus();
     if (!Edit->text().isEmpty())
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
 }
 
-void TForm1::RecordCheck(std::string_view entry, TPrizeTable table)
+void TForm1::RecordCheck(std::string_view entry, const TPrizeTable& table, const TTableCheckResult& result)
 {
     // A screen reader following the focus finds the result on the entry.
-    if (const TRecordedCheck* check = Record.Check(entry, table, CurrentRecordTime()))
+    if (const TRecordedCheck* check = Record.Add(entry, table, result, CurrentRecordTime()))
         Edit->setAccessibleDescription(FromCp932(SpokenResult(*check)));
     if (RecordWindow)
         RecordWindow->ShowNewChecks();
@@ -701,10 +643,7 @@ void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
 {
     if (numbers.empty())
         return;
-    TWinningNumbers texts;
-    for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        texts[slot] = ToCp932Lossy(SlotFields[slot]->text());
-    TPrizeTable table = TableOf2004(texts);
+    TPrizeTable table = Grp->Table();
     const TRecordTime time = CurrentRecordTime();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Record.Check(numbers[i], table, time);
@@ -719,6 +658,7 @@ void TForm1::ConnectMenuCommands()
 {
     connect(mmmOpen, &QAction::triggered, this, [this] { mmmOpenClick(); });
     connect(mmmSave, &QAction::triggered, this, [this] { mmmSaveClick(); });
+    connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
     connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
     connect(mmmExit, &QAction::triggered, this, [this] { mmmExitClick(); });
     connect(mmmUse, &QAction::triggered, this, [this] { mmmUseClick(); });
@@ -763,32 +703,17 @@ void TForm1::mmmOpenClick()
         Warn(QStringLiteral("指定したファイルは開けません。"));
         return;
     }
-    TStoreFault fault = TStoreFault::None;
-    const TWinningNumbers numbers = LoadWinningNumbers(*path, fault);
-    if (fault == TStoreFault::FileTooLarge) {
-        // Read as no file: nothing of it comes in, nothing moves to it.
-        Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path))
-             + FromCp932(StoreFaultText(fault)));
+    // A file too large to read or an invalid table: nothing of it comes in,
+    // nothing moves to it.
+    const TLoadedTable loaded = LoadPrizeTable(*path);
+    if (loaded.Error) {
+        Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path)) + FromCp932(*loaded.Error));
         return;
     }
     Save1FileName = *path;
-    SetSlotTexts(numbers);
+    ShowTable(loaded.Table);
     WriteFileSetting(*path);
-    for (QLineEdit* field : SlotFields)
-        SetFieldMark(*field, smUnchecked);
     setWindowTitle(CaptionForFile(*path));
-}
-
-const QLineEdit* TForm1::ReadStorableSlotTexts(TWinningNumbers& numbers) const
-{
-    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
-        // Unedited since it was loaded: the very bytes it was loaded with.
-        auto bytes = SlotFields[slot]->Cp932Text();
-        if (!bytes || !IsStorableIniValue(*bytes))
-            return SlotFields[slot];
-        numbers[slot] = std::move(*bytes);
-    }
-    return nullptr;
 }
 
 void TForm1::mmmSaveClick()
@@ -798,14 +723,14 @@ void TForm1::mmmSaveClick()
         return;
     Save1FileName = *path;
     // Pasted text may hold what a file cannot: say which field, write nothing.
-    TWinningNumbers numbers;
-    if (const QLineEdit* field = ReadStorableSlotTexts(numbers)) {
+    TPrizeTable table;
+    if (const QLineEdit* field = Grp->ReadStorableTable(table)) {
         Warn(QStringLiteral("「%1」の欄に、ファイルに保存できない文字か改行があります。\r\n"
                             "構成は保存しませんでした。")
                  .arg(field->accessibleName()));
         return;
     }
-    if (const TStoreFault fault = StoreWinningNumbers(*path, numbers); fault != TStoreFault::None) {
+    if (const TStoreFault fault = StorePrizeTable(*path, table); fault != TStoreFault::None) {
         // Nothing moves to a file that was not written.
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
              + FromCp932(StoreFaultText(fault)));
@@ -814,6 +739,27 @@ void TForm1::mmmSaveClick()
     Open1FileName = *path;
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
+}
+
+void TForm1::mmmNewClick(const TPrizeTable& table)
+{
+    ShowTable(table);
+    // No file yet: the first Save asks for a name, and nothing is written before.
+    Open1FileName.clear();
+    Save1FileName.clear();
+    setWindowTitle(QStringLiteral("無題 - ") + AppTitle);
+}
+
+void TForm1::mmmEditClick()
+{
+    TPrizeTableEditor editor(DesktopRef, Grp->Table(), this);
+    DesktopRef.RunModal(editor);
+    if (editor.result() != QDialog::Accepted)
+        return;
+    Grp->Reshape(editor.Table(), editor.Origins());
+    Grp->SetAllMarks(smUnchecked);
+    FitToGrid();
+    ChainTabOrder();
 }
 
 void TForm1::mmmRecordClick()

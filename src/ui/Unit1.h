@@ -1,10 +1,12 @@
 #pragma once
-// The main window: number entry, keypad, check button, the nine winning
-// numbers and the menu; the start-up load and the check.
+// The main window: number entry, keypad, check button, the winning numbers
+// of the prize table in use and the menu; the start-up load and the check.
 
 #include "CheckRecord.h"
 #include "DigitEdit.h"
+#include "PrizeGrid.h"
 #include "PrizeSlots.h"
+#include "PrizeTable.h"
 #include "Settings.h"
 
 #include <QIcon>
@@ -21,7 +23,6 @@
 class QAction;
 class QActionGroup;
 class QFileDialog;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QKeyEvent;
@@ -46,13 +47,6 @@ QString CaptionForFile(std::string_view cp932Path);
 
 // The application icon MAINICON in its three sizes.
 QIcon MainIcon();
-
-// A TColor as the widget shows it: clBtnFace is its palette's button colour.
-QColor ToQColor(TColor colour, const QWidget& widget);
-
-// A slot field's mark, held by the field and shown as its background.
-TSlotMark FieldMark(const QLineEdit& field);
-void SetFieldMark(QLineEdit& field, TSlotMark mark);
 
 // Where the main window looks for its files; host paths.
 struct TForm1Folders {
@@ -90,26 +84,34 @@ public:
     QPushButton* BtnN8 = nullptr;
     QPushButton* BtnN9 = nullptr;
     QPushButton* BtnOk = nullptr;
-    QGroupBox* Grp = nullptr;
-    QLabel* LabT1 = nullptr;
-    QLabel* LabT2 = nullptr;
-    QLabel* LabT3 = nullptr;
-    QLabel* LabT4 = nullptr;
-    QLabel* LabT5 = nullptr;
-    TDigitEdit* Edit1_1 = nullptr;
-    TDigitEdit* Edit1_2 = nullptr;
-    TDigitEdit* Edit2_1 = nullptr;
-    TDigitEdit* Edit3_1 = nullptr;
-    TDigitEdit* Edit3_2 = nullptr;
-    TDigitEdit* Edit4_1 = nullptr;
-    TDigitEdit* Edit5_1 = nullptr;
-    TDigitEdit* Edit5_2 = nullptr;
-    TDigitEdit* Edit5_3 = nullptr;
+    TPrizeGrid* Grp = nullptr;  // the winning numbers of the table in use
+    // The labels and fields of the 2004 table by their names (none when the
+    // table in use has no such row or number).
+    QLabel* LabT1() const { return PrizeLabel(1); }
+    QLabel* LabT2() const { return PrizeLabel(2); }
+    QLabel* LabT3() const { return PrizeLabel(3); }
+    QLabel* LabT4() const { return PrizeLabel(4); }
+    QLabel* LabT5() const { return PrizeLabel(5); }
+    TDigitEdit* Edit1_1() const { return PrizeField(1, 1); }
+    TDigitEdit* Edit1_2() const { return PrizeField(1, 2); }
+    TDigitEdit* Edit2_1() const { return PrizeField(2, 1); }
+    TDigitEdit* Edit3_1() const { return PrizeField(3, 1); }
+    TDigitEdit* Edit3_2() const { return PrizeField(3, 2); }
+    TDigitEdit* Edit4_1() const { return PrizeField(4, 1); }
+    TDigitEdit* Edit5_1() const { return PrizeField(5, 1); }
+    TDigitEdit* Edit5_2() const { return PrizeField(5, 2); }
+    TDigitEdit* Edit5_3() const { return PrizeField(5, 3); }
+    // Row and number from 1, as in the names LabTR and EditR_K.
+    QLabel* PrizeLabel(std::size_t row) const;
+    TDigitEdit* PrizeField(std::size_t row, std::size_t number) const;
 
     QMenuBar* Menu1 = nullptr;
     QMenu* mmmFile = nullptr;
     QAction* mmmOpen = nullptr;
     QAction* mmmSave = nullptr;
+    QMenu* mmmNew = nullptr;           // the empty sets of the draws' tables
+    std::vector<QAction*> NewItems;    // its items, in the order of the draws
+    QAction* mmmEdit = nullptr;
     QAction* mmmRecord = nullptr;
     QAction* mmm100 = nullptr;
     QAction* mmmExit = nullptr;
@@ -144,7 +146,8 @@ public:
     TRecordWindow* RecordWindow = nullptr;
 
     // The same controls by role.
-    std::array<TDigitEdit*, SlotCount> SlotFields{};  // Edit1_1 ... Edit5_3, in slot order
+    // Every winning-number field, row by row: for the 2004 table Edit1_1 ... Edit5_3 in slot order.
+    const std::vector<TDigitEdit*>& SlotFields() const;
     std::array<QAction*, 7> AutoItems{};             // mmmAuto0 ... mmmAuto6, by Tag
 
     // Handlers.
@@ -154,10 +157,12 @@ public:
     void EditChange();
     void EditKeyPress(char& key);
     void BtnN0Click(QPushButton& button);
-    // Edit1_1Change ... Edit5_3Change: a slot field's own mark goes back to white.
-    void SlotFieldChange(std::size_t slot);
     void mmmOpenClick();
     void mmmSaveClick();
+    // A new set of the table with empty numbers, in no file yet.
+    void mmmNewClick(const TPrizeTable& table);
+    // The table editor on the table in use.
+    void mmmEditClick();
     void mmmRecordClick();
     void mmmAuto0Click(const QAction& item);
     void mmmExitClick();
@@ -168,10 +173,11 @@ public:
     // The start-up sequence's window steps; the path of the file in use, or
     // none when the "Auto" setting stopped it.
     std::optional<std::string> LoadAtStartup();
+    // The table's rows and numbers into the group box, all white; the window
+    // grows when the table needs more room.
+    void ShowTable(const TPrizeTable& table);
     // Pasted numbers: each checked and recorded in order, the last as if typed.
     void CheckPastedNumbers(const std::vector<std::string>& numbers);
-    // The nine texts into the slot fields, in slot order.
-    void SetSlotTexts(const TWinningNumbers& numbers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -182,23 +188,23 @@ private:
     void BuildEntry(QWidget& client);
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
+    void ChainTabOrder();
+    void FitToGrid();
     void BuildMenu();
+    void BuildNewMenu();
     QFileDialog& OpenDialog();
     QFileDialog& SaveDialog();
     void ConnectMenuCommands();
     // The CP932 path of the file accepted in a dialog, after it was shown
     // with `fileName`; none when cancelled or when the name has no CP932 form.
     std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
-    // The nine texts as a file stores them; else the first slot field whose
-    // text a file cannot hold (no CP932 form, a line end or NUL).
-    const QLineEdit* ReadStorableSlotTexts(TWinningNumbers& numbers) const;
     void Warn(const QString& text);
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
     bool FieldKeyPress(const QKeyEvent& event);
     // The check into the record, its result onto the entry for a screen reader.
-    void RecordCheck(std::string_view entry, TPrizeTable table);
+    void RecordCheck(std::string_view entry, const TPrizeTable& table, const TTableCheckResult& result);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;

@@ -15,7 +15,7 @@ const QStringList Texts2004{"834131", "", "24826", "4332", "7237", "411", "10", 
 QStringList Texts(const TForm1& form)
 {
     QStringList texts;
-    for (const QLineEdit* field : form.SlotFields)
+    for (const QLineEdit* field : form.SlotFields())
         texts << field->text();
     return texts;
 }

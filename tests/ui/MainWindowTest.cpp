@@ -39,7 +39,7 @@ namespace {
 QString Marks(const TForm1& form)
 {
     QString marks;
-    for (const QLineEdit* field : form.SlotFields) {
+    for (const QLineEdit* field : form.SlotFields()) {
         switch (FieldMark(*field)) {
         case smUnchecked: marks += u'W'; break;
         case smMiss: marks += u'.'; break;
@@ -54,7 +54,7 @@ QString Marks(const TForm1& form)
 QString Colours(const TForm1& form)
 {
     QString colours;
-    for (const QLineEdit* field : form.SlotFields) {
+    for (const QLineEdit* field : form.SlotFields()) {
         const QColor base = field->palette().color(QPalette::Active, QPalette::Base);
         if (base != field->palette().color(QPalette::Inactive, QPalette::Base))
             colours += u'?';
@@ -164,15 +164,15 @@ void TMainWindowTest::ControlsStandWhereTheLayoutPutsThem()
         {form->BtnN0, "BtnN0", {8, 144, 37, 25}, "０", 15},
         {form->BtnOk, "BtnOk", {48, 144, 77, 25}, "確認", 0},
         {form->Grp, "Grp", {132, 8, 201, 161}, nullptr, 0},
-        {form->Edit1_1, "Edit1_1", {72, 19, 57, 23}, nullptr, 15},
-        {form->Edit1_2, "Edit1_2", {136, 19, 57, 23}, nullptr, 15},
-        {form->Edit2_1, "Edit2_1", {72, 47, 57, 23}, nullptr, 15},
-        {form->Edit3_1, "Edit3_1", {72, 75, 57, 23}, nullptr, 15},
-        {form->Edit3_2, "Edit3_2", {136, 75, 57, 23}, nullptr, 15},
-        {form->Edit4_1, "Edit4_1", {72, 103, 57, 23}, nullptr, 15},
-        {form->Edit5_1, "Edit5_1", {72, 131, 37, 23}, nullptr, 15},
-        {form->Edit5_2, "Edit5_2", {114, 131, 37, 23}, nullptr, 15},
-        {form->Edit5_3, "Edit5_3", {156, 131, 37, 23}, nullptr, 15},
+        {form->Edit1_1(), "Edit1_1", {72, 19, 57, 23}, nullptr, 15},
+        {form->Edit1_2(), "Edit1_2", {136, 19, 57, 23}, nullptr, 15},
+        {form->Edit2_1(), "Edit2_1", {72, 47, 57, 23}, nullptr, 15},
+        {form->Edit3_1(), "Edit3_1", {72, 75, 57, 23}, nullptr, 15},
+        {form->Edit3_2(), "Edit3_2", {136, 75, 57, 23}, nullptr, 15},
+        {form->Edit4_1(), "Edit4_1", {72, 103, 57, 23}, nullptr, 15},
+        {form->Edit5_1(), "Edit5_1", {72, 131, 37, 23}, nullptr, 15},
+        {form->Edit5_2(), "Edit5_2", {114, 131, 37, 23}, nullptr, 15},
+        {form->Edit5_3(), "Edit5_3", {156, 131, 37, 23}, nullptr, 15},
     };
     for (const TPlaced& placed : controls) {
         QVERIFY2(placed.Control, placed.Name);
@@ -189,7 +189,7 @@ void TMainWindowTest::ControlsStandWhereTheLayoutPutsThem()
         QCOMPARE(key->property("Tag").toInt(), digit);
     }
     QVERIFY(form->BtnOk->isDefault());
-    for (const QLineEdit* field : form->SlotFields)
+    for (const QLineEdit* field : form->SlotFields())
         QCOMPARE(field->parentWidget(), form->Grp);
 
     // Labels size themselves to their caption; where they stand is fixed.
@@ -203,11 +203,11 @@ void TMainWindowTest::ControlsStandWhereTheLayoutPutsThem()
         {form->Lab1, "Lab1", {8, 12}, "下１桁～６桁:"},
         {form->Lab2, "Lab2", {80, 12}, "（"},
         {form->Lab3, "Lab3", {108, 12}, "桁）"},
-        {form->LabT1, "LabT1", {8, 22}, "１等(\u3000 ６桁):"},
-        {form->LabT2, "LabT2", {8, 50}, "２等(下５桁):"},
-        {form->LabT3, "LabT3", {8, 78}, "３等(下４桁):"},
-        {form->LabT4, "LabT4", {8, 106}, "４等(下３桁):"},
-        {form->LabT5, "LabT5", {8, 134}, "５等(下２桁):"},
+        {form->LabT1(), "LabT1", {8, 22}, "１等(\u3000 ６桁):"},
+        {form->LabT2(), "LabT2", {8, 50}, "２等(下５桁):"},
+        {form->LabT3(), "LabT3", {8, 78}, "３等(下４桁):"},
+        {form->LabT4(), "LabT4", {8, 106}, "４等(下３桁):"},
+        {form->LabT5(), "LabT5", {8, 134}, "５等(下２桁):"},
     };
     for (const TLabelled& labelled : labels) {
         QVERIFY2(labelled.Label, labelled.Name);
@@ -216,16 +216,16 @@ void TMainWindowTest::ControlsStandWhereTheLayoutPutsThem()
         QCOMPARE(labelled.Label->text(), QString::fromUtf8(labelled.Caption));
         QCOMPARE(labelled.Label->size(), labelled.Label->sizeHint());
     }
-    for (const QLabel* label : {form->LabT1, form->LabT5})
+    for (const QLabel* label : {form->LabT1(), form->LabT5()})
         QCOMPARE(label->parentWidget(), form->Grp);
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
     const QList<QWidget*> tabOrder{form->Edit,    form->BtnN7,   form->BtnN8,   form->BtnN9,
                                    form->BtnN4,   form->BtnN5,   form->BtnN6,   form->BtnN1,
                                    form->BtnN2,   form->BtnN3,   form->BtnN0,   form->BtnOk,
-                                   form->Edit1_1, form->Edit1_2, form->Edit2_1, form->Edit3_1,
-                                   form->Edit3_2, form->Edit4_1, form->Edit5_1, form->Edit5_2,
-                                   form->Edit5_3};
+                                   form->Edit1_1(), form->Edit1_2(), form->Edit2_1(), form->Edit3_1(),
+                                   form->Edit3_2(), form->Edit4_1(), form->Edit5_1(), form->Edit5_2(),
+                                   form->Edit5_3()};
     QList<QWidget*> chain{form->Edit};
     for (QWidget* next = form->Edit->nextInFocusChain(); next != form->Edit; next = next->nextInFocusChain())
         if (next->window() == form.get() && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled())
@@ -258,6 +258,8 @@ void TMainWindowTest::MenuTreeWithShortcutsImagesAndTags()
         {form->mmmFile, "mmmFile", "ファイル(&F)",
          {{"mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), true, -1},
           {"mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), true, -1},
+          {"mmmNew", "新しい構成(&N)", {}, false, -1},
+          {"mmmEdit", "等級の編集(&E)...", {}, false, -1},
           {"mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), false, -1},
           {"mmm100", "-", {}, false, -1},
           {"mmmExit", "アプリケーションの終了(&X)", {}, true, -1}}},
@@ -310,7 +312,7 @@ void TMainWindowTest::FirstShowingWhitensSwitchesTheFaceAndCentres()
     TProgramFolder folder;
     TRecordingDesktop desktop;
     auto form = CreateForm(desktop, folder);
-    SetFieldMark(*form->Edit3_1, smHit);
+    SetFieldMark(*form->Edit3_1(), smHit);
     SuppressEntryChange = true;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -320,9 +322,9 @@ void TMainWindowTest::FirstShowingWhitensSwitchesTheFaceAndCentres()
     QVERIFY(!SuppressEntryChange);
     // The window's face changes; the fields and the keypad keep their own.
     for (const QWidget* control : std::initializer_list<const QWidget*>{form.get(), form->Lab1, form->Lab2,
-                                                                        form->LabT3, form->Grp, form->BtnOk})
+                                                                        form->LabT3(), form->Grp, form->BtnOk})
         QVERIFY2(control->font().family() == QStringLiteral("MS UI Gothic"), qPrintable(control->objectName()));
-    for (const QWidget* control : std::initializer_list<const QWidget*>{form->Edit, form->Edit1_1, form->BtnN5})
+    for (const QWidget* control : std::initializer_list<const QWidget*>{form->Edit, form->Edit1_1(), form->BtnN5})
         QVERIFY2(control->font().family() != QStringLiteral("MS UI Gothic"), qPrintable(control->objectName()));
     QCOMPARE(form->Lab1->size(), form->Lab1->sizeHint());
 
@@ -333,7 +335,7 @@ void TMainWindowTest::FirstShowingWhitensSwitchesTheFaceAndCentres()
     QCOMPARE(placed.top(), area.top() + area.height() / 2 - placed.height() / 2);
 
     // Shown again (as after a restore from minimised): the show handler does not run again.
-    SetFieldMark(*form->Edit3_1, smHit);
+    SetFieldMark(*form->Edit3_1(), smHit);
     form->move(area.topLeft());
     QShowEvent again;
     QApplication::sendEvent(form.get(), &again);
@@ -347,8 +349,8 @@ void TMainWindowTest::PrizeLabelsStopBeforeTheirFields()
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
     const std::pair<const QLabel*, const QLineEdit*> rows[] = {
-        {form->LabT1, form->Edit1_1}, {form->LabT2, form->Edit2_1}, {form->LabT3, form->Edit3_1},
-        {form->LabT4, form->Edit4_1}, {form->LabT5, form->Edit5_1},
+        {form->LabT1(), form->Edit1_1()}, {form->LabT2(), form->Edit2_1()}, {form->LabT3(), form->Edit3_1()},
+        {form->LabT4(), form->Edit4_1()}, {form->LabT5(), form->Edit5_1()},
     };
     for (const auto& [label, field] : rows) {
         // The text's last pixel, then at least one free pixel before the field.
@@ -562,18 +564,18 @@ void TMainWindowTest::LongTextFromAFileStaysWholeUntilACheck()
     folder.Write("tavinko.ini", folder.FileSetting("set.dat"));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
-    QCOMPARE(form->Edit4_1->text(), QStringLiteral("90411"));
+    QCOMPARE(form->Edit4_1()->text(), QStringLiteral("90411"));
 
     // Typing cannot make it longer still.
-    form->Edit4_1->setFocus();
-    form->Edit4_1->end(false);
-    QTest::keyClick(form->Edit4_1, Qt::Key_5);
-    QCOMPARE(form->Edit4_1->text(), QStringLiteral("90411"));
+    form->Edit4_1()->setFocus();
+    form->Edit4_1()->end(false);
+    QTest::keyClick(form->Edit4_1(), Qt::Key_5);
+    QCOMPARE(form->Edit4_1()->text(), QStringLiteral("90411"));
 
     Type(*form->Edit, "411");
     QTest::keyClick(form->Edit, Qt::Key_Return);
-    QCOMPARE(form->Edit4_1->text(), QStringLiteral("411"));
-    QCOMPARE(form->Edit5_1->text(), QStringLiteral("07"));
+    QCOMPARE(form->Edit4_1()->text(), QStringLiteral("411"));
+    QCOMPARE(form->Edit5_1()->text(), QStringLiteral("07"));
     QCOMPARE(Marks(*form), QStringLiteral(".....H..."));
     QCOMPARE(Sounds(desktop), QStringLiteral("M"));
 }
@@ -593,20 +595,20 @@ void TMainWindowTest::ColoursResetByEdit1_1Only()
     QCOMPARE(Marks(*form), QStringLiteral("H........"));
     // Editing Edit1_1 whitens it alone; the entry's next change then asks
     // only Edit1_1, finds it white and leaves the others as they are.
-    form->Edit1_1->setFocus();
-    QTest::keyClick(form->Edit1_1, Qt::Key_Backspace);
+    form->Edit1_1()->setFocus();
+    QTest::keyClick(form->Edit1_1(), Qt::Key_Backspace);
     QCOMPARE(Marks(*form), QStringLiteral("W........"));
     Type(*form->Edit, "5");
     QCOMPARE(form->Edit->text(), QStringLiteral("5"));
     QCOMPARE(Marks(*form), QStringLiteral("W........"));
     QCOMPARE(Colours(*form), QStringLiteral("W........"));
 
-    form->Edit1_1->setText("834131");
+    form->Edit1_1()->setText("834131");
     check();
     QCOMPARE(Marks(*form), QStringLiteral("H........"));
     // Another field edited: Edit1_1 still coloured, so the entry clears all nine.
-    form->Edit4_1->setFocus();
-    QTest::keyClick(form->Edit4_1, Qt::Key_Backspace);
+    form->Edit4_1()->setFocus();
+    QTest::keyClick(form->Edit4_1(), Qt::Key_Backspace);
     QCOMPARE(Marks(*form), QStringLiteral("H....W..."));
     Type(*form->Edit, "5");
     QCOMPARE(Marks(*form), QStringLiteral("WWWWWWWWW"));
@@ -696,7 +698,7 @@ void TMainWindowTest::FilterSwallowsWhatIsNoDigit()
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
     QList<QLineEdit*> fields{form->Edit};
-    for (QLineEdit* field : form->SlotFields)
+    for (QLineEdit* field : form->SlotFields())
         fields << field;
 
     for (QLineEdit* field : fields) {
@@ -760,15 +762,15 @@ void TMainWindowTest::EditingKeysStillWork()
     // Tab and Shift+Tab still move the focus in tab order.
     QTest::keyClick(&edit, Qt::Key_Tab);
     QVERIFY(form->BtnN7->hasFocus());
-    form->Edit1_1->setFocus();
-    QTest::keyClick(form->Edit1_1, Qt::Key_Backtab);
+    form->Edit1_1()->setFocus();
+    QTest::keyClick(form->Edit1_1(), Qt::Key_Backtab);
     QVERIFY(form->BtnOk->hasFocus());
-    form->Edit1_1->setFocus();
-    QTest::keyClick(form->Edit1_1, Qt::Key_Tab);
-    QVERIFY(form->Edit1_2->hasFocus());
+    form->Edit1_1()->setFocus();
+    QTest::keyClick(form->Edit1_1(), Qt::Key_Tab);
+    QVERIFY(form->Edit1_2()->hasFocus());
 
     // Enter in a slot field runs the check.
-    QTest::keyClick(form->Edit1_2, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(form->Edit1_2(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(Sounds(desktop), QStringLiteral("N"));
     QVERIFY(edit.hasFocus());
 }
@@ -789,28 +791,28 @@ void TMainWindowTest::PasteIsUnfilteredButKeptToTheLimit()
     QCOMPARE(form->Lab2->text(), QStringLiteral("（下４"));
 
     // An over-long paste is cut to fit, where the caret is.
-    form->Edit5_1->setText("");
-    paste(*form->Edit5_1, "1234567");
-    QCOMPARE(form->Edit5_1->text(), QStringLiteral("12"));
-    form->Edit4_1->setText("41");
-    form->Edit4_1->setCursorPosition(1);
-    paste(*form->Edit4_1, "999");
-    QCOMPARE(form->Edit4_1->text(), QStringLiteral("491"));
+    form->Edit5_1()->setText("");
+    paste(*form->Edit5_1(), "1234567");
+    QCOMPARE(form->Edit5_1()->text(), QStringLiteral("12"));
+    form->Edit4_1()->setText("41");
+    form->Edit4_1()->setCursorPosition(1);
+    paste(*form->Edit4_1(), "999");
+    QCOMPARE(form->Edit4_1()->text(), QStringLiteral("491"));
     // Over a selection: what is selected goes, the paste fills the room.
     form->Edit->setSelection(1, 2);
     paste(*form->Edit, "7777777");
     QCOMPARE(form->Edit->text(), QStringLiteral("17777b"));
     QCOMPARE(form->Edit->cursorPosition(), 5);
     // The limit counts CP932 bytes: a full-width digit takes two.
-    form->Edit3_1->setText("");
-    paste(*form->Edit3_1, "１２３");
-    QCOMPARE(form->Edit3_1->text(), QStringLiteral("１２"));
+    form->Edit3_1()->setText("");
+    paste(*form->Edit3_1(), "１２３");
+    QCOMPARE(form->Edit3_1()->text(), QStringLiteral("１２"));
 
     // Nothing fits: no change at all, and no change event either.
-    QSignalSpy changes(form->Edit5_1, &QLineEdit::textChanged);
-    paste(*form->Edit5_1, "3");
-    QTest::keyClick(form->Edit5_1, Qt::Key_4);
-    QCOMPARE(form->Edit5_1->text(), QStringLiteral("12"));
+    QSignalSpy changes(form->Edit5_1(), &QLineEdit::textChanged);
+    paste(*form->Edit5_1(), "3");
+    QTest::keyClick(form->Edit5_1(), Qt::Key_4);
+    QCOMPARE(form->Edit5_1()->text(), QStringLiteral("12"));
     QCOMPARE(changes.count(), 0);
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 bool AllWhite(const TForm1& form)
 {
-    for (const QLineEdit* field : form.SlotFields)
+    for (const QLineEdit* field : form.SlotFields())
         if (FieldMark(*field) != smUnchecked)
             return false;
     return true;
@@ -176,7 +176,7 @@ void TMenuCommandsTest::OpenRefusesAFileWithoutDat()
     QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
     QCOMPARE(desktop.Messages[0].Owner, form.get());
     QCOMPARE(Texts(*form), Texts2004);
-    QCOMPARE(FieldMark(*form->Edit5_2), smHit);  // the check's colours stay
+    QCOMPARE(FieldMark(*form->Edit5_2()), smHit);  // the check's colours stay
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
     QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
@@ -192,13 +192,13 @@ void TMenuCommandsTest::OpenOfAFileLackingAKeyEmptiesItsField()
     started.Folder.Write("partial.dat", NumberFile("First1=834131\r\nThird1=4332\r\n"));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, started.Folder);
-    QCOMPARE(form->Edit2_1->text(), QStringLiteral("24826"));
+    QCOMPARE(form->Edit2_1()->text(), QStringLiteral("24826"));
     desktop.FileAnswers.push_back(started.Folder.Host("partial.dat"));
 
     form->mmmOpen->trigger();
 
-    QCOMPARE(form->Edit2_1->text(), QString());
-    QCOMPARE(form->Edit3_1->text(), QStringLiteral("4332"));
+    QCOMPARE(form->Edit2_1()->text(), QString());
+    QCOMPARE(form->Edit3_1()->text(), QStringLiteral("4332"));
     QCOMPARE(form->windowTitle(), QStringLiteral("partial.dat - タビンコ"));
 }
 
@@ -288,10 +288,10 @@ void TMenuCommandsTest::SaveWritesTheFieldsAsTheyAre()
     TStartedFolder started;
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, started.Folder);
-    for (QLineEdit* field : form->SlotFields)
+    for (QLineEdit* field : form->SlotFields())
         field->clear();
-    form->Edit5_1->setText("5");
-    form->Edit1_1->setText("7");
+    form->Edit5_1()->setText("5");
+    form->Edit1_1()->setText("7");
     desktop.FileAnswers.push_back(started.Folder.Host("five.dat"));
 
     form->mmmSave->trigger();
@@ -300,7 +300,7 @@ void TMenuCommandsTest::SaveWritesTheFieldsAsTheyAre()
     QCOMPARE(started.Folder.Read("five.dat"),
              NumberFile("First1=7\r\nFirst2=\r\nSecond=\r\nThird1=\r\nThird2=\r\nFifth1=\r\n"
                         "Fourth1=5\r\nFourth2=\r\nFourth3=\r\n"));
-    QCOMPARE(form->Edit1_1->text(), QStringLiteral("7"));
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("7"));
 }
 
 void TMenuCommandsTest::SaveThenOpenShowsTheSavedPath()
@@ -349,7 +349,7 @@ void TMenuCommandsTest::SaveRefusesAFieldAFileCannotHold()
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, started.Folder);
     for (const QString& text : {QStringLiteral("12\U0001F600"), QStringLiteral("1\n2")}) {
-        form->Edit3_2->setText(text);
+        form->Edit3_2()->setText(text);
         desktop.FileAnswers.push_back(started.Folder.Host("bad.dat"));
 
         form->mmmSave->trigger();
@@ -383,7 +383,7 @@ void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
     QVERIFY(desktop.Sounds.isEmpty());
     form->Edit->setText("411");
     QCOMPARE(desktop.Sounds, QList<TSound>{TSound::Match});
-    QCOMPARE(FieldMark(*form->Edit4_1), smHit);
+    QCOMPARE(FieldMark(*form->Edit4_1()), smHit);
 
     form->mmmAuto0->trigger();
     QCOMPARE(started.Settings(), started.Folder.FileSetting(File2004).append("Auto=0\r\n"));
@@ -427,7 +427,7 @@ void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, started.Folder);
 
-    for (QWidget* focus : std::initializer_list<QWidget*>{form->Edit, form->Edit4_1, form->BtnN5}) {
+    for (QWidget* focus : std::initializer_list<QWidget*>{form->Edit, form->Edit4_1(), form->BtnN5}) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_F1);
     }
@@ -516,7 +516,7 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     });
     form->mmmOpen->trigger();
     QCOMPARE(shown, started.Folder.Host(File2004));
-    QCOMPARE(form->Edit1_1->text(), QStringLiteral("654321"));
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
 
     // The warning is a real box owned by the window; its OK button closes it.
     AnswerWhenUp<QFileDialog>(*form, [&](QFileDialog& dialog) {
@@ -533,7 +533,7 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     form->mmmOpen->trigger();  // returns once the warning is closed
     QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
     QCOMPARE(owner, form.get());
-    QCOMPARE(form->Edit1_1->text(), QStringLiteral("654321"));
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
 }
 
 void TMenuCommandsTest::FileDialogsAreBuiltOnFirstShowingAndKept()
@@ -586,7 +586,7 @@ void TMenuCommandsTest::NoPopupStaysAfterEnterInTheCompletionList()
     form->mmmOpen->trigger();
 
     QVERIFY(listShown);
-    QCOMPARE(form->Edit1_1->text(), QStringLiteral("654321"));
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     for (const QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible() || widget == form.get(), qPrintable(widget->objectName()));
@@ -634,7 +634,7 @@ void TMenuCommandsTest::UneditedFieldsKeepTheirBytes()
     desktop.FileAnswers = {started.Folder.Host("in.dat"), started.Folder.Host("out.dat")};
 
     form->mmmOpen->trigger();
-    QCOMPARE(form->Edit1_1->text(), shown);
+    QCOMPARE(form->Edit1_1()->text(), shown);
     form->mmmSave->trigger();
 
     QVERIFY(desktop.Messages.isEmpty());
@@ -659,14 +659,14 @@ void TMenuCommandsTest::EditedFieldsStoreTheirTextsForm()
     auto form = ShowForm(desktop, started.Folder);
     desktop.FileAnswers = {started.Folder.Host("in.dat"), started.Folder.Host("out.dat")};
     form->mmmOpen->trigger();
-    const QString loaded = form->Edit1_1->text();
+    const QString loaded = form->Edit1_1()->text();
 
     // Edited back to the text it showed.
-    form->Edit1_1->setFocus();
-    QTest::keyClick(form->Edit1_1, Qt::Key_End);
-    QTest::keyClick(form->Edit1_1, Qt::Key_3);
-    QTest::keyClick(form->Edit1_1, Qt::Key_Backspace);
-    QCOMPARE(form->Edit1_1->text(), loaded);
+    form->Edit1_1()->setFocus();
+    QTest::keyClick(form->Edit1_1(), Qt::Key_End);
+    QTest::keyClick(form->Edit1_1(), Qt::Key_3);
+    QTest::keyClick(form->Edit1_1(), Qt::Key_Backspace);
+    QCOMPARE(form->Edit1_1()->text(), loaded);
     form->mmmSave->trigger();
 
     if (saved.isEmpty()) {

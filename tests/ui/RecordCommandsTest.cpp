@@ -156,9 +156,9 @@ void TRecordCommandsTest::PasteChecksEachNumberAndShowsTheLast()
     QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 3 枚　当せん 2 枚（１等 1・５等 1）"));
     // The main window shows the last one, checked as typed: once, with one sound.
     QCOMPARE(form->Edit->text(), QStringLiteral("3"));
-    QCOMPARE(FieldMark(*form->Edit5_2), smPossible);
-    QCOMPARE(FieldMark(*form->Edit5_3), smPossible);
-    QCOMPARE(FieldMark(*form->Edit1_1), smMiss);
+    QCOMPARE(FieldMark(*form->Edit5_2()), smPossible);
+    QCOMPARE(FieldMark(*form->Edit5_3()), smPossible);
+    QCOMPARE(FieldMark(*form->Edit1_1()), smMiss);
     QCOMPARE(desktop.Sounds, QList<TSound>{TSound::Match});
     QCOMPARE(EntryDescription(*form), QStringLiteral("3 ５等 当せんの可能性あり"));
 }

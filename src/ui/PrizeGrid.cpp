@@ -1,0 +1,320 @@
+#include "PrizeGrid.h"
+
+#include "Cp932Text.h"
+#include "DigitEdit.h"
+#include "IniFile.h"
+#include "LabelFit.h"
+#include "LayoutFonts.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* MarkProperty = "Mark";
+
+// The rows' rule; with the 2004 table it gives the layout of the nine slots.
+constexpr int LabelLeft = 8;
+constexpr int LabelTop = 22;
+constexpr int RowPitch = 28;
+constexpr int FieldTop = 19;
+constexpr int FieldHeight = 23;
+constexpr int WideWidth = 57;    // 3 to 6 digits
+constexpr int WidePitch = 64;
+constexpr int NarrowWidth = 37;  // 1 or 2 digits
+constexpr int NarrowPitch = 42;
+constexpr int FirstFieldLeft = 72;
+constexpr int RightMargin = 8;
+constexpr int BottomMargin = 7;
+constexpr QSize MinimumBox(201, 161);
+
+QString MarkDescription(TSlotMark mark)
+{
+    switch (mark) {
+    case smMiss: return QStringLiteral("はずれ");
+    case smHit: return QStringLiteral("当せん");
+    case smPossible: return QStringLiteral("当せんの可能性あり");
+    case smUnchecked: break;
+    }
+    return QStringLiteral("未確認");
+}
+
+// "１等 1", "２等", ...: the prize and, where it has several numbers, which one.
+QString FieldAccessibleName(const TPrizeRow& row, std::size_t number)
+{
+    const QString name = FromCp932(row.Name);
+    return row.Numbers.size() > 1 ? name + u' ' + QString::number(number + 1) : name;
+}
+
+QString LabelCaption(const TPrizeRow& row)
+{
+    const QString caption = FromCp932(RowCaption(row));
+    return row.Note.empty() ? caption : caption + u'※';
+}
+
+} // namespace
+
+void TPrizeGrid::TFieldContent::Into(TDigitEdit& field) const
+{
+    if (Bytes)
+        field.SetCp932Text(*Bytes);
+    else
+        field.setText(Text);
+}
+
+QColor ToQColor(TColor colour, const QWidget& widget)
+{
+    if (colour == clBtnFace)
+        return widget.palette().color(QPalette::Button);
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+TSlotMark FieldMark(const QLineEdit& field)
+{
+    return static_cast<TSlotMark>(field.property(MarkProperty).toInt());
+}
+
+namespace {
+
+// A new field shows white through the group box's palette (see TPrizeGrid):
+// a palette of its own costs more than the field itself.
+void MarkNewFieldUnchecked(QLineEdit& field)
+{
+    field.setProperty(MarkProperty, static_cast<int>(smUnchecked));
+    field.setAccessibleDescription(MarkDescription(smUnchecked));
+}
+
+} // namespace
+
+void SetFieldMark(QLineEdit& field, TSlotMark mark)
+{
+    if (field.property(MarkProperty).isValid() && FieldMark(field) == mark)
+        return;
+    field.setProperty(MarkProperty, static_cast<int>(mark));
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, ToQColor(MarkColour(mark), field));
+    palette.setColor(QPalette::Text, Qt::black);
+    field.setPalette(palette);
+    field.setAccessibleDescription(MarkDescription(mark));
+}
+
+TGridLayout TGridLayout::For(const TPrizeTable& table, int widestLabel, int labelRoom)
+{
+    TGridLayout layout;
+    if (!Has2004Shape(table))
+        layout.FirstLeft = std::max(FirstFieldLeft, FirstFieldLeft + widestLabel - labelRoom);
+    int right = 0;
+    for (std::size_t row = 0; row < table.size(); ++row)
+        if (!table[row].Numbers.empty())
+            right = std::max(right, layout.FieldAt(row, table[row].Numbers.size() - 1, table[row].Digits).right() + 1);
+    const int bottom = FieldTop + RowPitch * static_cast<int>(table.size()) - RowPitch + FieldHeight;
+    layout.Box = QSize(std::max(MinimumBox.width(), right + RightMargin),
+                       std::max(MinimumBox.height(), bottom + BottomMargin));
+    return layout;
+}
+
+QPoint TGridLayout::LabelAt(std::size_t row)
+{
+    return {LabelLeft, LabelTop + RowPitch * static_cast<int>(row)};
+}
+
+QRect TGridLayout::FieldAt(std::size_t row, std::size_t number, int digits) const
+{
+    const bool narrow = digits <= 2;
+    const int pitch = narrow ? NarrowPitch : WidePitch;
+    return {FirstLeft + pitch * static_cast<int>(number), FieldTop + RowPitch * static_cast<int>(row),
+            narrow ? NarrowWidth : WideWidth, FieldHeight};
+}
+
+TPrizeGrid::TPrizeGrid(QObject& keyFilter, QWidget* parent)
+    : QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), parent), KeyFilter(keyFilter)
+{
+    setObjectName(QStringLiteral("Grp"));
+    // What a new field shows: white with black text, as smUnchecked.
+    QPalette fields = palette();
+    fields.setColor(QPalette::Base, ToQColor(MarkColour(smUnchecked), *this));
+    fields.setColor(QPalette::Text, Qt::black);
+    setPalette(fields);
+}
+
+void TPrizeGrid::SetTable(const TPrizeTable& table)
+{
+    std::vector<std::vector<TFieldContent>> contents;
+    for (const TPrizeRow& row : table) {
+        std::vector<TFieldContent>& rowContents = contents.emplace_back();
+        for (const std::string& number : row.Numbers)
+            rowContents.push_back({number, {}});
+    }
+    Build(table, contents);
+}
+
+void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::optional<std::size_t>>& origins)
+{
+    // The bytes a field holds go over as they are; a text with no CP932 form as text.
+    std::vector<std::vector<TFieldContent>> contents;
+    for (std::size_t row = 0; row < shape.size(); ++row) {
+        std::vector<TFieldContent>& rowContents = contents.emplace_back();
+        if (row < origins.size() && origins[row] && *origins[row] < Rows.size())
+            for (const TDigitEdit* field : Rows[*origins[row]].Fields)
+                rowContents.push_back({field->Cp932Text(), field->text()});
+        rowContents.resize(shape[row].Numbers.size(), {std::string(), {}});
+    }
+    Build(shape, contents);
+}
+
+bool TPrizeGrid::HasShape(const TPrizeTable& shape) const
+{
+    return std::ranges::equal(Rows, shape, [](const TRow& row, const TPrizeRow& other) {
+        return row.Shape.Name == other.Name && row.Shape.Digits == other.Digits
+               && row.Shape.Note == other.Note && row.Fields.size() == other.Numbers.size();
+    });
+}
+
+void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<TFieldContent>>& contents)
+{
+    // The same rows again (an Open of another set of the same table): the
+    // fields stay, and only those whose text changes run their change.
+    if (HasShape(shape)) {
+        for (std::size_t r = 0; r < Rows.size(); ++r)
+            for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
+                contents[r][k].Into(*Rows[r].Fields[k]);
+        return;
+    }
+    for (TRow& row : Rows) {
+        delete row.Label;
+        for (TDigitEdit* field : row.Fields)
+            delete field;
+    }
+    Rows.clear();
+    AllFields.clear();
+
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+        TRow& row = Rows.emplace_back();
+        row.Shape = shape[r];
+        row.Shape.Numbers.assign(shape[r].Numbers.size(), std::string());
+        row.Label = new QLabel(LabelCaption(shape[r]), this);
+        row.Label->setObjectName(QStringLiteral("LabT%1").arg(r + 1));
+        if (!shape[r].Note.empty()) {
+            row.Label->setToolTip(FromCp932(shape[r].Note));
+            row.Label->setAccessibleDescription(FromCp932(shape[r].Note));
+        }
+        // Children made before the first showing come up with it; later ones are shown here.
+        if (isVisible())
+            row.Label->show();
+        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
+            auto* field = new TDigitEdit(static_cast<std::size_t>(shape[r].Digits),
+                                         TDigitEdit::TFocusOut::DropSelection, this);
+            field->setObjectName(QStringLiteral("Edit%1_%2").arg(r + 1).arg(k + 1));
+            field->setFont(DigitFieldFont(15));
+            field->setAccessibleName(FieldAccessibleName(shape[r], k));
+            contents[r][k].Into(*field);
+            MarkNewFieldUnchecked(*field);
+            field->installEventFilter(&KeyFilter);
+            // Editing a winning number clears its own mark, and only its own.
+            connect(field, &QLineEdit::textChanged, this, [field] { SetFieldMark(*field, smUnchecked); });
+            if (isVisible())
+                field->show();
+            row.Fields.push_back(field);
+            AllFields.push_back(field);
+        }
+    }
+    Relayout();
+}
+
+void TPrizeGrid::Relayout()
+{
+    int widest = 0;
+    for (TRow& row : Rows) {
+        if (row.Label->testAttribute(Qt::WA_SetFont))
+            row.Label->setFont(QFont());  // the group box's face again, before any narrowing
+        row.Label->adjustSize();          // labels size themselves to their caption
+        widest = std::max(widest, row.Label->width());
+    }
+    TPrizeTable shape;
+    for (const TRow& row : Rows)
+        shape.push_back(row.Shape);
+    const TGridLayout layout = TGridLayout::For(shape, widest, Has2004Shape(shape) ? 0 : LabelRoom());
+    for (std::size_t r = 0; r < Rows.size(); ++r) {
+        Rows[r].Label->move(TGridLayout::LabelAt(r));
+        // A label keeps a free pixel before its row's first field, in the
+        // face it is shown in: the first showing changes the face.
+        if (isVisible())
+            FitBefore(*Rows[r].Label, layout.FirstLeft);
+        for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
+            Rows[r].Fields[k]->setGeometry(layout.FieldAt(r, k, Rows[r].Shape.Digits));
+    }
+    resize(layout.Box);
+}
+
+int TPrizeGrid::LabelRoom()
+{
+    // The 2004 captions are what the layout's 62 pixels were made for, in
+    // whatever face the labels have here.
+    int room = 0;
+    for (const TPrizeRow& row : TableOf2004({})) {
+        QLabel ruler(LabelCaption(row), this);
+        ruler.adjustSize();
+        room = std::max(room, ruler.width());
+    }
+    return room;
+}
+
+void TPrizeGrid::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    // The children have the new face already: the captions' widths move the fields.
+    if (event->type() == QEvent::FontChange)
+        Relayout();
+}
+
+TPrizeTable TPrizeGrid::Table() const
+{
+    TPrizeTable table;
+    for (const TRow& row : Rows) {
+        TPrizeRow& out = table.emplace_back(row.Shape);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
+    }
+    return table;
+}
+
+const QLineEdit* TPrizeGrid::ReadStorableTable(TPrizeTable& table) const
+{
+    TPrizeTable read;
+    for (const TRow& row : Rows) {
+        TPrizeRow& out = read.emplace_back(row.Shape);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
+            // Unedited since it was loaded: the very bytes it was loaded with.
+            auto bytes = row.Fields[k]->Cp932Text();
+            if (!bytes || !IsStorableIniValue(*bytes))
+                return row.Fields[k];
+            out.Numbers[k] = std::move(*bytes);
+        }
+    }
+    table = std::move(read);
+    return nullptr;
+}
+
+void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+{
+    // Texts first: writing a field's text turns it white.
+    for (std::size_t r = 0; r < Rows.size() && r < normalised.size(); ++r)
+        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < normalised[r].Numbers.size(); ++k) {
+            TDigitEdit& field = *Rows[r].Fields[k];
+            const auto bytes = field.Cp932Text();
+            if (bytes && *bytes != normalised[r].Numbers[k])
+                field.SetCp932Text(normalised[r].Numbers[k]);
+        }
+    for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
+        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k)
+            SetFieldMark(*Rows[r].Fields[k], result.Marks[r][k]);
+}
+
+void TPrizeGrid::SetAllMarks(TSlotMark mark)
+{
+    for (TDigitEdit* field : AllFields)
+        SetFieldMark(*field, mark);
+}

@@ -1,0 +1,644 @@
+// The main window with prize tables of other years: the new sets of the
+// draws' tables, their layout, the check on them, table files and the table
+// editor.
+
+#include "FormFixture.h"
+
+#include "PrizeTableEditor.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct TExpectedField {
+    const char* Name;
+    QRect Geometry;
+    int Digits;
+    const char* AccessibleName;
+};
+
+struct TExpectedLabel {
+    const char* Name;
+    const char* Caption;
+};
+
+struct TExpectedLayout {
+    std::vector<TExpectedLabel> Labels;  // at Left 8, Top 22 + 28 r
+    std::vector<TExpectedField> Fields;  // in tab order
+};
+
+const TExpectedLayout Layout2004{
+    {{"LabT1", "１等(\u3000 ６桁):"},
+     {"LabT2", "２等(下５桁):"},
+     {"LabT3", "３等(下４桁):"},
+     {"LabT4", "４等(下３桁):"},
+     {"LabT5", "５等(下２桁):"}},
+    {{"Edit1_1", {72, 19, 57, 23}, 6, "１等 1"},
+     {"Edit1_2", {136, 19, 57, 23}, 6, "１等 2"},
+     {"Edit2_1", {72, 47, 57, 23}, 5, "２等"},
+     {"Edit3_1", {72, 75, 57, 23}, 4, "３等 1"},
+     {"Edit3_2", {136, 75, 57, 23}, 4, "３等 2"},
+     {"Edit4_1", {72, 103, 57, 23}, 3, "４等"},
+     {"Edit5_1", {72, 131, 37, 23}, 2, "５等 1"},
+     {"Edit5_2", {114, 131, 37, 23}, 2, "５等 2"},
+     {"Edit5_3", {156, 131, 37, 23}, 2, "５等 3"}},
+};
+
+// The three rows of the later draws; the first prize's digits and the count
+// of the third differ.
+TExpectedLayout LaterLayout(bool sixDigits, int thirdCount)
+{
+    TExpectedLayout layout{
+        {{"LabT1", sixDigits ? "１等(\u3000 ６桁):" : "１等(下５桁):"},
+         {"LabT2", "２等(下４桁):"},
+         {"LabT3", "３等(下２桁):"}},
+        {{"Edit1_1", {72, 19, 57, 23}, sixDigits ? 6 : 5, "１等"},
+         {"Edit2_1", {72, 47, 57, 23}, 4, "２等"},
+         {"Edit3_1", {72, 75, 37, 23}, 2, "３等 1"},
+         {"Edit3_2", {114, 75, 37, 23}, 2, "３等 2"}},
+    };
+    if (thirdCount == 3)
+        layout.Fields.push_back({"Edit3_3", {156, 75, 37, 23}, 2, "３等 3"});
+    return layout;
+}
+
+// The fields after BtnOk in the window's tab chain.
+QList<QWidget*> FieldTabChain(const TForm1& form)
+{
+    QList<QWidget*> chain;
+    for (QWidget* next = form.BtnOk->nextInFocusChain(); next != form.Edit; next = next->nextInFocusChain())
+        if (next->window() == &form && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled())
+            chain << next;
+    return chain;
+}
+
+void CompareLayout(const TForm1& form, const TExpectedLayout& layout)
+{
+    QCOMPARE(form.Grp->RowCount(), static_cast<std::size_t>(layout.Labels.size()));
+    for (std::size_t row = 0; row < layout.Labels.size(); ++row) {
+        const QLabel* label = form.Grp->Label(row);
+        QCOMPARE(label->objectName(), QString::fromLatin1(layout.Labels[row].Name));
+        QCOMPARE(label->text(), QString::fromUtf8(layout.Labels[row].Caption));
+        QCOMPARE(label->pos(), QPoint(8, 22 + 28 * static_cast<int>(row)));
+        QCOMPARE(label->size(), label->sizeHint());
+        QCOMPARE(label->parentWidget(), form.Grp);
+    }
+    const std::vector<TDigitEdit*>& fields = form.SlotFields();
+    QCOMPARE(fields.size(), layout.Fields.size());
+    QList<QWidget*> tabOrder;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TExpectedField& expected = layout.Fields[i];
+        QLineEdit* field = fields[i];
+        QCOMPARE(field->objectName(), QString::fromLatin1(expected.Name));
+        QCOMPARE(field->geometry(), expected.Geometry);
+        QCOMPARE(field->parentWidget(), form.Grp);
+        QCOMPARE(field->accessibleName(), QString::fromUtf8(expected.AccessibleName));
+        QCOMPARE(field->font().pixelSize(), 15);
+        QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));
+        tabOrder << field;
+    }
+    QCOMPARE(form.Grp->geometry(), QRect(132, 8, 201, 161));
+    QCOMPARE(form.centralWidget()->size(), QSize(341, 177));
+    QCOMPARE(FieldTabChain(form), tabOrder);
+}
+
+// Typing seven digits into every field leaves as many as its row's digits.
+void CompareTypingLimits(const TForm1& form, const TExpectedLayout& layout)
+{
+    for (std::size_t i = 0; i < layout.Fields.size(); ++i) {
+        QLineEdit* field = form.SlotFields()[i];
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("a1234567"));
+        QCOMPARE(field->text(), QStringLiteral("1234567").first(layout.Fields[i].Digits));
+    }
+}
+
+// The marks each field shows, row by row: W white, . miss, H hit, P possible, ? anything else.
+QString ShownMarks(const TForm1& form)
+{
+    QString marks;
+    for (std::size_t row = 0; row < form.Grp->RowCount(); ++row) {
+        if (row > 0)
+            marks += u'|';
+        for (std::size_t number = 0; number < form.Grp->NumberCount(row); ++number) {
+            const QLineEdit& field = *form.Grp->Field(row, number);
+            const QColor base = field.palette().color(QPalette::Base);
+            const QChar shown = base == QColor(255, 255, 255)                     ? u'W'
+                                : base == field.palette().color(QPalette::Button) ? u'.'
+                                : base == QColor(0xAA, 0xFF, 0xFF)                ? u'H'
+                                : base == QColor(0xFF, 0xFF, 0xAA)                ? u'P'
+                                                                                  : u'?';
+            const TSlotMark mark = FieldMark(field);
+            const QChar held = mark == smUnchecked ? u'W' : mark == smMiss ? u'.' : mark == smHit ? u'H' : u'P';
+            marks += shown == held ? shown : QChar(u'?');
+        }
+    }
+    return marks;
+}
+
+QStringList FieldTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (const QLineEdit* field : form.SlotFields())
+        texts << field->text();
+    return texts;
+}
+
+void SetTexts(TForm1& form, const QStringList& texts)
+{
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        form.SlotFields()[static_cast<std::size_t>(i)]->setText(texts[i]);
+}
+
+// A program folder started once, then a new set of the 2019 table with the
+// 2026 numbers.
+struct T2019Window {
+    TProgramFolder Folder;
+    TRecordingDesktop Desktop;
+    std::unique_ptr<TForm1> Form = CreateForm(Desktop, Folder);
+    T2019Window()
+    {
+        Form->NewItems[3]->trigger();
+        SetTexts(*Form, {"455756", "5037", "73", "44", "84"});
+        Desktop.Messages.clear();
+    }
+};
+
+// Runs the table editor from the menu with `change` done while it is up.
+void RunEditor(TForm1& form, TRecordingDesktop& desktop, const std::function<void(TPrizeTableEditor&)>& change)
+{
+    desktop.WhileModal = [&](QDialog& dialog) {
+        auto* editor = qobject_cast<TPrizeTableEditor*>(&dialog);
+        QVERIFY(editor);
+        change(*editor);
+    };
+    form.mmmEdit->trigger();
+    desktop.WhileModal = nullptr;
+}
+
+void SetCell(TPrizeTableEditor& editor, int line, TPrizeTableEditor::TColumn column, const QString& text)
+{
+    editor.Rows->item(line, column)->setText(text);
+}
+
+// A table file of the 2019 shape with the 2026 numbers, as a program of the
+// nine keys would find its wins in it too.
+QByteArray File2026Bytes(const QString& prize1Digits = QStringLiteral("6"))
+{
+    return Cp932Bytes(QStringLiteral(
+        "[構成要素]\r\nFirst1=455756\r\nFirst2=\r\nSecond=\r\nThird1=5037\r\nThird2=\r\nFifth1=\r\n"
+        "Fourth1=73\r\nFourth2=44\r\nFourth3=84\r\n"
+        "[Prize1]\r\nName=１等\r\nDigits=%1\r\nCount=1\r\nNumber1=455756\r\n"
+        "[Prize2]\r\nName=２等\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n"
+        "[Prize3]\r\nName=３等\r\nDigits=2\r\nCount=3\r\nNumber1=73\r\nNumber2=44\r\nNumber3=84\r\n").arg(prize1Digits));
+}
+
+const QStringList Texts2026{"455756", "5037", "73", "44", "84"};
+const QString File2026 = QStringLiteral("2026年.dat");
+
+} // namespace
+
+class TPrizeTableWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void NewSetsLayOutTheirTables_data();
+    void NewSetsLayOutTheirTables();
+    void The2004ShapeIsTheLayoutOfTheNineSlots();
+    void CheckOnThe2019TableColoursTheRightFields_data();
+    void CheckOnThe2019TableColoursTheRightFields();
+    void AGeneratedFieldClearsItsOwnMark();
+
+    void EditorAppliesKeepingEachRowsNumbers();
+    void EditorRefusesBadValuesAndCancelChangesNothing();
+    void LargestTableGrowsTheWindowAndStaysCentred();
+    void ShownLabelsKeepTheWindowsFaceAndStopBeforeTheirFields();
+
+    void StartUpLoadsATableFile();
+    void StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys();
+    void OpenOfAnInvalidTableChangesNothing();
+    void SaveAndOpenOfATable();
+};
+
+void TPrizeTableWindowTest::NewSetsLayOutTheirTables_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("2004") << 0 << QStringLiteral("2004年(&1)");
+    QTest::newRow("2014-2015") << 1 << QStringLiteral("2014～2015年(&2)");
+    QTest::newRow("2016-2018") << 2 << QStringLiteral("2016～2018年(&3)");
+    QTest::newRow("2019 on") << 3 << QStringLiteral("2019年以降(&4)");
+}
+
+void TPrizeTableWindowTest::NewSetsLayOutTheirTables()
+{
+    QFETCH(int, item);
+    QFETCH(QString, caption);
+    const TExpectedLayout layouts[] = {Layout2004, LaterLayout(false, 2), LaterLayout(true, 2), LaterLayout(true, 3)};
+
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
+    const QStringList files = QDir(folder.Host(".")).entryList(QDir::Files);
+    QCOMPARE(form->NewItems.size(), std::size_t{4});
+    QCOMPARE(form->mmmNew->menuAction()->text(), QStringLiteral("新しい構成(&N)"));
+    QAction* newItem = form->NewItems[static_cast<std::size_t>(item)];
+    QCOMPARE(newItem->text(), caption);
+    QCOMPARE(newItem->parent(), form->mmmNew);
+
+    form->Edit->setText("8");
+    form->BtnOk->click();
+    newItem->trigger();
+
+    CompareLayout(*form, layouts[item]);
+    QVERIFY(FieldTexts(*form).join(QString()).isEmpty());
+    QVERIFY(!ShownMarks(*form).contains(u'.'));
+    // No file yet: nothing written, no file name in either dialog.
+    QCOMPARE(form->windowTitle(), QStringLiteral("無題 - タビンコ"));
+    QCOMPARE(form->Open1FileName, std::string());
+    QCOMPARE(form->Save1FileName, std::string());
+    QCOMPARE(folder.Read(QStringLiteral("tavinko.ini")), settings);
+    QCOMPARE(QDir(folder.Host(".")).entryList(QDir::Files), files);
+    CompareTypingLimits(*form, layouts[item]);
+
+    // The first Save asks for a name, with none given.
+    desktop.FileAnswers.push_back(QString());
+    form->mmmSave->trigger();
+    QCOMPARE(desktop.FileDialogStartNames.size(), 1);
+    QCOMPARE(form->Save1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());
+    QCOMPARE(QDir(folder.Host(".")).entryList(QDir::Files), files);
+}
+
+void TPrizeTableWindowTest::The2004ShapeIsTheLayoutOfTheNineSlots()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    form.NewItems[0]->trigger();
+    CompareLayout(form, Layout2004);
+
+    // A nine-slot file opened over another table.
+    form.NewItems[3]->trigger();
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2004));
+    form.mmmOpen->trigger();
+    CompareLayout(form, Layout2004);
+    QCOMPARE(FieldTexts(form), Texts2004);
+    QCOMPARE(form.windowTitle(), File2004 + QStringLiteral(" - タビンコ"));
+    QVERIFY(window.Desktop.Messages.isEmpty());
+}
+
+void TPrizeTableWindowTest::CheckOnThe2019TableColoursTheRightFields_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<bool>("matched");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("second prize") << "5037" << ".|H|..." << true << "２等 当せん";
+    QTest::newRow("third prize, first number") << "73" << ".|.|H.." << true << "３等 当せん";
+    QTest::newRow("third prize, last number") << "84" << ".|.|..H" << true << "３等 当せん";
+    QTest::newRow("first prize") << "455756" << "H|.|..." << true << "１等 当せん";
+    QTest::newRow("first prize still possible") << "56" << "P|.|..." << true << "１等 当せんの可能性あり";
+    QTest::newRow("second prize still possible") << "7" << ".|P|..." << true << "２等 当せんの可能性あり";
+    QTest::newRow("nothing") << "12" << ".|.|..." << false << "はずれ";
+}
+
+void TPrizeTableWindowTest::CheckOnThe2019TableColoursTheRightFields()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, marks);
+    QFETCH(bool, matched);
+    QFETCH(QString, spoken);
+    T2019Window window;
+    TForm1& form = *window.Form;
+    form.Edit->setFocus();
+    QTest::keyClicks(form.Edit, entry);
+    QTest::keyClick(form.Edit, Qt::Key_Return);
+    QCOMPARE(ShownMarks(form), marks);
+    QCOMPARE(window.Desktop.Sounds, QList<TSound>{matched ? TSound::Match : TSound::NoMatch});
+    QCOMPARE(form.Edit->selectedText(), entry);
+    // The record has the check by the table's prize names.
+    QCOMPARE(form.Record.Checks().size(), std::size_t{1});
+    QCOMPARE(form.Edit->accessibleDescription(), entry + u' ' + spoken);
+    QCOMPARE(form.PrizeField(3, 3)->accessibleDescription(),
+             marks.endsWith(u'H') ? QStringLiteral("当せん") : QStringLiteral("はずれ"));
+}
+
+void TPrizeTableWindowTest::AGeneratedFieldClearsItsOwnMark()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    // A short number is brought to its row's digits by the check.
+    form.Edit3_2()->setText("4");
+    form.Edit->setText("04");
+    form.BtnOk->click();
+    QCOMPARE(form.Edit3_2()->text(), QStringLiteral("04"));
+    QCOMPARE(ShownMarks(form), QStringLiteral(".|.|.H."));
+    form.Edit3_2()->setFocus();
+    QTest::keyClick(form.Edit3_2(), Qt::Key_Backspace);
+    QCOMPARE(ShownMarks(form), QStringLiteral(".|.|.W."));
+    // The entry's next change asks the first field, still coloured: all white.
+    QTest::keyClicks(form.Edit, QStringLiteral("1"));
+    QCOMPARE(ShownMarks(form), QStringLiteral("W|W|WWW"));
+}
+
+void TPrizeTableWindowTest::EditorAppliesKeepingEachRowsNumbers()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    // What the 2004 captions measure in the labels' face.
+    form.NewItems[0]->trigger();
+    int room = 0;
+    for (std::size_t row = 0; row < 5; ++row)
+        room = std::max(room, form.Grp->Label(row)->width());
+    form.NewItems[3]->trigger();
+    SetTexts(form, {"455756", "5037", "73", "44", "84"});
+    form.Edit->setText("84");
+    form.BtnOk->click();
+    RunEditor(form, window.Desktop, [](TPrizeTableEditor& editor) {
+        QCOMPARE(editor.Rows->rowCount(), 3);
+        QCOMPARE(editor.Rows->item(2, TPrizeTableEditor::colName)->text(), QStringLiteral("３等"));
+        QCOMPARE(editor.Rows->item(2, TPrizeTableEditor::colDigits)->text(), QStringLiteral("2"));
+        QCOMPARE(editor.Rows->item(2, TPrizeTableEditor::colCount)->text(), QStringLiteral("3"));
+        SetCell(editor, 2, TPrizeTableEditor::colCount, QStringLiteral("2"));
+        SetCell(editor, 0, TPrizeTableEditor::colCount, QStringLiteral("2"));
+        QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        QCOMPARE(editor.Rows->item(3, TPrizeTableEditor::colName)->text(), QStringLiteral("４等"));
+        SetCell(editor, 3, TPrizeTableEditor::colName, QStringLiteral("特別賞"));
+        SetCell(editor, 3, TPrizeTableEditor::colDigits, QStringLiteral("5"));
+        SetCell(editor, 3, TPrizeTableEditor::colCount, QStringLiteral("3"));
+        SetCell(editor, 3, TPrizeTableEditor::colNote, QStringLiteral("Ａ組のみ"));
+        QTest::mouseClick(editor.BtnUp, Qt::LeftButton);  // before 3等
+        // 2等 goes, and comes back as a new line at the end.
+        editor.Rows->selectRow(1);
+        QTest::mouseClick(editor.BtnRemove, Qt::LeftButton);
+        QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    });
+    QVERIFY(window.Desktop.Messages.isEmpty());
+
+    QCOMPARE(form.Grp->RowCount(), std::size_t{4});
+    // Each row keeps its numbers, cut or filled to its count; the new ones are empty.
+    QCOMPARE(FieldTexts(form), (QStringList{"455756", "", "", "", "", "73", "44", ""}));
+    QCOMPARE(ShownMarks(form), QStringLiteral("WW|WWW|WW|W"));
+    const QStringList names{"Edit1_1", "Edit1_2", "Edit2_1", "Edit2_2", "Edit2_3", "Edit3_1", "Edit3_2", "Edit4_1"};
+    QList<QWidget*> tabOrder;
+    for (std::size_t i = 0; i < form.SlotFields().size(); ++i) {
+        QCOMPARE(form.SlotFields()[i]->objectName(), names[static_cast<qsizetype>(i)]);
+        tabOrder << form.SlotFields()[i];
+    }
+    QCOMPARE(FieldTabChain(form), tabOrder);
+    QCOMPARE(form.Grp->Label(1)->text(), QStringLiteral("特別賞(下５桁):※"));
+    QCOMPARE(form.Grp->Label(1)->toolTip(), QStringLiteral("Ａ組のみ"));
+    QCOMPARE(form.Grp->Label(1)->accessibleDescription(), QStringLiteral("Ａ組のみ"));
+    QCOMPARE(form.Grp->Label(3)->text(), QStringLiteral("４等(\u3000 ６桁):"));
+    QCOMPARE(form.PrizeField(2, 3)->accessibleName(), QStringLiteral("特別賞 3"));
+
+    // The widest caption pushes every row's fields right by what it needs
+    // beyond the 2004 captions (62 pixels in the layout's face).
+    int widest = 0;
+    for (std::size_t row = 0; row < form.Grp->RowCount(); ++row)
+        widest = std::max(widest, form.Grp->Label(row)->width());
+    QVERIFY(widest > room);
+    const int first = 72 + widest - room;
+    QCOMPARE(form.Edit1_1()->geometry(), QRect(first, 19, 57, 23));
+    QCOMPARE(form.Edit1_2()->geometry(), QRect(first + 64, 19, 57, 23));
+    QCOMPARE(form.PrizeField(2, 3)->geometry(), QRect(first + 128, 47, 57, 23));
+    QCOMPARE(form.Edit3_2()->geometry(), QRect(first + 42, 75, 37, 23));
+    QCOMPARE(form.Edit4_1()->geometry(), QRect(first, 103, 57, 23));
+    QCOMPARE(form.Grp->size(), QSize(std::max(201, first + 128 + 57 + 8), 161));
+    QCOMPARE(form.centralWidget()->size(), QSize(std::max(341, 132 + form.Grp->width() + 8), 177));
+
+    // The typing limit follows the rows.
+    form.Edit2_1()->setFocus();
+    QTest::keyClicks(form.Edit2_1(), QStringLiteral("1234567"));
+    QCOMPARE(form.Edit2_1()->text(), QStringLiteral("12345"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("無題 - タビンコ"));
+}
+
+void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    form.Edit->setText("84");
+    form.BtnOk->click();
+    const QString marks = ShownMarks(form);
+    const QStringList texts = FieldTexts(form);
+
+    struct TBad {
+        TPrizeTableEditor::TColumn Column;
+        QString Text;
+        QString Says;  // a part of the message
+    };
+    const QList<TBad> bad{
+        {TPrizeTableEditor::colDigits, "7", "２行目の桁数は１～６"},
+        {TPrizeTableEditor::colDigits, "", "２行目の桁数は１～６"},
+        {TPrizeTableEditor::colCount, "0", "２行目の番号の数は１～６"},
+        {TPrizeTableEditor::colCount, "2.5", "２行目の番号の数は１～６"},
+        {TPrizeTableEditor::colName, QString::fromUtf8("\xF0\x9F\x8E\x8D"), "２行目の等級名"},
+        {TPrizeTableEditor::colNote, QStringLiteral("〜"), "２行目の備考"},  // U+301C has no CP932 form
+        {TPrizeTableEditor::colName, "", "２行目の等級: 名前"},
+        {TPrizeTableEditor::colName, QStringLiteral("特別賞特別賞特別賞"), "２行目の等級: 名前"},  // 18 bytes
+    };
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        for (const TBad& each : bad) {
+            const QString before = editor.Rows->item(1, each.Column)->text();
+            SetCell(editor, 1, each.Column, each.Text);
+            window.Desktop.Messages.clear();
+            QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+            QVERIFY2(editor.isVisible(), qPrintable(each.Text));
+            QCOMPARE(window.Desktop.Messages.size(), 1);
+            const TRecordedMessage& message = window.Desktop.Messages.front();
+            QVERIFY2(message.Text.contains(each.Says), qPrintable(message.Text));
+            QCOMPARE(message.Owner, &editor);
+            QCOMPARE(message.Icon, QMessageBox::Warning);
+            SetCell(editor, 1, each.Column, before);
+        }
+        // Changes, then Cancel.
+        SetCell(editor, 0, TPrizeTableEditor::colDigits, QStringLiteral("3"));
+        QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        QTest::mouseClick(editor.BtnCancel, Qt::LeftButton);
+        QVERIFY(!editor.isVisible());
+    });
+    CompareLayout(form, LaterLayout(true, 3));
+    QCOMPARE(FieldTexts(form), texts);
+    QCOMPARE(ShownMarks(form), marks);
+}
+
+void TPrizeTableWindowTest::LargestTableGrowsTheWindowAndStaysCentred()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    RunEditor(*form, desktop, [](TPrizeTableEditor& editor) {
+        while (editor.BtnAdd->isEnabled())
+            QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        QCOMPARE(editor.Rows->rowCount(), 8);
+        for (int line = 0; line < 8; ++line) {
+            SetCell(editor, line, TPrizeTableEditor::colDigits, QStringLiteral("6"));
+            SetCell(editor, line, TPrizeTableEditor::colCount, QStringLiteral("6"));
+        }
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    });
+    QCOMPARE(form->SlotFields().size(), std::size_t{48});
+    QCOMPARE(form->PrizeField(8, 6)->objectName(), QStringLiteral("Edit8_6"));
+    QCOMPARE(form->PrizeField(8, 6)->geometry(), QRect(72 + 5 * 64, 19 + 7 * 28, 57, 23));
+    QCOMPARE(form->PrizeLabel(8)->pos(), QPoint(8, 22 + 7 * 28));
+    // The first row kept its two numbers and has four new empty ones.
+    QCOMPARE(form->Edit1_1()->text(), Texts2004[0]);
+    QCOMPARE(form->Grp->size(), QSize(72 + 5 * 64 + 57 + 8, 19 + 7 * 28 + 23 + 7));
+    QCOMPARE(form->centralWidget()->size(), QSize(132 + form->Grp->width() + 8, 8 + form->Grp->height() + 8));
+    QCOMPARE(form->Bev1->width(), form->centralWidget()->width());
+    QTRY_VERIFY(form->geometry().height() >= form->centralWidget()->height() + form->menuBar()->height());
+    const QRect area = form->screen()->availableGeometry();
+    const QRect placed = form->frameGeometry();
+    QCOMPARE(placed.left(), std::max(area.left(), area.left() + area.width() / 2 - placed.width() / 2));
+    QCOMPARE(placed.top(), std::max(area.top(), area.top() + area.height() / 2 - placed.height() / 2));
+    QCOMPARE(FieldTabChain(*form).size(), 48);
+}
+
+void TPrizeTableWindowTest::ShownLabelsKeepTheWindowsFaceAndStopBeforeTheirFields()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    const auto compare = [&form] {
+        for (std::size_t row = 0; row < form->Grp->RowCount(); ++row) {
+            const QLabel* label = form->Grp->Label(row);
+            const QLineEdit* field = form->Grp->Field(row, 0);
+            QCOMPARE(label->font().family(), QStringLiteral("MS UI Gothic"));
+            // The text's last pixel, then at least one free pixel before the field.
+            const int textEnd = label->x() + label->contentsRect().left()
+                              + static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+            QVERIFY2(textEnd < field->x(), qPrintable(label->text()));
+        }
+    };
+    RunEditor(*form, desktop, [](TPrizeTableEditor& editor) {
+        QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        SetCell(editor, 5, TPrizeTableEditor::colName, QStringLiteral("特別賞"));
+        SetCell(editor, 5, TPrizeTableEditor::colNote, QStringLiteral("Ａ組のみ"));
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    });
+    QCOMPARE(form->Grp->RowCount(), std::size_t{6});
+    QVERIFY(form->Edit1_1()->x() > 72);
+    compare();
+    form->NewItems[1]->trigger();
+    QCOMPARE(form->Edit1_1()->x(), 72);
+    compare();
+}
+
+void TPrizeTableWindowTest::StartUpLoadsATableFile()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, File2026Bytes());
+    folder.Write(QStringLiteral("tavinko.ini"), folder.FileSetting(File2026));
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QVERIFY(desktop.Messages.isEmpty());
+    CompareLayout(*form, LaterLayout(true, 3));
+    QCOMPARE(FieldTexts(*form), Texts2026);
+    QCOMPARE(form->windowTitle(), File2026 + QStringLiteral(" - タビンコ"));
+    QCOMPARE(form->Open1FileName, folder.Cp932(File2026));
+}
+
+void TPrizeTableWindowTest::StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, File2026Bytes(QStringLiteral("7")));
+    folder.Write(QStringLiteral("tavinko.ini"), folder.FileSetting(File2026));
+    const QByteArray bytes = folder.Read(File2026);
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QCOMPARE(desktop.Messages.size(), 1);
+    const TRecordedMessage& message = desktop.Messages.front();
+    QCOMPARE(message.Owner, form.get());
+    QCOMPARE(message.Icon, QMessageBox::Warning);
+    QCOMPARE(message.Caption, QStringLiteral("タビンコ"));
+    QVERIFY2(message.Text.contains(File2026) && message.Text.contains(QStringLiteral("Prize1")), qPrintable(message.Text));
+    CompareLayout(*form, Layout2004);
+    QCOMPARE(FieldTexts(*form), (QStringList{"455756", "", "", "5037", "", "", "73", "44", "84"}));
+    QCOMPARE(folder.Read(File2026), bytes);
+}
+
+void TPrizeTableWindowTest::OpenOfAnInvalidTableChangesNothing()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    folder.Write(File2026, File2026Bytes(QStringLiteral("x")));
+    form->Edit->setText("83");
+    form->BtnOk->click();
+    const QString marks = ShownMarks(*form);
+    const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
+    const QString title = form->windowTitle();
+    const std::string saveName = form->Save1FileName;
+
+    desktop.Messages.clear();  // the notice of the first start
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmOpen->trigger();
+    QCOMPARE(desktop.Messages.size(), 1);
+    const TRecordedMessage& message = desktop.Messages.front();
+    QCOMPARE(message.Owner, form.get());
+    QCOMPARE(message.Icon, QMessageBox::Warning);
+    QVERIFY2(message.Text.contains(File2026) && message.Text.contains(QStringLiteral("Prize1")), qPrintable(message.Text));
+    CompareLayout(*form, Layout2004);
+    QCOMPARE(FieldTexts(*form), Texts2004);
+    QCOMPARE(ShownMarks(*form), marks);
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(form->Save1FileName, saveName);
+    QCOMPARE(folder.Read(QStringLiteral("tavinko.ini")), settings);
+}
+
+void TPrizeTableWindowTest::SaveAndOpenOfATable()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    // A pasted text that a file cannot hold: the field is named, nothing written.
+    form.PrizeField(3, 3)->setText(QStringLiteral("8\u301C"));
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
+    form.mmmSave->trigger();
+    QCOMPARE(window.Desktop.Messages.size(), 1);
+    QVERIFY2(window.Desktop.Messages.front().Text.contains(QStringLiteral("「３等 3」")),
+             qPrintable(window.Desktop.Messages.front().Text));
+    QVERIFY(!QFile::exists(window.Folder.Host(File2026)));
+    window.Desktop.Messages.clear();
+    form.PrizeField(3, 3)->setText(QStringLiteral("84"));
+
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
+    form.mmmSave->trigger();
+    QVERIFY(window.Desktop.Messages.isEmpty());
+    QCOMPARE(window.Folder.Read(File2026), File2026Bytes());
+    QCOMPARE(form.windowTitle(), File2026 + QStringLiteral(" - タビンコ"));
+    QCOMPARE(form.Open1FileName, window.Folder.Cp932(File2026));
+    QVERIFY(window.Folder.Read(QStringLiteral("tavinko.ini")).contains(QByteArray::fromStdString(window.Folder.Cp932(File2026))));
+
+    // Back to the 2004 file, then the table again.
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2004));
+    form.mmmOpen->trigger();
+    CompareLayout(form, Layout2004);
+    window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
+    form.mmmOpen->trigger();
+    CompareLayout(form, LaterLayout(true, 3));
+    QCOMPARE(FieldTexts(form), Texts2026);
+    QVERIFY(!ShownMarks(form).contains(u'.'));
+}
+
+QTEST_MAIN(TPrizeTableWindowTest)
+#include "PrizeTableWindowTest.moc"
