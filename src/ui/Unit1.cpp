@@ -548,8 +548,10 @@ void TForm1::FormShow()
     QFont windowFont = font();
     windowFont.setFamily(QStringLiteral("MS UI Gothic"));
     setFont(windowFont);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->adjustSize();  // labels size themselves to their caption
+    // Labels size themselves to their caption; the group box has sized its
+    // own on the change of face.
+    for (const TLabelRow& row : EntryLabels)
+        (this->*row.Member)->adjustSize();
     FitToGrid();
     Centring->Centre();
 }
