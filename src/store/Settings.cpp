@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 std::string SettingsPath;
 int AutoCheckDigits = 0;
@@ -181,7 +182,9 @@ TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
     AutoCheckDigits = ClampAutoCheckDigits(*number);
     result.AutoCheckDigits = AutoCheckDigits;
     result.File = ChooseStartupFile(fileValue, folder);
-    result.Numbers = LoadWinningNumbers(result.File.Path);
+    TLoadedFile loaded = LoadWinningNumberFile(result.File.Path);
+    result.Numbers = std::move(loaded.Numbers);
+    result.Table = std::move(loaded.Table);
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "PrizeSlots.h"
 #include "StoreFault.h"
+#include "WinningNumberFile.h"
 
 #include <filesystem>
 #include <optional>
@@ -53,11 +54,13 @@ struct TStartupResult {
     int AutoCheckDigits = 0;
     TStartupFile File;
     TWinningNumbers Numbers;
+    TLoadedTable Table;  // the file's prize table, as LoadPrizeTable gives it
 };
 
 // The file steps of the start-up in the data folder (CP932, up to and including
 // its last delimiter): sets SettingsPath and AutoCheckDigits, reads both
-// settings, chooses (and may create) the winning-number file and loads it.
+// settings, chooses (and may create) the winning-number file and loads its
+// nine keys and its prize table from one reading.
 TStartupResult LoadStartupFilesIn(std::string_view dataFolder);
 // The same with the executable's own folder as the data folder.
 TStartupResult LoadStartupFiles(std::string_view exePath);

@@ -190,9 +190,10 @@ bool SaveWinningNumbers(const std::string& path, const TWinningNumbers& numbers)
     return StoreWinningNumbers(path, numbers) == TStoreFault::None;
 }
 
-TLoadedTable LoadPrizeTable(const std::string& path)
+namespace {
+
+TLoadedTable TableIn(const TFileBytes& file)
 {
-    const TFileBytes file = FileBytesAt(path);
     // Too large to read: nothing of it is used, and the user is told why.
     if (file.Status == TReadStatus::TooLarge)
         return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge)};
@@ -220,6 +221,23 @@ TLoadedTable LoadPrizeTable(const std::string& path)
     return {TableOf2004(NineKeysIn(bytes)), std::string(SectionWord) +
                                                  PrizeSectionName(fault->Row + 1) + "]: " +
                                                  std::string(problem)};
+}
+
+}  // namespace
+
+TLoadedTable LoadPrizeTable(const std::string& path)
+{
+    return TableIn(FileBytesAt(path));
+}
+
+TLoadedFile LoadWinningNumberFile(const std::string& path)
+{
+    const TFileBytes file = FileBytesAt(path);
+    TLoadedFile loaded;
+    if (file.Status == TReadStatus::Read)
+        loaded.Numbers = NineKeysIn(file.Bytes);
+    loaded.Table = TableIn(file);
+    return loaded;
 }
 
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)

@@ -35,6 +35,13 @@ struct TLoadedTable {
 // table and the cause as its Error.
 TLoadedTable LoadPrizeTable(const std::string& path);
 
+// One reading of the file for both: what LoadWinningNumbers and LoadPrizeTable give.
+struct TLoadedFile {
+    TWinningNumbers Numbers;
+    TLoadedTable Table;
+};
+TLoadedFile LoadWinningNumberFile(const std::string& path);
+
 // The nine keys as SaveWinningNumbers writes them, filled by width for a table
 // of another shape; every Prize section removed; then, for a table not of the
 // 2004 shape, its rows appended. One atomic replacement. False: not stored

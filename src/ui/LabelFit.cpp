@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-void FitBefore(QLabel& label, int right)
+bool FitBefore(QLabel& label, int right)
 {
     const int room = right - label.x() - 1;  // the free pixel stays
     QFont font = label.font();
     const qreal width = QFontMetricsF(font).horizontalAdvance(label.text());
     if (std::ceil(width) <= room || room <= 0)
-        return;
+        return false;
     // Each stretch is a font engine of its own: start at the one that should
     // fit, and step down only while rounding says it does not.
     for (int stretch = static_cast<int>(100 * room / width); stretch >= 50; --stretch) {
@@ -21,4 +21,5 @@ void FitBefore(QLabel& label, int right)
     }
     label.setFont(font);
     label.adjustSize();
+    return true;
 }

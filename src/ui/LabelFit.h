@@ -4,7 +4,8 @@
 // in for Arial Black, is wider still). A label stays where the layout puts it
 // and is narrowed just enough that its text ends before `right`, leaving at
 // least one free pixel there; a label that fits keeps its font untouched.
+// True: the label was narrowed, and sized to its caption in the narrower face.
 
 class QLabel;
 
-void FitBefore(QLabel& label, int right);
+bool FitBefore(QLabel& label, int right);

@@ -226,23 +226,29 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
 
 void TPrizeGrid::Relayout()
 {
+    TPrizeTable shape;
+    for (const TRow& row : Rows)
+        shape.push_back(row.Shape);
+    // The 2004 table keeps its first column whatever its captions' widths:
+    // a shown label is then sized once, by its fitting.
+    const bool fixedColumn = Has2004Shape(shape);
+    const bool fitting = isVisible();
     int widest = 0;
     for (TRow& row : Rows) {
         if (row.Label->testAttribute(Qt::WA_SetFont))
             row.Label->setFont(QFont());  // the group box's face again, before any narrowing
-        row.Label->adjustSize();          // labels size themselves to their caption
+        if (fixedColumn && fitting)
+            continue;
+        row.Label->adjustSize();  // labels size themselves to their caption
         widest = std::max(widest, row.Label->width());
     }
-    TPrizeTable shape;
-    for (const TRow& row : Rows)
-        shape.push_back(row.Shape);
-    const TGridLayout layout = TGridLayout::For(shape, widest, Has2004Shape(shape) ? 0 : LabelRoom());
+    const TGridLayout layout = TGridLayout::For(shape, widest, fixedColumn ? 0 : LabelRoom());
     for (std::size_t r = 0; r < Rows.size(); ++r) {
         Rows[r].Label->move(TGridLayout::LabelAt(r));
         // A label keeps a free pixel before its row's first field, in the
         // face it is shown in: the first showing changes the face.
-        if (isVisible())
-            FitBefore(*Rows[r].Label, layout.FirstLeft);
+        if (fitting && !FitBefore(*Rows[r].Label, layout.FirstLeft) && fixedColumn)
+            Rows[r].Label->adjustSize();
         for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
             Rows[r].Fields[k]->setGeometry(layout.FieldAt(r, k, Rows[r].Shape.Digits));
     }

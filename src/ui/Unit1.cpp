@@ -201,9 +201,13 @@ QString CaptionForFile(std::string_view cp932Path)
 
 QIcon MainIcon()
 {
-    QIcon icon;
-    for (const char* file : {":/icons/MAINICON-16.png", ":/icons/MAINICON-32.png", ":/icons/MAINICON-48.png"})
-        icon.addFile(QString::fromLatin1(file));
+    // Decoded once: the application and every window show the same images.
+    static const QIcon icon = [] {
+        QIcon images;
+        for (const char* file : {":/icons/MAINICON-16.png", ":/icons/MAINICON-32.png", ":/icons/MAINICON-48.png"})
+            images.addFile(QString::fromLatin1(file));
+        return images;
+    }();
     return icon;
 }
 
@@ -494,7 +498,7 @@ std::optional<std::string> TForm1::LoadAtStartup()
     if (startup.File.Created2004)
         ShowCreatedNotice(startup.File.Created2004Fault);
     // An invalid table is named; its nine keys come up as the 2004 table.
-    const TLoadedTable loaded = LoadPrizeTable(startup.File.Path);
+    const TLoadedTable& loaded = startup.Table;
     if (loaded.Error)
         Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(startup.File.Path))
              + FromCp932(*loaded.Error)
@@ -544,8 +548,10 @@ void TForm1::FormShow()
     QFont windowFont = font();
     windowFont.setFamily(QStringLiteral("MS UI Gothic"));
     setFont(windowFont);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->adjustSize();  // labels size themselves to their caption
+    // Labels size themselves to their caption; the group box has sized its
+    // own on the change of face.
+    for (const TLabelRow& row : EntryLabels)
+        (this->*row.Member)->adjustSize();
     FitToGrid();
     Centring->Centre();
 }

@@ -64,8 +64,36 @@ TEST_F(StartupTest, FirstStartCreatesThe2004FileAndPointsTheSettingsToIt)
     EXPECT_TRUE(result.File.Created2004);
     EXPECT_TRUE(result.File.Created2004Stored);
     EXPECT_EQ(result.Numbers, Numbers2004);
+    EXPECT_EQ(result.Table.Table, TableOf2004(Numbers2004));
+    EXPECT_FALSE(result.Table.Error);
     EXPECT_EQ(ReadBytes(Folder.Host(Name2004)), Bytes2004);
     EXPECT_EQ(Settings(), "[Data]\r\nFile=" + Folder.Cp932(Name2004) + "\r\n");
+}
+
+// The nine keys and the table come from the same file: a table of another
+// year, then one whose row is invalid, as LoadPrizeTable reads them.
+TEST_F(StartupTest, StartupLoadsTheTableOfTheChosenFile)
+{
+    const std::string path = Folder.Cp932("own.dat");
+    WriteSettings("[Data]\r\nFile=" + path + "\r\n");
+    TPrizeTable table = PrizeTemplates().back().Table;
+    table.front().Numbers.front() = "123456";
+    ASSERT_TRUE(SavePrizeTable(path, table));
+
+    const TStartupResult loaded = LoadStartupFiles(Exe);
+    EXPECT_EQ(loaded.File.Path, path);
+    EXPECT_EQ(loaded.Table.Table, table);
+    EXPECT_FALSE(loaded.Table.Error);
+    EXPECT_EQ(loaded.Numbers, LoadWinningNumbers(path));
+
+    const std::string nextRow = "[Prize" + std::to_string(table.size() + 1) + "]\r\nDigits=99\r\n";
+    WriteBytes(Folder.Host("own.dat"), ReadBytes(Folder.Host("own.dat")) + nextRow);
+    const TStartupResult invalid = LoadStartupFiles(Exe);
+    const TLoadedTable expected = LoadPrizeTable(path);
+    ASSERT_TRUE(expected.Error);
+    EXPECT_EQ(invalid.Table.Error, expected.Error);
+    EXPECT_EQ(invalid.Table.Table, expected.Table);
+    EXPECT_EQ(invalid.Numbers, LoadWinningNumbers(path));
 }
 
 TEST_F(StartupTest, SecondStartLoadsTheSameFileAndWritesNothing)
