@@ -260,8 +260,9 @@ int TPrizeGrid::LabelRoom()
     // The 2004 captions are what the layout's 62 pixels were made for, in
     // whatever face the labels have here.
     int room = 0;
+    QLabel ruler(this);
     for (const TPrizeRow& row : TableOf2004({})) {
-        QLabel ruler(LabelCaption(row), this);
+        ruler.setText(LabelCaption(row));
         ruler.adjustSize();
         room = std::max(room, ruler.width());
     }
