@@ -54,8 +54,11 @@ using TFileChange =
 // than MaxStoreFileBytes, full disk, a name too long).
 TStoreFault ChangeFileBytes(const std::filesystem::path& file, const TFileChange& change);
 
-// ChangeFileBytes with `bytes` as the new file, whatever the old one held.
-bool ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes);
+// Replaces the file with `bytes` as ChangeFileBytes does (the lock, one
+// atomic replacement, links written through, the same faults), but without
+// reading the old file and without the MaxStoreFileBytes limit: for exports,
+// which are written whole and never read back by the store.
+TStoreFault ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 // Whether this process may make files in the folder, decided without writing
 // anything there (not even a probe, which would fail on a full disk and

@@ -224,15 +224,16 @@ void TRecordWindow::BtnSaveClick()
     if (files.isEmpty())
         return;
     const QString file = files.first();
-    if (SaveCsvFile(std::filesystem::path(QFile::encodeName(file).toStdString()), Record.CsvText())) {
+    const TStoreFault fault =
+        SaveCsvFile(std::filesystem::path(QFile::encodeName(file).toStdString()), Record.CsvText());
+    if (fault == TStoreFault::None) {
         CsvFileName = file;
         return;
     }
     // Nothing was written: the old file, if any, is whole.
     DesktopRef.MessageBox(this,
-                          QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
-                                         "フォルダに書き込めるか、ディスクに空きがあるかを確かめてください。")
-                              .arg(file),
+                          QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n").arg(file)
+                              + FromCp932(StoreFaultText(fault)),
                           AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 

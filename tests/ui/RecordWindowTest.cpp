@@ -218,7 +218,7 @@ void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
     QCOMPARE(warning.Owner, &f.Window);
     QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(warning.Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
-                                          "フォルダに書き込めるか、ディスクに空きがあるかを確かめてください。")
+                                          "保存先のフォルダがありません。")
                                .arg(gone));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     QCOMPARE(f.Record.Checks().size(), std::size_t{1});
