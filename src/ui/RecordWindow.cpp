@@ -105,8 +105,9 @@ TRecordTime CurrentRecordTime()
 }
 
 TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers))
+                             TCleared cleared, QWidget* parent)
+    : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Cleared(std::move(cleared))
 {
     setObjectName(QStringLiteral("RecordWindow"));
     setWindowTitle(QStringLiteral("確認の記録"));
@@ -248,6 +249,7 @@ void TRecordWindow::BtnClearClick()
     Record.Clear();
     LabPaste->clear();
     ShowNewChecks();
+    Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()

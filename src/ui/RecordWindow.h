@@ -28,7 +28,11 @@ public:
     // that the record gets; the window is then told through ShowNewChecks.
     using TCheckNumbers = std::function<void(const std::vector<std::string>&)>;
 
-    TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, QWidget* parent);
+    // Told when the user has cleared the record.
+    using TCleared = std::function<void()>;
+
+    TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, TCleared cleared,
+                  QWidget* parent);
 
     QLabel* LabSummary = nullptr;
     QListView* RecordList = nullptr;  // one line per check, made when shown
@@ -57,6 +61,7 @@ private:
     TDesktop& DesktopRef;
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
+    TCleared Cleared;
     TRecordLines* Lines = nullptr;  // the list's model over the record
     QString CsvFileName;  // the file last saved, offered by the next Save
     bool Placed = false;

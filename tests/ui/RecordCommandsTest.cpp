@@ -195,9 +195,22 @@ void TRecordCommandsTest::EntryTellsTheResultOfEachCheck()
     QTest::keyClicks(form->Edit, QStringLiteral("9"));
     QTest::keyClick(form->Edit, Qt::Key_Return);
     QCOMPARE(EntryDescription(*form), QStringLiteral("9 はずれ"));
-
     // The focus stayed on the entry, where a screen reader reads it.
     QVERIFY(form->Edit->hasFocus());
+
+    // A check of an empty entry records nothing: no result to read, not the last one.
+    form->Edit->clear();
+    form->BtnOk->click();
+    QCOMPARE(EntryDescription(*form), QString());
+    // Nor after the record is cleared.
+    QTest::keyClicks(form->Edit, QStringLiteral("43"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(EntryDescription(*form), QStringLiteral("43 ５等 当せん"));
+    desktop.Answers = {QMessageBox::Yes};
+    OpenRecord(*form).BtnClear->click();
+    QVERIFY(form->Record.Checks().empty());
+    QCOMPARE(EntryDescription(*form), QString());
+
     // The entry keeps its name.
     QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(form->Edit);
     QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("番号 下１桁～６桁"));

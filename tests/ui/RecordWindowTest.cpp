@@ -42,7 +42,9 @@ struct TRecordFixture {
                              }
                              Window.ShowNewChecks();
                          },
+                         [this] { ++Clears; },
                          &Main};
+    int Clears = 0;  // how often the window told of a clear
 
     void Check(const std::string& entry)
     {
@@ -237,8 +239,10 @@ void TRecordWindowTest::ClearAsksFirst()
     QCOMPARE(f.Desktop.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(f.Rows(), 2);
     QCOMPARE(f.Record.Checks().size(), std::size_t{2});
+    QCOMPARE(f.Clears, 0);
 
     f.Window.BtnClear->click();
+    QCOMPARE(f.Clears, 1);
     QCOMPARE(f.Rows(), 0);
     QVERIFY(f.Record.Checks().empty());
     QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 0 枚　当せん 0 枚"));
