@@ -180,8 +180,9 @@ void TRecordWindow::ShowSummary()
     LabSummary->setAccessibleDescription(summary);
 }
 
-void TRecordWindow::ShowBeside(const QWidget& window)
+void TRecordWindow::ShowBeside(QWidget& window)
 {
+    const bool typingThere = window.isActiveWindow();
     if (!Placed) {
         Placed = true;
         layout()->activate();  // the size it will show with
@@ -197,9 +198,13 @@ void TRecordWindow::ShowBeside(const QWidget& window)
             move(place.X, place.Y);
         }
     }
+    // In view, but the keyboard stays where the user types the cards; from a
+    // window system that activates every window it shows, it is taken back.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     raise();
-    activateWindow();
+    if (typingThere)
+        window.activateWindow();
 }
 
 void TRecordWindow::BtnPasteClick()

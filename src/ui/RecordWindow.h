@@ -44,8 +44,9 @@ public:
 
     // The lines of the checks the record got since the last call, and the summary.
     void ShowNewChecks();
-    // Shows the window; at its first showing beside `window`, inside the work area.
-    void ShowBeside(const QWidget& window);
+    // Shows the window, without taking the keyboard from `window`; at its
+    // first showing beside `window`, inside the work area.
+    void ShowBeside(QWidget& window);
 
     void BtnPasteClick();
     void BtnSaveClick();

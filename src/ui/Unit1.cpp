@@ -653,6 +653,7 @@ void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
     Edit->setText(FromCp932(numbers.back()));
     AutoCheckDigits = autoCheckDigits;
     BtnOkClick();
+    activateWindow();  // from the record window's button: the keyboard back to the entry
 }
 
 void TForm1::ConnectMenuCommands()

@@ -77,6 +77,7 @@ private slots:
     void PasteChecksEachNumberAndShowsTheLast();
     void PasteIsNotCheckedTwiceByAutoCheck();
     void EntryTellsTheResultOfEachCheck();
+    void EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste();
 };
 
 void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
@@ -214,6 +215,38 @@ void TRecordCommandsTest::EntryTellsTheResultOfEachCheck()
     // The entry keeps its name.
     QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(form->Edit);
     QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("番号 下１桁～６桁"));
+}
+
+void TRecordCommandsTest::EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 2);
+    form->Edit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), form->Edit);
+
+    // Ctrl+L shows the record beside the window; the digits typed next are the card's.
+    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowExposed(form->RecordWindow));
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), form.get());
+    QCOMPARE(QApplication::focusWidget(), form->Edit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("43"));
+    QCOMPARE(LinesWithoutTimes(*form->RecordWindow), QStringList{QStringLiteral("43　５等 当せん")});
+    QVERIFY(form->RecordWindow->RecordList->selectionModel()->selectedIndexes().isEmpty());
+
+    // A click on 貼り付けて確認 activates the record window; after the check the
+    // keyboard is back on the entry.
+    TRecordWindow& window = *form->RecordWindow;
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QGuiApplication::clipboard()->setText(QStringLiteral("834131 10"));
+    QTest::mouseClick(window.BtnPaste, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->Edit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+    QCOMPARE(LinesWithoutTimes(window).last(), QStringLiteral("99　はずれ"));
+    QCOMPARE(form->Record.Checks().size(), std::size_t{4});
 }
 
 QTEST_MAIN(TRecordCommandsTest)

@@ -261,6 +261,7 @@ void TRecordWindowTest::CtrlCCopiesTheSelectedLinesInListOrder()
     TRecordFixture f;
     f.Paste(QStringLiteral("834131 43 7"));
     f.Window.ShowBeside(f.Main);
+    f.Window.activateWindow();  // as a click into it does
     QVERIFY(QTest::qWaitForWindowActive(&f.Window));
     f.Window.RecordList->setFocus();
     QItemSelectionModel& selection = *f.Window.RecordList->selectionModel();
