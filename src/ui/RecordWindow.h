@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QFileDialog;
 class QLabel;
 class QListView;
@@ -54,6 +55,9 @@ public:
     // The selected lines, in list order, to the clipboard as text.
     void CopySelectedLines();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void BuildButtons();
     void BuildSaveDialog();
@@ -66,4 +70,6 @@ private:
     TRecordLines* Lines = nullptr;  // the list's model over the record
     QString CsvFileName;  // the file last saved, offered by the next Save
     bool Placed = false;
+    QBoxLayout* ButtonRow = nullptr;  // side by side, or stacked when the window is narrow
+    int RowWidth = 0;  // the least width with the buttons side by side
 };

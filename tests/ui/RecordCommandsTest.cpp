@@ -92,12 +92,18 @@ void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
     QVERIFY(form->RecordWindow);
     QVERIFY(form->RecordWindow->isVisible());
     QVERIFY(!form->RecordWindow->isModal());
+    // Beside it, frame and all, top edges level, inside the work area, over
+    // none of it: narrowed if it must be.
+    QVERIFY(QTest::qWaitForWindowExposed(form->RecordWindow));
     const QRect main = form->frameGeometry();
+    const QRect record = form->RecordWindow->frameGeometry();
     const QRect area = form->screen()->availableGeometry();
-    const TPoint beside = BesideWindow({main.left(), main.top(), main.left() + main.width(), main.top() + main.height()},
-                                       form->RecordWindow->width(), form->RecordWindow->height(),
-                                       {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-    QCOMPARE(form->RecordWindow->pos(), QPoint(beside.X, beside.Y));
+    QCOMPARE(record.top(), main.top());
+    QVERIFY2(!record.intersects(main), qPrintable(QStringLiteral("main %1,%2 %3x%4, record %5,%6 %7x%8")
+                                                      .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
+                                                      .arg(record.x()).arg(record.y()).arg(record.width()).arg(record.height())));
+    QVERIFY(area.contains(record));
+    QVERIFY(form->RecordWindow->width() >= form->RecordWindow->minimumWidth());
     // Closing hides it; the next showing is the same window with the same record.
     TRecordWindow* shown = form->RecordWindow;
     form->Edit->setText(QStringLiteral("43"));

@@ -107,6 +107,7 @@ private slots:
     void ClosingHidesAndKeepsTheRecord();
     void ListAndSummaryHaveAccessibleNames();
     void ComesUpBesideTheMainWindow();
+    void NarrowedItStacksItsButtons();
 };
 
 void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
@@ -166,7 +167,9 @@ void TRecordWindowTest::NewChecksFollowLiveAndStayInView()
     QCOMPARE(f.Rows(), 200);
     QCOMPARE(WithoutTime(f.Lines().last()), QStringLiteral("299　はずれ"));
     const QRect last = f.Window.RecordList->visualRect(f.Line(199));
-    QVERIFY(f.Window.RecordList->viewport()->rect().contains(last));
+    // Scrolled down to it (a narrowed window may cut the line at the right).
+    const QRect view = f.Window.RecordList->viewport()->rect();
+    QVERIFY(last.top() >= view.top() && last.bottom() <= view.bottom());
     // The empty entry adds no line.
     f.Check("");
     QCOMPARE(f.Rows(), 200);
@@ -313,6 +316,33 @@ void TRecordWindowTest::ComesUpBesideTheMainWindow()
     QCOMPARE(f.Window.pos(), QPoint(main.left() + main.width(), main.top()));
     QVERIFY(f.Window.isVisible());
     QVERIFY(!f.Window.isModal());
+}
+
+void TRecordWindowTest::NarrowedItStacksItsButtons()
+{
+    TRecordFixture f;
+    f.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+    const QList<QPushButton*> buttons{f.Window.BtnPaste, f.Window.BtnSave, f.Window.BtnClear};
+    // As it comes up: side by side.
+    QCOMPARE(f.Window.BtnSave->y(), f.Window.BtnPaste->y());
+    QVERIFY(f.Window.BtnSave->x() > f.Window.BtnPaste->x());
+
+    // As narrow as it goes: one above the other, each whole and inside the window.
+    QVERIFY(f.Window.minimumWidth() < f.Window.width() / 2);
+    f.Window.resize(f.Window.minimumWidth(), f.Window.height());
+    QTRY_COMPARE(f.Window.width(), f.Window.minimumWidth());
+    QTRY_VERIFY(f.Window.BtnSave->y() > f.Window.BtnPaste->y());
+    QVERIFY(f.Window.BtnClear->y() > f.Window.BtnSave->y());
+    for (const QPushButton* button : buttons) {
+        QVERIFY(button->width() >= button->sizeHint().width());
+        QVERIFY(f.Window.rect().contains(button->geometry()));
+    }
+    QVERIFY(f.Window.RecordList->height() > 0);
+
+    // Wide again: side by side again.
+    f.Window.resize(f.Window.minimumWidth() * 3, f.Window.height());
+    QTRY_COMPARE(f.Window.BtnSave->y(), f.Window.BtnPaste->y());
 }
 
 QTEST_MAIN(TRecordWindowTest)
