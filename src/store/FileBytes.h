@@ -12,8 +12,9 @@
 #include <string_view>
 
 // No settings or winning-number file comes near this size; a larger file is
-// taken for none on reading and never replaced, so that a huge file (a sparse
-// 100 GB one, say) costs neither memory nor time.
+// taken for none on reading and never changed, so that a huge file (a sparse
+// 100 GB one, say) costs neither memory nor time. Exports, which are never
+// read back, know no such limit (ReplaceFileBytes).
 inline constexpr std::uintmax_t MaxStoreFileBytes = 16 * 1024 * 1024;
 
 enum class TReadStatus {
