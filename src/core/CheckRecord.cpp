@@ -1,14 +1,12 @@
 #include "CheckRecord.h"
 
+#include "Cp932Path.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr std::string_view Hit = "\x93\x96\x82\xB9\x82\xF1";                    // 当せん
-constexpr std::string_view Possible =
-    "\x93\x96\x82\xB9\x82\xF1\x82\xCC\x89\xC2\x94\x5C\x90\xAB\x82\xA0\x82\xE8";  // 当せんの可能性あり
-constexpr std::string_view Miss = "\x82\xCD\x82\xB8\x82\xEA";                    // はずれ
 constexpr std::string_view Dot = "\x81\x45";                                    // ・
 constexpr std::string_view WideSpace = "\x81\x40";                              // 　
 constexpr std::string_view Card = "\x96\x87";                                   // 枚
@@ -97,11 +95,11 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 std::string ResultText(const TRecordedCheck& check)
 {
     switch (check.Outcome) {
-    case TCheckOutcome::Won: return Joined(check.Prizes) + ' ' + std::string(Hit);
-    case TCheckOutcome::Possible: return Joined(check.Prizes) + ' ' + std::string(Possible);
+    case TCheckOutcome::Won: return Joined(check.Prizes) + ' ' + std::string(MarkWord(smHit));
+    case TCheckOutcome::Possible: return Joined(check.Prizes) + ' ' + std::string(MarkWord(smPossible));
     case TCheckOutcome::Miss: break;
     }
-    return std::string(Miss);
+    return std::string(MarkWord(smMiss));
 }
 
 std::string SpokenResult(const TRecordedCheck& check)
@@ -158,7 +156,7 @@ void TCheckRecord::Clear()
 std::string TCheckRecord::Summary() const
 {
     std::string text = "\x8A\x6D\x94\x46 " + std::to_string(Entries.size()) + ' ' + std::string(Card)  // 確認 N 枚
-                       + std::string(WideSpace) + std::string(Hit) + ' ' + std::to_string(WinningCards)
+                       + std::string(WideSpace) + std::string(MarkWord(smHit)) + ' ' + std::to_string(WinningCards)
                        + ' ' + std::string(Card);
     if (Tallies.empty())
         return text;
@@ -194,17 +192,12 @@ struct TCharacter {
     std::size_t Length;    // bytes
 };
 
-bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // The character at the start of `text` (not empty). A lead byte at the very
 // end stands alone.
 TCharacter CharacterAt(std::string_view text)
 {
     const auto first = static_cast<unsigned char>(text[0]);
-    if (IsLeadByte(first) && text.size() >= 2) {
+    if (IsCp932LeadByte(first) && text.size() >= 2) {
         const auto second = static_cast<unsigned char>(text[1]);
         if (first == 0x81 && (second == 0x40 || second == 0x43))  // 　 ，
             return {TPartKind::Separator, 0, 2};

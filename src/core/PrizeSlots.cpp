@@ -22,6 +22,18 @@ TColor MarkColour(TSlotMark mark)
     return clWhite;  // not a mark: show the field as unchecked
 }
 
+std::string_view MarkWord(TSlotMark mark)
+{
+    switch (mark) {
+    case smMiss: return "\x82\xCD\x82\xB8\x82\xEA";  // はずれ
+    case smHit: return "\x93\x96\x82\xB9\x82\xF1";   // 当せん
+    case smPossible:
+        return "\x93\x96\x82\xB9\x82\xF1\x82\xCC\x89\xC2\x94\x5C\x90\xAB\x82\xA0\x82\xE8";  // 当せんの可能性あり
+    case smUnchecked: break;
+    }
+    return "\x96\xA2\x8A\x6D\x94\x46";  // 未確認
+}
+
 void PrizeSlotsDetail::FillOrCut(std::string& text, std::size_t width)
 {
     if (text.size() > width)

@@ -41,6 +41,9 @@ inline constexpr TColor clWhite = 0x00FFFFFF;
 inline constexpr TColor clBtnFace = 0x8000000F;  // the system's button face
 
 TColor MarkColour(TSlotMark mark);
+// The word for a mark, as the record and the fields' descriptions say it
+// (CP932): "当せん", "当せんの可能性あり", "はずれ", "未確認".
+std::string_view MarkWord(TSlotMark mark);
 
 namespace PrizeSlotsDetail {
 void FillOrCut(std::string& text, std::size_t width);  // to exactly `width` bytes

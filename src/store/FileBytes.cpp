@@ -52,13 +52,54 @@ fs::path TemporaryName(const fs::path& folder, bool locked)
     return folder / (".tavinko-" + std::to_string(counter.fetch_add(1)) + ".tmp");
 }
 
+// What goes into the file, asked under the folder's lock once the old file
+// (`target`, its links followed) may be replaced: None with `bytes` set, or
+// the fault that stops the write.
+using TNewBytes = std::function<TStoreFault(const fs::path& target, std::string_view& bytes)>;
+
+// Replaces the file with the bytes `newBytes` gives, atomically, under the
+// folder's lock; each system has its own.
+TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes);
+
+// The change of the old file's bytes, as every system makes it: a file that
+// is there but cannot be read (or is too large to read) must not be replaced
+// by one holding only the new keys, and a result larger than the limit would
+// read back as no file at all.
+TStoreFault ChangedBytes(const fs::path& target, const TFileChange& change, std::string& bytes)
+{
+    const TFileBytes old = ReadFileBytes(target);
+    if (old.Status == TReadStatus::TooLarge)
+        return TStoreFault::FileTooLarge;
+    if (old.Status == TReadStatus::Failed)
+        return TStoreFault::Unreadable;
+    TStoreFault fault = TStoreFault::Failed;
+    std::optional<std::string> changed = change(old.Bytes, fault);
+    if (!changed)
+        return fault;
+    if (changed->size() > MaxStoreFileBytes)
+        return TStoreFault::FileTooLarge;
+    bytes = std::move(*changed);
+    return TStoreFault::None;
+}
+
 }  // namespace
 
-bool ReplaceFileBytes(const fs::path& file, std::string_view bytes)
+TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
 {
-    return ChangeFileBytes(file, [bytes](std::string_view, TStoreFault&) {
-               return std::optional<std::string>(bytes);
-           }) == TStoreFault::None;
+    std::string changed;
+    return ReplaceUnderLock(file, [&](const fs::path& target, std::string_view& bytes) {
+        const TStoreFault fault = ChangedBytes(target, change, changed);
+        bytes = changed;
+        return fault;
+    });
+}
+
+TStoreFault ReplaceFileBytes(const fs::path& file, std::string_view bytes)
+{
+    return ReplaceUnderLock(file, [bytes](const fs::path&, std::string_view& newBytes) {
+        newBytes = bytes;
+        return TStoreFault::None;
+    });
 }
 
 #ifndef _WIN32
@@ -237,7 +278,9 @@ TFileBytes ReadFileBytes(const fs::path& file)
     return result;
 }
 
-TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
+namespace {
+
+TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes)
 {
     const std::optional<fs::path> target = FollowLinks(file);
     if (!target || !target->has_filename())
@@ -247,7 +290,6 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
     if (lock.OpenError == ENOENT || lock.OpenError == ENOTDIR)
         return TStoreFault::FolderMissing;
 
-    const TFileBytes old = ReadFileBytes(*target);
     std::optional<TKept> kept;
     struct stat info {};
     if (lstat(target->c_str(), &info) == 0) {
@@ -264,33 +306,24 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
     } else if (errno != ENOENT) {
         return FaultOf(errno);
     }
-    // A file that is there but cannot be read must not be replaced by one
-    // holding only the new keys.
-    if (old.Status == TReadStatus::TooLarge)
-        return TStoreFault::FileTooLarge;
-    if (old.Status == TReadStatus::Failed)
-        return TStoreFault::Unreadable;
-
-    TStoreFault fault = TStoreFault::Failed;
-    const std::optional<std::string> bytes = change(old.Bytes, fault);
-    if (!bytes)
+    std::string_view bytes;
+    if (const TStoreFault fault = newBytes(*target, bytes); fault != TStoreFault::None)
         return fault;
-    // Larger would read back as no file at all.
-    if (bytes->size() > MaxStoreFileBytes)
-        return TStoreFault::FileTooLarge;
 
     fs::path temporary;
     const int fd = CreateTemporary(folder, lock.Held, kept, temporary);
     if (fd < 0)
         return FaultOf(errno);
-    if (WriteTemporary(fd, *bytes, kept) && rename(temporary.c_str(), target->c_str()) == 0) {
+    if (WriteTemporary(fd, bytes, kept) && rename(temporary.c_str(), target->c_str()) == 0) {
         SyncFolder(folder);
         return TStoreFault::None;
     }
-    fault = FaultOf(errno);
+    const TStoreFault fault = FaultOf(errno);
     unlink(temporary.c_str());
     return fault;
 }
+
+}  // namespace
 
 bool MayCreateFilesIn(const fs::path& folder)
 {
@@ -423,7 +456,9 @@ TFileBytes ReadFileBytes(const fs::path& file)
     return result;
 }
 
-TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
+namespace {
+
+TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes)
 {
     const std::optional<fs::path> target = FollowLinks(file);
     if (!target || !target->has_filename())
@@ -435,7 +470,6 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
         return TStoreFault::FolderMissing;
     const TFolderLock lock(folder);
 
-    const TFileBytes old = ReadFileBytes(*target);
     const DWORD attributes = GetFileAttributesW(target->c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -445,17 +479,9 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
     } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
         return FaultOf(error);
     }
-    if (old.Status == TReadStatus::TooLarge)
-        return TStoreFault::FileTooLarge;
-    if (old.Status == TReadStatus::Failed)
-        return TStoreFault::Unreadable;
-
-    TStoreFault fault = TStoreFault::Failed;
-    const std::optional<std::string> bytes = change(old.Bytes, fault);
-    if (!bytes)
+    std::string_view bytes;
+    if (const TStoreFault fault = newBytes(*target, bytes); fault != TStoreFault::None)
         return fault;
-    if (bytes->size() > MaxStoreFileBytes)
-        return TStoreFault::FileTooLarge;
 
     fs::path temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -470,7 +496,7 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
     }
     if (handle == INVALID_HANDLE_VALUE)
         return TStoreFault::Failed;
-    bool ok = WriteAll(handle, *bytes) && FlushFileBuffers(handle);
+    bool ok = WriteAll(handle, bytes) && FlushFileBuffers(handle);
     DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     ok = CloseHandle(handle) && ok;
     // Another program (a virus scanner, an indexer) may hold the old file
@@ -490,6 +516,8 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
     DeleteFileW(temporary.c_str());
     return FaultOf(error);
 }
+
+}  // namespace
 
 bool MayCreateFilesIn(const fs::path& folder)
 {

@@ -12,8 +12,9 @@
 #include <string_view>
 
 // No settings or winning-number file comes near this size; a larger file is
-// taken for none on reading and never replaced, so that a huge file (a sparse
-// 100 GB one, say) costs neither memory nor time.
+// taken for none on reading and never changed, so that a huge file (a sparse
+// 100 GB one, say) costs neither memory nor time. Exports, which are never
+// read back, know no such limit (ReplaceFileBytes).
 inline constexpr std::uintmax_t MaxStoreFileBytes = 16 * 1024 * 1024;
 
 enum class TReadStatus {
@@ -54,8 +55,11 @@ using TFileChange =
 // than MaxStoreFileBytes, full disk, a name too long).
 TStoreFault ChangeFileBytes(const std::filesystem::path& file, const TFileChange& change);
 
-// ChangeFileBytes with `bytes` as the new file, whatever the old one held.
-bool ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes);
+// Replaces the file with `bytes` as ChangeFileBytes does (the lock, one
+// atomic replacement, links written through, the same faults), but without
+// reading the old file and without the MaxStoreFileBytes limit: for exports,
+// which are written whole and never read back by the store.
+TStoreFault ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 // Whether this process may make files in the folder, decided without writing
 // anything there (not even a probe, which would fail on a full disk and

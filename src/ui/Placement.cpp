@@ -1,5 +1,7 @@
 #include "Placement.h"
 
+#include <algorithm>
+
 TPoint CentreOverRect(const TRect& over, int w, int h, const TRect& workArea)
 {
     // C++ division truncates toward zero, as the rule asks.
@@ -26,11 +28,19 @@ TPoint CentreOverWindow(const TRect& window, int w, int h, const TRect& workArea
     return CentreOverRect(window, w, h, workArea);
 }
 
-TPoint BesideWindow(const TRect& window, int w, int h, const TRect& workArea)
+TRect BesideWindow(const TRect& window, int w, int h, int minW, const TRect& workArea)
 {
+    const int rightRoom = workArea.Right - window.Right;
+    const int leftRoom = window.Left - workArea.Left;
+    int width = w;
     int x = window.Right;
-    if (x + w > workArea.Right && window.Left - w >= workArea.Left)
+    if (w > rightRoom && w <= leftRoom) {
         x = window.Left - w;
-    const TRect beside{x, window.Top, x + w, window.Top + h};
-    return CentreOverRect(beside, w, h, workArea);
+    } else if (w > rightRoom) {
+        width = std::min(w, std::max({rightRoom, leftRoom, minW}));
+        if (leftRoom > rightRoom)
+            x = window.Left - width;
+    }
+    const TPoint place = CentreOverRect({x, window.Top, x + width, window.Top + h}, width, h, workArea);
+    return {place.X, place.Y, place.X + width, place.Y + h};
 }

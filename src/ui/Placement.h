@@ -21,7 +21,9 @@ TPoint CentreInWorkArea(int w, int h, const TRect& workArea);
 // The version dialog's place: centred over the foreground window.
 TPoint CentreOverWindow(const TRect& window, int w, int h, const TRect& workArea);
 
-// The record window's place: at the right of the main window, top edges
-// level; at its left when the right has no room; then pushed inside the work
-// area, left and top edges first.
-TPoint BesideWindow(const TRect& window, int w, int h, const TRect& workArea);
+// The record window's outer rectangle (frame and all), w x h at most: at the
+// right of the main window, top edges level; at its left when only the left
+// has room. When neither side has room it is narrowed to the room on the
+// wider side, down to `minW`, and goes there. Then pushed inside the work
+// area, left and top edges first: only a window narrowed to `minW` overlaps.
+TRect BesideWindow(const TRect& window, int w, int h, int minW, const TRect& workArea);

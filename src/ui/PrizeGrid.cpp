@@ -33,13 +33,7 @@ constexpr QSize MinimumBox(201, 161);
 
 QString MarkDescription(TSlotMark mark)
 {
-    switch (mark) {
-    case smMiss: return QStringLiteral("はずれ");
-    case smHit: return QStringLiteral("当せん");
-    case smPossible: return QStringLiteral("当せんの可能性あり");
-    case smUnchecked: break;
-    }
-    return QStringLiteral("未確認");
+    return FromCp932(MarkWord(mark));
 }
 
 // "１等 1", "２等", ...: the prize and, where it has several numbers, which one.

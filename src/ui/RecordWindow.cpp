@@ -13,11 +13,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -105,12 +106,12 @@ TRecordTime CurrentRecordTime()
 }
 
 TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers))
+                             TCleared cleared, QWidget* parent)
+    : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Cleared(std::move(cleared))
 {
     setObjectName(QStringLiteral("RecordWindow"));
     setWindowTitle(QStringLiteral("確認の記録"));
-    resize(320, 360);
 
     LabSummary = new QLabel(this);
     LabSummary->setObjectName(QStringLiteral("LabSummary"));
@@ -138,20 +139,36 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     column->addWidget(RecordList, 1);
     column->addWidget(LabPaste);
     BuildButtons();
+    resize(std::max(320, RowWidth), 360);
     ShowNewChecks();
 }
 
 void TRecordWindow::BuildButtons()
 {
-    auto* row = new QHBoxLayout;
+    ButtonRow = new QBoxLayout(QBoxLayout::LeftToRight);
     for (const TButtonRow& button : Buttons) {
         auto* widget = new QPushButton(QString::fromUtf8(button.Caption), this);
         widget->setObjectName(QString::fromLatin1(button.Name));
         connect(widget, &QPushButton::clicked, this, [this, click = button.Click] { (this->*click)(); });
-        row->addWidget(widget);
+        ButtonRow->addWidget(widget);
         this->*button.Member = widget;
     }
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    static_cast<QVBoxLayout*>(layout())->addLayout(ButtonRow);
+    // A window narrower than the buttons side by side stacks them, so that
+    // beside a wide main window it can give way; the column's width is the least.
+    RowWidth = layout()->minimumSize().width();
+    ButtonRow->setDirection(QBoxLayout::TopToBottom);
+    layout()->invalidate();
+    setMinimumWidth(layout()->minimumSize().width());
+    ButtonRow->setDirection(QBoxLayout::LeftToRight);
+    layout()->invalidate();
+}
+
+void TRecordWindow::resizeEvent(QResizeEvent* event)
+{
+    ButtonRow->setDirection(event->size().width() >= RowWidth ? QBoxLayout::LeftToRight
+                                                              : QBoxLayout::TopToBottom);
+    QWidget::resizeEvent(event);
 }
 
 void TRecordWindow::BuildSaveDialog()
@@ -179,26 +196,36 @@ void TRecordWindow::ShowSummary()
     LabSummary->setAccessibleDescription(summary);
 }
 
-void TRecordWindow::ShowBeside(const QWidget& window)
+void TRecordWindow::ShowBeside(QWidget& window)
 {
+    const bool typingThere = window.isActiveWindow();
     if (!Placed) {
         Placed = true;
         layout()->activate();  // the size it will show with
         if (const QScreen* screen = window.screen()) {
-            const QRect area = screen->availableGeometry();
+            // Before its first showing this window's frame is unknown: the
+            // main window's, from the same window manager, stands for it.
             const QRect main = window.frameGeometry();
-            // Before its first showing the window's frame is unknown: its size will do.
-            const TPoint place = BesideWindow({main.left(), main.top(), main.left() + main.width(),
-                                               main.top() + main.height()},
-                                              width(), height(),
-                                              {area.left(), area.top(), area.left() + area.width(),
-                                               area.top() + area.height()});
-            move(place.X, place.Y);
+            const QRect inner = window.geometry();
+            const QMargins frame(inner.left() - main.left(), inner.top() - main.top(),
+                                 main.right() - inner.right(), main.bottom() - inner.bottom());
+            const int frameWidth = frame.left() + frame.right();
+            const QRect area = screen->availableGeometry();
+            const TRect place = BesideWindow(
+                {main.left(), main.top(), main.left() + main.width(), main.top() + main.height()},
+                width() + frameWidth, height() + frame.top() + frame.bottom(), minimumWidth() + frameWidth,
+                {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+            move(place.Left, place.Top);  // where the frame goes
+            resize(place.Right - place.Left - frameWidth, height());
         }
     }
+    // In view, but the keyboard stays where the user types the cards; from a
+    // window system that activates every window it shows, it is taken back.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     raise();
-    activateWindow();
+    if (typingThere)
+        window.activateWindow();
 }
 
 void TRecordWindow::BtnPasteClick()
@@ -224,15 +251,16 @@ void TRecordWindow::BtnSaveClick()
     if (files.isEmpty())
         return;
     const QString file = files.first();
-    if (SaveCsvFile(std::filesystem::path(QFile::encodeName(file).toStdString()), Record.CsvText())) {
+    const TStoreFault fault =
+        SaveCsvFile(std::filesystem::path(QFile::encodeName(file).toStdString()), Record.CsvText());
+    if (fault == TStoreFault::None) {
         CsvFileName = file;
         return;
     }
     // Nothing was written: the old file, if any, is whole.
     DesktopRef.MessageBox(this,
-                          QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
-                                         "フォルダに書き込めるか、ディスクに空きがあるかを確かめてください。")
-                              .arg(file),
+                          QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n").arg(file)
+                              + FromCp932(StoreFaultText(fault)),
                           AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
@@ -247,6 +275,7 @@ void TRecordWindow::BtnClearClick()
     Record.Clear();
     LabPaste->clear();
     ShowNewChecks();
+    Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QFileDialog;
 class QLabel;
 class QListView;
@@ -28,7 +29,11 @@ public:
     // that the record gets; the window is then told through ShowNewChecks.
     using TCheckNumbers = std::function<void(const std::vector<std::string>&)>;
 
-    TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, QWidget* parent);
+    // Told when the user has cleared the record.
+    using TCleared = std::function<void()>;
+
+    TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, TCleared cleared,
+                  QWidget* parent);
 
     QLabel* LabSummary = nullptr;
     QListView* RecordList = nullptr;  // one line per check, made when shown
@@ -40,14 +45,18 @@ public:
 
     // The lines of the checks the record got since the last call, and the summary.
     void ShowNewChecks();
-    // Shows the window; at its first showing beside `window`, inside the work area.
-    void ShowBeside(const QWidget& window);
+    // Shows the window, without taking the keyboard from `window`; at its
+    // first showing beside `window`, inside the work area.
+    void ShowBeside(QWidget& window);
 
     void BtnPasteClick();
     void BtnSaveClick();
     void BtnClearClick();
     // The selected lines, in list order, to the clipboard as text.
     void CopySelectedLines();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildButtons();
@@ -57,7 +66,10 @@ private:
     TDesktop& DesktopRef;
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
+    TCleared Cleared;
     TRecordLines* Lines = nullptr;  // the list's model over the record
     QString CsvFileName;  // the file last saved, offered by the next Save
     bool Placed = false;
+    QBoxLayout* ButtonRow = nullptr;  // side by side, or stacked when the window is narrow
+    int RowWidth = 0;  // the least width with the buttons side by side
 };

@@ -638,9 +638,10 @@ void TForm1::BtnOkClick()
 
 void TForm1::RecordCheck(std::string_view entry, const TPrizeTable& table, const TTableCheckResult& result)
 {
-    // A screen reader following the focus finds the result on the entry.
-    if (const TRecordedCheck* check = Record.Add(entry, table, result, CurrentRecordTime()))
-        Edit->setAccessibleDescription(FromCp932(SpokenResult(*check)));
+    // A screen reader following the focus finds the result on the entry:
+    // this check's, or none when it recorded nothing, never an older one.
+    const TRecordedCheck* check = Record.Add(entry, table, result, CurrentRecordTime());
+    Edit->setAccessibleDescription(check ? FromCp932(SpokenResult(*check)) : QString());
     if (RecordWindow)
         RecordWindow->ShowNewChecks();
 }
@@ -658,6 +659,7 @@ void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
     Edit->setText(FromCp932(numbers.back()));
     AutoCheckDigits = autoCheckDigits;
     BtnOkClick();
+    activateWindow();  // from the record window's button: the keyboard back to the entry
 }
 
 void TForm1::ConnectMenuCommands()
@@ -773,7 +775,7 @@ void TForm1::mmmRecordClick()
     if (!RecordWindow)
         RecordWindow = new TRecordWindow(
             DesktopRef, Record, [this](const std::vector<std::string>& numbers) { CheckPastedNumbers(numbers); },
-            this);
+            [this] { Edit->setAccessibleDescription(QString()); }, this);
     RecordWindow->ShowBeside(*this);
 }
 

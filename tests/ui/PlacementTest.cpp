@@ -61,12 +61,21 @@ void TPlacementTest::RecordWindowGoesBesideTheMainWindow_data()
     QTest::addColumn<int>("bottom");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    // A 320 x 360 record window in a work area of 0, 30 to 1024, 768.
-    QTest::newRow("right of it") << 337 << 257 << 688 << 482 << 688 << 257;
-    QTest::newRow("no room at the right: left of it") << 600 << 100 << 951 << 325 << 280 << 100;
-    QTest::newRow("no room at either side: inside the right edge") << 200 << 100 << 900 << 325 << 704 << 100;
-    QTest::newRow("low main window: pushed up") << 100 << 600 << 451 << 825 << 451 << 408;
-    QTest::newRow("above the work area: pushed down") << 100 << 0 << 451 << 225 << 451 << 30;
+    QTest::addColumn<int>("width");
+    // A record window of 320 x 360 outside, at least 240 wide, in a work area
+    // of 0, 30 to 1024, 768.
+    QTest::newRow("right of it") << 337 << 257 << 688 << 482 << 688 << 257 << 320;
+    QTest::newRow("right of it, just") << 300 << 257 << 704 << 482 << 704 << 257 << 320;
+    QTest::newRow("no room at the right: left of it") << 600 << 100 << 951 << 325 << 280 << 100 << 320;
+    // A wide main window: narrowed to the room on the wider side, no overlap.
+    QTest::newRow("neither side: narrowed at the left") << 260 << 100 << 860 << 325 << 0 << 100 << 260;
+    QTest::newRow("neither side: narrowed at the right") << 150 << 100 << 750 << 325 << 750 << 100 << 274;
+    QTest::newRow("both sides alike: the right") << 250 << 100 << 774 << 325 << 774 << 100 << 250;
+    // Less room than the least width: that width, overlapping from the wider side's edge.
+    QTest::newRow("too wide: overlaps at the left") << 200 << 100 << 900 << 325 << 0 << 100 << 240;
+    QTest::newRow("too wide: overlaps at the right") << 62 << 100 << 962 << 325 << 784 << 100 << 240;
+    QTest::newRow("low main window: pushed up") << 100 << 600 << 451 << 825 << 451 << 408 << 320;
+    QTest::newRow("above the work area: pushed down") << 100 << 0 << 451 << 225 << 451 << 30 << 320;
 }
 
 void TPlacementTest::RecordWindowGoesBesideTheMainWindow()
@@ -77,9 +86,12 @@ void TPlacementTest::RecordWindowGoesBesideTheMainWindow()
     QFETCH(int, bottom);
     QFETCH(int, x);
     QFETCH(int, y);
-    const TPoint place = BesideWindow({left, top, right, bottom}, 320, 360, {0, 30, 1024, 768});
-    QCOMPARE(place.X, x);
-    QCOMPARE(place.Y, y);
+    QFETCH(int, width);
+    const TRect place = BesideWindow({left, top, right, bottom}, 320, 360, 240, {0, 30, 1024, 768});
+    QCOMPARE(place.Left, x);
+    QCOMPARE(place.Top, y);
+    QCOMPARE(place.Right - place.Left, width);
+    QCOMPARE(place.Bottom - place.Top, 360);
 }
 
 QTEST_APPLESS_MAIN(TPlacementTest)

@@ -77,6 +77,7 @@ private slots:
     void PasteChecksEachNumberAndShowsTheLast();
     void PasteIsNotCheckedTwiceByAutoCheck();
     void EntryTellsTheResultOfEachCheck();
+    void EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste();
 };
 
 void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
@@ -91,12 +92,18 @@ void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
     QVERIFY(form->RecordWindow);
     QVERIFY(form->RecordWindow->isVisible());
     QVERIFY(!form->RecordWindow->isModal());
+    // Beside it, frame and all, top edges level, inside the work area, over
+    // none of it: narrowed if it must be.
+    QVERIFY(QTest::qWaitForWindowExposed(form->RecordWindow));
     const QRect main = form->frameGeometry();
+    const QRect record = form->RecordWindow->frameGeometry();
     const QRect area = form->screen()->availableGeometry();
-    const TPoint beside = BesideWindow({main.left(), main.top(), main.left() + main.width(), main.top() + main.height()},
-                                       form->RecordWindow->width(), form->RecordWindow->height(),
-                                       {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-    QCOMPARE(form->RecordWindow->pos(), QPoint(beside.X, beside.Y));
+    QCOMPARE(record.top(), main.top());
+    QVERIFY2(!record.intersects(main), qPrintable(QStringLiteral("main %1,%2 %3x%4, record %5,%6 %7x%8")
+                                                      .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
+                                                      .arg(record.x()).arg(record.y()).arg(record.width()).arg(record.height())));
+    QVERIFY(area.contains(record));
+    QVERIFY(form->RecordWindow->width() >= form->RecordWindow->minimumWidth());
     // Closing hides it; the next showing is the same window with the same record.
     TRecordWindow* shown = form->RecordWindow;
     form->Edit->setText(QStringLiteral("43"));
@@ -195,12 +202,57 @@ void TRecordCommandsTest::EntryTellsTheResultOfEachCheck()
     QTest::keyClicks(form->Edit, QStringLiteral("9"));
     QTest::keyClick(form->Edit, Qt::Key_Return);
     QCOMPARE(EntryDescription(*form), QStringLiteral("9 はずれ"));
-
     // The focus stayed on the entry, where a screen reader reads it.
     QVERIFY(form->Edit->hasFocus());
+
+    // A check of an empty entry records nothing: no result to read, not the last one.
+    form->Edit->clear();
+    form->BtnOk->click();
+    QCOMPARE(EntryDescription(*form), QString());
+    // Nor after the record is cleared.
+    QTest::keyClicks(form->Edit, QStringLiteral("43"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(EntryDescription(*form), QStringLiteral("43 ５等 当せん"));
+    desktop.Answers = {QMessageBox::Yes};
+    OpenRecord(*form).BtnClear->click();
+    QVERIFY(form->Record.Checks().empty());
+    QCOMPARE(EntryDescription(*form), QString());
+
     // The entry keeps its name.
     QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(form->Edit);
     QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("番号 下１桁～６桁"));
+}
+
+void TRecordCommandsTest::EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 2);
+    form->Edit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), form->Edit);
+
+    // Ctrl+L shows the record beside the window; the digits typed next are the card's.
+    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowExposed(form->RecordWindow));
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), form.get());
+    QCOMPARE(QApplication::focusWidget(), form->Edit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("43"));
+    QCOMPARE(LinesWithoutTimes(*form->RecordWindow), QStringList{QStringLiteral("43　５等 当せん")});
+    QVERIFY(form->RecordWindow->RecordList->selectionModel()->selectedIndexes().isEmpty());
+
+    // A click on 貼り付けて確認 activates the record window; after the check the
+    // keyboard is back on the entry.
+    TRecordWindow& window = *form->RecordWindow;
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QGuiApplication::clipboard()->setText(QStringLiteral("834131 10"));
+    QTest::mouseClick(window.BtnPaste, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->Edit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+    QCOMPARE(LinesWithoutTimes(window).last(), QStringLiteral("99　はずれ"));
+    QCOMPARE(form->Record.Checks().size(), std::size_t{4});
 }
 
 QTEST_MAIN(TRecordCommandsTest)

@@ -42,7 +42,9 @@ struct TRecordFixture {
                              }
                              Window.ShowNewChecks();
                          },
+                         [this] { ++Clears; },
                          &Main};
+    int Clears = 0;  // how often the window told of a clear
 
     void Check(const std::string& entry)
     {
@@ -105,6 +107,7 @@ private slots:
     void ClosingHidesAndKeepsTheRecord();
     void ListAndSummaryHaveAccessibleNames();
     void ComesUpBesideTheMainWindow();
+    void NarrowedItStacksItsButtons();
 };
 
 void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
@@ -164,7 +167,9 @@ void TRecordWindowTest::NewChecksFollowLiveAndStayInView()
     QCOMPARE(f.Rows(), 200);
     QCOMPARE(WithoutTime(f.Lines().last()), QStringLiteral("299　はずれ"));
     const QRect last = f.Window.RecordList->visualRect(f.Line(199));
-    QVERIFY(f.Window.RecordList->viewport()->rect().contains(last));
+    // Scrolled down to it (a narrowed window may cut the line at the right).
+    const QRect view = f.Window.RecordList->viewport()->rect();
+    QVERIFY(last.top() >= view.top() && last.bottom() <= view.bottom());
     // The empty entry adds no line.
     f.Check("");
     QCOMPARE(f.Rows(), 200);
@@ -218,7 +223,7 @@ void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
     QCOMPARE(warning.Owner, &f.Window);
     QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(warning.Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
-                                          "フォルダに書き込めるか、ディスクに空きがあるかを確かめてください。")
+                                          "保存先のフォルダがありません。")
                                .arg(gone));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     QCOMPARE(f.Record.Checks().size(), std::size_t{1});
@@ -237,8 +242,10 @@ void TRecordWindowTest::ClearAsksFirst()
     QCOMPARE(f.Desktop.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(f.Rows(), 2);
     QCOMPARE(f.Record.Checks().size(), std::size_t{2});
+    QCOMPARE(f.Clears, 0);
 
     f.Window.BtnClear->click();
+    QCOMPARE(f.Clears, 1);
     QCOMPARE(f.Rows(), 0);
     QVERIFY(f.Record.Checks().empty());
     QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("確認 0 枚　当せん 0 枚"));
@@ -257,6 +264,7 @@ void TRecordWindowTest::CtrlCCopiesTheSelectedLinesInListOrder()
     TRecordFixture f;
     f.Paste(QStringLiteral("834131 43 7"));
     f.Window.ShowBeside(f.Main);
+    f.Window.activateWindow();  // as a click into it does
     QVERIFY(QTest::qWaitForWindowActive(&f.Window));
     f.Window.RecordList->setFocus();
     QItemSelectionModel& selection = *f.Window.RecordList->selectionModel();
@@ -308,6 +316,33 @@ void TRecordWindowTest::ComesUpBesideTheMainWindow()
     QCOMPARE(f.Window.pos(), QPoint(main.left() + main.width(), main.top()));
     QVERIFY(f.Window.isVisible());
     QVERIFY(!f.Window.isModal());
+}
+
+void TRecordWindowTest::NarrowedItStacksItsButtons()
+{
+    TRecordFixture f;
+    f.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+    const QList<QPushButton*> buttons{f.Window.BtnPaste, f.Window.BtnSave, f.Window.BtnClear};
+    // As it comes up: side by side.
+    QCOMPARE(f.Window.BtnSave->y(), f.Window.BtnPaste->y());
+    QVERIFY(f.Window.BtnSave->x() > f.Window.BtnPaste->x());
+
+    // As narrow as it goes: one above the other, each whole and inside the window.
+    QVERIFY(f.Window.minimumWidth() < f.Window.width() / 2);
+    f.Window.resize(f.Window.minimumWidth(), f.Window.height());
+    QTRY_COMPARE(f.Window.width(), f.Window.minimumWidth());
+    QTRY_VERIFY(f.Window.BtnSave->y() > f.Window.BtnPaste->y());
+    QVERIFY(f.Window.BtnClear->y() > f.Window.BtnSave->y());
+    for (const QPushButton* button : buttons) {
+        QVERIFY(button->width() >= button->sizeHint().width());
+        QVERIFY(f.Window.rect().contains(button->geometry()));
+    }
+    QVERIFY(f.Window.RecordList->height() > 0);
+
+    // Wide again: side by side again.
+    f.Window.resize(f.Window.minimumWidth() * 3, f.Window.height());
+    QTRY_COMPARE(f.Window.BtnSave->y(), f.Window.BtnPaste->y());
 }
 
 QTEST_MAIN(TRecordWindowTest)
