@@ -195,7 +195,7 @@ TLoadedTable LoadPrizeTable(const std::string& path)
     const TFileBytes file = FileBytesAt(path);
     // Too large to read: nothing of it is used, and the user is told why.
     if (file.Status == TReadStatus::TooLarge)
-        return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge)};
+        return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge), TStoreFault::FileTooLarge};
     if (file.Status != TReadStatus::Read)
         return {TableOf2004({}), std::nullopt};
     const std::string_view bytes = file.Bytes;
@@ -217,15 +217,15 @@ TLoadedTable LoadPrizeTable(const std::string& path)
     const std::string_view problem =
         fault->Row < problems.size() && problems[fault->Row] ? *problems[fault->Row]
                                                               : std::string_view(fault->Problem);
-    return {TableOf2004(NineKeysIn(bytes)), std::string(SectionWord) +
-                                                 PrizeSectionName(fault->Row + 1) + "]: " +
-                                                 std::string(problem)};
+    return {TableOf2004(NineKeysIn(bytes)),
+            std::string(SectionWord) + PrizeSectionName(fault->Row + 1) + "]: " + std::string(problem),
+            TStoreFault::InvalidTable};
 }
 
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
 {
     if (PrizeTableError(table))
-        return TStoreFault::UnstorableText;
+        return TStoreFault::InvalidTable;
     const TWinningNumbers numbers = NineKeysByWidth(table);
     const auto nine = NineKeyWrites(numbers);
 

@@ -53,6 +53,7 @@ TEST_F(PrizeTableFile, WritesRowsAfterTheNineKeys)
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Table, Table2026());
     EXPECT_EQ(loaded.Error, std::nullopt);
+    EXPECT_EQ(loaded.Fault, TStoreFault::None);
 }
 
 struct WidthCase {
@@ -249,6 +250,7 @@ TEST_P(InvalidTable, GivesAnErrorAndTheNineKeys)
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Table, TableOf2004(Set2004));
     ASSERT_TRUE(loaded.Error);
+    EXPECT_EQ(loaded.Fault, TStoreFault::InvalidTable);
     const std::string start = SectionWord + GetParam().section + "]: ";
     EXPECT_TRUE(loaded.Error->starts_with(start)) << *loaded.Error;
     if (!GetParam().problem.empty()) {
@@ -296,6 +298,7 @@ TEST_F(PrizeTableFile, TakesTheLargestTable)
 struct RefusedCase {
     const char* name;
     void (*change)(TPrizeTable&);
+    TStoreFault fault;
 };
 
 std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
@@ -311,25 +314,29 @@ TEST_P(RefusedTable, IsNotSaved)
 
     const std::string before = NineKeys(Set2004) + "[Prize1]\r\nDigits=2\r\n";
     WriteBytes(Host, before);
-    EXPECT_EQ(StorePrizeTable(Path, table), TStoreFault::UnstorableText);
+    EXPECT_EQ(StorePrizeTable(Path, table), GetParam().fault);
     EXPECT_EQ(ReadBytes(Host), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, RefusedTable,
     testing::Values(
-        RefusedCase{"NoRows", [](TPrizeTable& t) { t.clear(); }},
-        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }},
-        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }},
-        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }},
-        RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); }},
-        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; }},
-        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t[1].Numbers[0] = "50\0"s; }},
+        RefusedCase{"NoRows", [](TPrizeTable& t) { t.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }, TStoreFault::InvalidTable},
+        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }, TStoreFault::InvalidTable},
+        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); },
+                    TStoreFault::InvalidTable},
+        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; },
+                    TStoreFault::UnstorableText},
+        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t[1].Numbers[0] = "50\0"s; },
+                    TStoreFault::UnstorableText},
         RefusedCase{"LineBreakIn2004Slot",
                     [](TPrizeTable& t) {
                         t = TableOf2004(Set2004);
                         t[4].Numbers[2] = "8\n3";
-                    }}),
+                    },
+                    TStoreFault::UnstorableText}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
