@@ -40,9 +40,14 @@ constexpr std::string_view BadDigits =
 constexpr std::string_view BadCount =
     "\x94\xD4\x8D\x86\x82\xCC\x90\x94\x82\xCD\x82\x50\x81\x60\x82\x55\x82\xC9\x82\xB5\x82\xC4"
     "\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
+// 備考は２００バイト（全角で１００文字）までにしてください。
+constexpr std::string_view LongNote =
+    "\x94\xF5\x8D\x6C\x82\xCD\x82\x51\x82\x4F\x82\x4F\x83\x6F\x83\x43\x83\x67\x81\x69\x91\x53"
+    "\x8A\x70\x82\xC5\x82\x50\x82\x4F\x82\x4F\x95\xB6\x8E\x9A\x81\x6A\x82\xDC\x82\xC5\x82\xC9"
+    "\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
 
 static_assert(MaxPrizeRows == 8 && MaxPrizeDigits == 6 && MaxRowNumbers == 6 &&
-                  MaxPrizeNameBytes == 16,
+                  MaxPrizeNameBytes == 16 && MaxPrizeNoteBytes == 200,
               "the texts above name the limits");
 
 TPrizeRow EmptyRow(std::size_t rowNumber, int digits, std::size_t count)
@@ -59,6 +64,8 @@ std::optional<std::string_view> RowProblem(const TPrizeRow& row)
         return BadDigits;
     if (row.Numbers.empty() || row.Numbers.size() > MaxRowNumbers)
         return BadCount;
+    if (row.Note.size() > MaxPrizeNoteBytes)
+        return LongNote;
     return std::nullopt;
 }
 

@@ -108,6 +108,10 @@ constexpr std::string_view CountNotWhole =
     "\x82\xDC\x82\xB9\x82\xF1\x81\x42";
 constexpr std::string_view SectionWord = "\x83\x5A\x83\x4E\x83\x56\x83\x87\x83\x93 [";  // セクション [
 
+// A read value is cut at MaxIniValueBytes: longer names and notes must be
+// found too long, not taken cut.
+static_assert(MaxPrizeNameBytes < MaxIniValueBytes && MaxPrizeNoteBytes < MaxIniValueBytes);
+
 // A row as its section gives it, with what could not be read as a number.
 // Such a value reads as 0, which the table's limits refuse.
 struct TReadRow {

@@ -277,6 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NameOf17Bytes", Row(1, "2", "1", std::string(17, 'n')), "Prize1", ""},
         BadCase{"NameOf1023Bytes", Row(1, "2") + Row(2, "2", "1", std::string(1023, 'n')),
                 "Prize2", ""},
+        BadCase{"NoteOf201Bytes", Row(1, "2") + "Note=" + std::string(201, 'n') + "\r\n", "Prize1", ""},
+        // Read cut to 1023 bytes: still too long, never taken cut.
+        BadCase{"NoteOf2000Bytes", Row(1, "2") + Row(2, "2") + "Note=" + std::string(2000, 'n') + "\r\n",
+                "Prize2", ""},
         BadCase{"NinthRow", EightRows() + Row(9, "2"), "Prize9", TooManyRows},
         BadCase{"FirstBadRowNamed", Row(1, "2") + Row(2, "x") + Row(3, "9"), "Prize2",
                 DigitsNotWhole}),
@@ -286,7 +290,10 @@ TEST_F(PrizeTableFile, TakesTheLargestTable)
 {
     TPrizeTable table(MaxPrizeRows, TPrizeRow{std::string(16, 'n'), 6,
                                               std::vector<std::string>(MaxRowNumbers, "123456"),
-                                              std::string(1023, 'a')});
+                                              std::string(MaxPrizeNoteBytes, 'a')});
+    // A note of whole double-byte characters up to the limit: 特 repeated.
+    for (std::size_t i = 0; i < MaxPrizeNoteBytes; i += 2)
+        table[3].Note.replace(i, 2, "\x93\xC1");
     table[7].Numbers.back() = "654321";
     ASSERT_TRUE(SavePrizeTable(Path, table));
     const TLoadedTable loaded = LoadPrizeTable(Path);
@@ -326,6 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }, TStoreFault::InvalidTable},
         RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, TStoreFault::InvalidTable},
         RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); },
+                    TStoreFault::InvalidTable},
+        RefusedCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'n'); },
+                    TStoreFault::InvalidTable},
+        RefusedCase{"NoteOverTheLimit",
+                    [](TPrizeTable& t) { t[0].Note = std::string(MaxPrizeNoteBytes + 1, 'n'); },
                     TStoreFault::InvalidTable},
         RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; },
                     TStoreFault::UnstorableText},

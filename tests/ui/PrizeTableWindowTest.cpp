@@ -456,6 +456,7 @@ void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()
         {TPrizeTableEditor::colNote, QStringLiteral("〜"), "２行目の備考"},  // U+301C has no CP932 form
         {TPrizeTableEditor::colName, "", "２行目の等級: 名前"},
         {TPrizeTableEditor::colName, QStringLiteral("特別賞特別賞特別賞"), "２行目の等級: 名前"},  // 18 bytes
+        {TPrizeTableEditor::colNote, QString(201, u'n'), "２行目の等級: 備考は２００バイト（全角で１００文字）まで"},
     };
     RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
         for (const TBad& each : bad) {
