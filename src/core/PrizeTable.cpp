@@ -4,22 +4,12 @@
 
 namespace {
 
-// "０" is 82 4F; the other full-width digits follow it.
-std::string FullWidthNumber(std::size_t number)
-{
-    std::string digits;
-    do {
-        digits.insert(0, {'\x82', static_cast<char>(0x4F + number % 10)});
-        number /= 10;
-    } while (number > 0);
-    return digits;
-}
-
 constexpr std::string_view Tou = "\x93\x99";                  // 等
 constexpr std::string_view WholeNumberOpen = "(\x81\x40 ";    // "(　 ": all six digits
 constexpr std::string_view LastDigitsOpen = "(\x89\xBA";      // "(下"
 constexpr std::string_view DigitsClose = "\x8C\x85):";        // "桁):"
-constexpr std::string_view RowWord = "\x8D\x73\x96\xDA\x82\xCC\x93\x99\x8B\x89: ";  // 行目の等級: 
+constexpr std::string_view Gyoume = "\x8D\x73\x96\xDA";             // 行目
+constexpr std::string_view OfTheRow = "\x82\xCC\x93\x99\x8B\x89: ";  // の等級: 
 
 // 等級がありません。
 constexpr std::string_view NoRows =
@@ -71,9 +61,25 @@ std::optional<std::string_view> RowProblem(const TPrizeRow& row)
 
 }  // namespace
 
+std::string FullWidthNumber(std::size_t number)
+{
+    // "０" is 82 4F; the other full-width digits follow it.
+    std::string digits;
+    do {
+        digits.insert(0, {'\x82', static_cast<char>(0x4F + number % 10)});
+        number /= 10;
+    } while (number > 0);
+    return digits;
+}
+
 std::string DefaultPrizeName(std::size_t rowNumber)
 {
     return FullWidthNumber(rowNumber) + std::string(Tou);
+}
+
+std::string RowOrdinal(std::size_t rowNumber)
+{
+    return FullWidthNumber(rowNumber) + std::string(Gyoume);
 }
 
 TPrizeTable TableOf2004(const TWinningNumbers& numbers)
@@ -136,7 +142,7 @@ std::optional<std::string> PrizeTableError(const TPrizeTable& table)
         return std::nullopt;
     if (table.empty())
         return std::move(fault->Problem);
-    return FullWidthNumber(fault->Row + 1) + std::string(RowWord) + fault->Problem;
+    return RowOrdinal(fault->Row + 1) + std::string(OfTheRow) + fault->Problem;
 }
 
 std::string RowCaption(const TPrizeRow& row)

@@ -51,8 +51,12 @@ struct TPrizeTableFault {
 };
 std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table);  // none: valid
 
+// A number in full-width digits, CP932: 12 gives "１２".
+std::string FullWidthNumber(std::size_t number);
 // "N等" with N (from 1) in full-width digits: the name of a row that has none.
 std::string DefaultPrizeName(std::size_t rowNumber);
+// "N行目" with N (from 1) in full-width digits: a row as messages name it.
+std::string RowOrdinal(std::size_t rowNumber);
 
 // The shapes of the draws, each with empty numbers, for a new set.
 struct TPrizeTemplate {

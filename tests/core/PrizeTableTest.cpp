@@ -151,6 +151,13 @@ TEST(DefaultPrizeName, IsTheRowNumberInFullWidthDigits)
     EXPECT_EQ(DefaultPrizeName(10), "\x82\x50\x82\x4F\x93\x99");  // １０等
 }
 
+TEST(RowOrdinal, IsTheRowNumberInFullWidthDigits)
+{
+    EXPECT_EQ(FullWidthNumber(0), "\x82\x4F");                       // ０
+    EXPECT_EQ(RowOrdinal(2), "\x82\x51\x8D\x73\x96\xDA");          // ２行目
+    EXPECT_EQ(RowOrdinal(12), "\x82\x50\x82\x51\x8D\x73\x96\xDA");  // １２行目
+}
+
 struct ShapeCase {
     const char* name;
     void (*change)(TPrizeTable&);

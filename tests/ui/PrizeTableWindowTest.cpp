@@ -459,6 +459,8 @@ void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()
         {TPrizeTableEditor::colNote, QString(201, u'n'), "２行目の等級: 備考は２００バイト（全角で１００文字）まで"},
     };
     RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        QCOMPARE(editor.Rows->horizontalHeaderItem(TPrizeTableEditor::colDigits)->text(), QStringLiteral("桁数 (1～6)"));
+        QCOMPARE(editor.Rows->horizontalHeaderItem(TPrizeTableEditor::colCount)->text(), QStringLiteral("番号の数 (1～6)"));
         for (const TBad& each : bad) {
             const QString before = editor.Rows->item(1, each.Column)->text();
             SetCell(editor, 1, each.Column, each.Text);
