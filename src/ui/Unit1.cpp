@@ -721,7 +721,6 @@ void TForm1::mmmSaveClick()
     const auto path = ChooseFile(SaveDialog(), Save1FileName);
     if (!path)
         return;
-    Save1FileName = *path;
     // Pasted text may hold what a file cannot: say which field, write nothing.
     TPrizeTable table;
     if (const QLineEdit* field = Grp->ReadStorableTable(table)) {
@@ -730,12 +729,14 @@ void TForm1::mmmSaveClick()
                  .arg(field->accessibleName()));
         return;
     }
+    // Nothing moves to a file that was not written: neither dialog, the
+    // setting nor the caption.
     if (const TStoreFault fault = StorePrizeTable(*path, table); fault != TStoreFault::None) {
-        // Nothing moves to a file that was not written.
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
              + FromCp932(StoreFaultText(fault)));
         return;
     }
+    Save1FileName = *path;
     Open1FileName = *path;
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
