@@ -496,13 +496,23 @@ std::optional<std::string> TForm1::LoadAtStartup()
     // An invalid table is named; its nine keys come up as the 2004 table.
     const TLoadedTable loaded = LoadPrizeTable(startup.File.Path);
     if (loaded.Error)
-        Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(startup.File.Path))
-             + FromCp932(*loaded.Error)
-             + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。"));
+        WarnTableNotLoaded(startup.File.Path, loaded);
     ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
     Save1FileName = startup.File.Path;
     return startup.File.Path;
+}
+
+void TForm1::WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded)
+{
+    const QString cause = FromCp932(loaded.Error.value_or(std::string()));
+    if (loaded.Fault == TStoreFault::FileTooLarge) {
+        Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + cause
+             + QStringLiteral("\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。"));
+        return;
+    }
+    Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(path)) + cause
+         + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。"));
 }
 
 void TForm1::ShowCreatedNotice(TStoreFault fault)

@@ -8,6 +8,7 @@
 #include "PrizeSlots.h"
 #include "PrizeTable.h"
 #include "Settings.h"
+#include "WinningNumberFile.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -199,6 +200,8 @@ private:
     // with `fileName`; none when cancelled or when the name has no CP932 form.
     std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
     void Warn(const QString& text);
+    // Why the start-up's file gave no table of its own, and what came up instead.
+    void WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded);
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();

@@ -4,6 +4,7 @@
 
 #include "FormFixture.h"
 
+#include "Cp932Text.h"
 #include "PrizeTableEditor.h"
 #include "Settings.h"
 
@@ -234,6 +235,7 @@ private slots:
 
     void StartUpLoadsATableFile();
     void StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys();
+    void StartUpWithAFileTooLargeSaysNothingWasRead();
     void OpenOfAnInvalidTableChangesNothing();
     void SaveAndOpenOfATable();
 };
@@ -578,6 +580,26 @@ void TPrizeTableWindowTest::StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys()
     CompareLayout(*form, Layout2004);
     QCOMPARE(FieldTexts(*form), (QStringList{"455756", "", "", "5037", "", "", "73", "44", "84"}));
     QCOMPARE(folder.Read(File2026), bytes);
+}
+
+void TPrizeTableWindowTest::StartUpWithAFileTooLargeSaysNothingWasRead()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, File2026Bytes());
+    QFile huge(folder.Host(File2026));
+    QVERIFY(huge.resize(qint64{32} << 20));  // sparse, past the limit
+    folder.Write(QStringLiteral("tavinko.ini"), folder.FileSetting(File2026));
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages.front().Text,
+             QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(folder.Host(File2026))
+                 + FromCp932(StoreFaultText(TStoreFault::FileTooLarge))
+                 + QStringLiteral("\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。"));
+    QCOMPARE(desktop.Messages.front().Owner, form.get());
+    CompareLayout(*form, Layout2004);
+    QVERIFY(FieldTexts(*form).join(QString()).isEmpty());
+    QCOMPARE(huge.size(), qint64{32} << 20);
 }
 
 void TPrizeTableWindowTest::OpenOfAnInvalidTableChangesNothing()
