@@ -497,6 +497,7 @@ std::optional<std::string> TForm1::LoadAtStartup()
     const TLoadedTable loaded = LoadPrizeTable(startup.File.Path);
     if (loaded.Error)
         WarnTableNotLoaded(startup.File.Path, loaded);
+    KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
     ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
     Save1FileName = startup.File.Path;
@@ -512,7 +513,9 @@ void TForm1::WarnTableNotLoaded(const std::string& path, const TLoadedTable& loa
         return;
     }
     Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(path)) + cause
-         + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。"));
+         + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。\r\n"
+                          "保存しても、このファイルの等級のセクション (Prize1 など) は書き換えずに残すので、"
+                          "手で直すことができます。"));
 }
 
 void TForm1::ShowCreatedNotice(TStoreFault fault)
@@ -721,6 +724,7 @@ void TForm1::mmmOpenClick()
         return;
     }
     Save1FileName = *path;
+    KeepInvalidPrizeSections = false;
     ShowTable(loaded.Table);
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
@@ -741,7 +745,7 @@ void TForm1::mmmSaveClick()
     }
     // Nothing moves to a file that was not written: neither dialog, the
     // setting nor the caption.
-    if (const TStoreFault fault = StorePrizeTable(*path, table); fault != TStoreFault::None) {
+    if (const TStoreFault fault = StoreTableInUse(*path, table); fault != TStoreFault::None) {
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
              + FromCp932(StoreFaultText(fault)));
         return;
@@ -752,8 +756,19 @@ void TForm1::mmmSaveClick()
     setWindowTitle(CaptionForFile(*path));
 }
 
+TStoreFault TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table) const
+{
+    // Over Prize sections that could not be read, only the nine keys: the
+    // rows stay in the file as they are, for the user to mend.
+    if (KeepInvalidPrizeSections)
+        if (const auto nine = NineSlotsOf(table); nine && LoadPrizeTable(path).Fault == TStoreFault::InvalidTable)
+            return StoreWinningNumbers(path, *nine);
+    return StorePrizeTable(path, table);
+}
+
 void TForm1::mmmNewClick(const TPrizeTable& table)
 {
+    KeepInvalidPrizeSections = false;
     ShowTable(table);
     // No file yet: the first Save asks for a name, and nothing is written before.
     Open1FileName.clear();
@@ -767,6 +782,7 @@ void TForm1::mmmEditClick()
     DesktopRef.RunModal(editor);
     if (editor.result() != QDialog::Accepted)
         return;
+    KeepInvalidPrizeSections = false;
     Grp->Reshape(editor.Table(), editor.Origins());
     Grp->SetAllMarks(smUnchecked);
     FitToGrid();
