@@ -2,7 +2,10 @@
 //
 // Input: a flags byte (taken from the end; bit 0: no file at all, bit 1: the
 // table is the 2004 table of nine texts), the rows as FuzzedDataProvider
-// values (name, digits, count, numbers, note), then the old file's bytes.
+// values (name, digits, count, numbers, note; a note that starts with "~" is
+// then stretched to one byte short of MaxPrizeNoteBytes, to it, one past it
+// or one past MaxIniValueBytes),
+// then the old file's bytes.
 //
 // What must hold:
 // - a table that PrizeTableError rejects is not saved, and a save that does
@@ -17,6 +20,7 @@
 #include "Cp932Path.h"
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
+#include "IniText.h"
 #include "WinningNumberFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -131,6 +135,12 @@ TPrizeTable FuzzedTable(FuzzedDataProvider& input, bool of2004)
         for (std::string& number : row.Numbers)
             number = input.ConsumeRandomLengthString(8);
         row.Note = input.ConsumeRandomLengthString(20);
+        // Now and then a note about the limit, or longer than a file gives back.
+        if (row.Note.starts_with('~')) {
+            const std::size_t sizes[] = {MaxPrizeNoteBytes - 1, MaxPrizeNoteBytes, MaxPrizeNoteBytes + 1,
+                                         MaxIniValueBytes + 1};
+            row.Note.resize(sizes[input.ConsumeIntegralInRange<std::size_t>(0, 3)], 'n');
+        }
     }
     return table;
 }

@@ -4,22 +4,12 @@
 
 namespace {
 
-// "０" is 82 4F; the other full-width digits follow it.
-std::string FullWidthNumber(std::size_t number)
-{
-    std::string digits;
-    do {
-        digits.insert(0, {'\x82', static_cast<char>(0x4F + number % 10)});
-        number /= 10;
-    } while (number > 0);
-    return digits;
-}
-
 constexpr std::string_view Tou = "\x93\x99";                  // 等
 constexpr std::string_view WholeNumberOpen = "(\x81\x40 ";    // "(　 ": all six digits
 constexpr std::string_view LastDigitsOpen = "(\x89\xBA";      // "(下"
 constexpr std::string_view DigitsClose = "\x8C\x85):";        // "桁):"
-constexpr std::string_view RowWord = "\x8D\x73\x96\xDA\x82\xCC\x93\x99\x8B\x89: ";  // 行目の等級: 
+constexpr std::string_view Gyoume = "\x8D\x73\x96\xDA";             // 行目
+constexpr std::string_view OfTheRow = "\x82\xCC\x93\x99\x8B\x89: ";  // の等級: 
 
 // 等級がありません。
 constexpr std::string_view NoRows =
@@ -40,9 +30,14 @@ constexpr std::string_view BadDigits =
 constexpr std::string_view BadCount =
     "\x94\xD4\x8D\x86\x82\xCC\x90\x94\x82\xCD\x82\x50\x81\x60\x82\x55\x82\xC9\x82\xB5\x82\xC4"
     "\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
+// 備考は２００バイト（全角で１００文字）までにしてください。
+constexpr std::string_view LongNote =
+    "\x94\xF5\x8D\x6C\x82\xCD\x82\x51\x82\x4F\x82\x4F\x83\x6F\x83\x43\x83\x67\x81\x69\x91\x53"
+    "\x8A\x70\x82\xC5\x82\x50\x82\x4F\x82\x4F\x95\xB6\x8E\x9A\x81\x6A\x82\xDC\x82\xC5\x82\xC9"
+    "\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
 
 static_assert(MaxPrizeRows == 8 && MaxPrizeDigits == 6 && MaxRowNumbers == 6 &&
-                  MaxPrizeNameBytes == 16,
+                  MaxPrizeNameBytes == 16 && MaxPrizeNoteBytes == 200,
               "the texts above name the limits");
 
 TPrizeRow EmptyRow(std::size_t rowNumber, int digits, std::size_t count)
@@ -59,14 +54,32 @@ std::optional<std::string_view> RowProblem(const TPrizeRow& row)
         return BadDigits;
     if (row.Numbers.empty() || row.Numbers.size() > MaxRowNumbers)
         return BadCount;
+    if (row.Note.size() > MaxPrizeNoteBytes)
+        return LongNote;
     return std::nullopt;
 }
 
 }  // namespace
 
+std::string FullWidthNumber(std::size_t number)
+{
+    // "０" is 82 4F; the other full-width digits follow it.
+    std::string digits;
+    do {
+        digits.insert(0, {'\x82', static_cast<char>(0x4F + number % 10)});
+        number /= 10;
+    } while (number > 0);
+    return digits;
+}
+
 std::string DefaultPrizeName(std::size_t rowNumber)
 {
     return FullWidthNumber(rowNumber) + std::string(Tou);
+}
+
+std::string RowOrdinal(std::size_t rowNumber)
+{
+    return FullWidthNumber(rowNumber) + std::string(Gyoume);
 }
 
 TPrizeTable TableOf2004(const TWinningNumbers& numbers)
@@ -129,7 +142,7 @@ std::optional<std::string> PrizeTableError(const TPrizeTable& table)
         return std::nullopt;
     if (table.empty())
         return std::move(fault->Problem);
-    return FullWidthNumber(fault->Row + 1) + std::string(RowWord) + fault->Problem;
+    return RowOrdinal(fault->Row + 1) + std::string(OfTheRow) + fault->Problem;
 }
 
 std::string RowCaption(const TPrizeRow& row)

@@ -14,7 +14,7 @@ struct TPrizeRow {
     std::string Name;                  // CP932, e.g. "１等"; 1 to 16 bytes
     int Digits = 6;                    // 1 to 6: the last Digits digits of the postcard number
     std::vector<std::string> Numbers;  // 1 to 6 winning numbers, CP932 texts as in TWinningNumbers
-    std::string Note;                  // CP932, may be empty: a condition such as a card type
+    std::string Note;                  // CP932, may be empty: a condition such as a card type; up to 200 bytes
 
     friend bool operator==(const TPrizeRow&, const TPrizeRow&) = default;
 };
@@ -37,6 +37,10 @@ inline constexpr std::size_t MaxPrizeRows = 8;
 inline constexpr int MaxPrizeDigits = 6;
 inline constexpr std::size_t MaxRowNumbers = 6;
 inline constexpr std::size_t MaxPrizeNameBytes = 16;
+// A condition such as a card type needs far less; kept below the 1023 bytes
+// that a file gives back of a value, so that a longer note in a file is found
+// too long rather than read cut.
+inline constexpr std::size_t MaxPrizeNoteBytes = 200;
 
 // The first bad row of a table: its index (from 0; MaxPrizeRows for one row
 // too many) and what is wrong with it, CP932 text. PrizeTableError words it
@@ -47,8 +51,12 @@ struct TPrizeTableFault {
 };
 std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table);  // none: valid
 
+// A number in full-width digits, CP932: 12 gives "１２".
+std::string FullWidthNumber(std::size_t number);
 // "N等" with N (from 1) in full-width digits: the name of a row that has none.
 std::string DefaultPrizeName(std::size_t rowNumber);
+// "N行目" with N (from 1) in full-width digits: a row as messages name it.
+std::string RowOrdinal(std::size_t rowNumber);
 
 // The shapes of the draws, each with empty numbers, for a new set.
 struct TPrizeTemplate {

@@ -38,6 +38,9 @@ std::string StoreFaultText(TStoreFault fault)
     case TStoreFault::NotInFileEncoding:
         text = "ファイルの文字コード（UTF-8 または UTF-16）で表せない文字が含まれています。";
         break;
+    case TStoreFault::InvalidTable:
+        text = "等級の構成に誤りがあります（等級の数、名前、桁数、番号の数、備考を確かめてください）。";
+        break;
     case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
     }
     return Utf8ToCp932Lossy(text);

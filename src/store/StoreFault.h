@@ -18,6 +18,7 @@ enum class TStoreFault {
     FileTooLarge,       // the file is larger than MaxStoreFileBytes
     BrokenUtf16,        // a UTF-16 byte-order mark, then an odd number of bytes
     NotInFileEncoding,  // a text that the file's UTF-8 or UTF-16 cannot hold
+    InvalidTable,       // a prize table that PrizeTableError rejects
     Failed,             // any other refusal of the system
 };
 

@@ -108,6 +108,10 @@ constexpr std::string_view CountNotWhole =
     "\x82\xDC\x82\xB9\x82\xF1\x81\x42";
 constexpr std::string_view SectionWord = "\x83\x5A\x83\x4E\x83\x56\x83\x87\x83\x93 [";  // セクション [
 
+// A read value is cut at MaxIniValueBytes: longer names and notes must be
+// found too long, not taken cut.
+static_assert(MaxPrizeNameBytes < MaxIniValueBytes && MaxPrizeNoteBytes < MaxIniValueBytes);
+
 // A row as its section gives it, with what could not be read as a number.
 // Such a value reads as 0, which the table's limits refuse.
 struct TReadRow {
@@ -196,7 +200,7 @@ TLoadedTable TableIn(const TFileBytes& file)
 {
     // Too large to read: nothing of it is used, and the user is told why.
     if (file.Status == TReadStatus::TooLarge)
-        return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge)};
+        return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge), TStoreFault::FileTooLarge};
     if (file.Status != TReadStatus::Read)
         return {TableOf2004({}), std::nullopt};
     const std::string_view bytes = file.Bytes;
@@ -218,9 +222,9 @@ TLoadedTable TableIn(const TFileBytes& file)
     const std::string_view problem =
         fault->Row < problems.size() && problems[fault->Row] ? *problems[fault->Row]
                                                               : std::string_view(fault->Problem);
-    return {TableOf2004(NineKeysIn(bytes)), std::string(SectionWord) +
-                                                 PrizeSectionName(fault->Row + 1) + "]: " +
-                                                 std::string(problem)};
+    return {TableOf2004(NineKeysIn(bytes)),
+            std::string(SectionWord) + PrizeSectionName(fault->Row + 1) + "]: " + std::string(problem),
+            TStoreFault::InvalidTable};
 }
 
 }  // namespace
@@ -243,7 +247,7 @@ TLoadedFile LoadWinningNumberFile(const std::string& path)
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
 {
     if (PrizeTableError(table))
-        return TStoreFault::UnstorableText;
+        return TStoreFault::InvalidTable;
     const TWinningNumbers numbers = NineKeysByWidth(table);
     const auto nine = NineKeyWrites(numbers);
 

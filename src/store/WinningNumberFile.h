@@ -27,12 +27,14 @@ bool HasDatExtension(std::string_view path);
 struct TLoadedTable {
     TPrizeTable Table;
     std::optional<std::string> Error;  // CP932 text for the user, naming the bad section
+    // Why there is an Error: InvalidTable or FileTooLarge; None without one.
+    TStoreFault Fault = TStoreFault::None;
 };
 
 // The file's prize table: its Prize sections when "Prize1" has "Digits", else
-// the nine keys as the 2004 table. An invalid table gives an Error and the
-// nine keys as the 2004 table; a file too large to read gives the empty 2004
-// table and the cause as its Error.
+// the nine keys as the 2004 table. An invalid table gives an Error naming the
+// section and the nine keys as the 2004 table; a file too large to read gives
+// the empty 2004 table and the cause as its Error.
 TLoadedTable LoadPrizeTable(const std::string& path);
 
 // One reading of the file for both: what LoadWinningNumbers and LoadPrizeTable give.
@@ -47,6 +49,6 @@ TLoadedFile LoadWinningNumberFile(const std::string& path);
 // 2004 shape, its rows appended. One atomic replacement. False: not stored
 // (nothing is, also for a table that PrizeTableError rejects).
 bool SavePrizeTable(const std::string& path, const TPrizeTable& table);
-// The same with the cause: None when stored; UnstorableText for a table that
+// The same with the cause: None when stored; InvalidTable for a table that
 // PrizeTableError rejects.
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table);

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -22,31 +23,37 @@ struct TColumnRow {
     TPrizeTableEditor::TColumn Column;
     const char* Title;
     const char* What;  // in a message: "３行目の<What>..."
+    int Most;          // a number column's largest value; 0: a text column
 };
 
-constexpr TColumnRow Columns[] = {
-    {TPrizeTableEditor::colName, "等級", "等級名"},
-    {TPrizeTableEditor::colDigits, "桁数 (1～6)", "桁数"},
-    {TPrizeTableEditor::colCount, "番号の数 (1～6)", "番号の数"},
-    {TPrizeTableEditor::colNote, "備考 (条件など)", "備考"},
+const TColumnRow Columns[] = {
+    {TPrizeTableEditor::colName, "等級", "等級名", 0},
+    {TPrizeTableEditor::colDigits, "桁数", "桁数", MaxPrizeDigits},
+    {TPrizeTableEditor::colCount, "番号の数", "番号の数", static_cast<int>(MaxRowNumbers)},
+    {TPrizeTableEditor::colNote, "備考 (条件など)", "備考", 0},
 };
 
-// "２行目", as the core names a bad row.
-QString LineName(int line)
+QString ColumnTitle(const TColumnRow& column)
 {
-    QString number = QString::number(line + 1);
-    for (QChar& digit : number)
-        digit = QChar(digit.unicode() - u'0' + u'０');
-    return number + QStringLiteral("行目");
+    const QString title = QString::fromUtf8(column.Title);
+    return column.Most > 0 ? title + QStringLiteral(" (1～%1)").arg(column.Most) : title;
 }
 
-// A whole decimal number 1 to 6, as typed.
-std::optional<int> SmallCount(const QString& text)
+// A whole decimal number from 1 to `most`, as typed.
+std::optional<int> WholeNumberUpTo(const QString& text, int most)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.size() != 1 || trimmed.front() < u'1' || trimmed.front() > u'6')
+    if (trimmed.isEmpty())
         return std::nullopt;
-    return trimmed.front().unicode() - u'0';
+    int value = 0;
+    for (const QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = std::min(value * 10 + (c.unicode() - u'0'), most + 1);
+    }
+    if (value < 1 || value > most)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -61,7 +68,7 @@ TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table
     Rows->setObjectName(QStringLiteral("Rows"));
     QStringList titles;
     for (const TColumnRow& column : Columns)
-        titles << QString::fromUtf8(column.Title);
+        titles << ColumnTitle(column);
     Rows->setHorizontalHeaderLabels(titles);
     Rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     Rows->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -180,7 +187,10 @@ void TPrizeTableEditor::accept()
     std::vector<std::optional<std::size_t>> origins;
     for (int line = 0; line < Rows->rowCount(); ++line) {
         const auto text = [&](TColumn column) { return Rows->item(line, column)->text(); };
-        const auto what = [&](TColumn column) { return LineName(line) + u'の' + QString::fromUtf8(Columns[column].What); };
+        const auto what = [&](TColumn column) {
+            return FromCp932(RowOrdinal(static_cast<std::size_t>(line) + 1)) + u'の' +
+                   QString::fromUtf8(Columns[column].What);
+        };
         TPrizeRow& row = table.emplace_back();
         for (TColumn column : {colName, colNote}) {
             const auto bytes = ToCp932(text(column));
@@ -191,11 +201,13 @@ void TPrizeTableEditor::accept()
             }
             (column == colName ? row.Name : row.Note) = *bytes;
         }
-        const auto digits = SmallCount(text(colDigits));
-        const auto count = SmallCount(text(colCount));
+        const auto number = [&](TColumn column) { return WholeNumberUpTo(text(column), Columns[column].Most); };
+        const auto digits = number(colDigits);
+        const auto count = number(colCount);
         for (const auto& [value, column] : {std::pair{digits, colDigits}, std::pair{count, colCount}})
             if (!value) {
-                Refuse(what(column) + QStringLiteral("は１～６の数にしてください。"));
+                const auto most = static_cast<std::size_t>(Columns[column].Most);
+                Refuse(what(column) + QStringLiteral("は１～%1の数にしてください。").arg(FromCp932(FullWidthNumber(most))));
                 return;
             }
         row.Digits = *digits;

@@ -500,13 +500,26 @@ std::optional<std::string> TForm1::LoadAtStartup()
     // An invalid table is named; its nine keys come up as the 2004 table.
     const TLoadedTable& loaded = startup.Table;
     if (loaded.Error)
-        Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(startup.File.Path))
-             + FromCp932(*loaded.Error)
-             + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。"));
+        WarnTableNotLoaded(startup.File.Path, loaded);
+    KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
     ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
     Save1FileName = startup.File.Path;
     return startup.File.Path;
+}
+
+void TForm1::WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded)
+{
+    const QString cause = FromCp932(loaded.Error.value_or(std::string()));
+    if (loaded.Fault == TStoreFault::FileTooLarge) {
+        Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + cause
+             + QStringLiteral("\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。"));
+        return;
+    }
+    Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(path)) + cause
+         + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。\r\n"
+                          "保存しても、このファイルの等級のセクション (Prize1 など) は書き換えずに残すので、"
+                          "手で直すことができます。"));
 }
 
 void TForm1::ShowCreatedNotice(TStoreFault fault)
@@ -719,6 +732,7 @@ void TForm1::mmmOpenClick()
         return;
     }
     Save1FileName = *path;
+    KeepInvalidPrizeSections = false;
     ShowTable(loaded.Table);
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
@@ -729,7 +743,6 @@ void TForm1::mmmSaveClick()
     const auto path = ChooseFile(SaveDialog(), Save1FileName);
     if (!path)
         return;
-    Save1FileName = *path;
     // Pasted text may hold what a file cannot: say which field, write nothing.
     TPrizeTable table;
     if (const QLineEdit* field = Grp->ReadStorableTable(table)) {
@@ -738,19 +751,32 @@ void TForm1::mmmSaveClick()
                  .arg(field->accessibleName()));
         return;
     }
-    if (const TStoreFault fault = StorePrizeTable(*path, table); fault != TStoreFault::None) {
-        // Nothing moves to a file that was not written.
+    // Nothing moves to a file that was not written: neither dialog, the
+    // setting nor the caption.
+    if (const TStoreFault fault = StoreTableInUse(*path, table); fault != TStoreFault::None) {
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
              + FromCp932(StoreFaultText(fault)));
         return;
     }
+    Save1FileName = *path;
     Open1FileName = *path;
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
 }
 
+TStoreFault TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table) const
+{
+    // Over Prize sections that could not be read, only the nine keys: the
+    // rows stay in the file as they are, for the user to mend.
+    if (KeepInvalidPrizeSections)
+        if (const auto nine = NineSlotsOf(table); nine && LoadPrizeTable(path).Fault == TStoreFault::InvalidTable)
+            return StoreWinningNumbers(path, *nine);
+    return StorePrizeTable(path, table);
+}
+
 void TForm1::mmmNewClick(const TPrizeTable& table)
 {
+    KeepInvalidPrizeSections = false;
     ShowTable(table);
     // No file yet: the first Save asks for a name, and nothing is written before.
     Open1FileName.clear();
@@ -764,6 +790,7 @@ void TForm1::mmmEditClick()
     DesktopRef.RunModal(editor);
     if (editor.result() != QDialog::Accepted)
         return;
+    KeepInvalidPrizeSections = false;
     Grp->Reshape(editor.Table(), editor.Origins());
     Grp->SetAllMarks(smUnchecked);
     FitToGrid();

@@ -8,6 +8,7 @@
 #include "PrizeSlots.h"
 #include "PrizeTable.h"
 #include "Settings.h"
+#include "WinningNumberFile.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -199,6 +200,10 @@ private:
     // with `fileName`; none when cancelled or when the name has no CP932 form.
     std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
     void Warn(const QString& text);
+    // Why the start-up's file gave no table of its own, and what came up instead.
+    void WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded);
+    // The table into the file; see KeepInvalidPrizeSections.
+    TStoreFault StoreTableInUse(const std::string& path, const TPrizeTable& table) const;
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
@@ -210,5 +215,9 @@ private:
     TForm1Folders Folders;
     TDataFolder DataFolder;  // chosen by FormCreate
     bool Shown = false;          // FormShow has run
+    // The table in use stands in for the start-up file's invalid Prize
+    // sections: a save of it over such sections keeps them, so that the user
+    // can mend them by hand. Cleared by a new set, the editor and Open.
+    bool KeepInvalidPrizeSections = false;
     TWorkAreaCentring* Centring = nullptr;
 };

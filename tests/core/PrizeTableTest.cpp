@@ -151,6 +151,13 @@ TEST(DefaultPrizeName, IsTheRowNumberInFullWidthDigits)
     EXPECT_EQ(DefaultPrizeName(10), "\x82\x50\x82\x4F\x93\x99");  // １０等
 }
 
+TEST(RowOrdinal, IsTheRowNumberInFullWidthDigits)
+{
+    EXPECT_EQ(FullWidthNumber(0), "\x82\x4F");                       // ０
+    EXPECT_EQ(RowOrdinal(2), "\x82\x51\x8D\x73\x96\xDA");          // ２行目
+    EXPECT_EQ(RowOrdinal(12), "\x82\x50\x82\x51\x8D\x73\x96\xDA");  // １２行目
+}
+
 struct ShapeCase {
     const char* name;
     void (*change)(TPrizeTable&);
@@ -232,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"EmptyName", [](TPrizeTable& t) { t[1].Name.clear(); }, 1},
         FaultCase{"NameOf17Bytes", [](TPrizeTable& t) { t[2].Name = std::string(17, 'A'); }, 2},
         FaultCase{"NameOf1023Bytes", [](TPrizeTable& t) { t[0].Name = std::string(1023, 'A'); }, 0},
+        FaultCase{"NoteOf201Bytes", [](TPrizeTable& t) { t[1].Note = std::string(201, 'N'); }, 1},
+        FaultCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'N'); }, 2},
         FaultCase{"NoDigits", [](TPrizeTable& t) { t[1].Digits = 0; }, 1},
         FaultCase{"SevenDigits", [](TPrizeTable& t) { t[0].Digits = 7; }, 0},
         FaultCase{"NegativeDigits", [](TPrizeTable& t) { t[2].Digits = -1; }, 2},
@@ -262,6 +271,7 @@ TEST(PrizeTableError, GivesTheProblemsInWords)
 TEST(PrizeTableError, TakesTablesAtTheirLimits)
 {
     TPrizeTable table(MaxPrizeRows, TPrizeRow{std::string(16, 'A'), 6, std::vector<std::string>(6), "note"});
+    table[0].Note = std::string(MaxPrizeNoteBytes, 'N');
     table[1].Name = "A";
     table[2].Digits = 1;
     table[3].Numbers.resize(1);

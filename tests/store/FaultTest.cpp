@@ -636,7 +636,8 @@ TEST(HugeFile, ReadsAsMissingAndIsNeverReplaced)
          [&] {
              const TLoadedTable loaded = LoadPrizeTable(dat);
              return loaded.Table == TableOf2004(NoSet) &&
-                    loaded.Error == StoreFaultText(TStoreFault::FileTooLarge);
+                    loaded.Error == StoreFaultText(TStoreFault::FileTooLarge) &&
+                    loaded.Fault == TStoreFault::FileTooLarge;
          }},
         {"a table save refuses, too large",
          [&] {

@@ -53,6 +53,7 @@ TEST_F(PrizeTableFile, WritesRowsAfterTheNineKeys)
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Table, Table2026());
     EXPECT_EQ(loaded.Error, std::nullopt);
+    EXPECT_EQ(loaded.Fault, TStoreFault::None);
 }
 
 struct WidthCase {
@@ -249,6 +250,7 @@ TEST_P(InvalidTable, GivesAnErrorAndTheNineKeys)
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Table, TableOf2004(Set2004));
     ASSERT_TRUE(loaded.Error);
+    EXPECT_EQ(loaded.Fault, TStoreFault::InvalidTable);
     const std::string start = SectionWord + GetParam().section + "]: ";
     EXPECT_TRUE(loaded.Error->starts_with(start)) << *loaded.Error;
     if (!GetParam().problem.empty()) {
@@ -275,6 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NameOf17Bytes", Row(1, "2", "1", std::string(17, 'n')), "Prize1", ""},
         BadCase{"NameOf1023Bytes", Row(1, "2") + Row(2, "2", "1", std::string(1023, 'n')),
                 "Prize2", ""},
+        BadCase{"NoteOf201Bytes", Row(1, "2") + "Note=" + std::string(201, 'n') + "\r\n", "Prize1", ""},
+        // Read cut to 1023 bytes: still too long, never taken cut.
+        BadCase{"NoteOf2000Bytes", Row(1, "2") + Row(2, "2") + "Note=" + std::string(2000, 'n') + "\r\n",
+                "Prize2", ""},
         BadCase{"NinthRow", EightRows() + Row(9, "2"), "Prize9", TooManyRows},
         BadCase{"FirstBadRowNamed", Row(1, "2") + Row(2, "x") + Row(3, "9"), "Prize2",
                 DigitsNotWhole}),
@@ -284,7 +290,10 @@ TEST_F(PrizeTableFile, TakesTheLargestTable)
 {
     TPrizeTable table(MaxPrizeRows, TPrizeRow{std::string(16, 'n'), 6,
                                               std::vector<std::string>(MaxRowNumbers, "123456"),
-                                              std::string(1023, 'a')});
+                                              std::string(MaxPrizeNoteBytes, 'a')});
+    // A note of whole double-byte characters up to the limit: 特 repeated.
+    for (std::size_t i = 0; i < MaxPrizeNoteBytes; i += 2)
+        table[3].Note.replace(i, 2, "\x93\xC1");
     table[7].Numbers.back() = "654321";
     ASSERT_TRUE(SavePrizeTable(Path, table));
     const TLoadedTable loaded = LoadPrizeTable(Path);
@@ -296,6 +305,7 @@ TEST_F(PrizeTableFile, TakesTheLargestTable)
 struct RefusedCase {
     const char* name;
     void (*change)(TPrizeTable&);
+    TStoreFault fault;
 };
 
 std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
@@ -311,25 +321,34 @@ TEST_P(RefusedTable, IsNotSaved)
 
     const std::string before = NineKeys(Set2004) + "[Prize1]\r\nDigits=2\r\n";
     WriteBytes(Host, before);
-    EXPECT_EQ(StorePrizeTable(Path, table), TStoreFault::UnstorableText);
+    EXPECT_EQ(StorePrizeTable(Path, table), GetParam().fault);
     EXPECT_EQ(ReadBytes(Host), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, RefusedTable,
     testing::Values(
-        RefusedCase{"NoRows", [](TPrizeTable& t) { t.clear(); }},
-        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }},
-        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }},
-        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }},
-        RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); }},
-        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; }},
-        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t[1].Numbers[0] = "50\0"s; }},
+        RefusedCase{"NoRows", [](TPrizeTable& t) { t.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }, TStoreFault::InvalidTable},
+        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }, TStoreFault::InvalidTable},
+        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); },
+                    TStoreFault::InvalidTable},
+        RefusedCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'n'); },
+                    TStoreFault::InvalidTable},
+        RefusedCase{"NoteOverTheLimit",
+                    [](TPrizeTable& t) { t[0].Note = std::string(MaxPrizeNoteBytes + 1, 'n'); },
+                    TStoreFault::InvalidTable},
+        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; },
+                    TStoreFault::UnstorableText},
+        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t[1].Numbers[0] = "50\0"s; },
+                    TStoreFault::UnstorableText},
         RefusedCase{"LineBreakIn2004Slot",
                     [](TPrizeTable& t) {
                         t = TableOf2004(Set2004);
                         t[4].Numbers[2] = "8\n3";
-                    }}),
+                    },
+                    TStoreFault::UnstorableText}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -339,7 +339,11 @@ void TMenuCommandsTest::FailingSaveSaysSoAndMovesNothing()
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
     QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
     QVERIFY(!QFile::exists(started.Folder.Host("gone")));
+    // The next Save starts from the file in use.
+    form->mmmSave->trigger();  // cancelled
+    QCOMPARE(desktop.FileDialogStartNames.last(), started.Folder.Host(File2004));
 }
 
 void TMenuCommandsTest::SaveRefusesAFieldAFileCannotHold()
@@ -361,6 +365,8 @@ void TMenuCommandsTest::SaveRefusesAFieldAFileCannotHold()
     QVERIFY(!QFile::exists(started.Folder.Host("bad.dat")));
     QCOMPARE(started.Settings(), settings);
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
+    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
 }
 
 void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()

@@ -4,6 +4,7 @@
 
 #include "FormFixture.h"
 
+#include "Cp932Text.h"
 #include "PrizeTableEditor.h"
 #include "Settings.h"
 
@@ -211,6 +212,18 @@ QByteArray File2026Bytes(const QString& prize1Digits = QStringLiteral("6"))
         "[Prize3]\r\nName=３等\r\nDigits=2\r\nCount=3\r\nNumber1=73\r\nNumber2=44\r\nNumber3=84\r\n").arg(prize1Digits));
 }
 
+// The 2026 file as edited by hand, with one bad Count: the table is invalid.
+QByteArray HandEditedBytes(const QString& first2 = QString())
+{
+    return Cp932Bytes(QStringLiteral(
+        "[構成要素]\r\nFirst1=455756\r\nFirst2=%1\r\nSecond=\r\nThird1=5037\r\nThird2=\r\nFifth1=\r\n"
+        "Fourth1=73\r\nFourth2=\r\nFourth3=\r\n"
+        "[Prize1]\r\nName=１等\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n"
+        "[Prize2]\r\nName=２等\r\nDigits=4\r\nCount=7\r\nNumber1=5037\r\n"
+        "[Prize3]\r\nName=３等\r\nDigits=2\r\nCount=1\r\nNumber1=73\r\nNote=Ａ組のみ\r\n"
+        "[Other]\r\nKept=1\r\n").arg(first2));
+}
+
 const QStringList Texts2026{"455756", "5037", "73", "44", "84"};
 const QString File2026 = QStringLiteral("2026年.dat");
 
@@ -234,6 +247,8 @@ private slots:
 
     void StartUpLoadsATableFile();
     void StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys();
+    void SaveAfterAnInvalidTableAtStartUpKeepsItsRows();
+    void StartUpWithAFileTooLargeSaysNothingWasRead();
     void OpenOfAnInvalidTableChangesNothing();
     void SaveAndOpenOfATable();
 };
@@ -456,8 +471,11 @@ void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()
         {TPrizeTableEditor::colNote, QStringLiteral("〜"), "２行目の備考"},  // U+301C has no CP932 form
         {TPrizeTableEditor::colName, "", "２行目の等級: 名前"},
         {TPrizeTableEditor::colName, QStringLiteral("特別賞特別賞特別賞"), "２行目の等級: 名前"},  // 18 bytes
+        {TPrizeTableEditor::colNote, QString(201, u'n'), "２行目の等級: 備考は２００バイト（全角で１００文字）まで"},
     };
     RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        QCOMPARE(editor.Rows->horizontalHeaderItem(TPrizeTableEditor::colDigits)->text(), QStringLiteral("桁数 (1～6)"));
+        QCOMPARE(editor.Rows->horizontalHeaderItem(TPrizeTableEditor::colCount)->text(), QStringLiteral("番号の数 (1～6)"));
         for (const TBad& each : bad) {
             const QString before = editor.Rows->item(1, each.Column)->text();
             SetCell(editor, 1, each.Column, each.Text);
@@ -575,6 +593,66 @@ void TPrizeTableWindowTest::StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys()
     CompareLayout(*form, Layout2004);
     QCOMPARE(FieldTexts(*form), (QStringList{"455756", "", "", "5037", "", "", "73", "44", "84"}));
     QCOMPARE(folder.Read(File2026), bytes);
+}
+
+void TPrizeTableWindowTest::SaveAfterAnInvalidTableAtStartUpKeepsItsRows()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, HandEditedBytes());
+    folder.Write(QStringLiteral("tavinko.ini"), folder.FileSetting(File2026));
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages.front().Text,
+             QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(folder.Host(File2026))
+                 + QStringLiteral("セクション [Prize2]: 番号の数は１～６にしてください。\r\n\r\n"
+                                  "2004 年の等級で、９つの当せん番号を読み込みました。\r\n"
+                                  "保存しても、このファイルの等級のセクション (Prize1 など) は書き換えずに残すので、"
+                                  "手で直すことができます。"));
+    CompareLayout(*form, Layout2004);
+
+    // Only the nine keys are written; the rows stay byte for byte.
+    form->Edit1_2()->setText(QStringLiteral("123456"));
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmSave->trigger();
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(folder.Read(File2026), HandEditedBytes(QStringLiteral("123456")));
+    QCOMPARE(form->windowTitle(), File2026 + QStringLiteral(" - タビンコ"));
+    // Saved under another name, and back: still kept.
+    desktop.FileAnswers.push_back(folder.Host(QStringLiteral("copy.dat")));
+    form->mmmSave->trigger();
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmSave->trigger();
+    QCOMPARE(folder.Read(File2026), HandEditedBytes(QStringLiteral("123456")));
+
+    // Another shape chosen: saving is as usual, the 2004 table's file has no rows.
+    form->NewItems[0]->trigger();
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmSave->trigger();
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(folder.Read(File2026),
+             Cp932Bytes(QStringLiteral("[構成要素]\r\nFirst1=\r\nFirst2=\r\nSecond=\r\nThird1=\r\nThird2=\r\n"
+                                       "Fifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n[Other]\r\nKept=1\r\n")));
+}
+
+void TPrizeTableWindowTest::StartUpWithAFileTooLargeSaysNothingWasRead()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, File2026Bytes());
+    QFile huge(folder.Host(File2026));
+    QVERIFY(huge.resize(qint64{32} << 20));  // sparse, past the limit
+    folder.Write(QStringLiteral("tavinko.ini"), folder.FileSetting(File2026));
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder);
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages.front().Text,
+             QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(folder.Host(File2026))
+                 + FromCp932(StoreFaultText(TStoreFault::FileTooLarge))
+                 + QStringLiteral("\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。"));
+    QCOMPARE(desktop.Messages.front().Owner, form.get());
+    CompareLayout(*form, Layout2004);
+    QVERIFY(FieldTexts(*form).join(QString()).isEmpty());
+    QCOMPARE(huge.size(), qint64{32} << 20);
 }
 
 void TPrizeTableWindowTest::OpenOfAnInvalidTableChangesNothing()
