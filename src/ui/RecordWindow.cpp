@@ -116,6 +116,8 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     LabSummary = new QLabel(this);
     LabSummary->setObjectName(QStringLiteral("LabSummary"));
     LabSummary->setAccessibleName(QStringLiteral("集計"));
+    // The summary grows with every prize won; a narrowed window wraps it.
+    LabSummary->setWordWrap(true);
 
     Lines = new TRecordLines(Record, *this);
     RecordList = new QListView(this);
@@ -133,6 +135,7 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
 
     LabPaste = new QLabel(this);
     LabPaste->setObjectName(QStringLiteral("LabPaste"));
+    LabPaste->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(LabSummary);
@@ -184,9 +187,12 @@ void TRecordWindow::BuildSaveDialog()
 
 void TRecordWindow::ShowNewChecks()
 {
+    // The summary first: its wrapping may give the list another height,
+    // which must be in place before the list scrolls to its last line.
+    ShowSummary();
+    layout()->activate();
     Lines->Update();
     RecordList->scrollToBottom();
-    ShowSummary();
 }
 
 void TRecordWindow::ShowSummary()
@@ -222,6 +228,8 @@ void TRecordWindow::ShowBeside(QWidget& window)
     // In view, but the keyboard stays where the user types the cards; from a
     // window system that activates every window it shows, it is taken back.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     if (typingThere)

@@ -605,6 +605,8 @@ void TForm1::EditChange()
 {
     if (SuppressEntryChange)
         return;
+    // The result read on the entry is that of the number it holds, or none.
+    Edit->setAccessibleDescription(QString());
     const std::size_t length = Cp932Length(Edit->text());
     if (const auto caption = DigitCountCaption(length))
         SetCaption(*Lab2, FromCp932(*caption));

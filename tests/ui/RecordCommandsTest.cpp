@@ -204,6 +204,10 @@ void TRecordCommandsTest::EntryTellsTheResultOfEachCheck()
     QCOMPARE(EntryDescription(*form), QStringLiteral("9 はずれ"));
     // The focus stayed on the entry, where a screen reader reads it.
     QVERIFY(form->Edit->hasFocus());
+    // The next card's first digit: the last card's result is no longer this entry's.
+    QTest::keyClicks(form->Edit, QStringLiteral("1"));
+    QCOMPARE(form->Edit->text(), QStringLiteral("1"));
+    QCOMPARE(EntryDescription(*form), QString());
 
     // A check of an empty entry records nothing: no result to read, not the last one.
     form->Edit->clear();

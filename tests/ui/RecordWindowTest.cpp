@@ -108,6 +108,8 @@ private slots:
     void ListAndSummaryHaveAccessibleNames();
     void ComesUpBesideTheMainWindow();
     void NarrowedItStacksItsButtons();
+    void NarrowedItWrapsTheWholeSummary();
+    void ShowingBringsItBackFromMinimised();
 };
 
 void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
@@ -343,6 +345,38 @@ void TRecordWindowTest::NarrowedItStacksItsButtons()
     // Wide again: side by side again.
     f.Window.resize(f.Window.minimumWidth() * 3, f.Window.height());
     QTRY_COMPARE(f.Window.BtnSave->y(), f.Window.BtnPaste->y());
+}
+
+void TRecordWindowTest::NarrowedItWrapsTheWholeSummary()
+{
+    TRecordFixture f;
+    // One card of every 2004 prize: the longest summary of that table.
+    for (const char* entry : {"834131", "124826", "004332", "000411", "10"})
+        f.Check(entry);
+    QVERIFY(f.Window.LabSummary->text().endsWith(QStringLiteral("５等 1）")));
+    f.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+    f.Window.resize(f.Window.minimumWidth(), f.Window.height());
+    QTRY_COMPARE(f.Window.width(), f.Window.minimumWidth());
+
+    const QLabel& summary = *f.Window.LabSummary;
+    const QRect room = summary.contentsRect();
+    const QRect needed = summary.fontMetrics().boundingRect(room, Qt::TextWordWrap, summary.text());
+    QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
+             qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                            .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height())));
+}
+
+void TRecordWindowTest::ShowingBringsItBackFromMinimised()
+{
+    TRecordFixture f;
+    f.Main.show();
+    f.Window.ShowBeside(f.Main);
+    f.Window.showMinimized();
+    QTRY_VERIFY(f.Window.isMinimized());
+    f.Window.ShowBeside(f.Main);
+    QTRY_VERIFY(!f.Window.isMinimized());
+    QVERIFY(f.Window.isVisible());
 }
 
 QTEST_MAIN(TRecordWindowTest)
