@@ -12,14 +12,16 @@
 //   not store changes nothing (no file where there was none);
 // - a saved table loads back equal, without an error;
 // - nothing outside the written sections changes: the file is the old one
-//   with the nine keys written as SaveWinningNumbers writes them and every
-//   Prize section taken out, and then, for a table not of the 2004 shape,
-//   only Prize sections appended (checked here line by line, apart from the
-//   reader, for files that are not UTF-16).
+//   with the nine keys written as SaveWinningNumbers writes them and, where
+//   the old file was a table file ("Digits" in "Prize1") or the table is not
+//   of the 2004 shape, every Prize section taken out, and then, for a table
+//   not of the 2004 shape, only Prize sections appended (checked here line by
+//   line, apart from the reader, for files that are not UTF-16).
 
 #include "Cp932Path.h"
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
+#include "IniFile.h"
 #include "IniText.h"
 #include "WinningNumberFile.h"
 
@@ -160,6 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto nine = fuzzfiles::Folder() / "nine.dat";
     fuzzfiles::Put(saved, before);
     fuzzfiles::Put(nine, before);
+    // Missing only when both defaults come back: no value is both.
+    const bool wasTableFile = ReadIniString("Prize1", "Digits", "a", nine.string()) != "a" ||
+                              ReadIniString("Prize1", "Digits", "b", nine.string()) != "b";
 
     const bool ok = SavePrizeTable(saved.string(), table);
     if (PrizeTableError(table))
@@ -182,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string kept = std::string(bom) +
                                      WithoutPrizeSections(std::string_view(expected).substr(bom.size()), !utf8);
             if (Has2004Shape(table)) {
-                FUZZ_EXPECT(after == kept);
+                FUZZ_EXPECT(after == (wasTableFile ? kept : expected));
             } else {
                 FUZZ_EXPECT(after.starts_with(kept));
                 std::string_view added = std::string_view(after).substr(kept.size());

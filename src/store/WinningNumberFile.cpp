@@ -148,6 +148,12 @@ std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumbe
     return read;
 }
 
+// A file whose rows are read: its section "Prize1" has "Digits".
+bool IsTableFile(std::string_view fileBytes)
+{
+    return ReadRow(fileBytes, 1).has_value();
+}
+
 // Each row's numbers, in order, take the free slots of their width in slot
 // order, so that a reader of only the nine keys finds every win it can.
 TWinningNumbers NineKeysByWidth(const TPrizeTable& table)
@@ -273,7 +279,10 @@ TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
     }
     return ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) {
         auto written = ApplyIniWrites(fileBytes, nine, &fault);
-        if (written) {
+        // The Prize sections go where they would be read back as rows, or
+        // where new rows replace them. In a file of nine keys alone they are
+        // the user's own lines, kept as every other line is.
+        if (written && (!rows.empty() || IsTableFile(fileBytes))) {
             written = RemoveIniSections(*written, IsPrizeSectionName);
             if (!written)
                 fault = TStoreFault::NotInFileEncoding;

@@ -107,6 +107,20 @@ TEST_F(PrizeTableFile, Writes2004ShapeAsTheNineKeysAlone)
     EXPECT_EQ(ReadBytes(Host), NineKeys(Set2004));
 }
 
+TEST_F(PrizeTableFile, Writing2004ShapeOverNineKeysKeepsPrizeSectionsThatAreNoRows)
+{
+    // No "Digits" in "Prize1": the file is one of nine keys, and its Prize
+    // sections are lines of the user's, which a save of nine keys keeps.
+    for (const std::string rest : {"[Prize1]\r\nNote=mine\r\n", "[Prize2]\r\nDigits=2\r\n"}) {
+        WriteBytes(Host, Header + "First1=455756\r\n" + rest);
+        WriteBytes(Folder.Host("nine.dat"), Header + "First1=455756\r\n" + rest);
+        ASSERT_TRUE(SavePrizeTable(Path, TableOf2004(Set2004)));
+        ASSERT_TRUE(SaveWinningNumbers(Folder.Cp932("nine.dat"), Set2004));
+        EXPECT_EQ(ReadBytes(Host), ReadBytes(Folder.Host("nine.dat"))) << rest;
+        EXPECT_TRUE(ReadBytes(Host).ends_with(rest)) << rest;
+    }
+}
+
 TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesEveryPrizeSection)
 {
     // Every section a reader could take for a row goes, in any letter case and
