@@ -16,7 +16,8 @@
 //   the old file was a table file ("Digits" in "Prize1") or the table is not
 //   of the 2004 shape, every Prize section taken out, and then, for a table
 //   not of the 2004 shape, only Prize sections appended (checked here line by
-//   line, apart from the reader, for files that are not UTF-16).
+//   line, apart from the reader, for files that are not UTF-16 of either
+//   byte order).
 
 #include "Cp932Path.h"
 #include "FuzzExpect.h"
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_EXPECT(SaveWinningNumbers(nine.string(), LoadWinningNumbers(saved.string())));
         const std::string after = *fuzzfiles::Read(saved);
         const std::string expected = *fuzzfiles::Read(nine);
-        const bool utf16 = expected.starts_with("\xFF\xFE");
+        const bool utf16 = expected.starts_with("\xFF\xFE") || expected.starts_with("\xFE\xFF");
         if (!utf16) {
             const bool utf8 = expected.starts_with(Utf8Bom);
             const std::string_view bom = utf8 ? Utf8Bom : std::string_view();
