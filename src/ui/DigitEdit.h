@@ -56,8 +56,6 @@ public:
     // Cp932Text, with a stand-in for characters that have no form: for
     // comparing and counting only.
     std::string Cp932TextLossy() const;
-    // The text changed since the last SetCp932Text (or none was made).
-    bool IsEdited() const { return !Loaded; }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

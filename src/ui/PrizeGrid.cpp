@@ -26,7 +26,6 @@ constexpr int WideWidth = 57;    // 3 to 6 digits
 constexpr int WidePitch = 64;
 constexpr int NarrowWidth = 37;  // 1 or 2 digits
 constexpr int NarrowPitch = 42;
-constexpr int FirstFieldLeft = 72;
 constexpr int RightMargin = 8;
 constexpr int BottomMargin = 7;
 constexpr QSize MinimumBox(201, 161);
@@ -99,7 +98,7 @@ TGridLayout TGridLayout::For(const TPrizeTable& table, int widestLabel, int labe
 {
     TGridLayout layout;
     if (!Has2004Shape(table))
-        layout.FirstLeft = std::max(FirstFieldLeft, FirstFieldLeft + widestLabel - labelRoom);
+        layout.FirstLeft = std::max(LeastFirstLeft, LeastFirstLeft + widestLabel - labelRoom);
     int right = 0;
     for (std::size_t row = 0; row < table.size(); ++row)
         if (!table[row].Numbers.empty())

@@ -25,7 +25,8 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark);
 
 // Where the rows and fields of a table stand inside the group box.
 struct TGridLayout {
-    int FirstLeft = 72;  // of every row's first field
+    static constexpr int LeastFirstLeft = 72;
+    int FirstLeft = LeastFirstLeft;  // of every row's first field
     QSize Box;           // the group box
 
     // `widestLabel`: the widest caption's width; a caption wider than

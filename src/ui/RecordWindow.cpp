@@ -4,6 +4,7 @@
 #include "CsvFile.h"
 #include "Desktop.h"
 #include "Placement.h"
+#include "QtRect.h"
 #include "Unit1.h"
 
 #include <QAbstractListModel>
@@ -217,10 +218,9 @@ void TRecordWindow::ShowBeside(QWidget& window)
                                  main.right() - inner.right(), main.bottom() - inner.bottom());
             const int frameWidth = frame.left() + frame.right();
             const QRect area = screen->availableGeometry();
-            const TRect place = BesideWindow(
-                {main.left(), main.top(), main.left() + main.width(), main.top() + main.height()},
-                width() + frameWidth, height() + frame.top() + frame.bottom(), minimumWidth() + frameWidth,
-                {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+            const TRect place = BesideWindow(ToRect(main), width() + frameWidth,
+                                             height() + frame.top() + frame.bottom(),
+                                             minimumWidth() + frameWidth, ToRect(area));
             move(place.Left, place.Top);  // where the frame goes
             resize(place.Right - place.Left - frameWidth, height());
         }

@@ -344,6 +344,11 @@ const std::vector<TDigitEdit*>& TForm1::SlotFields() const
 void TForm1::ShowTable(const TPrizeTable& table)
 {
     Grp->SetTable(table);
+    GridChanged();
+}
+
+void TForm1::GridChanged()
+{
     // The same rows again keep the fields: a text that stays keeps its mark.
     Grp->SetAllMarks(smUnchecked);
     FitToGrid();
@@ -794,9 +799,7 @@ void TForm1::mmmEditClick()
         return;
     KeepInvalidPrizeSections = false;
     Grp->Reshape(editor.Table(), editor.Origins());
-    Grp->SetAllMarks(smUnchecked);
-    FitToGrid();
-    ChainTabOrder();
+    GridChanged();
 }
 
 void TForm1::mmmRecordClick()

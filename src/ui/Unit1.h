@@ -177,6 +177,9 @@ public:
     // The table's rows and numbers into the group box, all white; the window
     // grows when the table needs more room.
     void ShowTable(const TPrizeTable& table);
+    // After the grid took another table or shape: every field white, the
+    // window fitted to the grid, the tab order row by row.
+    void GridChanged();
     // Pasted numbers: each checked and recorded in order, the last as if typed.
     void CheckPastedNumbers(const std::vector<std::string>& numbers);
 

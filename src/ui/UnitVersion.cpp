@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "LabelFit.h"
 #include "Placement.h"
+#include "QtRect.h"
 #include "TopLineBevel.h"
 
 #include <QApplication>
@@ -98,11 +99,6 @@ void SetLinkLook(QLabel& link, const QColor& colour, bool underline)
 QColor LinkColour(const QLabel& link)
 {
     return link.palette().color(QPalette::WindowText);
-}
-
-TRect ToRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
 // Only a web address goes to the desktop: a configured file or script

@@ -1,6 +1,7 @@
 #include "WorkAreaCentring.h"
 
 #include "Placement.h"
+#include "QtRect.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,8 +25,7 @@ void TWorkAreaCentring::Centre()
     const QRect frame = Window.frameGeometry();
     FramePending = frame == Window.geometry();
     const TPoint place = ::CentreInWorkArea(
-        frame.width(), frame.height(),
-        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+        frame.width(), frame.height(), ToRect(area));
     Window.move(place.X, place.Y);
 }
 
