@@ -33,11 +33,6 @@ TStoreFault StoreIniStrings(const std::string& path, std::span<const TIniWrite> 
     });
 }
 
-bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes)
-{
-    return StoreIniStrings(path, writes) == TStoreFault::None;
-}
-
 TStoreFault StoreIniString(std::string_view section, std::string_view key,
                            std::string_view value, const std::string& path)
 {

@@ -47,9 +47,8 @@ std::optional<std::string> RemoveIniSections(std::string_view fileBytes,
                                              const std::function<bool(std::string_view)>& drop);
 
 // The writes applied to the file at `path` (CP932) in one atomic replacement,
-// so that they are stored all together or not at all. False: nothing stored.
-bool WriteIniStrings(const std::string& path, std::span<const TIniWrite> writes);
-// The same with the cause: None when stored.
+// so that they are stored all together or not at all; the cause when nothing
+// was stored, None when all was.
 TStoreFault StoreIniStrings(const std::string& path, std::span<const TIniWrite> writes);
 
 // The file at `path` (CP932) changed by `change` in one atomic replacement,
