@@ -1,0 +1,14 @@
+#include "Product.h"
+
+#include "TextCodec.h"
+
+const std::string& ProductName()
+{
+    static const std::string name = Utf8ToCp932Lossy(ProductNameUtf8);
+    return name;
+}
+
+std::string_view ProductFileVersion()
+{
+    return TAVINKO_FILE_VERSION;
+}
