@@ -65,7 +65,13 @@ public:
     const TDataFolder& DataFolder() const { return Folder; }
 
 private:
+    // What the caption names: nothing (the start-up stopped), the product
+    // alone (no data folder), 無題 or the file in use.
+    enum class TNaming { None, Product, Untitled, File };
+
     bool MayDiscardChanges();
+    // The name in the caption and the save question: the file's name part, or 無題.
+    std::string FileTitle() const;
     bool StoreAt(const std::string& path);
     void Loaded(const TPrizeTable& table, const std::string& path);
     void ShowCaption();
@@ -78,6 +84,7 @@ private:
     TProgramFolders Folders;
     TDataFolder Folder;
     std::string FilePath;
+    TNaming Naming = TNaming::None;
     // The name a refused Open leaves in the open dialog, for the next one.
     std::string OpenName;
     // The table as last loaded, saved or made new, normalised.

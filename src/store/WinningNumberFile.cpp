@@ -252,6 +252,11 @@ TLoadedFile LoadWinningNumberFile(const std::string& path)
 
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
 {
+    return StorePrizeTable(path, table, TInvalidPrizeSections::Replace);
+}
+
+TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table, TInvalidPrizeSections invalid)
+{
     if (PrizeTableError(table))
         return TStoreFault::InvalidTable;
     const TWinningNumbers numbers = NineKeysByWidth(table);
@@ -279,6 +284,10 @@ TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
     }
     return ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) {
         auto written = ApplyIniWrites(fileBytes, nine, &fault);
+        // Decided on the bytes being changed, under the same lock: no second reading.
+        if (invalid == TInvalidPrizeSections::Keep && rows.empty()
+            && TableIn({TReadStatus::Read, std::string(fileBytes)}).Fault == TStoreFault::InvalidTable)
+            return written;
         // The Prize sections go where they would be read back as rows, or
         // where new rows replace them. In a file of nine keys alone they are
         // the user's own lines, kept as every other line is.

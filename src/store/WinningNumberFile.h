@@ -52,3 +52,8 @@ bool SavePrizeTable(const std::string& path, const TPrizeTable& table);
 // The same with the cause: None when stored; InvalidTable for a table that
 // PrizeTableError rejects.
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table);
+// What a table of the 2004 shape does to a file whose Prize sections do not
+// read as a table: replaces them (as above), or keeps them as they are and
+// writes the nine keys alone, so that the user can mend them by hand.
+enum class TInvalidPrizeSections { Replace, Keep };
+TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table, TInvalidPrizeSections invalid);

@@ -1,0 +1,251 @@
+#include "Document.h"
+
+#include "Cp932Path.h"
+#include "HostPath.h"
+#include "MainTexts.h"
+#include "Product.h"
+#include "TextCodec.h"
+#include "WinningNumberFile.h"
+
+#include <utility>
+
+namespace {
+
+// Every number at its row's width, as a check writes it back: what a check
+// normalises is no change.
+TPrizeTable Normalised(TPrizeTable table)
+{
+    for (TPrizeRow& row : table)
+        for (std::string& number : row.Numbers)
+            NormaliseNumber(number, static_cast<std::size_t>(row.Digits));
+    return table;
+}
+
+std::filesystem::path HostOrEmpty(const std::string& cp932Path)
+{
+    if (cp932Path.empty())
+        return {};
+    return ToHostPath(cp932Path).value_or(std::filesystem::path());
+}
+
+} // namespace
+
+std::string SuggestedFileName(const TRecordTime& today)
+{
+    // The numbers of a draw come out in January; from July on a new set is
+    // most likely made for the coming one.
+    const int year = today.Month >= 7 ? today.Year + 1 : today.Year;
+    return std::to_string(year) + Utf8ToCp932Lossy("年の当せん番号.dat");
+}
+
+TDocument::TDocument(TPrompts& prompts, TMainView& view, TChecking& checking, TClock clock)
+    : Prompts(prompts), View(view), Checking(checking), Clock(std::move(clock))
+{
+}
+
+void TDocument::Start(const TProgramFolders& folders)
+{
+    Folders = folders;
+    Folder = ChooseDataFolder(Folders.Program, Folders.UserData);
+    if (Folder.Kind == TDataFolderKind::None) {
+        // No folder to keep files in: the built-in set, and with no settings
+        // file every later setting write fails without a word.
+        SettingsPath.clear();
+        AutoCheckDigits = 0;
+        Prompts.Warn(NoDataFolderText(Folder, Folders.Program, Folders.UserData), TBoxScope::Window);
+        Checking.StartAutoCheck(0);
+        Naming = TNaming::Product;
+        Loaded(TableOf2004(Default2004Numbers()), {});
+        return;
+    }
+    const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
+    if (startup.ConversionError) {
+        // Shown as the form's creation shows an escaping error; the window
+        // then comes up as laid out, with no caption.
+        Prompts.ShowError(Cp932ToUtf8Lossy(*startup.ConversionError));
+        Naming = TNaming::None;
+        Loaded(TableOf2004({}), {});
+        return;
+    }
+    Checking.StartAutoCheck(startup.AutoCheckDigits);
+    if (startup.File.Created2004) {
+        if (startup.File.Created2004Fault == TStoreFault::None)
+            Prompts.Inform(Created2004Text(), TBoxScope::Window);
+        else
+            Prompts.Warn(Created2004FailedText(Folder, Folders.UserData, startup.File.Created2004Fault),
+                         TBoxScope::Window);
+    }
+    // An invalid table is named; its nine keys come up as the 2004 table.
+    const TLoadedTable& loaded = startup.Table;
+    if (loaded.Error)
+        Prompts.Warn(TableNotLoadedText(startup.File.Path, loaded), TBoxScope::Window);
+    Naming = TNaming::File;
+    Loaded(loaded.Table, startup.File.Path);
+    KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
+}
+
+void TDocument::Loaded(const TPrizeTable& table, const std::string& path)
+{
+    FilePath = path;
+    OpenName = path;
+    KeepInvalidPrizeSections = false;
+    View.ShowTable(table);
+    Checking.MarksCleared();
+    Baseline = Normalised(table);
+    ShowCaption();
+}
+
+std::optional<std::string> TDocument::ChooseFile(TFileDialogKind kind, const std::filesystem::path& start)
+{
+    const auto chosen = Prompts.ChooseFile(kind, start);
+    if (!chosen)
+        return std::nullopt;
+    if (auto path = ToCp932Path(*chosen))
+        return path;
+    Prompts.Warn(UnusableFileNameText(*chosen), TBoxScope::Window);
+    return std::nullopt;
+}
+
+void TDocument::Open()
+{
+    if (!MayDiscardChanges())
+        return;
+    const auto path = ChooseFile(TFileDialogKind::Open, OpenStartName());
+    if (!path)
+        return;
+    // A refused file stays in the open dialog, so that the next Open shows it.
+    OpenName = *path;
+    if (!HasDatExtension(*path)) {
+        Prompts.Warn(NotADatFileText(), TBoxScope::Window);
+        return;
+    }
+    // A file too large to read or an invalid table: nothing of it comes in,
+    // nothing moves to it.
+    const TLoadedTable loaded = LoadPrizeTable(*path);
+    if (loaded.Error) {
+        Prompts.Warn(NotOpenedText(*path, *loaded.Error), TBoxScope::Window);
+        return;
+    }
+    Naming = TNaming::File;
+    Loaded(loaded.Table, *path);
+    WriteFileSetting(*path);
+}
+
+bool TDocument::Save()
+{
+    const auto path = ChooseFile(TFileDialogKind::Save, SaveStartName());
+    return path && StoreAt(*path);
+}
+
+bool TDocument::Overwrite()
+{
+    if (FilePath.empty())
+        return Save();
+    return StoreAt(FilePath);
+}
+
+bool TDocument::StoreAt(const std::string& path)
+{
+    // Pasted text may hold what a file cannot: say which field, write nothing.
+    const TStorableTable storable = View.StorableTable();
+    if (!storable.Table) {
+        Prompts.Warn(UnstorableFieldText(storable.BadField), TBoxScope::Window);
+        return false;
+    }
+    const TInvalidPrizeSections invalid =
+        KeepInvalidPrizeSections ? TInvalidPrizeSections::Keep : TInvalidPrizeSections::Replace;
+    // Nothing moves to a file that was not written: neither dialog, the
+    // setting nor the caption.
+    if (const TStoreFault fault = StorePrizeTable(path, *storable.Table, invalid); fault != TStoreFault::None) {
+        Prompts.Warn(NotSavedText(path, fault), TBoxScope::Window);
+        return false;
+    }
+    FilePath = path;
+    OpenName = path;
+    Naming = TNaming::File;
+    Baseline = Normalised(*storable.Table);
+    WriteFileSetting(path);
+    ShowCaption();
+    return true;
+}
+
+void TDocument::New(const TPrizeTable& table)
+{
+    if (!MayDiscardChanges())
+        return;
+    // No file yet: the first Save asks for a name, and nothing is written before.
+    Naming = TNaming::Untitled;
+    Loaded(table, {});
+}
+
+void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    KeepInvalidPrizeSections = false;
+    View.ReshapeTable(shape, origins);
+    Checking.MarksCleared();
+    ShowCaption();
+}
+
+void TDocument::NumbersEdited()
+{
+    if (Changed() != ShownChanged)
+        ShowCaption();
+}
+
+bool TDocument::Changed() const
+{
+    return Normalised(View.TableShown()) != Baseline;
+}
+
+bool TDocument::MayClose()
+{
+    return MayDiscardChanges();
+}
+
+bool TDocument::MayDiscardChanges()
+{
+    if (!Changed())
+        return true;
+    switch (Prompts.Ask({SaveChangesQuestion(FileTitle()), TQuestionKind::SaveDiscardCancel, TAnswer::Yes})) {
+    case TAnswer::Yes: return Overwrite();
+    case TAnswer::No: return true;
+    case TAnswer::Cancel: break;
+    }
+    return false;
+}
+
+std::string TDocument::FileTitle() const
+{
+    return FilePath.empty() ? Utf8ToCp932Lossy("無題") : std::string(FileNamePart(FilePath));
+}
+
+std::string TDocument::Caption() const
+{
+    switch (Naming) {
+    case TNaming::None: return {};
+    case TNaming::Product: return ProductName();
+    case TNaming::Untitled:
+    case TNaming::File: break;
+    }
+    return (Changed() ? "*" : "") + FileTitle() + " - " + ProductName();
+}
+
+void TDocument::ShowCaption()
+{
+    ShownChanged = Changed();
+    View.SetCaption(Caption());
+}
+
+std::filesystem::path TDocument::OpenStartName() const
+{
+    if (!OpenName.empty())
+        return HostOrEmpty(OpenName);
+    return HostOrEmpty(Folder.Path);
+}
+
+std::filesystem::path TDocument::SaveStartName() const
+{
+    if (!FilePath.empty())
+        return HostOrEmpty(FilePath);
+    return HostOrEmpty(Folder.Path + SuggestedFileName(Clock()));
+}

@@ -1,0 +1,131 @@
+#include "MainTexts.h"
+
+#include "Cp932Path.h"
+#include "Product.h"
+#include "TextCodec.h"
+
+namespace {
+
+std::string FromCp932(std::string_view cp932)
+{
+    return Cp932ToUtf8Lossy(cp932);
+}
+
+std::string Quoted(std::string_view before, const std::string& name, std::string_view after)
+{
+    return std::string(before) + name + std::string(after);
+}
+
+} // namespace
+
+std::string HostDisplayName(const std::filesystem::path& host)
+{
+    std::filesystem::path shown = host;
+    shown.make_preferred();
+    const std::u8string utf8 = shown.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::path& program,
+                             const std::filesystem::path& userData)
+{
+    const auto line = [](const std::filesystem::path& path, std::string_view name, TFolderUse use) {
+        const std::string shown = HostDisplayName(path);
+        switch (use) {
+        case TFolderUse::NoFolder:
+            return std::string(name) + "が見つかりません。";
+        case TFolderUse::NoCp932Form:
+            return Quoted(std::string(name) + "「", shown, "」の名前は CP932 で表せません。");
+        case TFolderUse::NotWritable:
+        case TFolderUse::Usable:
+            break;
+        }
+        return Quoted(std::string(name) + "「", shown, "」に書き込めません。");
+    };
+    return "設定ファイルと当せん番号構成ファイルを置けるフォルダがありません。\r\n"
+           + line(program, "プログラムのフォルダ", folder.ProgramUse) + "\r\n"
+           + line(userData, "ユーザーのデータ フォルダ", folder.UserUse.value_or(TFolderUse::NoFolder))
+           + "\r\n\r\n2004 年の当せん番号で起動します。設定は保存されません。";
+}
+
+std::string Created2004Text()
+{
+    return "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
+           "（この構成ファイルはオリジナルのものも作れます）";
+}
+
+std::string Created2004FailedText(const TDataFolder& folder, const std::filesystem::path& userData,
+                                  TStoreFault fault)
+{
+    // The folder cannot be written after all: say so instead of claiming the file was made.
+    const std::string where = folder.Kind == TDataFolderKind::Program
+                                  ? std::string("プログラムのフォルダ")
+                                  : Quoted("ユーザーのデータ フォルダ「", HostDisplayName(userData), "」");
+    return "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を" + where + "に作成できませんでした。\r\n"
+           + FromCp932(StoreFaultText(fault));
+}
+
+std::string TableNotLoadedText(const std::string& cp932Path, const TLoadedTable& loaded)
+{
+    const std::string path = FromCp932(cp932Path);
+    const std::string cause = FromCp932(loaded.Error.value_or(std::string()));
+    if (loaded.Fault == TStoreFault::FileTooLarge)
+        return Quoted("ファイル '", path, "' は読み込めません。\r\n") + cause
+               + "\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。";
+    return Quoted("ファイル '", path, "' の等級を読み込めません。\r\n") + cause
+           + "\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。\r\n"
+             "保存しても、このファイルの等級のセクション (Prize1 など) は書き換えずに残すので、"
+             "手で直すことができます。";
+}
+
+std::string UnusableFileNameText(const std::filesystem::path& chosen)
+{
+    return Quoted("ファイル名 '", HostDisplayName(chosen), "' には、このプログラムで扱えない文字が含まれています。\r\n"
+                                                          "別の名前のファイルを選んでください。");
+}
+
+std::string NotADatFileText()
+{
+    return "指定したファイルは開けません。";
+}
+
+std::string NotOpenedText(const std::string& cp932Path, const std::string& cp932Cause)
+{
+    return Quoted("ファイル '", FromCp932(cp932Path), "' は開けません。\r\n") + FromCp932(cp932Cause);
+}
+
+std::string UnstorableFieldText(const std::string& cp932FieldName)
+{
+    return Quoted("「", FromCp932(cp932FieldName), "」の欄に、ファイルに保存できない文字か改行があります。\r\n"
+                                                   "構成は保存しませんでした。");
+}
+
+std::string NotSavedText(const std::string& cp932Path, TStoreFault fault)
+{
+    return Quoted("構成をファイル '", FromCp932(cp932Path), "' に保存できませんでした。\r\n")
+           + FromCp932(StoreFaultText(fault));
+}
+
+std::string SaveChangesQuestion(const std::string& cp932Name)
+{
+    return FromCp932(cp932Name) + " の当せん番号は変更されています。保存しますか？";
+}
+
+const std::array<std::string_view, 3>& SaveQuestionButtons()
+{
+    static constexpr std::array<std::string_view, 3> buttons{"保存", "保存しない", "キャンセル"};
+    return buttons;
+}
+
+std::string UsageText()
+{
+    return std::string(ProductNameUtf8)
+           + "の使い方\r\n\r\nお年玉付き年賀はがき右下にある番号の\r\n"
+             "下１桁～６桁を左側のテキスト ボックスに入力して、\r\n"
+             "[確認] ボタンか [Enter] キーを押して下さい。\r\n"
+             "また、指定した桁数で自動的に確認することもできます。\r\n\r\n"
+             "当せんした場合、該当するテキスト ボックスが [水色] に、\r\n"
+             "当せんの可能性がある場合は [黄色] で表示されます。\r\n\r\n"
+             "今年の番号は、[ファイル] の [新しい構成] で今年の等級を選んで入力し、保存して下さい。\r\n"
+             "確認した番号と結果は、[ファイル] の [確認の記録] (Ctrl+L) で見られます。";
+}
