@@ -17,10 +17,8 @@ std::size_t TChecking::ShowEntryState()
     const std::size_t length = View.EntryText().size();
     if (const auto caption = DigitCountCaption(length))
         View.SetDigitCountCaption(*caption);
-    if (MarksShown) {
+    if (View.ShowsMarks())
         View.ClearMarks();
-        MarksShown = false;
-    }
     return length;
 }
 
@@ -41,7 +39,6 @@ void TChecking::Check()
     View.SetSpokenResult(check ? SpokenResult(*check) : std::string());
     View.RecordChanged();
     View.ShowCheck(table, result);
-    MarksShown = true;
     Prompts.Beep(result.AnyMatched ? TCheckSound::Match : TCheckSound::NoMatch);
     View.SelectEntry();
 }

@@ -31,9 +31,6 @@ public:
     void ChooseAutoCheck(int digits);
     int AutoCheckDigits() const { return AutoDigits; }
 
-    // A new table is shown: its fields carry no marks.
-    void MarksCleared() { MarksShown = false; }
-
     TCheckRecord& Record() { return Checks; }
     const TCheckRecord& Record() const { return Checks; }
 
@@ -45,6 +42,5 @@ private:
     TMainView& View;
     TClock Clock;
     TCheckRecord Checks;
-    int AutoDigits = 0;       // 0 (off) or 1 to 6
-    bool MarksShown = false;  // a check's marks are on the fields
+    int AutoDigits = 0;  // 0 (off) or 1 to 6
 };

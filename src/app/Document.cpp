@@ -63,8 +63,7 @@ void TDocument::Start(const TProgramFolders& folders)
         // Shown as the form's creation shows an escaping error; the window
         // then comes up as laid out, with no caption.
         Prompts.ShowError(Cp932ToUtf8Lossy(*startup.ConversionError));
-        Naming = TNaming::None;
-        Loaded(TableOf2004({}), {});
+        ShowLaidOut();
         return;
     }
     Checking.StartAutoCheck(startup.AutoCheckDigits);
@@ -84,13 +83,18 @@ void TDocument::Start(const TProgramFolders& folders)
     KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
 }
 
+void TDocument::ShowLaidOut()
+{
+    Naming = TNaming::None;
+    Loaded(TableOf2004({}), {});
+}
+
 void TDocument::Loaded(const TPrizeTable& table, const std::string& path)
 {
     FilePath = path;
     OpenName = path;
     KeepInvalidPrizeSections = false;
     View.ShowTable(table);
-    Checking.MarksCleared();
     Baseline = Normalised(table);
     ShowCaption();
 }
@@ -182,7 +186,6 @@ void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& ori
 {
     KeepInvalidPrizeSections = false;
     View.ReshapeTable(shape, origins);
-    Checking.MarksCleared();
     ShowCaption();
 }
 

@@ -33,6 +33,10 @@ public:
     // table shown and the caption set.
     void Start(const TProgramFolders& folders);
 
+    // The nine empty fields of the layout, no caption: where the start-up
+    // stopped before it loaded a table.
+    void ShowLaidOut();
+
     // 構成をファイルから開く: asks about unsaved changes first.
     void Open();
     // この構成をファイルに保存: always through the dialog. True: stored.
@@ -61,6 +65,10 @@ public:
     // the suggested name in the data folder.
     std::filesystem::path OpenStartName() const;
     std::filesystem::path SaveStartName() const;
+
+    // The name the open dialog comes up with: the file in use, or a file
+    // that Open refused (CP932); empty for none.
+    const std::string& OpenDialogName() const { return OpenName; }
 
     const TDataFolder& DataFolder() const { return Folder; }
 

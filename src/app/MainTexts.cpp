@@ -117,6 +117,11 @@ const std::array<std::string_view, 3>& SaveQuestionButtons()
     return buttons;
 }
 
+std::string ReadmeMissingText()
+{
+    return "説明ファイル tavinko.txt が実行ファイルのフォルダにありません。";
+}
+
 std::string UsageText()
 {
     return std::string(ProductNameUtf8)

@@ -38,5 +38,8 @@ std::string SaveChangesQuestion(const std::string& cp932Name);
 // The save question's buttons: 保存, 保存しない, キャンセル.
 const std::array<std::string_view, 3>& SaveQuestionButtons();
 
+// 説明ファイル: the readme is missing.
+std::string ReadmeMissingText();
+
 // 使い方: the product's name, then how to use it.
 std::string UsageText();

@@ -42,6 +42,9 @@ public:
     // A check's result: the normalised texts written back, then the marks.
     virtual void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) = 0;
     virtual void ClearMarks() = 0;
+    // Whether the fields show a check's marks: the first field is asked, a
+    // check marks every one.
+    virtual bool ShowsMarks() const = 0;
 
     // The window's title.
     virtual void SetCaption(const std::string& caption) = 0;

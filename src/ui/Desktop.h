@@ -23,6 +23,23 @@ public:
                                                    const QString& caption, QMessageBox::Icon icon,
                                                    QMessageBox::StandardButtons buttons) = 0;
 
+    // A question: a message box whose Enter chooses `defaultButton`, some of
+    // whose buttons carry captions of their own, and whose Escape and close
+    // answer Cancel, else No. Without an override, a message box.
+    struct TButtonCaption {
+        QMessageBox::StandardButton Button;
+        QString Caption;
+    };
+    virtual QMessageBox::StandardButton Question(QWidget* owner, const QString& text, const QString& caption,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton,
+                                                 const QList<TButtonCaption>& captions)
+    {
+        static_cast<void>(defaultButton);
+        static_cast<void>(captions);
+        return MessageBox(owner, text, caption, QMessageBox::Question, buttons);
+    }
+
     // Shows a file dialog modally; true when the user accepted a file.
     virtual bool RunFileDialog(QFileDialog& dialog) = 0;
 
@@ -46,12 +63,17 @@ public:
     QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
                                            const QString& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton Question(QWidget* owner, const QString& text, const QString& caption,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
+                                         const QList<TButtonCaption>& captions) override;
     bool RunFileDialog(QFileDialog& dialog) override;
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override;
     void OpenUrl(const QUrl& url) override;
 
 private:
+    QMessageBox::StandardButton Run(QMessageBox& box, QWidget* owner);
     // libcanberra's context, made on the first sound; none when it cannot be.
     ca_context* SoundContext();
 

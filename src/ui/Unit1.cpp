@@ -8,12 +8,14 @@
 #include "LayoutFonts.h"
 #include "HostPath.h"
 #include "LabelFit.h"
+#include "MainTexts.h"
 #include "IniFile.h"
 #include "NumberEntry.h"
 #include "Placement.h"
 #include "PrizeGrid.h"
 #include "PrizeTable.h"
 #include "PrizeTableEditor.h"
+#include "Product.h"
 #include "RecordWindow.h"
 #include "Settings.h"
 #include "TopLineBevel.h"
@@ -23,6 +25,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -41,9 +44,7 @@
 #include <utility>
 #include <vector>
 
-const QString AppTitle = QStringLiteral("タビンコ");
-TForm1* Form1 = nullptr;
-bool SuppressEntryChange = false;
+const QString AppTitle = QString::fromUtf8(ProductNameUtf8.data(), static_cast<qsizetype>(ProductNameUtf8.size()));
 
 namespace {
 
@@ -53,15 +54,8 @@ constexpr int GrpLeft = 132;
 constexpr int GrpTop = 8;
 constexpr int GrpMargin = 8;  // between the group box and the client's right and bottom edges
 constexpr const char* TagProperty = "Tag";
-
-// Shown after AppTitle in the usage box.
-constexpr const char16_t* UsageText =
-    u"の使い方\r\n\r\nお年玉付き年賀はがき右下にある番号の\r\n"
-    u"下１桁～６桁を左側のテキスト ボックスに入力して、\r\n"
-    u"[確認] ボタンか [Enter] キーを押して下さい。\r\n"
-    u"また、指定した桁数で自動的に確認することもできます。\r\n\r\n"
-    u"当せんした場合、該当するテキスト ボックスが [水色] に、\r\n"
-    u"当せんの可能性がある場合は [黄色] で表示されます。";
+// Set on a winning-number field once its edits reach the document.
+constexpr const char* ReportsEditsProperty = "ReportsEdits";
 
 const QString ReadmeName = QStringLiteral("tavinko.txt");
 // The installed readme, from the folder of the installed program.
@@ -122,6 +116,7 @@ const std::vector<TMenuRow>& MenuTree()
          {
              {&TForm1::mmmOpen, "mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, -1},
              {&TForm1::mmmSave, "mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), 1, -1},
+             {&TForm1::mmmOverwrite, "mmmOverwrite", "上書き保存(&W)", {}, -1, -1},
              {&TForm1::mmmEdit, "mmmEdit", "等級の編集(&E)...", {}, -1, -1},
              {&TForm1::mmmRecord, "mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), -1, -1},
              {&TForm1::mmm100, "mmm100", "-", {}, -1, -1},
@@ -148,7 +143,7 @@ const std::vector<TMenuRow>& MenuTree()
     return tree;
 }
 
-void SetCaption(QLabel& label, const QString& caption)
+void SetLabelCaption(QLabel& label, const QString& caption)
 {
     if (label.text() == caption)
         return;
@@ -184,20 +179,7 @@ QFileDialog* BuildFileDialog(QWidget& owner, const char* name, QFileDialog::Acce
     return dialog;
 }
 
-// A kept QFileDialog remembers the folder and name of a cancelled showing:
-// it is given the form's file name before each one.
-void GiveFileName(QFileDialog& dialog, const std::string& cp932Path)
-{
-    const auto host = cp932Path.empty() ? std::nullopt : ToHostPath(cp932Path);
-    dialog.selectFile(host ? QFile::decodeName(host->native().c_str()) : QString());
-}
-
 } // namespace
-
-QString CaptionForFile(std::string_view cp932Path)
-{
-    return FromCp932(FileNamePart(cp932Path)) + QStringLiteral(" - ") + AppTitle;
-}
 
 QIcon MainIcon()
 {
@@ -212,9 +194,14 @@ QIcon MainIcon()
 }
 
 TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
-    : QMainWindow(parent), DesktopRef(desktop), Folders(std::move(folders))
+    : QMainWindow(parent),
+      Prompts(desktop, *this, [this](TFileDialogKind kind) -> QFileDialog& { return FileDialog(kind); }),
+      Checking(Prompts, *this, LocalNow),
+      Document(Prompts, *this, Checking, LocalNow),
+      Record(Checking.Record()),
+      DesktopRef(desktop),
+      Folders(std::move(folders))
 {
-    Form1 = this;
     BuildWindow();
     Centring = new TWorkAreaCentring(*this);
     // The create handler runs once the whole form exists; what escapes it is
@@ -227,14 +214,10 @@ TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
     // Built once, with the table the start-up loaded; when it loaded none,
     // the nine empty fields of the layout.
     if (Grp->RowCount() == 0)
-        ShowTable(TableOf2004({}));
+        Document.ShowLaidOut();
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::BuildWindow()
 {
@@ -291,7 +274,7 @@ void TForm1::BuildEntry(QWidget& client)
     Edit->setFont(DigitFieldFont(16, true));
     Edit->setAccessibleName(QStringLiteral("番号 下１桁～６桁"));
     Edit->installEventFilter(this);
-    connect(Edit, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    connect(Edit, &QLineEdit::textChanged, this, [this] { Checking.EntryChanged(); });
 }
 
 void TForm1::BuildKeypad(QWidget& client)
@@ -314,7 +297,7 @@ void TForm1::BuildKeypad(QWidget& client)
     BtnOk->setGeometry(48, 144, 77, 25);
     BtnOk->setAccessibleName(QStringLiteral("確認"));
     BtnOk->setDefault(true);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { Checking.Check(); });
 }
 
 void TForm1::BuildSlots(QWidget& client)
@@ -341,16 +324,15 @@ const std::vector<TDigitEdit*>& TForm1::SlotFields() const
     return Grp->Fields();
 }
 
-void TForm1::ShowTable(const TPrizeTable& table)
-{
-    Grp->SetTable(table);
-    GridChanged();
-}
-
 void TForm1::GridChanged()
 {
     // The same rows again keep the fields: a text that stays keeps its mark.
     Grp->SetAllMarks(smUnchecked);
+    for (TDigitEdit* field : SlotFields())
+        if (!field->property(ReportsEditsProperty).toBool()) {
+            field->setProperty(ReportsEditsProperty, true);
+            connect(field, &QLineEdit::textChanged, this, [this] { Document.NumbersEdited(); });
+        }
     FitToGrid();
     ChainTabOrder();
 }
@@ -415,27 +397,23 @@ void TForm1::BuildNewMenu()
     for (std::size_t i = 0; i < templates.size(); ++i) {
         QAction* item = mmmNew->addAction(FromCp932(templates[i].MenuLabel));
         item->setObjectName(QStringLiteral("mmmNew%1").arg(i + 1));
-        connect(item, &QAction::triggered, this, [this, table = templates[i].Table] { mmmNewClick(table); });
+        connect(item, &QAction::triggered, this, [this, table = templates[i].Table] { Document.New(table); });
         NewItems.push_back(item);
     }
 }
 
 // A file dialog costs more to build than the whole window: each is built on
 // its first showing and kept.
-QFileDialog& TForm1::OpenDialog()
+QFileDialog& TForm1::FileDialog(TFileDialogKind kind)
 {
-    // The folder and the file must exist.
-    if (!Open1)
-        Open1 = BuildFileDialog(*this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
-    return *Open1;
-}
-
-QFileDialog& TForm1::SaveDialog()
-{
-    // The overwrite question (Qt's default), and new names welcome.
-    if (!Save1)
-        Save1 = BuildFileDialog(*this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
-    return *Save1;
+    // Open: the folder and the file must exist. Save: the overwrite question
+    // (Qt's default), and new names welcome.
+    QFileDialog*& dialog = kind == TFileDialogKind::Open ? Open1 : Save1;
+    if (!dialog)
+        dialog = kind == TFileDialogKind::Open
+                     ? BuildFileDialog(*this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile)
+                     : BuildFileDialog(*this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    return *dialog;
 }
 
 void TForm1::AttachMenuImages()
@@ -449,103 +427,7 @@ void TForm1::AttachMenuImages()
 void TForm1::FormCreate()
 {
     AttachMenuImages();
-    DataFolder = ChooseDataFolder(HostPath(Folders.Program), HostPath(Folders.UserData));
-    if (DataFolder.Kind == TDataFolderKind::None) {
-        // No folder to keep files in: the built-in set, and with no settings
-        // file every later setting write fails without a word.
-        SettingsPath.clear();
-        AutoCheckDigits = 0;
-        WarnNoDataFolder();
-        AutoItems[0]->setChecked(true);
-        ShowTable(TableOf2004(Default2004Numbers()));
-        setWindowTitle(AppTitle);
-        return;
-    }
-    if (const auto path = LoadAtStartup())
-        setWindowTitle(CaptionForFile(*path));
-}
-
-void TForm1::WarnNoDataFolder()
-{
-    const auto line = [](const QString& folder, const QString& name, TFolderUse use) {
-        const QString shown = QDir::toNativeSeparators(folder);
-        switch (use) {
-        case TFolderUse::NoFolder:
-            return name + QStringLiteral("が見つかりません。");
-        case TFolderUse::NoCp932Form:
-            return name + QStringLiteral("「%1」の名前は CP932 で表せません。").arg(shown);
-        case TFolderUse::NotWritable:
-        case TFolderUse::Usable:
-            break;
-        }
-        return name + QStringLiteral("「%1」に書き込めません。").arg(shown);
-    };
-    const QString text =
-        QStringLiteral("設定ファイルと当せん番号構成ファイルを置けるフォルダがありません。\r\n")
-        + line(Folders.Program, QStringLiteral("プログラムのフォルダ"), DataFolder.ProgramUse)
-        + QStringLiteral("\r\n")
-        + line(Folders.UserData, QStringLiteral("ユーザーのデータ フォルダ"),
-               DataFolder.UserUse.value_or(TFolderUse::NoFolder))
-        + QStringLiteral("\r\n\r\n2004 年の当せん番号で起動します。設定は保存されません。");
-    DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Warning, QMessageBox::Ok);
-}
-
-std::optional<std::string> TForm1::LoadAtStartup()
-{
-    const TStartupResult startup = LoadStartupFilesIn(DataFolder.Path);
-    if (startup.ConversionError) {
-        // As the form's creation shows an escaping conversion error; the
-        // window then comes up as laid out.
-        ShowException(DesktopRef, FromCp932(*startup.ConversionError));
-        return std::nullopt;
-    }
-    AutoItems[static_cast<std::size_t>(startup.AutoCheckDigits)]->setChecked(true);
-    if (startup.File.Created2004)
-        ShowCreatedNotice(startup.File.Created2004Fault);
-    // An invalid table is named; its nine keys come up as the 2004 table.
-    const TLoadedTable& loaded = startup.Table;
-    if (loaded.Error)
-        WarnTableNotLoaded(startup.File.Path, loaded);
-    KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
-    ShowTable(loaded.Table);
-    Open1FileName = startup.File.Path;
-    Save1FileName = startup.File.Path;
-    return startup.File.Path;
-}
-
-void TForm1::WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded)
-{
-    const QString cause = FromCp932(loaded.Error.value_or(std::string()));
-    if (loaded.Fault == TStoreFault::FileTooLarge) {
-        Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + cause
-             + QStringLiteral("\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。"));
-        return;
-    }
-    Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(path)) + cause
-         + QStringLiteral("\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。\r\n"
-                          "保存しても、このファイルの等級のセクション (Prize1 など) は書き換えずに残すので、"
-                          "手で直すことができます。"));
-}
-
-void TForm1::ShowCreatedNotice(TStoreFault fault)
-{
-    if (fault == TStoreFault::None) {
-        DesktopRef.MessageBox(this,
-                              QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
-                                             "（この構成ファイルはオリジナルのものも作れます）"),
-                              AppTitle, QMessageBox::Information, QMessageBox::Ok);
-        return;
-    }
-    // The folder cannot be written after all: say so instead of claiming the file was made.
-    const QString folder =
-        DataFolder.Kind == TDataFolderKind::Program
-            ? QStringLiteral("プログラムのフォルダ")
-            : QStringLiteral("ユーザーのデータ フォルダ「%1」").arg(QDir::toNativeSeparators(Folders.UserData));
-    DesktopRef.MessageBox(this,
-                          QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を")
-                              + folder + QStringLiteral("に作成できませんでした。\r\n")
-                              + FromCp932(StoreFaultText(fault)),
-                          AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+    Document.Start({HostPath(Folders.Program), HostPath(Folders.UserData)});
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -560,8 +442,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    Grp->SetAllMarks(smUnchecked);
-    SuppressEntryChange = false;
+    ClearMarks();
     // No operating-system version to ask here: the face of the later systems.
     QFont windowFont = font();
     windowFont.setFamily(QStringLiteral("MS UI Gothic"));
@@ -572,6 +453,14 @@ void TForm1::FormShow()
         (this->*row.Member)->adjustSize();
     FitToGrid();
     Centring->Centre();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (Document.MayClose())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -593,34 +482,7 @@ bool TForm1::FieldKeyPress(const QKeyEvent& event)
         return true;
     }
     const std::optional<char> typed = TypedCharacter(event);
-    if (!typed)
-        return false;
-    char key = *typed;
-    EditKeyPress(key);
-    return key == '\0';
-}
-
-void TForm1::EditKeyPress(char& key)
-{
-    if (!IsEntryKey(key))
-        key = '\0';
-}
-
-void TForm1::EditChange()
-{
-    if (SuppressEntryChange)
-        return;
-    // The result read on the entry is that of the number it holds, or none.
-    Edit->setAccessibleDescription(QString());
-    const std::size_t length = Cp932Length(Edit->text());
-    if (const auto caption = DigitCountCaption(length))
-        SetCaption(*Lab2, FromCp932(*caption));
-    // Only the first field (Edit1_1) is asked: a check colours them all, so
-    // it stands for them.
-    if (!SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked)
-        Grp->SetAllMarks(smUnchecked);
-    if (IsAutoCheckDue(length, AutoCheckDigits))
-        BtnOk->click();
+    return typed && !IsEntryKey(*typed);
 }
 
 void TForm1::BtnN0Click(QPushButton& button)
@@ -634,200 +496,51 @@ void TForm1::BtnN0Click(QPushButton& button)
     if (!ApplyKeypadDigit(ToCp932Lossy(text), Cp932Length(view.first(selStart)),
                           Cp932Length(view.sliced(selStart, selLength)), digit))
         return;  // a full entry with nothing selected: no change at all
-    // The deletion is not a change of the entry of its own; the insertion is
-    // exactly one, with the flag clear.
-    SuppressEntryChange = true;
-    if (selLength > 0)
+    // The deletion is not a change of the entry of its own; the insertion is exactly one.
+    if (selLength > 0) {
+        const QSignalBlocker quiet(Edit);
         Edit->del();
-    SuppressEntryChange = false;
+    }
     Edit->insert(QString::number(digit));
-}
-
-void TForm1::BtnOkClick()
-{
-    const std::string entry = Edit->Cp932TextLossy();
-    TPrizeTable table = Grp->Table();
-    const TTableCheckResult result = CheckPrizeTable(entry, table);
-    RecordCheck(entry, table, result);
-    Grp->ShowCheck(table, result);
-    DesktopRef.Beep(result.AnyMatched ? TSound::Match : TSound::NoMatch);
-    Edit->setFocus();
-    if (!Edit->text().isEmpty())
-        Edit->setSelection(0, static_cast<int>(Edit->text().size()));
-}
-
-void TForm1::RecordCheck(std::string_view entry, const TPrizeTable& table, const TTableCheckResult& result)
-{
-    // A screen reader following the focus finds the result on the entry:
-    // this check's, or none when it recorded nothing, never an older one.
-    const TRecordedCheck* check = Record.Add(entry, table, result, CurrentRecordTime());
-    Edit->setAccessibleDescription(check ? FromCp932(SpokenResult(*check)) : QString());
-    if (RecordWindow)
-        RecordWindow->ShowNewChecks();
-}
-
-void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
-{
-    if (numbers.empty())
-        return;
-    TPrizeTable table = Grp->Table();
-    const TRecordTime time = CurrentRecordTime();
-    for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
-        Record.Check(numbers[i], table, time);
-    // The last one is checked as typed, once: not again by auto-check.
-    const int autoCheckDigits = std::exchange(AutoCheckDigits, 0);
-    Edit->setText(FromCp932(numbers.back()));
-    AutoCheckDigits = autoCheckDigits;
-    BtnOkClick();
-    activateWindow();  // from the record window's button: the keyboard back to the entry
 }
 
 void TForm1::ConnectMenuCommands()
 {
-    connect(mmmOpen, &QAction::triggered, this, [this] { mmmOpenClick(); });
-    connect(mmmSave, &QAction::triggered, this, [this] { mmmSaveClick(); });
+    connect(mmmOpen, &QAction::triggered, this, [this] { Document.Open(); });
+    connect(mmmSave, &QAction::triggered, this, [this] { Document.Save(); });
+    connect(mmmOverwrite, &QAction::triggered, this, [this] { Document.Overwrite(); });
     connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
     connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
-    connect(mmmExit, &QAction::triggered, this, [this] { mmmExitClick(); });
-    connect(mmmUse, &QAction::triggered, this, [this] { mmmUseClick(); });
+    connect(mmmExit, &QAction::triggered, this, [this] { close(); });
+    connect(mmmUse, &QAction::triggered, this, [this] { Prompts.Inform(UsageText(), TBoxScope::Window); });
     connect(mmmReadme, &QAction::triggered, this, [this] { mmmReadmeClick(); });
-    connect(mmmVersion, &QAction::triggered, this, [this] { mmmVersionClick(); });
+    connect(mmmVersion, &QAction::triggered, this, [this] { ShowVersionDialog(DesktopRef, this); });
     // triggered, not toggled: ticking at start writes nothing, and choosing
     // the ticked item writes again.
     for (QAction* item : AutoItems)
-        connect(item, &QAction::triggered, this, [this, item] { mmmAuto0Click(*item); });
-}
-
-void TForm1::Warn(const QString& text)
-{
-    DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Warning, QMessageBox::Ok);
-}
-
-std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog, const std::string& fileName)
-{
-    GiveFileName(dialog, fileName);
-    if (!DesktopRef.RunFileDialog(dialog))
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    const QString chosen = files.first();
-    if (auto path = ToCp932Path(HostPath(chosen)))
-        return path;
-    Warn(QStringLiteral("ファイル名 '%1' には、このプログラムで扱えない文字が含まれています。\r\n"
-                        "別の名前のファイルを選んでください。")
-             .arg(chosen));
-    return std::nullopt;
-}
-
-void TForm1::mmmOpenClick()
-{
-    const auto path = ChooseFile(OpenDialog(), Open1FileName);
-    if (!path)
-        return;
-    // A refused file stays in the open dialog, so that the next Open shows it.
-    Open1FileName = *path;
-    if (!HasDatExtension(*path)) {
-        Warn(QStringLiteral("指定したファイルは開けません。"));
-        return;
-    }
-    // A file too large to read or an invalid table: nothing of it comes in,
-    // nothing moves to it.
-    const TLoadedTable loaded = LoadPrizeTable(*path);
-    if (loaded.Error) {
-        Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path)) + FromCp932(*loaded.Error));
-        return;
-    }
-    Save1FileName = *path;
-    KeepInvalidPrizeSections = false;
-    ShowTable(loaded.Table);
-    WriteFileSetting(*path);
-    setWindowTitle(CaptionForFile(*path));
-}
-
-void TForm1::mmmSaveClick()
-{
-    const auto path = ChooseFile(SaveDialog(), Save1FileName);
-    if (!path)
-        return;
-    // Pasted text may hold what a file cannot: say which field, write nothing.
-    TPrizeTable table;
-    if (const QLineEdit* field = Grp->ReadStorableTable(table)) {
-        Warn(QStringLiteral("「%1」の欄に、ファイルに保存できない文字か改行があります。\r\n"
-                            "構成は保存しませんでした。")
-                 .arg(field->accessibleName()));
-        return;
-    }
-    // Nothing moves to a file that was not written: neither dialog, the
-    // setting nor the caption.
-    if (const TStoreFault fault = StoreTableInUse(*path, table); fault != TStoreFault::None) {
-        Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
-             + FromCp932(StoreFaultText(fault)));
-        return;
-    }
-    Save1FileName = *path;
-    Open1FileName = *path;
-    WriteFileSetting(*path);
-    setWindowTitle(CaptionForFile(*path));
-}
-
-TStoreFault TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table) const
-{
-    // Over Prize sections that could not be read, only the nine keys: the
-    // rows stay in the file as they are, for the user to mend.
-    if (KeepInvalidPrizeSections)
-        if (const auto nine = NineSlotsOf(table); nine && LoadPrizeTable(path).Fault == TStoreFault::InvalidTable)
-            return StoreWinningNumbers(path, *nine);
-    return StorePrizeTable(path, table);
-}
-
-void TForm1::mmmNewClick(const TPrizeTable& table)
-{
-    KeepInvalidPrizeSections = false;
-    ShowTable(table);
-    // No file yet: the first Save asks for a name, and nothing is written before.
-    Open1FileName.clear();
-    Save1FileName.clear();
-    setWindowTitle(QStringLiteral("無題 - ") + AppTitle);
+        connect(item, &QAction::triggered, this,
+                [this, item] { Checking.ChooseAutoCheck(item->property(TagProperty).toInt()); });
 }
 
 void TForm1::mmmEditClick()
 {
     TPrizeTableEditor editor(DesktopRef, Grp->Table(), this);
     DesktopRef.RunModal(editor);
-    if (editor.result() != QDialog::Accepted)
-        return;
-    KeepInvalidPrizeSections = false;
-    Grp->Reshape(editor.Table(), editor.Origins());
-    GridChanged();
+    if (editor.result() == QDialog::Accepted)
+        Document.TakeEditedTable(editor.Table(), editor.Origins());
 }
 
 void TForm1::mmmRecordClick()
 {
     if (!RecordWindow)
         RecordWindow = new TRecordWindow(
-            DesktopRef, Record, [this](const std::vector<std::string>& numbers) { CheckPastedNumbers(numbers); },
+            DesktopRef, Record,
+            [this](const std::vector<std::string>& numbers) {
+                Checking.CheckPasted(numbers);
+                activateWindow();  // from the record window's button: the keyboard back to the entry
+            },
             [this] { Edit->setAccessibleDescription(QString()); }, this);
     RecordWindow->ShowBeside(*this);
-}
-
-void TForm1::mmmAuto0Click(const QAction& item)
-{
-    const int digits = item.property(TagProperty).toInt();
-    AutoCheckDigits = digits;
-    AutoItems[static_cast<std::size_t>(digits)]->setChecked(true);
-    WriteAutoSetting(digits);
-}
-
-void TForm1::mmmExitClick()
-{
-    close();
-}
-
-void TForm1::mmmUseClick()
-{
-    DesktopRef.MessageBox(this, AppTitle + QString::fromUtf16(UsageText), AppTitle,
-                          QMessageBox::Information, QMessageBox::Ok);
 }
 
 void TForm1::mmmReadmeClick()
@@ -843,12 +556,91 @@ void TForm1::mmmReadmeClick()
             }
         }
     }
-    DesktopRef.MessageBox(nullptr,
-                          QStringLiteral("説明ファイル tavinko.txt が実行ファイルのフォルダにありません。"),
-                          AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+    Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
 }
 
-void TForm1::mmmVersionClick()
+// The main view.
+
+std::string TForm1::EntryText() const
 {
-    ShowVersionDialog(DesktopRef, this);
+    return Edit->Cp932TextLossy();
+}
+
+void TForm1::SetEntryText(const std::string& text)
+{
+    const QSignalBlocker quiet(Edit);
+    Edit->setText(FromCp932(text));
+}
+
+void TForm1::SelectEntry()
+{
+    Edit->setFocus();
+    if (!Edit->text().isEmpty())
+        Edit->setSelection(0, static_cast<int>(Edit->text().size()));
+}
+
+TPrizeTable TForm1::TableShown() const
+{
+    return Grp->Table();
+}
+
+TStorableTable TForm1::StorableTable() const
+{
+    TPrizeTable table;
+    if (const QLineEdit* field = Grp->ReadStorableTable(table))
+        return {std::nullopt, ToCp932Lossy(field->accessibleName())};
+    return {std::move(table), {}};
+}
+
+void TForm1::ShowTable(const TPrizeTable& table)
+{
+    Grp->SetTable(table);
+    GridChanged();
+}
+
+void TForm1::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    Grp->Reshape(shape, origins);
+    GridChanged();
+}
+
+void TForm1::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+{
+    Grp->ShowCheck(normalised, result);
+}
+
+void TForm1::ClearMarks()
+{
+    Grp->SetAllMarks(smUnchecked);
+}
+
+bool TForm1::ShowsMarks() const
+{
+    return !SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked;
+}
+
+void TForm1::SetCaption(const std::string& caption)
+{
+    setWindowTitle(FromCp932(caption));
+}
+
+void TForm1::SetDigitCountCaption(const std::string& caption)
+{
+    SetLabelCaption(*Lab2, FromCp932(caption));
+}
+
+void TForm1::SetSpokenResult(const std::string& text)
+{
+    Edit->setAccessibleDescription(FromCp932(text));
+}
+
+void TForm1::SetAutoCheckTick(int digits)
+{
+    AutoItems[static_cast<std::size_t>(digits)]->setChecked(true);
+}
+
+void TForm1::RecordChanged()
+{
+    if (RecordWindow)
+        RecordWindow->ShowNewChecks();
 }

@@ -81,7 +81,6 @@ std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TForm1Folders& folde
 {
     SettingsPath.clear();
     AutoCheckDigits = 0;
-    SuppressEntryChange = false;
     return std::make_unique<TForm1>(desktop, folders);
 }
 

@@ -122,8 +122,8 @@ void TMenuCommandsTest::OpenLoadsACapitalDatFile()
     QCOMPARE(Texts(*form), QStringList({"111111", "", "", "", "", "222", "33", "", ""}));
     QCOMPARE(form->windowTitle(), QStringLiteral("OWN.DAT - タビンコ"));
     QCOMPARE(started.Settings(), started.Folder.FileSetting("OWN.DAT"));
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932("OWN.DAT"));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932("OWN.DAT"));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932("OWN.DAT"));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932("OWN.DAT"));
     QVERIFY(desktop.Messages.isEmpty());
     // The dialog came up with the file in use.
     QCOMPARE(desktop.FileDialogStartNames, QStringList{started.Folder.Host(File2004)});
@@ -153,7 +153,7 @@ void TMenuCommandsTest::OpenRefusesAFileTooLargeToRead()
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QCOMPARE(huge.size(), qint64{100} << 30);
 }
 
@@ -179,7 +179,7 @@ void TMenuCommandsTest::OpenRefusesAFileWithoutDat()
     QCOMPARE(FieldMark(*form->Edit5_2()), smHit);  // the check's colours stay
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
 
     desktop.FileAnswers.push_back(QString());  // cancel the next one
     form->mmmOpen->trigger();
@@ -232,8 +232,8 @@ void TMenuCommandsTest::CancelledDialogsChangeNothing()
     QCOMPARE(desktop.FileDialogStartNames.size(), 2);
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QCOMPARE(QDir(started.Folder.Host(".")).entryList(QDir::Files).size(), 2);
 }
 
@@ -260,8 +260,8 @@ void TMenuCommandsTest::NameWithoutCp932FormIsRefused()
     }
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QVERIFY(!QFile::exists(started.Folder.Host(QStringLiteral("a\uFF5Eb.dat"))));
 }
 
@@ -278,8 +278,8 @@ void TMenuCommandsTest::SaveAddsTheExtensionAndMovesEverything()
     QVERIFY(!QFile::exists(started.Folder.Host("mine")));
     QCOMPARE(form->windowTitle(), QStringLiteral("mine.dat - タビンコ"));
     QCOMPARE(started.Settings(), started.Folder.FileSetting("mine.dat"));
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932("mine.dat"));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932("mine.dat"));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932("mine.dat"));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932("mine.dat"));
     QVERIFY(desktop.Messages.isEmpty());
 }
 
@@ -338,8 +338,8 @@ void TMenuCommandsTest::FailingSaveSaysSoAndMovesNothing()
     QCOMPARE(desktop.Messages[0].Owner, form.get());
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QVERIFY(!QFile::exists(started.Folder.Host("gone")));
     // The next Save starts from the file in use.
     form->mmmSave->trigger();  // cancelled
@@ -364,9 +364,10 @@ void TMenuCommandsTest::SaveRefusesAFieldAFileCannotHold()
     QCOMPARE(desktop.Messages.size(), 2);
     QVERIFY(!QFile::exists(started.Folder.Host("bad.dat")));
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    // Still the file in use, with the unsaved mark of the field's new text.
+    QCOMPARE(form->windowTitle(), QStringLiteral("*2004年の当せん番号.dat - タビンコ"));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
 }
 
 void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
@@ -378,7 +379,7 @@ void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
 
     form->mmmAuto3->trigger();
 
-    QCOMPARE(AutoCheckDigits, 3);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 3);
     QVERIFY(form->mmmAuto3->isChecked());
     QVERIFY(!form->mmmAuto0->isChecked());
     QCOMPARE(started.Settings(), started.Folder.FileSetting(File2004).append("Auto=3\r\n"));
@@ -441,8 +442,13 @@ void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()
     QCOMPARE(desktop.Messages.size(), 3);
     const TRecordedMessage& usage = desktop.Messages[0];
     QVERIFY(usage.Text.startsWith(QStringLiteral("タビンコの使い方\r\n\r\nお年玉付き年賀はがき右下にある番号の\r\n")));
-    QVERIFY(usage.Text.endsWith(QStringLiteral("当せんの可能性がある場合は [黄色] で表示されます。")));
-    QCOMPARE(usage.Text.count(QStringLiteral("\r\n")), 8);
+    QVERIFY(usage.Text.contains(QStringLiteral("当せんの可能性がある場合は [黄色] で表示されます。\r\n\r\n")));
+    // Then one sentence each on making this year's set and on the record.
+    const QStringList added = usage.Text.section(QStringLiteral("\r\n\r\n"), -1).split(QStringLiteral("\r\n"));
+    QCOMPARE(added.size(), 2);
+    QVERIFY(added[0].contains(QStringLiteral("[新しい構成]")));
+    QVERIFY(added[1].contains(QStringLiteral("[確認の記録]")));
+    QCOMPARE(usage.Text.count(QStringLiteral("\r\n")), 11);
     QCOMPARE(usage.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(usage.Icon, QMessageBox::Information);
     QCOMPARE(usage.Owner, form.get());

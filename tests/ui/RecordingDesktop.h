@@ -22,9 +22,22 @@ struct TRecordedMessage {
     QMessageBox::StandardButtons Buttons;
 };
 
+struct TRecordedQuestion {
+    QWidget* Owner;
+    QString Text;
+    QString Caption;
+    QMessageBox::StandardButtons Buttons;
+    QMessageBox::StandardButton Default;
+    QStringList ButtonCaptions;  // the captions given, in the order given
+};
+
 class TRecordingDesktop final : public TDesktop {
 public:
     QList<TRecordedMessage> Messages;
+    QList<TRecordedQuestion> Questions;
+    // Answers for questions; with none queued, No (or Discard): what the
+    // program did before it asked.
+    std::deque<QMessageBox::StandardButton> QuestionAnswers;
     QList<TSound> Sounds;
     QList<QUrl> OpenedUrls;
     QList<QString> FileDialogStartNames;  // the file the dialog showed when it came up
@@ -40,6 +53,10 @@ public:
     QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
                                            const QString& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton Question(QWidget* owner, const QString& text, const QString& caption,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
+                                         const QList<TButtonCaption>& captions) override;
     bool RunFileDialog(QFileDialog& dialog) override;
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override { Sounds.append(sound); }
