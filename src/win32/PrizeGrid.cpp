@@ -1,0 +1,239 @@
+#include "PrizeGrid.h"
+
+#include "Controls.h"
+#include "IniFile.h"
+#include "Win32Text.h"
+
+#include <algorithm>
+
+namespace {
+
+// The rows' rule; with the 2004 table it gives the layout of the nine slots.
+constexpr int LeastFirstLeft = 72;
+constexpr int LabelLeft = 8;
+constexpr int LabelTop = 22;
+constexpr int LabelHeight = 12;
+constexpr int RowPitch = 28;
+constexpr int FieldTop = 19;
+constexpr int FieldHeight = 23;
+constexpr int WideWidth = 57;    // 3 to 6 digits
+constexpr int WidePitch = 64;
+constexpr int NarrowWidth = 37;  // 1 or 2 digits
+constexpr int NarrowPitch = 42;
+constexpr int RightMargin = 8;
+constexpr int BottomMargin = 7;
+constexpr SIZE MinimumBox{201, 161};
+
+RECT FieldAt(int firstLeft, std::size_t row, std::size_t number, int digits)
+{
+    const bool narrow = digits <= 2;
+    const int left = firstLeft + (narrow ? NarrowPitch : WidePitch) * static_cast<int>(number);
+    const int top = FieldTop + RowPitch * static_cast<int>(row);
+    return {left, top, left + (narrow ? NarrowWidth : WideWidth), top + FieldHeight};
+}
+
+std::wstring LabelCaption(const TPrizeRow& row)
+{
+    const std::wstring caption = WideOfCp932(RowCaption(row));
+    return row.Note.empty() ? caption : caption + L"\x203b";  // ※
+}
+
+// The width of a caption in a font, in 96-dpi pixels.
+int CaptionWidth(HDC dc, const std::wstring& caption, const TScale& scale)
+{
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    return MulDiv(size.cx, 96, static_cast<int>(scale.Dpi));
+}
+
+// "１等 1", "２等", ...: the prize and, where it has several numbers, which one.
+std::string FieldName(const TPrizeRow& row, std::size_t number)
+{
+    return row.Numbers.size() > 1 ? row.Name + " " + std::to_string(number + 1) : row.Name;
+}
+
+} // namespace
+
+void TPrizeGrid::SetTable(const TPrizeTable& table)
+{
+    std::vector<std::vector<TContent>> contents;
+    for (const TPrizeRow& row : table) {
+        std::vector<TContent>& line = contents.emplace_back();
+        for (const std::string& number : row.Numbers)
+            line.push_back({number, {}});
+    }
+    Build(table, contents);
+}
+
+void TPrizeGrid::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    std::vector<std::vector<TContent>> contents;
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+        std::vector<TContent>& line = contents.emplace_back();
+        const TRow* from = r < origins.size() && origins[r] && *origins[r] < Rows.size() ? &Rows[*origins[r]]
+                                                                                       : nullptr;
+        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
+            if (!from || k >= from->Fields.size()) {
+                line.push_back({std::string(), {}});
+                continue;
+            }
+            const TDigitField& field = *from->Fields[k];
+            if (auto bytes = field.Cp932Text())
+                line.push_back({*bytes, {}});
+            else
+                line.push_back({std::nullopt, WindowText(field.Handle())});
+        }
+    }
+    Build(shape, contents);
+}
+
+void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<TContent>>& contents)
+{
+    std::vector<TRow> rows;
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+        TRow& row = rows.emplace_back();
+        row.Shape = shape[r];
+        row.Shape.Numbers.assign(shape[r].Numbers.size(), std::string());
+        // The label first: a screen reader names the fields after it.
+        row.Label = CreateWindowExW(0, L"STATIC", LabelCaption(row.Shape).c_str(),
+                                    WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, Parent,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelId(r))), instance,
+                                    nullptr);
+        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
+            auto field = std::make_unique<TDigitField>(Parent, FieldId(r, k),
+                                                       static_cast<std::size_t>(shape[r].Digits));
+            const TContent& content = contents[r][k];
+            if (content.Bytes)
+                field->SetCp932Text(*content.Bytes);
+            else
+                SetWindowTextW(field->Handle(), content.Text.c_str());
+            row.Fields.push_back(std::move(field));
+            row.Marks.push_back(smUnchecked);
+        }
+    }
+    // The old controls go after the new ones exist, so that the focus never
+    // falls back to the window while a field had it.
+    for (TRow& row : Rows)
+        DestroyWindow(row.Label);
+    Rows = std::move(rows);
+}
+
+TPrizeTable TPrizeGrid::Table() const
+{
+    TPrizeTable table;
+    for (const TRow& row : Rows) {
+        TPrizeRow& out = table.emplace_back(row.Shape);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
+    }
+    return table;
+}
+
+TStorableTable TPrizeGrid::Storable() const
+{
+    TPrizeTable table;
+    for (const TRow& row : Rows) {
+        TPrizeRow& out = table.emplace_back(row.Shape);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
+            const std::optional<std::string> bytes = row.Fields[k]->Cp932Text();
+            if (!bytes || !IsStorableIniValue(*bytes))
+                return {std::nullopt, FieldName(row.Shape, k)};
+            out.Numbers[k] = *bytes;
+        }
+    }
+    return {std::move(table), {}};
+}
+
+void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+{
+    for (std::size_t r = 0; r < Rows.size() && r < normalised.size(); ++r) {
+        TRow& row = Rows[r];
+        for (std::size_t k = 0; k < row.Fields.size() && k < normalised[r].Numbers.size(); ++k) {
+            TDigitField& field = *row.Fields[k];
+            const std::optional<std::string> bytes = field.Cp932Text();
+            if (bytes && *bytes != normalised[r].Numbers[k])
+                field.SetCp932Text(normalised[r].Numbers[k]);
+        }
+    }
+    // After the texts: each change of a text clears its field's mark.
+    for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
+        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k)
+            SetMark(Rows[r].Fields[k]->Handle(), result.Marks[r][k]);
+}
+
+void TPrizeGrid::SetAllMarks(TSlotMark mark)
+{
+    for (TRow& row : Rows)
+        for (const auto& field : row.Fields)
+            SetMark(field->Handle(), mark);
+}
+
+std::optional<TSlotMark> TPrizeGrid::MarkOf(HWND field) const
+{
+    for (const TRow& row : Rows)
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            if (row.Fields[k]->Handle() == field)
+                return row.Marks[k];
+    return std::nullopt;
+}
+
+bool TPrizeGrid::SetMark(HWND field, TSlotMark mark)
+{
+    for (TRow& row : Rows)
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            if (row.Fields[k]->Handle() == field) {
+                // A look changes only when it differs.
+                if (row.Marks[k] != mark) {
+                    row.Marks[k] = mark;
+                    InvalidateRect(field, nullptr, TRUE);
+                }
+                return true;
+            }
+    return false;
+}
+
+SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fieldFont)
+{
+    TPrizeTable shape;
+    for (const TRow& row : Rows)
+        shape.push_back(row.Shape);
+    int firstLeft = LeastFirstLeft;
+    HDC dc = GetDC(Parent);
+    HGDIOBJ old = SelectObject(dc, labelFont);
+    std::vector<int> widths;
+    for (const TRow& row : Rows)
+        widths.push_back(CaptionWidth(dc, LabelCaption(row.Shape), scale));
+    // The 2004 table keeps its first column; another table's captions push
+    // the fields right when one is wider than the widest 2004 caption.
+    if (!Has2004Shape(shape)) {
+        int room = 0;
+        for (const TPrizeRow& row : TableOf2004({}))
+            room = std::max(room, CaptionWidth(dc, LabelCaption(row), scale));
+        const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+        firstLeft = std::max(LeastFirstLeft, LeastFirstLeft + widest - room);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(Parent, dc);
+
+    int right = 0;
+    for (std::size_t r = 0; r < Rows.size(); ++r) {
+        const TRow& row = Rows[r];
+        const int labelTop = LabelTop + RowPitch * static_cast<int>(r);
+        // A label keeps a free pixel before its row's first field.
+        const int labelWidth = std::min(widths[r] + 1, firstLeft - LabelLeft - 1);
+        SendMessageW(row.Label, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont), FALSE);
+        MoveWindow(row.Label, box.x + scale(LabelLeft), box.y + scale(labelTop), scale(labelWidth),
+                   scale(LabelHeight + 2), TRUE);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
+            const RECT at = FieldAt(firstLeft, r, k, row.Shape.Digits);
+            HWND field = row.Fields[k]->Handle();
+            SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont), FALSE);
+            MoveWindow(field, box.x + scale(at.left), box.y + scale(at.top), scale(at.right - at.left),
+                       scale(at.bottom - at.top), TRUE);
+            right = std::max(right, static_cast<int>(at.right));
+        }
+    }
+    const int bottom = FieldTop + RowPitch * static_cast<int>(Rows.size()) - RowPitch + FieldHeight;
+    return {std::max<LONG>(MinimumBox.cx, right + RightMargin), std::max<LONG>(MinimumBox.cy, bottom + BottomMargin)};
+}
