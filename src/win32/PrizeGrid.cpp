@@ -52,7 +52,48 @@ std::string FieldName(const TPrizeRow& row, std::size_t number)
     return row.Numbers.size() > 1 ? row.Name + " " + std::to_string(number + 1) : row.Name;
 }
 
+// A face of `font` narrowed so that `caption` takes at most `room` pixels;
+// none when it fits as it is.
+HFONT NarrowedToFit(HDC dc, HFONT font, const std::wstring& caption, int room)
+{
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    if (size.cx <= room || room <= 0)
+        return nullptr;
+    LOGFONTW shape{};
+    GetObjectW(font, sizeof shape, &shape);
+    // Start at the width that should fit; step down while rounding says it does not.
+    for (LONG width = metrics.tmAveCharWidth * room / size.cx; width > metrics.tmAveCharWidth / 2; --width) {
+        shape.lfWidth = width;
+        HFONT narrow = CreateFontIndirectW(&shape);
+        old = SelectObject(dc, narrow);
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        if (size.cx <= room)
+            return narrow;
+        DeleteObject(narrow);
+    }
+    return nullptr;
+}
+
 } // namespace
+
+TPrizeGrid::~TPrizeGrid()
+{
+    for (TRow& row : Rows)
+        FreeNarrowFont(row);
+}
+
+void TPrizeGrid::FreeNarrowFont(TRow& row)
+{
+    if (row.NarrowFont)
+        DeleteObject(row.NarrowFont);
+    row.NarrowFont = nullptr;
+}
 
 void TPrizeGrid::SetTable(const TPrizeTable& table)
 {
@@ -114,8 +155,10 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
     }
     // The old controls go after the new ones exist, so that the focus never
     // falls back to the window while a field had it.
-    for (TRow& row : Rows)
+    for (TRow& row : Rows) {
         DestroyWindow(row.Label);
+        FreeNarrowFont(row);
+    }
     Rows = std::move(rows);
 }
 
@@ -214,17 +257,20 @@ SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fi
         firstLeft = std::max(LeastFirstLeft, LeastFirstLeft + widest - room);
     }
     SelectObject(dc, old);
-    ReleaseDC(Parent, dc);
 
     int right = 0;
     for (std::size_t r = 0; r < Rows.size(); ++r) {
-        const TRow& row = Rows[r];
+        TRow& row = Rows[r];
         const int labelTop = LabelTop + RowPitch * static_cast<int>(r);
-        // A label keeps a free pixel before its row's first field.
-        const int labelWidth = std::min(widths[r] + 1, firstLeft - LabelLeft - 1);
-        SendMessageW(row.Label, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont), FALSE);
-        MoveWindow(row.Label, box.x + scale(LabelLeft), box.y + scale(labelTop), scale(labelWidth),
-                   scale(LabelHeight + 2), TRUE);
+        // A label keeps a free pixel before its row's first field; a caption
+        // wider than that (another system's face) is narrowed, never cut.
+        const int room = firstLeft - LabelLeft - 1;
+        FreeNarrowFont(row);
+        row.NarrowFont = NarrowedToFit(dc, labelFont, LabelCaption(row.Shape), scale(room));
+        SendMessageW(row.Label, WM_SETFONT, reinterpret_cast<WPARAM>(row.NarrowFont ? row.NarrowFont : labelFont),
+                     FALSE);
+        MoveWindow(row.Label, box.x + scale(LabelLeft), box.y + scale(labelTop),
+                   std::min(scale(widths[r]) + 1, scale(room)), scale(LabelHeight + 2), TRUE);
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
             const RECT at = FieldAt(firstLeft, r, k, row.Shape.Digits);
             HWND field = row.Fields[k]->Handle();
@@ -234,6 +280,7 @@ SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fi
             right = std::max(right, static_cast<int>(at.right));
         }
     }
+    ReleaseDC(Parent, dc);
     const int bottom = FieldTop + RowPitch * static_cast<int>(Rows.size()) - RowPitch + FieldHeight;
     return {std::max<LONG>(MinimumBox.cx, right + RightMargin), std::max<LONG>(MinimumBox.cy, bottom + BottomMargin)};
 }

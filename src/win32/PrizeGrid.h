@@ -24,6 +24,9 @@ struct TScale {
 class TPrizeGrid {
 public:
     explicit TPrizeGrid(HWND parent) : Parent(parent) {}
+    ~TPrizeGrid();
+    TPrizeGrid(const TPrizeGrid&) = delete;
+    TPrizeGrid& operator=(const TPrizeGrid&) = delete;
 
     // Labels and fields for the table, its numbers in them, every mark cleared.
     void SetTable(const TPrizeTable& table);
@@ -57,6 +60,7 @@ private:
     struct TRow {
         TPrizeRow Shape;  // name, digits and note; its numbers are the fields' texts
         HWND Label = nullptr;
+        HFONT NarrowFont = nullptr;  // the label's face narrowed to its room, if it needed it
         std::vector<std::unique_ptr<TDigitField>> Fields;
         std::vector<TSlotMark> Marks;
     };
@@ -67,6 +71,7 @@ private:
     };
 
     void Build(const TPrizeTable& shape, const std::vector<std::vector<TContent>>& contents);
+    static void FreeNarrowFont(TRow& row);
 
     HWND Parent;
     std::vector<TRow> Rows;

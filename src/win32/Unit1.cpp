@@ -289,6 +289,7 @@ void TForm1::Layout()
         else
             MoveWindow(control, Scale(row.Left), Scale(row.Top), Scale(row.Width), Scale(row.Height), TRUE);
     }
+    PlaceDigitCount();
     SendMessageW(Edit->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Entry), FALSE);
     MoveWindow(Edit->Handle(), Scale(EntryAt.left), Scale(EntryAt.top), Scale(EntryAt.right - EntryAt.left),
                Scale(EntryAt.bottom - EntryAt.top), TRUE);
@@ -442,8 +443,25 @@ void TForm1::SetDigitCountCaption(const std::string& caption)
     if (WindowText(Lab2) == WideOfCp932(caption))
         return;
     SetWindowTextW(Lab2, WideOfCp932(caption).c_str());
-    const TControlRow& row = FixedControls[2];
-    FitLabel(Lab2, row.Left, row.Top, row.Height, Scale);
+    PlaceDigitCount();
+}
+
+void TForm1::PlaceDigitCount()
+{
+    // "（" and "桁）" around the count; where a face makes the count wider
+    // than its room, "桁）" moves right instead of hiding its end.
+    const TControlRow& lab2 = FixedControls[2];
+    const TControlRow& lab3 = FixedControls[3];
+    FitLabel(Lab2, lab2.Left, lab2.Top, lab2.Height, Scale);
+    RECT count{};
+    GetWindowRect(Lab2, &count);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&count), 2);
+    FitLabel(Lab3, lab3.Left, lab3.Top, lab3.Height, Scale);
+    RECT end{};
+    GetWindowRect(Lab3, &end);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&end), 2);
+    const int left = std::max<int>(Scale(lab3.Left), count.right);
+    SetWindowPos(Lab3, nullptr, left, end.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::SetSpokenResult(const std::string&)

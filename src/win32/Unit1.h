@@ -98,6 +98,7 @@ private:
     // window sized to its client area.
     void Layout();
     void GridChanged();
+    void PlaceDigitCount();
 
     // Handlers.
     void Command(int id, int notification, HWND control);
