@@ -56,8 +56,9 @@ TEST_P(Typing, ChecksWhenDueOrAsked)
         app.Checking.Check();
     EXPECT_EQ(app.Entries(), c.Checked);
     EXPECT_EQ(app.Prompts.Sounds, c.Sounds);
-    if (!c.Typed.empty())
+    if (!c.Typed.empty()) {
         EXPECT_EQ(app.View.DigitCaption, *DigitCountCaption(app.View.Entry.size()));
+    }
 }
 
 using S = TCheckSound;

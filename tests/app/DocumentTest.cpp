@@ -244,8 +244,9 @@ TEST_P(DocumentDiscard, AsksOnlyAboutChangesAndFollowsTheAnswer)
 
     const std::vector<TBoxKind> asked = c.Changed ? std::vector<TBoxKind>{TBoxKind::Ask} : std::vector<TBoxKind>{};
     EXPECT_EQ(app.BoxKinds(), asked);
-    if (c.Changed)
+    if (c.Changed) {
         EXPECT_EQ(app.Prompts.Boxes[0].Text, "mine.dat の当せん番号は変更されています。保存しますか？");
+    }
     EXPECT_EQ(wentOn, !c.Changed || c.Answer != TAnswer::Cancel);
     EXPECT_EQ(app.Read("mine.dat"), c.Changed && c.Answer == TAnswer::Yes ? Typed : Mine);
     EXPECT_EQ(app.Read("other.dat"), Other);
