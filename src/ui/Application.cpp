@@ -2,6 +2,7 @@
 
 #include "Cp932Text.h"
 #include "Desktop.h"
+#include "Product.h"
 #include "Unit1.h"
 #include "Win2kmenu.h"
 
@@ -43,7 +44,7 @@ TTavinkoApplication::TTavinkoApplication(int& argc, char** argv) : QApplication(
 {
     // No display name: X11 would append it to every caption.
     setApplicationName(AppTitle);
-    setApplicationVersion(QStringLiteral("2.04A"));
+    setApplicationVersion(QString::fromLatin1(ProductVersion.data(), static_cast<qsizetype>(ProductVersion.size())));
     setDesktopFileName(QStringLiteral("jp.example.tavinko.Tavinko"));  // the installed desktop entry
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     if (QtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),

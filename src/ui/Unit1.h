@@ -154,7 +154,7 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    void BtnN0Click(QPushButton& button);
+    void BtnN0Click(int digit);
     void mmmEditClick();
     void mmmRecordClick();
     void mmmReadmeClick();
@@ -188,6 +188,8 @@ private:
     void BuildSlots(QWidget& client);
     void ChainTabOrder();
     void FitToGrid();
+    // The entry's labels to their captions in the window's face.
+    void FitLabels();
     // After the grid took another table or shape: every field white, its
     // edits reported, the window fitted to the grid, the tab order row by row.
     void GridChanged();

@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "StoreFault.h"
 #include "UnitVersion.h"
+#include "WinningNumberFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +96,8 @@ private slots:
     void ChoosingTheTickedItemWritesAgain();
 
     void ExitClosesTheWindow();
+    void ClosingWithChangesAsksFirst();
+    void OverwriteWritesTheFileInUseWithoutADialog();
     void UsageBoxComesWithF1AnywhereInTheWindow();
     void ReadmeOpensOrWarns_data();
     void ReadmeOpensOrWarns();
@@ -426,6 +429,59 @@ void TMenuCommandsTest::ExitClosesTheWindow()
     QVERIFY(!form->isVisible());
     QVERIFY(desktop.Messages.isEmpty());
     QCOMPARE(started.Settings(), settings);
+}
+
+void TMenuCommandsTest::ClosingWithChangesAsksFirst()
+{
+    TStartedFolder started;
+    const QByteArray file = started.Folder.Read(File2004);
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->Edit1_1()->setFocus();
+    QTest::keyClick(form->Edit1_1(), Qt::Key_End);
+    QTest::keyClick(form->Edit1_1(), Qt::Key_Backspace);
+    QCOMPARE(form->windowTitle(), QStringLiteral("*2004年の当せん番号.dat - タビンコ"));
+
+    // キャンセル: the window stays, nothing written.
+    desktop.QuestionAnswers.push_back(QMessageBox::Cancel);
+    form->mmmExit->trigger();
+    QVERIFY(form->isVisible());
+    QCOMPARE(started.Folder.Read(File2004), file);
+    QCOMPARE(desktop.Questions.size(), 1);
+    const TRecordedQuestion& question = desktop.Questions[0];
+    QCOMPARE(question.Text, QStringLiteral("2004年の当せん番号.dat の当せん番号は変更されています。保存しますか？"));
+    QCOMPARE(question.Caption, QStringLiteral("タビンコ"));
+    QCOMPARE(question.Owner, form.get());
+    QCOMPARE(question.Buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(question.Default, QMessageBox::Save);
+    QCOMPARE(question.ButtonCaptions, QStringList({"保存", "保存しない", "キャンセル"}));
+
+    // 保存: the file in use is written, then the window closes.
+    desktop.QuestionAnswers.push_back(QMessageBox::Save);
+    form->close();
+    QVERIFY(!form->isVisible());
+    QVERIFY(desktop.FileDialogStartNames.isEmpty());
+    QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[0], std::string("83413"));
+    QVERIFY(desktop.Messages.isEmpty());
+}
+
+void TMenuCommandsTest::OverwriteWritesTheFileInUseWithoutADialog()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->Edit4_1()->setText(QStringLiteral("123"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("*2004年の当せん番号.dat - タビンコ"));
+
+    form->mmmOverwrite->trigger();
+
+    QVERIFY(desktop.FileDialogStartNames.isEmpty());
+    QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[5], std::string("123"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
+    // Closing now asks nothing.
+    form->close();
+    QVERIFY(!form->isVisible());
+    QVERIFY(desktop.Questions.isEmpty());
 }
 
 void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()
