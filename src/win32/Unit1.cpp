@@ -5,6 +5,7 @@
 #include "PrizeSlots.h"
 #include "Product.h"
 #include "TextCodec.h"
+#include "UnitVersion.h"
 #include "Win32Text.h"
 
 #include <commctrl.h>
@@ -570,6 +571,8 @@ void TForm1::mmmReadmeClick()
 
 void TForm1::mmmVersionClick()
 {
+    TFormVersion dialog(Prompts, Window);
+    dialog.ShowModal();
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

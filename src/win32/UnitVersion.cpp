@@ -1,0 +1,300 @@
+#include "UnitVersion.h"
+
+#include "PrizeGrid.h"
+#include "Product.h"
+#include "Win32Text.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#ifndef TAVINKO_HOME_PAGE
+#define TAVINKO_HOME_PAGE "https://tavinko.example.jp/"
+#endif
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TavinkoVersion";
+constexpr SIZE Client{298, 149};
+enum : int { IdImgIcon = 10, IdLabName, IdLabVersion, IdLabName2, IdLabCopy, IdLabHome, IdBev };
+
+std::wstring HomePage()
+{
+    return WideOfUtf8(TAVINKO_HOME_PAGE);
+}
+
+UINT DpiOf(HWND window)
+{
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<TGetDpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpi && window ? getDpi(window) : 0;
+    return dpi ? dpi : 96;
+}
+
+HFONT Font(const TScale& scale, int pixels, int weight, bool italic, bool underline, BYTE charset,
+           const wchar_t* face)
+{
+    return CreateFontW(-scale(pixels), 0, 0, 0, weight, italic, underline, FALSE, charset, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+} // namespace
+
+bool IsWebAddress(std::wstring_view address)
+{
+    std::wstring lower(address);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
+    std::size_t hostStart = 0;
+    for (std::wstring_view scheme : {L"http://", L"https://"})
+        if (lower.starts_with(scheme))
+            hostStart = scheme.size();
+    if (hostStart == 0)
+        return false;
+    // A host of its own, and no blank or control character anywhere.
+    const std::size_t hostEnd = lower.find_first_of(L"/?#", hostStart);
+    if ((hostEnd == std::wstring::npos ? lower.size() : hostEnd) == hostStart)
+        return false;
+    return std::none_of(lower.begin(), lower.end(), [](wchar_t c) { return c <= L' ' || c == 0x7f; });
+}
+
+TFormVersion::TFormVersion(TPrompts& prompts, HWND owner) : Prompts(prompts), Owner(owner)
+{
+    const auto instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    if (!GetClassInfoExW(instance, ClassName, &windowClass)) {
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &TFormVersion::WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = ClassName;
+        RegisterClassExW(&windowClass);
+    }
+    Window = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, L"バージョン情報", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                             CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, this);
+    Build();
+}
+
+TFormVersion::~TFormVersion()
+{
+    if (IsWindow(Window)) {
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        DestroyWindow(Window);
+    }
+    for (HFONT font : {DialogFont, NameFont, VersionFont, LinkFont, LinkHoverFont})
+        if (font)
+            DeleteObject(font);
+    if (Icon)
+        DestroyIcon(Icon);
+}
+
+void TFormVersion::Build()
+{
+    const TScale scale{DpiOf(Window)};
+    DialogFont = Font(scale, 12, FW_NORMAL, false, false, SHIFTJIS_CHARSET, L"ＭＳ Ｐゴシック");
+    NameFont = Font(scale, 16, FW_BOLD, false, false, SHIFTJIS_CHARSET, L"ＭＳ Ｐ明朝");
+    VersionFont = Font(scale, 16, FW_NORMAL, true, false, ANSI_CHARSET, L"Arial Black");
+    LinkFont = Font(scale, 12, FW_NORMAL, false, false, SHIFTJIS_CHARSET, L"ＭＳ Ｐゴシック");
+    LinkHoverFont = Font(scale, 12, FW_NORMAL, false, true, SHIFTJIS_CHARSET, L"ＭＳ Ｐゴシック");
+    const auto instance = GetModuleHandleW(nullptr);
+    Icon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, scale(32), scale(32), 0));
+
+    struct TRow {
+        int Id;
+        const wchar_t* Class;
+        std::wstring Caption;
+        DWORD Style;
+        int Left, Top, Width, Height;
+        HFONT Font;
+    };
+    constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    const std::wstring name = WideOfUtf8(ProductNameUtf8);
+    const TRow rows[] = {
+        {IdImgIcon, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, 8, 8, 32, 32, nullptr},
+        {IdLabName, L"STATIC", name + L" ━━━━", Label, 48, 16, 242, 16, NameFont},
+        {IdLabVersion, L"STATIC", L"----------------------- Version " + WideOfUtf8(ProductVersion), Label, 48, 32, 242,
+         23, VersionFont},
+        {IdLabName2, L"STATIC", L"ミクルナ", Label, 48, 64, 233, 12, DialogFont},
+        {IdLabCopy, L"STATIC", L"(C) 2004 Velmora 無断転載禁止", Label, 48, 80, 191, 12, DialogFont},
+        // The link and the bevel take the pointer (SS_NOTIFY): moving from the
+        // link onto the bevel leaves the link as it was.
+        {IdLabHome, L"STATIC", HomePage(), Label | SS_NOTIFY, 48, 96, 207, 12, LinkFont},
+        {IdBev, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ | SS_NOTIFY, 48, 112, 241, 2, nullptr},
+        {IDOK, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 120, 89, 21, DialogFont},
+    };
+    for (const TRow& row : rows) {
+        HWND control = CreateWindowExW(0, row.Class, row.Caption.c_str(), row.Style, scale(row.Left), scale(row.Top),
+                                       scale(row.Width), scale(row.Height), Window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.Id)), instance, nullptr);
+        if (row.Font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.Font), FALSE);
+    }
+    SendDlgItemMessageW(Window, IdImgIcon, STM_SETICON, reinterpret_cast<WPARAM>(Icon), 0);
+    LabHome = GetDlgItem(Window, IdLabHome);
+    SetWindowSubclass(LabHome, &TFormVersion::LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
+
+    RECT outer{0, 0, scale(Client.cx), scale(Client.cy)};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+    SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+}
+
+void TFormVersion::ShowModal()
+{
+    // Centred over the window in front, pushed back inside the work area.
+    RECT over{};
+    HWND front = GetForegroundWindow();
+    if (!front || !GetWindowRect(front, &over))
+        GetWindowRect(Owner, &over);
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+        GetWindowRect(GetDesktopWindow(), &area);
+    RECT own{};
+    GetWindowRect(Window, &own);
+    const int w = own.right - own.left;
+    const int h = own.bottom - own.top;
+    int x = over.left + (over.right - over.left) / 2 - w / 2;
+    int y = over.top + (over.bottom - over.top) / 2 - h / 2;
+    x = std::max<int>(area.left, std::min<int>(x, area.right - w));
+    y = std::max<int>(area.top, std::min<int>(y, area.bottom - h));
+    SetWindowPos(Window, HWND_TOP, x, y, w, h, SWP_SHOWWINDOW);
+    SetFocus(GetDlgItem(Window, IDOK));
+
+    EnableWindow(Owner, FALSE);
+    MSG message;
+    while (!Closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (TranslateKeys(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (message.message == WM_QUIT && !Closed)
+        PostQuitMessage(static_cast<int>(message.wParam));
+    EnableWindow(Owner, TRUE);
+    SetActiveWindow(Owner);
+}
+
+bool TFormVersion::TranslateKeys(MSG& message) const
+{
+    return IsWindow(Window) && IsDialogMessageW(Window, &message);
+}
+
+void TFormVersion::SetLinkLook(bool hovered)
+{
+    Hovered = hovered;
+    SendMessageW(LabHome, WM_SETFONT, reinterpret_cast<WPARAM>(hovered ? LinkHoverFont : LinkFont), TRUE);
+    InvalidateRect(LabHome, nullptr, TRUE);
+}
+
+void TFormVersion::LabHomeMouseMove()
+{
+    if (!Hovered)
+        SetLinkLook(true);
+}
+
+void TFormVersion::LabHomeMouseUp()
+{
+    ResetLinkLabel();
+}
+
+void TFormVersion::ResetLinkLabel()
+{
+    if (Hovered)
+        SetLinkLook(false);
+}
+
+void TFormVersion::LabHomeClick()
+{
+    const TAnswer answer = Prompts.Ask({"Velmora Home Page にアクセスしますか？", TQuestionKind::YesNo, TAnswer::No});
+    const std::wstring address = HomePage();
+    if (answer == TAnswer::Yes && IsWebAddress(address))
+        Prompts.OpenDocument(std::filesystem::path(address));
+    SetLinkLook(false);
+}
+
+LRESULT CALLBACK TFormVersion::LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR self)
+{
+    auto& dialog = *reinterpret_cast<TFormVersion*>(self);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        dialog.LabHomeMouseMove();
+        break;
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    case WM_LBUTTONUP: {
+        // A release over the link is its click, before the release's own handler.
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT link{};
+        GetClientRect(window, &link);
+        const bool over = PtInRect(&link, at) != FALSE;
+        ReleaseCapture();
+        if (over)
+            dialog.LabHomeClick();
+        dialog.LabHomeMouseUp();
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        // The link keeps the mouse until the button is released.
+        SetCapture(window);
+        return 0;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TFormVersion::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* dialog = static_cast<TFormVersion*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        dialog->Window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
+    }
+    auto* dialog = reinterpret_cast<TFormVersion*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!dialog)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return dialog->OnMessage(message, wParam, lParam);
+}
+
+LRESULT TFormVersion::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEMOVE:
+        // Over the dialog or a label that lets the pointer through.
+        ResetLinkLabel();
+        return 0;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == GetDlgItem(Window, IDOK))
+            ResetLinkLabel();
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lParam) == LabHome) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, Hovered ? RGB(255, 0, 0) : RGB(0, 0, 255));
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        break;
+    case DM_GETDEFID:
+        return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_COMMAND:
+        // OK, Enter and Esc (IDCANCEL) close it.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            SendMessageW(Window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_CLOSE:
+        Closed = true;
+        EnableWindow(Owner, TRUE);
+        ShowWindow(Window, SW_HIDE);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}
