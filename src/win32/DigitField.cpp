@@ -49,32 +49,36 @@ TDigitField::~TDigitField()
     DestroyWindow(Window);
 }
 
+void TDigitField::TextChanged()
+{
+    Shown = WindowText(Window);
+}
+
 void TDigitField::SetCp932Text(const std::string& bytes)
 {
     Loaded = bytes;
     LoadedShown = WideOfCp932(bytes);
     SetWindowTextW(Window, LoadedShown.c_str());
+    Shown = LoadedShown;
 }
 
 std::optional<std::string> TDigitField::Cp932Text() const
 {
-    const std::wstring shown = WindowText(Window);
-    if (Loaded && shown == LoadedShown)
+    if (Loaded && Shown == LoadedShown)
         return Loaded;
-    return Cp932OfWide(shown);
+    return Cp932OfWide(Shown);
 }
 
 std::string TDigitField::Cp932TextLossy() const
 {
-    const std::wstring shown = WindowText(Window);
-    if (Loaded && shown == LoadedShown)
+    if (Loaded && Shown == LoadedShown)
         return *Loaded;
-    return Cp932OfWideLossy(shown);
+    return Cp932OfWideLossy(Shown);
 }
 
 std::size_t TDigitField::BytesWithoutSelection() const
 {
-    const std::wstring text = WindowText(Window);
+    const std::wstring& text = Shown;
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(Window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -89,8 +93,9 @@ bool TDigitField::MayType(wchar_t typed) const
     // character outside ASCII is a lead byte or beyond, so negative.
     if (typed >= 0x80 || !IsEntryKey(static_cast<char>(typed)))
         return false;
+    // A digit is one byte: the selection matters only when the text is full.
     if (typed >= L'0' && typed <= L'9')
-        return BytesWithoutSelection() + 1 <= MaxBytes;
+        return Cp932OfWideLossy(Shown).size() < MaxBytes || BytesWithoutSelection() < MaxBytes;
     return true;
 }
 

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+// Its text is read once per change, not at every use (each message to a
+// control is a round trip under Wine): the parent calls TextChanged on every
+// EN_CHANGE of the field, which a single-line edit sends for every change,
+// the program's WM_SETTEXT included.
 class TDigitField {
 public:
     // An EDIT child of `parent` with the control id `id`.
@@ -19,6 +23,9 @@ public:
 
     HWND Handle() const { return Window; }
     int Id() const { return ControlId; }
+    // The text shown, as of the last change.
+    const std::wstring& Text() const { return Shown; }
+    void TextChanged();
 
     // The program's text: shown, and given back byte for byte until the text
     // shown changes (two byte forms can show as one character, and a half
@@ -44,4 +51,5 @@ private:
     std::size_t MaxBytes = 0;
     std::optional<std::string> Loaded;  // the program's bytes ...
     std::wstring LoadedShown;           // ... and the text they showed as
+    std::wstring Shown;
 };

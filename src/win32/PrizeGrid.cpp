@@ -122,7 +122,7 @@ void TPrizeGrid::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
             if (auto bytes = field.Cp932Text())
                 line.push_back({*bytes, {}});
             else
-                line.push_back({std::nullopt, WindowText(field.Handle())});
+                line.push_back({std::nullopt, field.Text()});
         }
     }
     Build(shape, contents);
@@ -147,10 +147,13 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
             const TContent& content = contents[r][k];
             if (content.Bytes)
                 field->SetCp932Text(*content.Bytes);
-            else
+            else {
                 SetWindowTextW(field->Handle(), content.Text.c_str());
+                field->TextChanged();  // not a field of the grid yet: its change is not passed on
+            }
             row.Fields.push_back(std::move(field));
             row.Marks.push_back(smUnchecked);
+            row.Painted.push_back(smUnchecked);
         }
     }
     // The old controls go after the new ones exist, so that the focus never
@@ -221,19 +224,35 @@ std::optional<TSlotMark> TPrizeGrid::MarkOf(HWND field) const
     return std::nullopt;
 }
 
+TDigitField* TPrizeGrid::FieldOf(HWND window) const
+{
+    for (const TRow& row : Rows)
+        for (const auto& field : row.Fields)
+            if (field->Handle() == window)
+                return field.get();
+    return nullptr;
+}
+
 bool TPrizeGrid::SetMark(HWND field, TSlotMark mark)
 {
     for (TRow& row : Rows)
         for (std::size_t k = 0; k < row.Fields.size(); ++k)
             if (row.Fields[k]->Handle() == field) {
-                // A look changes only when it differs.
-                if (row.Marks[k] != mark) {
-                    row.Marks[k] = mark;
-                    InvalidateRect(field, nullptr, TRUE);
-                }
+                row.Marks[k] = mark;
                 return true;
             }
     return false;
+}
+
+void TPrizeGrid::RepaintMarks()
+{
+    // A look changes only when it differs.
+    for (TRow& row : Rows)
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            if (row.Painted[k] != row.Marks[k]) {
+                row.Painted[k] = row.Marks[k];
+                InvalidateRect(row.Fields[k]->Handle(), nullptr, TRUE);
+            }
 }
 
 SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fieldFont)

@@ -46,6 +46,11 @@ public:
     std::optional<TSlotMark> MarkOf(HWND field) const;
     // True when the window is one of the fields.
     bool SetMark(HWND field, TSlotMark mark);
+    // The field of a window; null for none.
+    TDigitField* FieldOf(HWND window) const;
+    // Repaints the fields whose marks changed since they were last painted:
+    // once, after a command that may clear and set them again.
+    void RepaintMarks();
 
     // Places the labels and fields for a group box whose client origin is
     // `box` (window pixels); gives the box's size in 96-dpi pixels.
@@ -63,6 +68,7 @@ private:
         HFONT NarrowFont = nullptr;  // the label's face narrowed to its room, if it needed it
         std::vector<std::unique_ptr<TDigitField>> Fields;
         std::vector<TSlotMark> Marks;
+        std::vector<TSlotMark> Painted;  // the marks the fields were last repainted with
     };
     // What goes into a field: the program's bytes, else a text typed there.
     struct TContent {

@@ -327,6 +327,7 @@ void TForm1::Show()
 {
     // Before the first showing: every mark cleared, the window in the middle.
     ClearMarks();
+    Grid->RepaintMarks();
     RECT area{};
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
         GetWindowRect(GetDesktopWindow(), &area);
@@ -385,7 +386,8 @@ void TForm1::SetEntryText(const std::string& text)
 
 void TForm1::SelectEntry()
 {
-    SetFocus(Edit->Handle());
+    if (GetFocus() != Edit->Handle())
+        SetFocus(Edit->Handle());
     SendMessageW(Edit->Handle(), EM_SETSEL, 0, -1);
 }
 
@@ -483,8 +485,11 @@ void TForm1::RecordChanged()
 void TForm1::Command(int id, int notification, HWND control)
 {
     if (control && id == IdEdit) {
-        if (notification == EN_CHANGE && !Setting)
-            Checking.EntryChanged();
+        if (notification == EN_CHANGE) {
+            Edit->TextChanged();
+            if (!Setting)
+                Checking.EntryChanged();
+        }
         return;
     }
     if (control && id >= IdField && notification == EN_CHANGE) {
@@ -518,7 +523,7 @@ void TForm1::BtnN0Click(int digit)
     // The digit replaces the entry's selection, or goes in at its caret; a
     // full entry with nothing selected takes none. The focus stays here.
     HWND entry = Edit->Handle();
-    const std::wstring text = WindowText(entry);
+    const std::wstring& text = Edit->Text();
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -533,6 +538,8 @@ void TForm1::BtnN0Click(int digit)
 
 void TForm1::FieldChanged(HWND field)
 {
+    if (TDigitField* digits = Grid->FieldOf(field))
+        digits->TextChanged();
     // Editing a winning number takes its own mark away, whoever changed it.
     Grid->SetMark(field, smUnchecked);
     if (!Setting)
@@ -593,6 +600,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND:
         Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        Grid->RepaintMarks();
         return 0;
     case WM_CTLCOLOREDIT:
         if (HBRUSH brush = FieldBrush(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))

@@ -2,6 +2,8 @@
 
 #include "TextCodec.h"
 
+#include <iterator>
+
 std::wstring WideOfUtf8(std::string_view utf8)
 {
     if (utf8.empty())
@@ -45,10 +47,15 @@ std::string Cp932OfWideLossy(std::wstring_view wide)
 
 std::wstring WindowText(HWND window)
 {
+    // One message for the short texts of the fields (each is a round trip
+    // under Wine); the length first only for a longer one.
+    wchar_t shortText[64];
+    const int got = GetWindowTextW(window, shortText, static_cast<int>(std::size(shortText)));
+    if (got + 1 < static_cast<int>(std::size(shortText)))
+        return std::wstring(shortText, static_cast<std::size_t>(got));
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(got));
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
     return text;
 }
 

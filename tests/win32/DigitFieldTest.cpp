@@ -9,14 +9,29 @@
 
 namespace {
 
-// A bare parent window for one field.
+// A bare parent window for the fields, passing on their changes as the main window does.
 class DigitFieldTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        WNDCLASSW parentClass{};
+        parentClass.lpfnWndProc = &ParentProc;
+        parentClass.hInstance = GetModuleHandleW(nullptr);
+        parentClass.lpszClassName = L"DigitFieldTestParent";
+        RegisterClassW(&parentClass);
+        Parent = CreateWindowExW(0, L"DigitFieldTestParent", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(Parent, nullptr);
+        SetWindowLongPtrW(Parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    static LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* test = reinterpret_cast<DigitFieldTest*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (test && message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
+            for (const auto& field : test->Fields)
+                if (field->Handle() == reinterpret_cast<HWND>(lParam))
+                    field->TextChanged();
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     void TearDown() override
     {
