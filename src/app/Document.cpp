@@ -224,13 +224,14 @@ std::string TDocument::FileTitle() const
 
 std::string TDocument::Caption() const
 {
+    const std::string mark = Changed() ? "*" : "";
     switch (Naming) {
     case TNaming::None: return {};
-    case TNaming::Product: return ProductName();
+    case TNaming::Product: return mark + ProductName();
     case TNaming::Untitled:
     case TNaming::File: break;
     }
-    return (Changed() ? "*" : "") + FileTitle() + " - " + ProductName();
+    return mark + FileTitle() + " - " + ProductName();
 }
 
 void TDocument::ShowCaption()
