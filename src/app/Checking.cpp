@@ -57,14 +57,16 @@ void TChecking::CheckPasted(const std::vector<std::string>& numbers)
     Check();
 }
 
-void TChecking::StartAutoCheck(int digits)
+void TChecking::StartAutoCheck(int digits, std::string settingsPath)
 {
+    SettingsFile = std::move(settingsPath);
     AutoDigits = digits;
     View.SetAutoCheckTick(digits);
 }
 
 void TChecking::ChooseAutoCheck(int digits)
 {
-    StartAutoCheck(digits);
-    WriteAutoSetting(digits);
+    AutoDigits = digits;
+    View.SetAutoCheckTick(digits);
+    WriteAutoSetting(SettingsFile, digits);
 }

@@ -24,8 +24,9 @@ public:
     // put into the entry and checked as typed, once.
     void CheckPasted(const std::vector<std::string>& numbers);
 
-    // The start-up's count: ticked, nothing written.
-    void StartAutoCheck(int digits);
+    // The start-up's count: ticked, nothing written. The menu's choices go
+    // to the settings file at `settingsPath` (CP932; empty for none).
+    void StartAutoCheck(int digits, std::string settingsPath);
     // The menu's choice: ticked and written to the settings, even when it
     // was ticked already.
     void ChooseAutoCheck(int digits);
@@ -43,4 +44,5 @@ private:
     TClock Clock;
     TCheckRecord Checks;
     int AutoDigits = 0;  // 0 (off) or 1 to 6
+    std::string SettingsFile;
 };

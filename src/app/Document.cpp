@@ -50,15 +50,15 @@ void TDocument::Start(const TProgramFolders& folders)
     if (Folder.Kind == TDataFolderKind::None) {
         // No folder to keep files in: the built-in set, and with no settings
         // file every later setting write fails without a word.
-        SettingsPath.clear();
-        AutoCheckDigits = 0;
+        SettingsFile.clear();
         Prompts.Warn(NoDataFolderText(Folder, Folders.Program, Folders.UserData), TBoxScope::Window);
-        Checking.StartAutoCheck(0);
+        Checking.StartAutoCheck(0, SettingsFile);
         Naming = TNaming::Product;
         Loaded(TableOf2004(Default2004Numbers()), {});
         return;
     }
     const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
+    SettingsFile = startup.SettingsPath;
     if (startup.ConversionError) {
         // Shown as the form's creation shows an escaping error; the window
         // then comes up as laid out, with no caption.
@@ -66,7 +66,7 @@ void TDocument::Start(const TProgramFolders& folders)
         ShowLaidOut();
         return;
     }
-    Checking.StartAutoCheck(startup.AutoCheckDigits);
+    Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
     if (startup.File.Created2004) {
         if (startup.File.Created2004Fault == TStoreFault::None)
             Prompts.Inform(Created2004Text(), TBoxScope::Window);
@@ -132,7 +132,7 @@ void TDocument::Open()
     }
     Naming = TNaming::File;
     Loaded(loaded.Table, *path);
-    WriteFileSetting(*path);
+    WriteFileSetting(SettingsFile, *path);
 }
 
 bool TDocument::Save()
@@ -168,7 +168,7 @@ bool TDocument::StoreAt(const std::string& path)
     OpenName = path;
     Naming = TNaming::File;
     Baseline = Normalised(*storable.Table);
-    WriteFileSetting(path);
+    WriteFileSetting(SettingsFile, path);
     ShowCaption();
     return true;
 }
@@ -224,13 +224,14 @@ std::string TDocument::FileTitle() const
 
 std::string TDocument::Caption() const
 {
+    const std::string mark = Changed() ? "*" : "";
     switch (Naming) {
     case TNaming::None: return {};
-    case TNaming::Product: return ProductName();
+    case TNaming::Product: return mark + ProductName();
     case TNaming::Untitled:
     case TNaming::File: break;
     }
-    return (Changed() ? "*" : "") + FileTitle() + " - " + ProductName();
+    return mark + FileTitle() + " - " + ProductName();
 }
 
 void TDocument::ShowCaption()

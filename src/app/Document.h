@@ -71,6 +71,8 @@ public:
     const std::string& OpenDialogName() const { return OpenName; }
 
     const TDataFolder& DataFolder() const { return Folder; }
+    // The settings file (CP932); empty when there is no data folder.
+    const std::string& SettingsPath() const { return SettingsFile; }
 
 private:
     // What the caption names: nothing (the start-up stopped), the product
@@ -91,6 +93,7 @@ private:
     TClock Clock;
     TProgramFolders Folders;
     TDataFolder Folder;
+    std::string SettingsFile;
     std::string FilePath;
     TNaming Naming = TNaming::None;
     // The name a refused Open leaves in the open dialog, for the next one.

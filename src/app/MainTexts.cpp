@@ -117,6 +117,19 @@ const std::array<std::string_view, 3>& SaveQuestionButtons()
     return buttons;
 }
 
+std::string ExceptionDisplayText(std::string_view message)
+{
+    if (message.empty())
+        return {};
+    // The last character: back over UTF-8's continuation bytes.
+    std::size_t last = message.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(message[last]) & 0xC0) == 0x80)
+        --last;
+    const std::string bytes = Utf8ToCp932Lossy(message.substr(last));
+    const auto first = static_cast<unsigned char>(bytes.empty() ? 0 : bytes.front());
+    return first > '.' ? std::string(message) + '.' : std::string(message);
+}
+
 std::string ReadmeMissingText()
 {
     return "説明ファイル tavinko.txt が実行ファイルのフォルダにありません。";

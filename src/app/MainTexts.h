@@ -38,6 +38,11 @@ std::string SaveChangesQuestion(const std::string& cp932Name);
 // The save question's buttons: 保存, 保存しない, キャンセル.
 const std::array<std::string_view, 3>& SaveQuestionButtons();
 
+// The exception display's text: the message with a full stop added when its
+// last character sorts after "." (for a double-byte character, its first
+// CP932 byte decides).
+std::string ExceptionDisplayText(std::string_view message);
+
 // 説明ファイル: the readme is missing.
 std::string ReadmeMissingText();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: number entry, keypad, check button, the winning numbers
-// of the prize table in use and the menu; the start-up load and the check.
+// of the prize table in use and the menu, bound to the application layer,
+// which decides the start-up, the file commands and the checks.
 
 #include "CheckRecord.h"
 #include "Checking.h"

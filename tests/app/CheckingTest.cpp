@@ -50,7 +50,7 @@ TEST_P(Typing, ChecksWhenDueOrAsked)
 {
     const TTypingCase& c = GetParam();
     TChecked app;
-    app.Checking.StartAutoCheck(c.AutoCheck);
+    app.Checking.StartAutoCheck(c.AutoCheck, app.Document.SettingsPath());
     app.Type(c.Typed);
     if (c.CheckAfter)
         app.Checking.Check();
@@ -106,7 +106,7 @@ TEST(Check, NormalisesTheNumbersShown)
 TEST(Paste, ChecksEachAndTheLastOnceAsTyped)
 {
     TChecked app;
-    app.Checking.StartAutoCheck(6);
+    app.Checking.StartAutoCheck(6, app.Document.SettingsPath());
     app.Checking.CheckPasted({"111111", "73", "455756"});
     EXPECT_EQ(app.Entries(), (std::vector<std::string>{"111111", "73", "455756"}));
     // Only the last one is heard, as a typed one is.
@@ -129,7 +129,7 @@ TEST(AutoCheck, TheMenuWritesTheStartUpDoesNot)
 {
     TChecked app;
     const std::string before = app.Read("tavinko.ini");
-    app.Checking.StartAutoCheck(4);
+    app.Checking.StartAutoCheck(4, app.Document.SettingsPath());
     EXPECT_EQ(app.Read("tavinko.ini"), before);
     EXPECT_EQ(app.View.AutoTick, 4);
     app.Checking.ChooseAutoCheck(3);

@@ -175,6 +175,24 @@ TEST(DocumentStart, MakesThe2004FileWithANotice)
     EXPECT_EQ(app.View.AutoTick, 0);
 }
 
+// "file" is a regular file: no folder can be made under it, not even by root.
+TEST(DocumentStart, WithoutADataFolderShowsThe2004NumbersAndWritesNothing)
+{
+    TAppFixture app;
+    app.Write("file", "x");
+    app.Document.Start({app.Folder.Host("file/data"), {}});
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Warn);
+    EXPECT_EQ(Cp932ToUtf8Lossy(app.View.Caption), "タビンコ");
+    EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
+    EXPECT_EQ(app.Document.SettingsPath(), "");
+
+    app.Type(0, 0, "111111");
+    EXPECT_EQ(Cp932ToUtf8Lossy(app.View.Caption), "*タビンコ");
+    app.Checking.ChooseAutoCheck(3);
+    EXPECT_EQ(app.Folder.Names(), std::vector<std::string>{"file"});
+}
+
 TEST(DocumentStart, StopsAtAnAutoSettingThatIsNoNumber)
 {
     TAppFixture app;

@@ -204,7 +204,6 @@ void TInstallTest::InstalledProgramFindsItsReadme()
 {
     const QString bin = At(BinDir);
     TRecordingDesktop desktop;
-    SettingsPath.clear();
     TForm1 form(desktop, TForm1Folders{bin, At(QStringLiteral("user-data"))});
 
     form.mmmReadme->trigger();

@@ -106,7 +106,7 @@ void TDataFolderTest::NoUsableFolderWarnsAndWritesNothing()
     QVERIFY(form->mmmAuto0->isChecked());
     QCOMPARE(form->windowTitle(), QStringLiteral("タビンコ"));
     QCOMPARE(form->Document.OpenDialogName(), std::string());
-    QCOMPARE(SettingsPath, std::string());
+    QCOMPARE(form->Document.SettingsPath(), std::string());
     QCOMPARE(Tree(folder), before);
 
     // Settings changes stay in the window; a file the user chooses is still saved.
