@@ -100,7 +100,7 @@ std::optional<double> KeystrokeMilliseconds(const std::filesystem::path& folder)
     TForm1 form(prompts, {folder / L"", {}});
     form.Start();
     form.Show();
-    form.CheckingRef().StartAutoCheck(6);
+    form.CheckingRef().StartAutoCheck(6, {});  // nothing written
     HWND entry = form.Control("Edit");
     // Two numbers that win different prizes, in turn: each check recolours fields.
     struct TNumber {

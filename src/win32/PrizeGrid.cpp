@@ -163,6 +163,19 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
         FreeNarrowFont(row);
     }
     Rows = std::move(rows);
+    Describe();
+}
+
+void TPrizeGrid::Describe() const
+{
+    // A field by its prize, with its mark; a label with its note.
+    for (const TRow& row : Rows) {
+        Accessible.SetDescription(row.Label, WideOfCp932(row.Shape.Note));
+        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
+            Accessible.SetName(row.Fields[k]->Handle(), WideOfCp932(FieldName(row.Shape, k)));
+            Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(std::string(MarkWord(row.Marks[k]))));
+        }
+    }
 }
 
 TPrizeTable TPrizeGrid::Table() const
@@ -252,6 +265,7 @@ void TPrizeGrid::RepaintMarks()
             if (row.Painted[k] != row.Marks[k]) {
                 row.Painted[k] = row.Marks[k];
                 InvalidateRect(row.Fields[k]->Handle(), nullptr, TRUE);
+                Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(std::string(MarkWord(row.Marks[k]))));
             }
 }
 

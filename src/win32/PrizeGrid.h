@@ -3,6 +3,7 @@
 // field per number, laid out by the grid rule, with the marks of the last
 // check. The controls are children of the main window, inside its group box.
 
+#include "Accessibility.h"
 #include "DigitField.h"
 #include "MainView.h"
 #include "PrizeSlots.h"
@@ -23,7 +24,7 @@ struct TScale {
 
 class TPrizeGrid {
 public:
-    explicit TPrizeGrid(HWND parent) : Parent(parent) {}
+    TPrizeGrid(HWND parent, const TAccessibility& accessible) : Parent(parent), Accessible(accessible) {}
     ~TPrizeGrid();
     TPrizeGrid(const TPrizeGrid&) = delete;
     TPrizeGrid& operator=(const TPrizeGrid&) = delete;
@@ -51,6 +52,8 @@ public:
     // Repaints the fields whose marks changed since they were last painted:
     // once, after a command that may clear and set them again.
     void RepaintMarks();
+    // Every label and field named and described for a screen reader.
+    void Describe() const;
 
     // Places the labels and fields for a group box whose client origin is
     // `box` (window pixels); gives the box's size in 96-dpi pixels.
@@ -80,5 +83,6 @@ private:
     static void FreeNarrowFont(TRow& row);
 
     HWND Parent;
+    const TAccessibility& Accessible;
     std::vector<TRow> Rows;
 };

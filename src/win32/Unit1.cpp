@@ -24,6 +24,9 @@ constexpr SIZE LeastClient{341, 177};
 constexpr POINT GrpAt{132, 8};
 constexpr int GrpMargin = 8;
 
+// Posted by the first showing: the controls named for a screen reader.
+constexpr UINT StartAccessibility = WM_APP + 1;
+
 struct TControlRow {
     int Id;
     const wchar_t* Class;
@@ -248,7 +251,7 @@ void TForm1::BuildControls()
         Keypad[static_cast<std::size_t>(digit)] = GetDlgItem(Window, IdBtnN0 + digit);
     BtnOk = GetDlgItem(Window, IdBtnOk);
     Grp = GetDlgItem(Window, IdGrp);
-    Grid = std::make_unique<TPrizeGrid>(Window);
+    Grid = std::make_unique<TPrizeGrid>(Window, Accessible);
 }
 
 void TForm1::BuildMenu()
@@ -342,6 +345,17 @@ void TForm1::Show()
     SetWindowPos(Window, HWND_TOP, x, y, w, h, SWP_SHOWWINDOW);
     SetFocus(Edit->Handle());
     Shown = true;
+    PostMessageW(Window, StartAccessibility, 0, 0);
+}
+
+void TForm1::NameControls()
+{
+    Accessible.Start();
+    // Names for a screen reader where the caption alone says too little.
+    Accessible.SetName(Edit->Handle(), L"番号 下１桁～６桁");
+    for (int digit = 0; digit < 10; ++digit)
+        Accessible.SetName(Keypad[static_cast<std::size_t>(digit)], std::to_wstring(digit));
+    Grid->Describe();
 }
 
 bool TForm1::TranslateKeys(MSG& message)
@@ -467,8 +481,10 @@ void TForm1::PlaceDigitCount()
     SetWindowPos(Lab3, nullptr, left, end.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::SetSpokenResult(const std::string&)
+void TForm1::SetSpokenResult(const std::string& text)
 {
+    // The last check's result, where a screen reader finds it on the entry.
+    Accessible.SetDescription(Edit->Handle(), WideOfCp932(text));
 }
 
 void TForm1::SetAutoCheckTick(int digits)
@@ -606,6 +622,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (HBRUSH brush = FieldBrush(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
             return reinterpret_cast<LRESULT>(brush);
         break;
+    case StartAccessibility:
+        NameControls();
+        return 0;
     case DM_GETDEFID:
         // 確認 is the default button: Enter in a field clicks it.
         return MAKELRESULT(IdBtnOk, DC_HASDEFID);

@@ -3,6 +3,7 @@
 // of the table in use and the menu, bound to the application layer's
 // document and checking. It shows what they decide and nothing else.
 
+#include "Accessibility.h"
 #include "Checking.h"
 #include "Controls.h"
 #include "DigitField.h"
@@ -99,6 +100,7 @@ private:
     void Layout();
     void GridChanged();
     void PlaceDigitCount();
+    void NameControls();
 
     // Handlers.
     void Command(int id, int notification, HWND control);
@@ -122,6 +124,7 @@ private:
     HACCEL Accelerators = nullptr;
     TScale Scale;
     TFonts Fonts;
+    TAccessibility Accessible;
     std::array<HBRUSH, 4> MarkBrushes{};  // by TSlotMark
 
     HWND Bev1 = nullptr;

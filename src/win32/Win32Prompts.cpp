@@ -44,7 +44,7 @@ void TWin32Prompts::Warn(const std::string& text, TBoxScope scope)
 
 void TWin32Prompts::ShowError(const std::string& text)
 {
-    Box(text, TBoxScope::Application, MB_ICONERROR);
+    Box(ExceptionDisplayText(text), TBoxScope::Application, MB_ICONERROR);
 }
 
 TAnswer TWin32Prompts::Ask(const TQuestion& question)
