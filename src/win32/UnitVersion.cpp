@@ -125,13 +125,24 @@ void TFormVersion::Build()
         {IdBev, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ | SS_NOTIFY, 48, 112, 241, 2, nullptr},
         {IDOK, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 120, 89, 21, DialogFont},
     };
+    HDC dc = GetDC(Window);
     for (const TRow& row : rows) {
+        // A label is as tall as its face's cell at least: the link's underline stays inside.
+        int height = scale(row.Height);
+        if (row.Font && std::wstring_view(row.Class) == L"STATIC") {
+            HGDIOBJ old = SelectObject(dc, row.Font);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, old);
+            height = std::max<int>(height, metrics.tmHeight);
+        }
         HWND control = CreateWindowExW(0, row.Class, row.Caption.c_str(), row.Style, scale(row.Left), scale(row.Top),
-                                       scale(row.Width), scale(row.Height), Window,
+                                       scale(row.Width), height, Window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.Id)), instance, nullptr);
         if (row.Font)
             SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.Font), FALSE);
     }
+    ReleaseDC(Window, dc);
     SendDlgItemMessageW(Window, IdImgIcon, STM_SETICON, reinterpret_cast<WPARAM>(Icon), 0);
     LabHome = GetDlgItem(Window, IdLabHome);
     SetWindowSubclass(LabHome, &TFormVersion::LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
