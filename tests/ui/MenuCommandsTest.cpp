@@ -11,6 +11,7 @@
 #include "UnitVersion.h"
 #include "WinningNumberFile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QAbstractItemView>
@@ -104,6 +105,7 @@ private slots:
     void VersionDialogRunsOnceAndIsGone();
 
     void RealOpenDialogAndWarningBox();
+    void RealSaveQuestionTakesEscapeAndEnter();
     void FileDialogsAreBuiltOnFirstShowingAndKept();
     void UneditedFieldsKeepTheirBytes_data();
     void UneditedFieldsKeepTheirBytes();
@@ -602,6 +604,36 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
     QCOMPARE(owner, form.get());
     QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
+}
+
+void TMenuCommandsTest::RealSaveQuestionTakesEscapeAndEnter()
+{
+    TStartedFolder started;
+    TSystemDesktop system;
+    auto form = ShowForm(system, started.Folder);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Edit4_1()->setText(QStringLiteral("123"));
+
+    // Escape is キャンセル: the window stays.
+    QStringList captions;
+    QString defaultCaption;
+    AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons())
+            captions << button->text();
+        defaultCaption = box.defaultButton() ? box.defaultButton()->text() : QString();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    form->close();
+    QVERIFY(form->isVisible());
+    captions.sort();
+    QCOMPARE(captions, QStringList({"キャンセル", "保存", "保存しない"}));
+    QCOMPARE(defaultCaption, QStringLiteral("保存"));
+
+    // Enter is 保存: the file in use is written, the window closes.
+    AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    form->close();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[5], std::string("123"));
 }
 
 void TMenuCommandsTest::FileDialogsAreBuiltOnFirstShowingAndKept()
