@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTimer>
 
 #include <canberra.h>
@@ -135,4 +136,35 @@ void TSystemDesktop::Beep(TSound sound)
 void TSystemDesktop::OpenUrl(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
+}
+
+void TSystemDesktop::OpenFile(const QString& path, TOpenFailed failed)
+{
+    // QDesktopServices says only whether it handed the file on; xdg-open's
+    // exit status also tells when the handler it found failed. It may run as
+    // long as the viewer it starts: it has no parent and is not waited for, so
+    // that a viewer still open when the program ends is not killed with it.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({path});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(opener, &QProcess::errorOccurred, [opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;  // the end comes with finished
+        opener->deleteLater();
+        if (failed)
+            failed({TOpenFailure::NotStarted});
+    });
+    QObject::connect(opener, &QProcess::finished,
+                     [opener, failed](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if (!failed)
+                             return;
+                         if (status != QProcess::NormalExit)
+                             failed({TOpenFailure::Crashed});
+                         else if (exitCode != 0)
+                             failed({TOpenFailure::ErrorExit, exitCode});
+                     });
+    opener->start();
 }
