@@ -304,9 +304,11 @@ TCarryOver CarryOverProgramFiles(const std::filesystem::path& programFolder, con
     const std::string fileValue = FindIniValues(settings.Bytes, DataSection, keys)[0].value_or("");
     std::string named;
     if (HasDatExtension(fileValue)) {
-        const auto folder = ToHostPath(FolderPart(fileValue));
+        // As the program wrote it, or the same folder by another path (a link).
+        const std::string_view folderText = FolderPart(fileValue);
+        const auto folder = ToHostPath(folderText);
         std::error_code error;
-        if (folder && std::filesystem::equivalent(*folder, programFolder, error))
+        if (folderText == *program || (folder && std::filesystem::equivalent(*folder, programFolder, error)))
             named = std::string(FileNamePart(fileValue));
     }
     bool fileMoved = false;

@@ -122,11 +122,22 @@ void TSystemDesktop::RunModal(QDialog& dialog)
 
 void TSystemDesktop::Beep(TSound sound)
 {
-    const char* event = sound == TSound::Match ? "dialog-information" : "bell";
-    // An event sound: the desktop's alert volume applies to it.
-    if (ca_context* sounds = SoundContext();
-        sounds && Canberra()->Play(sounds, 0, CA_PROP_EVENT_ID, event, CA_PROP_MEDIA_ROLE, "event", nullptr) == CA_SUCCESS)
-        return;
+    // Event sounds: the desktop's alert volume applies to them. The theme's
+    // "bell" is about 4 dB (RMS) louder than its much shorter
+    // "dialog-information", so the miss is played 6 dB lower and the news of
+    // a win is never the quieter one (scripts/measure-sounds measures both).
+    // Whole decibels: libcanberra reads the value with the locale's strtod.
+    constexpr const char* NoMatchVolume = "-6";
+    if (ca_context* sounds = SoundContext()) {
+        const int played =
+            sound == TSound::Match
+                ? Canberra()->Play(sounds, 0, CA_PROP_EVENT_ID, "dialog-information", CA_PROP_MEDIA_ROLE,
+                                   "event", nullptr)
+                : Canberra()->Play(sounds, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_MEDIA_ROLE, "event",
+                                   CA_PROP_CANBERRA_VOLUME, NoMatchVolume, nullptr);
+        if (played == CA_SUCCESS)
+            return;
+    }
     // No sound server or theme: the bell, twice for a match so that the two stay apart.
     QApplication::beep();
     if (sound == TSound::Match)
