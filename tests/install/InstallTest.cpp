@@ -138,6 +138,7 @@ void TInstallTest::EveryFileInItsPlace()
         {ShareDir + "/tavinko.txt", "tavinko.txt"},
         {DocDir + "/copyright", "debian/copyright"},
         {DocDir + "/changelog.gz", QString()},
+        {DataDir + "/man/man1/tavinko.1.gz", QString()},
         {DesktopFile(), AppId + ".desktop"},
         {MetainfoFile(), AppId + ".metainfo.xml"},
         {icons + "16x16/apps/" + AppId + ".png", "MAINICON-16.png"},
