@@ -277,6 +277,19 @@ TCarriedFile CarryFile(const std::string& from, const std::string& to, std::stri
     return StoreCarried(std::move(carried), to, std::move(read.Bytes));
 }
 
+// Whether two files hold the same bytes: a carried file found again after a
+// carry-over that stopped before the settings file.
+bool SameBytes(const std::string& first, const std::string& second)
+{
+    const auto a = ToHostPath(first);
+    const auto b = ToHostPath(second);
+    if (!a || !b)
+        return false;
+    const TFileBytes x = ReadFileBytes(*a);
+    const TFileBytes y = ReadFileBytes(*b);
+    return x.Status == TReadStatus::Read && y.Status == TReadStatus::Read && x.Bytes == y.Bytes;
+}
+
 }  // namespace
 
 TCarryOver CarryOverProgramFiles(const std::filesystem::path& programFolder, const TDataFolder& data)
@@ -290,8 +303,7 @@ TCarryOver CarryOverProgramFiles(const std::filesystem::path& programFolder, con
     const std::string settingsName(SettingsFileName);
     if (IsExistingFile(data.Path + settingsName) || !IsExistingFile(*program + settingsName))
         return result;
-    const auto settingsHost = ToHostPath(*program + settingsName);
-    const TFileBytes settings = ReadFileBytes(*settingsHost);
+    const TFileBytes settings = ReadFileBytes(*ToHostPath(*program + settingsName));  // it exists, so it converts
     if (settings.Status != TReadStatus::Read) {
         result.Files.push_back({settingsName, TCarryOutcome::Failed,
                                 settings.Status == TReadStatus::TooLarge ? TStoreFault::FileTooLarge
@@ -320,8 +332,11 @@ TCarryOver CarryOverProgramFiles(const std::filesystem::path& programFolder, con
         if (seen)
             continue;
         result.Files.push_back(CarryFile(*program, data.Path, std::string(name)));
+        const TCarryOutcome outcome = result.Files.back().Outcome;
         if (name == named)
-            fileMoved = result.Files.back().Outcome == TCarryOutcome::Copied;
+            fileMoved = outcome == TCarryOutcome::Copied ||
+                        (outcome == TCarryOutcome::AlreadyThere &&
+                         SameBytes(*program + named, data.Path + named));
     }
 
     std::string settingsCopy = settings.Bytes;
