@@ -122,8 +122,9 @@ QRect TGridLayout::FieldAt(std::size_t row, std::size_t number, int digits) cons
             narrow ? NarrowWidth : WideWidth, FieldHeight};
 }
 
-TPrizeGrid::TPrizeGrid(QObject& keyFilter, QWidget* parent)
-    : QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), parent), KeyFilter(keyFilter)
+TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, QWidget* parent)
+    : QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), parent), KeyFilter(keyFilter),
+      RefusalSound(std::move(refusalSound))
 {
     setObjectName(QStringLiteral("Grp"));
     // What a new field shows: white with black text, as smUnchecked.
@@ -206,6 +207,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
             contents[r][k].Into(*field);
             MarkNewFieldUnchecked(*field);
             field->installEventFilter(&KeyFilter);
+            field->SetRefusalSound(RefusalSound);
             // Editing a winning number clears its own mark, and only its own.
             connect(field, &QLineEdit::textChanged, this, [field] { SetFieldMark(*field, smUnchecked); });
             if (isVisible())

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,9 +40,9 @@ struct TGridLayout {
 
 class TPrizeGrid final : public QGroupBox {
 public:
-    // Every field gets `keyFilter` as its event filter: the window's key
-    // filter and its Enter.
-    TPrizeGrid(QObject& keyFilter, QWidget* parent);
+    // Every field gets `keyFilter` as its event filter (the window's key
+    // filter and its Enter) and `refusalSound` for a paste it does not take whole.
+    TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, QWidget* parent);
 
     // Labels and fields for the table, its numbers in them, all white.
     void SetTable(const TPrizeTable& table);
@@ -90,6 +91,7 @@ private:
     int LabelRoom();
 
     QObject& KeyFilter;
+    std::function<void()> RefusalSound;
     std::vector<TRow> Rows;
     std::vector<TDigitEdit*> AllFields;
 };

@@ -5,6 +5,7 @@
 #include "Cp932Text.h"
 #include "Desktop.h"
 #include "DigitEdit.h"
+#include "EntryKeys.h"
 #include "LayoutFonts.h"
 #include "HostPath.h"
 #include "LabelFit.h"
@@ -270,6 +271,7 @@ void TForm1::BuildWindow()
     }
     setTabOrder(previous, BtnOk);
     ChainTabOrder();
+    new TEntryKeys(*Edit, {BtnN0, BtnN1, BtnN2, BtnN3, BtnN4, BtnN5, BtnN6, BtnN7, BtnN8, BtnN9, BtnOk}, this);
 }
 
 void TForm1::ChainTabOrder()
@@ -291,6 +293,7 @@ void TForm1::BuildEntry(QWidget& client)
     Edit->setFont(DigitFieldFont(16, true));
     Edit->setAccessibleName(QStringLiteral("番号 下１桁～６桁"));
     Edit->installEventFilter(this);
+    Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
     connect(Edit, &QLineEdit::textChanged, this, [this] { EditChange(); });
 }
 
@@ -319,7 +322,7 @@ void TForm1::BuildKeypad(QWidget& client)
 
 void TForm1::BuildSlots(QWidget& client)
 {
-    Grp = new TPrizeGrid(*this, &client);
+    Grp = new TPrizeGrid(*this, [this] { DesktopRef.Beep(TSound::Refused); }, &client);
     Grp->move(GrpLeft, GrpTop);
     // Its rows come with the table of the start-up (see the constructor).
 }
