@@ -286,6 +286,7 @@ void TForm1::ChainTabOrder()
 void TForm1::BuildEntry(QWidget& client)
 {
     BuildLabels(*this, EntryLabels, client);
+    DigitCaption.emplace(std::vector<QLabel*>{Lab1, Lab2, Lab3});
 
     Edit = new TDigitEdit(6, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
@@ -616,8 +617,10 @@ void TForm1::EditChange()
     // The result read on the entry is that of the number it holds, or none.
     Edit->setAccessibleDescription(QString());
     const std::size_t length = Cp932Length(Edit->text());
-    if (const auto caption = DigitCountCaption(length))
+    if (const auto caption = DigitCountCaption(length)) {
         SetCaption(*Lab2, FromCp932(*caption));
+        DigitCaption->Update();
+    }
     // Only the first field (Edit1_1) is asked: a check colours them all, so
     // it stands for them.
     if (!SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked)

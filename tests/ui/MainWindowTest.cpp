@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,7 @@ private slots:
     void TypingKeepsToTheLimitAndTakesFullWidthDigits();
     void TextsFromFilesKeepTheirBytes();
     void KeysOnTheButtonsGoToTheEntry();
+    void DigitCountCaptionReadsAsOneText();
     void TabOutLeavesASelectionInTheEntryOnly_data();
     void TabOutLeavesASelectionInTheEntryOnly();
 
@@ -962,6 +964,33 @@ void TMainWindowTest::KeysOnTheButtonsGoToTheEntry()
     QCOMPARE(form->Edit->selectedText(), QStringLiteral("4557"));
     QTest::keyClick(form->Edit, Qt::Key_9);
     QCOMPARE(form->Edit->text(), QStringLiteral("9"));
+}
+
+void TMainWindowTest::DigitCountCaptionReadsAsOneText()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form->centralWidget());
+    QVERIFY(client);
+    // What a screen reader finds of the three labels: one text, the others hidden.
+    const auto readTexts = [&] {
+        QStringList texts;
+        for (int i = 0; i < client->childCount(); ++i) {
+            QAccessibleInterface* child = client->child(i);
+            if (child->role() == QAccessible::StaticText && !child->state().invisible)
+                texts << child->text(QAccessible::Name);
+        }
+        return texts;
+    };
+    form->Edit->setFocus();
+    QTest::keyClicks(form->Edit, "834131");
+    QVERIFY(readTexts().contains(QStringLiteral("下１桁～６桁:（６桁）")));
+    QVERIFY2(!readTexts().contains(QStringLiteral("桁）")), qPrintable(readTexts().join(u'|')));
+    QCOMPARE(form->Lab2->text(), QStringLiteral("（\u3000 ６"));  // the screen keeps its alignment
+    QTest::keyClick(form->Edit, Qt::Key_Backspace);
+    QVERIFY(readTexts().contains(QStringLiteral("下１桁～６桁:（下５桁）")));
+    QCOMPARE(form->Edit->accessibleName(), QStringLiteral("番号 下１桁～６桁"));
 }
 
 QTEST_MAIN(TMainWindowTest)
