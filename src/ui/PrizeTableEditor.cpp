@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -102,7 +103,16 @@ TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table
     connect(Rows, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(Rows, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { CellChanged(*item); });
     ShowLines(0);
-    FitToLines();
+}
+
+void TPrizeTableEditor::showEvent(QShowEvent* event)
+{
+    // Measured once the window has its style and face, before it is mapped.
+    if (!Fitted) {
+        Fitted = true;
+        FitToLines();
+    }
+    QDialog::showEvent(event);
 }
 
 void TPrizeTableEditor::ShowLines(std::size_t current)
@@ -118,6 +128,7 @@ void TPrizeTableEditor::ShowLines(std::size_t current)
         }
     if (!lines.empty())
         Rows->selectRow(static_cast<int>(std::min(current, lines.size() - 1)));
+    Rows->resizeRowsToContents();
     UpdateButtons();
 }
 
@@ -138,13 +149,20 @@ void TPrizeTableEditor::FitToLines()
     const int widest = room.width() / 2;
     for (int column = 0; column < Rows->columnCount(); ++column)
         Rows->setColumnWidth(column, std::min(Rows->columnWidth(column), widest));
+    // A name may be typed as long as the limit allows without being cut on the screen.
+    const int longestName = Rows->fontMetrics().horizontalAdvance(QString(MaxPrizeNameBytes / 2, u'賞'))
+                            + 2 * Rows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Rows) + 2;
+    Rows->setColumnWidth(colName, std::max(Rows->columnWidth(colName), std::min(longestName, widest)));
     Rows->resizeRowsToContents();
+    // Lines added later are as high as these.
+    const int lineHeight = Rows->rowCount() > 0 ? Rows->rowHeight(0) : Rows->verticalHeader()->defaultSectionSize();
+    Rows->verticalHeader()->setDefaultSectionSize(lineHeight);
     const int frame = 2 * Rows->frameWidth();
-    int width = frame + Rows->verticalHeader()->sizeHint().width() + Rows->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < Rows->columnCount(); ++column)
-        width += Rows->columnWidth(column);
+    // The room of a vertical scroll bar too, which the stretched last column
+    // takes when there is none: stretched, it is a pixel wider than its room.
+    const int width = frame + Rows->verticalHeader()->sizeHint().width() + Rows->horizontalHeader()->length()
+                      + Rows->verticalScrollBar()->sizeHint().width() + 1;
     // Room for every line the table may get, so that adding one needs no scrolling.
-    const int lineHeight = Rows->verticalHeader()->defaultSectionSize();
     int height = frame + Rows->horizontalHeader()->sizeHint().height() + lineHeight * static_cast<int>(MaxPrizeRows);
     for (int line = 0; line < Rows->rowCount(); ++line)
         height += std::max(0, Rows->rowHeight(line) - lineHeight);

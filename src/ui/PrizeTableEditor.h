@@ -46,6 +46,9 @@ public:
     // Refuses bad values with a message and stays open.
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowLines(std::size_t current);
     void CellChanged(QTableWidgetItem& item);
@@ -56,4 +59,5 @@ private:
     TDesktop& DesktopRef;
     TPrizeTableEditorModel Model;
     TEditedTable Result;
+    bool Fitted = false;  // sized to its lines at the first showing
 };
