@@ -51,28 +51,23 @@ TEditorFault NotInRange(std::size_t line, TEditorColumn column)
                 Utf8ToCp932Lossy("の数にしてください。")};
 }
 
-// Blanks around a number are no part of it, as a user types it.
+// Blanks around a number are no part of it, as a user types it. A
+// full-width space at the end is taken for one even as the trail of another
+// character: what is left is no number then either, since no trail byte is a digit.
 std::string_view Trimmed(std::string_view text)
 {
-    constexpr std::string_view Blanks = " \t\r\n\v\f";
-    constexpr std::string_view WideBlank = "\x81\x40";  // the full-width space
+    constexpr std::array<std::string_view, 7> Blanks{" ", "\t", "\r", "\n", "\v", "\f", "\x81\x40"};
     for (bool cut = true; cut;) {
         cut = false;
-        if (!text.empty() && Blanks.find(text.front()) != std::string_view::npos) {
-            text.remove_prefix(1);
-            cut = true;
-        } else if (text.starts_with(WideBlank)) {
-            text.remove_prefix(WideBlank.size());
-            cut = true;
-        }
-        if (!text.empty() && Blanks.find(text.back()) != std::string_view::npos) {
-            text.remove_suffix(1);
-            cut = true;
-        } else if (text.ends_with(WideBlank)) {
-            // Taken for a blank even as the trail of another character: what
-            // is left is no number then either, since no trail byte is a digit.
-            text.remove_suffix(WideBlank.size());
-            cut = true;
+        for (const std::string_view blank : Blanks) {
+            if (text.starts_with(blank)) {
+                text.remove_prefix(blank.size());
+                cut = true;
+            }
+            if (text.ends_with(blank)) {
+                text.remove_suffix(blank.size());
+                cut = true;
+            }
         }
     }
     return text;

@@ -288,7 +288,7 @@ void TForm1::BuildEntry(QWidget& client)
     BuildLabels(*this, EntryLabels, client);
     DigitCaption.emplace(std::vector<QLabel*>{Lab1, Lab2, Lab3});
 
-    Edit = new TDigitEdit(6, TDigitEdit::TFocusOut::KeepSelection, &client);
+    Edit = new TDigitEdit(EntryMaxBytes, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(8, 28, 117, 24);
     Edit->setFont(DigitFieldFont(16, true));
