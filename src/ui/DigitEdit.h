@@ -16,7 +16,8 @@ class QKeyEvent;
 // key press (a signed byte of CP932, as the key filter wants it), or none for
 // keys that deliver no character there: arrows, Home, End, Delete (X11 gives
 // it the text "\x7f"), function keys, Tab (it moves the focus). Ctrl+letter
-// is the letter's control code whatever text the platform attaches.
+// is the letter's control code whatever text the platform attaches. A
+// full-width digit is its ASCII digit: the field takes it as one.
 std::optional<char> TypedCharacter(const QKeyEvent& event);
 
 // What typing and pasting may put into a digit field: ASCII digits, a
