@@ -57,3 +57,25 @@ std::optional<std::string> ShortNumberNote(std::string_view number, int digits)
         return std::nullopt;
     return Utf8ToCp932Lossy("桁が足りません");
 }
+
+std::string GridTitle()
+{
+    return Utf8ToCp932Lossy("当せん番号 （Ａ組Ｂ組共通）");
+}
+
+std::string PrizeLabelText(const TPrizeRow& row)
+{
+    const std::string caption = RowCaption(row);
+    return row.Note.empty() ? caption : caption + Utf8ToCp932Lossy("※");
+}
+
+std::string PrizeFieldName(const TPrizeRow& row, std::size_t number)
+{
+    return row.Numbers.size() > 1 ? row.Name + ' ' + std::to_string(number + 1) : row.Name;
+}
+
+std::string CheckedFieldDescription(TSlotMark mark, const std::optional<std::string>& note)
+{
+    const std::string word(MarkWord(mark));
+    return note ? word + ' ' + *note : word;
+}

@@ -39,7 +39,17 @@ struct TGridLayout {
     TGridRect FieldAt(std::size_t row, std::size_t number, int digits) const;
 };
 
+// The group box's title, CP932.
+std::string GridTitle();
+// A row's label: its caption (RowCaption), with "※" when it has a note.
+std::string PrizeLabelText(const TPrizeRow& row);
+// A field's accessible name: the prize and, where the row has several
+// numbers, which one (from 0): "１等 1", "２等".
+std::string PrizeFieldName(const TPrizeRow& row, std::size_t number);
+
 // After a check: "桁が足りません" (CP932) for a number that has fewer
 // characters than its row's digits, so it can never be hit; none for one
 // that is long enough, or empty (an unused field).
 std::optional<std::string> ShortNumberNote(std::string_view number, int digits);
+// A field's accessible description after a check: its mark's word, and the note when there is one.
+std::string CheckedFieldDescription(TSlotMark mark, const std::optional<std::string>& note);

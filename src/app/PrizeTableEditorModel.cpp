@@ -211,6 +211,20 @@ std::string EditorColumnTitle(TEditorColumn column)
     return title;
 }
 
+std::string EditorButtonCaption(TEditorButton button)
+{
+    std::string_view caption;
+    switch (button) {
+    case TEditorButton::Add: caption = "追加(&A)"; break;
+    case TEditorButton::Remove: caption = "削除(&D)"; break;
+    case TEditorButton::Up: caption = "上へ(&U)"; break;
+    case TEditorButton::Down: caption = "下へ(&W)"; break;
+    case TEditorButton::Ok: caption = "OK"; break;
+    case TEditorButton::Cancel: caption = "キャンセル"; break;
+    }
+    return Utf8ToCp932Lossy(caption);
+}
+
 std::string EditorCellName(std::size_t line, TEditorColumn column)
 {
     return Utf8ToCp932Lossy(ColumnTexts[column].What) + ' ' + std::to_string(line + 1);

@@ -70,5 +70,7 @@ private:
 std::string EditorCaption();                        // 等級の編集
 std::string EditorListName();                       // 等級の一覧: the table's accessible name
 std::string EditorColumnTitle(TEditorColumn column);  // "桁数 (1～6)"
+enum class TEditorButton { Add, Remove, Up, Down, Ok, Cancel };
+std::string EditorButtonCaption(TEditorButton button);  // with its "&" accelerator
 // "<column> <line from 1>": a cell's accessible name.
 std::string EditorCellName(std::size_t line, TEditorColumn column);

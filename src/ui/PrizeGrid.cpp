@@ -23,13 +23,6 @@ QString MarkDescription(TSlotMark mark)
     return FromCp932(MarkWord(mark));
 }
 
-// "１等 1", "２等", ...: the prize and, where it has several numbers, which one.
-QString FieldAccessibleName(const TPrizeRow& row, std::size_t number)
-{
-    const QString name = FromCp932(row.Name);
-    return row.Numbers.size() > 1 ? name + u' ' + QString::number(number + 1) : name;
-}
-
 QRect ToQRect(const TGridRect& rect)
 {
     return {rect.Left, rect.Top, rect.Width, rect.Height};
@@ -39,8 +32,7 @@ QRect ToQRect(const TGridRect& rect)
 // reader after the mark and shown as its tooltip; none clears it.
 void ShowCheckNote(QLineEdit& field, const std::optional<std::string>& note)
 {
-    const QString mark = MarkDescription(FieldMark(field));
-    field.setAccessibleDescription(note ? mark + u' ' + FromCp932(*note) : mark);
+    field.setAccessibleDescription(FromCp932(CheckedFieldDescription(FieldMark(field), note)));
     field.setToolTip(note ? FromCp932(*note) : QString());
 }
 
@@ -56,8 +48,7 @@ QString PlainToolTip(const QString& text)
 
 QString LabelCaption(const TPrizeRow& row)
 {
-    const QString caption = FromCp932(RowCaption(row));
-    return row.Note.empty() ? caption : caption + u'※';
+    return FromCp932(PrizeLabelText(row));
 }
 
 } // namespace
@@ -108,7 +99,7 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark)
 }
 
 TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, QWidget* parent)
-    : QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), parent), KeyFilter(keyFilter),
+    : QGroupBox(FromCp932(GridTitle()), parent), KeyFilter(keyFilter),
       RefusalSound(std::move(refusalSound))
 {
     setObjectName(QStringLiteral("Grp"));
@@ -190,7 +181,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
                                          TDigitEdit::TFocusOut::DropSelection, this);
             field->setObjectName(QStringLiteral("Edit%1_%2").arg(r + 1).arg(k + 1));
             field->setFont(DigitFieldFont(15));
-            field->setAccessibleName(FieldAccessibleName(shape[r], k));
+            field->setAccessibleName(FromCp932(PrizeFieldName(shape[r], k)));
             contents[r][k].Into(*field);
             MarkNewFieldUnchecked(*field);
             field->installEventFilter(&KeyFilter);

@@ -67,16 +67,16 @@ TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table
     Rows->setSelectionMode(QAbstractItemView::SingleSelection);
     Rows->horizontalHeader()->setStretchLastSection(true);
 
-    const auto button = [this](QPushButton*& member, const char* name, const char* caption) {
-        member = new QPushButton(QString::fromUtf8(caption), this);
+    const auto button = [this](QPushButton*& member, const char* name, TEditorButton which) {
+        member = new QPushButton(FromCp932(EditorButtonCaption(which)), this);
         member->setObjectName(QString::fromLatin1(name));
     };
-    button(BtnAdd, "BtnAdd", "追加(&A)");
-    button(BtnRemove, "BtnRemove", "削除(&D)");
-    button(BtnUp, "BtnUp", "上へ(&U)");
-    button(BtnDown, "BtnDown", "下へ(&W)");
-    button(BtnOk, "BtnOk", "OK");
-    button(BtnCancel, "BtnCancel", "キャンセル");
+    button(BtnAdd, "BtnAdd", TEditorButton::Add);
+    button(BtnRemove, "BtnRemove", TEditorButton::Remove);
+    button(BtnUp, "BtnUp", TEditorButton::Up);
+    button(BtnDown, "BtnDown", TEditorButton::Down);
+    button(BtnOk, "BtnOk", TEditorButton::Ok);
+    button(BtnCancel, "BtnCancel", TEditorButton::Cancel);
     BtnOk->setDefault(true);
 
     auto* side = new QVBoxLayout;

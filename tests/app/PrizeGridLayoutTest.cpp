@@ -80,3 +80,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortNumberTest,
                                            TShortCase{"", 4, false}, TShortCase{"7", 1, false}));
 
 }  // namespace
+
+namespace {
+
+TEST(GridTexts, LabelsNamesAndDescriptions)
+{
+    const auto utf8 = [](const std::string& cp932) { return Cp932ToUtf8Lossy(cp932); };
+    const TPrizeRow special{Utf8ToCp932Lossy("特別賞"), 5, {"", "", ""}, Utf8ToCp932Lossy("寄附金付のみ")};
+    const TPrizeRow second{Utf8ToCp932Lossy("２等"), 4, {""}, {}};
+    EXPECT_EQ(utf8(PrizeLabelText(special)), "特別賞(下５桁):※");
+    EXPECT_EQ(utf8(PrizeLabelText(second)), "２等(下４桁):");
+    EXPECT_EQ(utf8(PrizeFieldName(special, 2)), "特別賞 3");
+    EXPECT_EQ(utf8(PrizeFieldName(second, 0)), "２等");
+    EXPECT_EQ(utf8(CheckedFieldDescription(smMiss, ShortNumberNote("50", 4))), "はずれ 桁が足りません");
+    EXPECT_EQ(utf8(CheckedFieldDescription(smHit, std::nullopt)), "当せん");
+    EXPECT_EQ(utf8(GridTitle()), "当せん番号 （Ａ組Ｂ組共通）");
+}
+
+}  // namespace

@@ -210,3 +210,14 @@ TEST(PrizeTableEditorModel, WindowTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrizeTableEditorModel, ButtonCaptions)
+{
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorButtonCaption(TEditorButton::Add)), "追加(&A)");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorButtonCaption(TEditorButton::Down)), "下へ(&W)");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorButtonCaption(TEditorButton::Cancel)), "キャンセル");
+}
+
+}  // namespace
