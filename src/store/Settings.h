@@ -29,10 +29,6 @@ bool WriteAutoSetting(int n);
 // The set written when the 2004 file is created.
 const TWinningNumbers& Default2004Numbers();
 
-// The whole-number conversion of "Auto": an optional sign and decimal digits,
-// or "$"/"0x" and hexadecimal digits, within 32 bits. None: not a number.
-std::optional<int> ParseWholeNumber(std::string_view text);
-
 // A count outside 0..6 becomes 1.
 int ClampAutoCheckDigits(int value);
 

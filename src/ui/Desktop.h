@@ -15,7 +15,9 @@ class QFileDialog;
 class QWidget;
 struct ca_context;
 
-enum class TSound { Match, NoMatch };
+// Refused: a field did not take all of a paste; it sounds as NoMatch does,
+// the plain beep of a Windows edit field.
+enum class TSound { Match, NoMatch, Refused };
 
 class TDesktop {
 public:

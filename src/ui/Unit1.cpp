@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "HelpTexts.h"
 #include "DigitEdit.h"
+#include "EntryKeys.h"
 #include "LayoutFonts.h"
 #include "HostPath.h"
 #include "LabelFit.h"
@@ -271,6 +272,7 @@ void TForm1::BuildWindow()
     }
     setTabOrder(previous, BtnOk);
     ChainTabOrder();
+    new TEntryKeys(*Edit, {BtnN0, BtnN1, BtnN2, BtnN3, BtnN4, BtnN5, BtnN6, BtnN7, BtnN8, BtnN9, BtnOk}, this);
 }
 
 void TForm1::ChainTabOrder()
@@ -285,13 +287,15 @@ void TForm1::ChainTabOrder()
 void TForm1::BuildEntry(QWidget& client)
 {
     BuildLabels(*this, EntryLabels, client);
+    DigitCaption.emplace(std::vector<QLabel*>{Lab1, Lab2, Lab3});
 
-    Edit = new TDigitEdit(6, TDigitEdit::TFocusOut::KeepSelection, &client);
+    Edit = new TDigitEdit(EntryMaxBytes, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(8, 28, 117, 24);
     Edit->setFont(DigitFieldFont(16, true));
     Edit->setAccessibleName(QStringLiteral("番号 下１桁～６桁"));
     Edit->installEventFilter(this);
+    Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
     connect(Edit, &QLineEdit::textChanged, this, [this] { EditChange(); });
 }
 
@@ -320,7 +324,7 @@ void TForm1::BuildKeypad(QWidget& client)
 
 void TForm1::BuildSlots(QWidget& client)
 {
-    Grp = new TPrizeGrid(*this, &client);
+    Grp = new TPrizeGrid(*this, [this] { DesktopRef.Beep(TSound::Refused); }, &client);
     Grp->move(GrpLeft, GrpTop);
     // Its rows come with the table of the start-up (see the constructor).
 }
@@ -623,8 +627,10 @@ void TForm1::EditChange()
     // The result read on the entry is that of the number it holds, or none.
     Edit->setAccessibleDescription(QString());
     const std::size_t length = Cp932Length(Edit->text());
-    if (const auto caption = DigitCountCaption(length))
+    if (const auto caption = DigitCountCaption(length)) {
         SetCaption(*Lab2, FromCp932(*caption));
+        DigitCaption->Update();
+    }
     // Only the first field (Edit1_1) is asked: a check colours them all, so
     // it stands for them.
     if (!SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked)

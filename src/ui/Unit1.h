@@ -4,6 +4,7 @@
 
 #include "CheckRecord.h"
 #include "DigitEdit.h"
+#include "MergedCaption.h"
 #include "PrizeGrid.h"
 #include "PrizeSlots.h"
 #include "PrizeTable.h"
@@ -224,4 +225,5 @@ private:
     // can mend them by hand. Cleared by a new set, the editor and Open.
     bool KeepInvalidPrizeSections = false;
     TWorkAreaCentring* Centring = nullptr;
+    std::optional<TMergedCaption> DigitCaption;  // Lab1 to Lab3, read as one
 };

@@ -256,16 +256,6 @@ INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, AutoConversionErrorTest,
                          ::testing::Values("abc", "", "3x", "2147483648", "-2147483649", "$",
                                            "0x", "$1G", "--1", "+", "1 2", "\x82\x52"));
 
-TEST(WholeNumberTest, HexadecimalCoversThe32BitPattern)
-{
-    EXPECT_EQ(ParseWholeNumber("$7FFFFFFF"), 2147483647);
-    EXPECT_EQ(ParseWholeNumber("$FFFFFFFF"), -1);
-    EXPECT_EQ(ParseWholeNumber("0Xff"), 255);
-    EXPECT_EQ(ParseWholeNumber("$100000000"), std::nullopt);
-    EXPECT_EQ(ParseWholeNumber("007"), 7);
-    EXPECT_EQ(ParseWholeNumber("2147483647"), 2147483647);
-}
-
 TEST_F(StartupTest, SettingWritesGoToTheSettingsFile)
 {
     LoadStartupFiles(Exe);
