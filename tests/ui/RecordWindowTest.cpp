@@ -35,7 +35,7 @@ struct TRecordFixture {
     std::vector<std::string> Checked;  // what the window asked to check, in order
     QWidget Main;
     TRecordWindow Window{Desktop, Record,
-                         [this](const std::vector<std::string>& numbers) {
+                         [this](std::span<const std::string> numbers, bool) {
                              for (const std::string& number : numbers) {
                                  Checked.push_back(number);
                                  Record.Check(number, Table, CurrentRecordTime());
