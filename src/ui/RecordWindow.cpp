@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -326,10 +327,16 @@ void TRecordWindow::PlaceBeside(const QWidget& window)
 
 void TRecordWindow::FollowResized(QWidget& window)
 {
-    if (isVisible())
-        PlaceBeside(window);
-    else
+    if (!isVisible()) {
         Placed = false;
+        return;
+    }
+    // After the move that may follow the growth (a grown main window centres
+    // itself again); `window` owns this one, so it is still there.
+    QTimer::singleShot(0, this, [this, &window] {
+        if (isVisible())
+            PlaceBeside(window);
+    });
 }
 
 void TRecordWindow::ShowBeside(QWidget& window)
