@@ -3,7 +3,6 @@
 #include "Cp932Path.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -52,23 +51,38 @@ std::string JoinedPrizes(const TRecordedCheck& check)
     return text;
 }
 
-std::string TwoDigits(int value)
+// `digits` decimal digits of `value`, with leading zeros. By hand: a record
+// of millions of lines formats millions of times.
+void AppendDigits(std::string& text, int value, int digits)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    char buffer[8];
+    for (int i = digits - 1; i >= 0; --i) {
+        buffer[i] = static_cast<char>('0' + (value % 10 + 10) % 10);
+        value /= 10;
+    }
+    text.append(buffer, static_cast<std::size_t>(digits));
 }
 
 std::string ClockText(const TRecordTime& time)
 {
-    return TwoDigits(time.Hour) + ':' + TwoDigits(time.Minute) + ':' + TwoDigits(time.Second);
+    std::string text;
+    AppendDigits(text, time.Hour, 2);
+    text += ':';
+    AppendDigits(text, time.Minute, 2);
+    text += ':';
+    AppendDigits(text, time.Second, 2);
+    return text;
 }
 
 std::string DateTimeText(const TRecordTime& time)
 {
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d ", time.Year, time.Month, time.Day);
-    return date + ClockText(time);
+    std::string text;
+    AppendDigits(text, time.Year, 4);
+    text += '-';
+    AppendDigits(text, time.Month, 2);
+    text += '-';
+    AppendDigits(text, time.Day, 2);
+    return text + ' ' + ClockText(time);
 }
 
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a

@@ -103,7 +103,6 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
     lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
     if (!book)
         return false;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     lxw_format* text = workbook_add_format(book);
     format_set_num_format(text, "@");
     lxw_format* time = workbook_add_format(book);
@@ -111,7 +110,6 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
     lxw_format* header = workbook_add_format(book);
     format_set_bold(header);
 
-    // The widths first: libxlsxwriter takes them before the rows.
     const std::vector<std::string> headings = {Cp932ToUtf8Lossy("\x94\xD4\x8D\x86"),   // 番号
                                                Cp932ToUtf8Lossy("\x8C\x8B\x89\xCA"),   // 結果
                                                Cp932ToUtf8Lossy("\x8E\x9E\x8D\x8F")};  // 時刻
@@ -120,30 +118,49 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
         entryWidth = std::max(entryWidth, ColumnWidth(check.Entry));
         resultWidth = std::max(resultWidth, ColumnWidth(ResultText(check)));
     }
-    worksheet_set_column(sheet, 0, 0, entryWidth + 2, text);
-    worksheet_set_column(sheet, 1, 1, resultWidth + 2, nullptr);
-    worksheet_set_column(sheet, 2, 2, 21, time);
-
+    // A sheet holds at most LXW_ROW_MAX rows: a longer record goes on in the
+    // next sheet, under the same header. The widths come before the rows.
+    lxw_worksheet* sheet = nullptr;
     bool written = true;
-    for (lxw_col_t column = 0; column < 3; ++column)
-        written = written && worksheet_write_string(sheet, 0, column, headings[column].c_str(), header) == LXW_NO_ERROR;
+    const auto newSheet = [&] {
+        sheet = workbook_add_worksheet(book, nullptr);
+        if (!sheet) {
+            written = false;
+            return;
+        }
+        worksheet_set_column(sheet, 0, 0, entryWidth + 2, text);
+        worksheet_set_column(sheet, 1, 1, resultWidth + 2, nullptr);
+        worksheet_set_column(sheet, 2, 2, 21, time);
+        for (lxw_col_t column = 0; column < 3; ++column)
+            written = written
+                      && worksheet_write_string(sheet, 0, column, headings[column].c_str(), header) == LXW_NO_ERROR;
+    };
+    newSheet();
     TResultTexts results;
     lxw_row_t row = 1;
+    std::size_t done = 0;
     for (const TRecordedCheck& check : record.Checks()) {
         if (!written)
             break;
-        if (goOn && row % 8192 == 0 && !goOn(row - 1)) {
+        if (goOn && done > 0 && done % 8192 == 0 && !goOn(done)) {
             stopped = true;
             break;
         }
+        if (row == LXW_ROW_MAX) {
+            newSheet();
+            row = 1;
+            if (!written)
+                break;
+        }
         lxw_datetime when{check.Time.Year, static_cast<uint8_t>(check.Time.Month),
-                                static_cast<uint8_t>(check.Time.Day), static_cast<uint8_t>(check.Time.Hour),
-                                static_cast<uint8_t>(check.Time.Minute), static_cast<double>(check.Time.Second)};
+                          static_cast<uint8_t>(check.Time.Day), static_cast<uint8_t>(check.Time.Hour),
+                          static_cast<uint8_t>(check.Time.Minute), static_cast<double>(check.Time.Second)};
         written = worksheet_write_string(sheet, row, 0, Utf8Of(check.Entry).c_str(), text) == LXW_NO_ERROR
                   && worksheet_write_string(sheet, row, 1, results.Of(ResultText(check)).c_str(), nullptr)
                          == LXW_NO_ERROR
                   && worksheet_write_datetime(sheet, row, 2, &when, time) == LXW_NO_ERROR;
         ++row;
+        ++done;
     }
     const bool closed = workbook_close(book) == LXW_NO_ERROR;
     return written && closed && !stopped;

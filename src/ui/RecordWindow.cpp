@@ -379,8 +379,10 @@ void TRecordWindow::BtnPasteClick()
         if (!last && !command.GoOn(done))
             break;
     }
-    if (done < numbers.size())  // stopped: the cards checked so far stay
+    if (done < numbers.size()) {  // stopped: the cards checked so far stay
+        ShowNewChecks();
         LabPaste->setText(counts + u'\n' + FromCp932(PasteCancelledText(done, numbers.size() - done)));
+    }
 }
 
 void TRecordWindow::BtnSaveClick()

@@ -29,8 +29,9 @@ TRecordTime CurrentRecordTime();
 class TRecordWindow final : public QWidget {
 public:
     // Checks the numbers found in pasted text, in order, each as one check
-    // that the record gets; the window is then told through ShowNewChecks.
-    // A long paste comes in parts; `last` is set for the part that ends it.
+    // that the record gets. A long paste comes in parts; `last` is set for
+    // the part that ends it, after which the window is told through
+    // ShowNewChecks (each part's lines would cost a pass over the list).
     using TCheckNumbers = std::function<void(std::span<const std::string> numbers, bool last)>;
 
     // Told when the user has cleared the record.

@@ -675,10 +675,8 @@ void TForm1::CheckPastedNumbers(std::span<const std::string> numbers, bool last)
     const TRecordTime time = CurrentRecordTime();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Record.Check(numbers[i], table, time);
-    if (!last) {
+    if (!last) {  // the record window shows the lines when the paste ends
         Record.Check(numbers.back(), table, time);
-        if (RecordWindow)
-            RecordWindow->ShowNewChecks();
         return;
     }
     // The last one is checked as typed, once: not again by auto-check.

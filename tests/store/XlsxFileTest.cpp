@@ -42,15 +42,8 @@ TCheckRecord SampleRecord()
 #ifndef _WIN32
 // What openpyxl reads of the book's one sheet: per cell "type:value" and the
 // columns' widths, one line each.
-std::string ReadBack(const fs::path& book)
+std::string RunReader(const fs::path& book, const std::string& script)
 {
-    const std::string script =
-        "import sys, openpyxl\n"
-        "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
-        "for row in sheet.iter_rows():\n"
-        "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n"
-        "for column in 'ABC':\n"
-        "    print(column, int(sheet.column_dimensions[column].width))\n";
     const fs::path scriptFile = book.parent_path() / "read.py";
     WriteBytes(scriptFile, script);
     const std::string command = "/usr/bin/python3 '" + scriptFile.string() + "' '" + book.string() + "'";
@@ -62,6 +55,16 @@ std::string ReadBack(const fs::path& book)
     while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
         out.append(buffer, n);
     return pclose(pipe) == 0 ? out : "(reader failed) " + out;
+}
+
+std::string ReadBack(const fs::path& book)
+{
+    return RunReader(book, "import sys, openpyxl\n"
+                           "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                           "for row in sheet.iter_rows():\n"
+                           "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n"
+                           "for column in 'ABC':\n"
+                           "    print(column, int(sheet.column_dimensions[column].width))\n");
 }
 #endif
 
@@ -117,6 +120,30 @@ TCheckRecord LongRecord(int lines)
     for (int i = 0; i < lines; ++i)
         record.Check(std::to_string(i % 1000000), table, Noon);
     return record;
+}
+
+TEST(XlsxFile, ARecordLongerThanASheetGoesOnInTheNext)
+{
+    if (!XlsxWriterAvailable())
+        GTEST_SKIP() << "built without libxlsxwriter";
+#ifndef _WIN32
+    constexpr int SheetRows = 1048576;  // the header and 1,048,575 checks
+    const TCheckRecord record = LongRecord(SheetRows - 1 + 3);
+    TTempFolder folder;
+    const fs::path book = folder.Path() / "record.xlsx";
+    ASSERT_EQ(SaveRecordXlsx(book, record), TStoreFault::None);
+    EXPECT_EQ(RunReader(book, "import sys, openpyxl\n"
+                              "book = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                              "first, second = book.worksheets\n"
+                              "print(first.max_row)\n"
+                              "for row in second.iter_rows(values_only=True):\n"
+                              "    print(row[0], row[1])\n"),
+              std::to_string(SheetRows) + "\n"
+                  "番号 結果\n"
+                  + std::to_string((SheetRows - 1) % 1000000) + " はずれ\n"
+                  + std::to_string(SheetRows % 1000000) + " はずれ\n"
+                  + std::to_string((SheetRows + 1) % 1000000) + " はずれ\n");
+#endif
 }
 
 TEST(RecordExports, AStoppedExportWritesNothingAndKeepsTheOldFile)
