@@ -141,7 +141,6 @@ private slots:
     void PasteNamesTheFirstSkippedPartsAsPlainText();
     void NamesAndNotesFromAFileShowAsPlainText();
     void XlsxIsWrittenThroughItsOwnDialog();
-    void FailingXlsxSaveWarnsAsTheCsvDoes();
     void EnterOnTheClearQuestionKeepsTheRecord();
     void IsAWindowToAccessibility();
     void AStoppedPasteKeepsTheCardsCheckedSoFar();
@@ -248,24 +247,28 @@ void TRecordWindowTest::CsvIsWrittenThroughTheSaveDialog()
 
 void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
 {
-    TRecordFixture f;
-    f.Check("43");
-    QTemporaryDir folder;
-    const QString gone = folder.filePath(QStringLiteral("gone/record.csv"));
-    f.Desktop.FileAnswers.push_back(gone);
+    // The .xlsx save fails as the CSV save does, with the same words.
+    for (const QString name : {QStringLiteral("record.csv"), QStringLiteral("record.xlsx")}) {
+        TRecordFixture f;
+        f.Check("43");
+        QTemporaryDir folder;
+        const QString gone = folder.filePath(QStringLiteral("gone/") + name);
+        f.Desktop.FileAnswers.push_back(gone);
 
-    f.Window.BtnSave->click();
+        (name.endsWith(QStringLiteral(".csv")) ? f.Window.BtnSave : f.Window.BtnSaveXlsx)->click();
 
-    QCOMPARE(f.Desktop.Messages.size(), 1);
-    const TRecordedMessage& warning = f.Desktop.Messages[0];
-    QCOMPARE(warning.Icon, QMessageBox::Warning);
-    QCOMPARE(warning.Owner, &f.Window);
-    QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
-    QCOMPARE(warning.Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
-                                          "保存先のフォルダがありません。")
-                               .arg(gone));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
-    QCOMPARE(f.Record.Checks().size(), std::size_t{1});
+        QCOMPARE(f.Desktop.Messages.size(), 1);
+        const TRecordedMessage& warning = f.Desktop.Messages[0];
+        QCOMPARE(warning.Icon, QMessageBox::Warning);
+        QCOMPARE(warning.Owner, &f.Window);
+        QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
+        QCOMPARE(warning.Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
+                                              "保存先のフォルダがありません。")
+                                   .arg(gone));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(f.Record.Checks().size(), std::size_t{1});
+    }
 }
 
 void TRecordWindowTest::ClearAsksFirst()
@@ -477,24 +480,6 @@ void TRecordWindowTest::XlsxIsWrittenThroughItsOwnDialog()
     QCOMPARE(f.Desktop.FileDialogStartNames.value(1), folder.filePath(QStringLiteral("record.xlsx")));
     f.Window.BtnSave->click();
     QCOMPARE(QFileInfo(f.Desktop.FileDialogStartNames.value(2)).fileName(), QStringLiteral("確認の記録.csv"));
-}
-
-void TRecordWindowTest::FailingXlsxSaveWarnsAsTheCsvDoes()
-{
-    TRecordFixture f;
-    f.Check("43");
-    QTemporaryDir folder;
-    const QString gone = folder.filePath(QStringLiteral("gone/record.xlsx"));
-    f.Desktop.FileAnswers.push_back(gone);
-
-    f.Window.BtnSaveXlsx->click();
-
-    QCOMPARE(f.Desktop.Messages.size(), 1);
-    QCOMPARE(f.Desktop.Messages[0].Icon, QMessageBox::Warning);
-    QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
-                                                        "保存先のフォルダがありません。")
-                                             .arg(gone));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 void TRecordWindowTest::EnterOnTheClearQuestionKeepsTheRecord()
