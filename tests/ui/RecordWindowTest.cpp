@@ -129,6 +129,7 @@ private slots:
     void PasteOfTenMegabytesCountsWhatItSkips();
     void NewChecksFollowLiveAndStayInView();
     void CsvIsWrittenThroughTheSaveDialog();
+    void FailingXlsxSaveWarnsAsTheCsvDoes();
     void FailingCsvSaveWarnsAndWritesNothing();
     void ClearAsksFirst();
     void CtrlCCopiesTheSelectedLinesInListOrder();
@@ -247,28 +248,45 @@ void TRecordWindowTest::CsvIsWrittenThroughTheSaveDialog()
 
 void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
 {
-    // The .xlsx save fails as the CSV save does, with the same words.
-    for (const QString name : {QStringLiteral("record.csv"), QStringLiteral("record.xlsx")}) {
-        TRecordFixture f;
-        f.Check("43");
-        QTemporaryDir folder;
-        const QString gone = folder.filePath(QStringLiteral("gone/") + name);
-        f.Desktop.FileAnswers.push_back(gone);
+    TRecordFixture f;
+    f.Check("43");
+    QTemporaryDir folder;
+    const QString gone = folder.filePath(QStringLiteral("gone/record.csv"));
+    f.Desktop.FileAnswers.push_back(gone);
 
-        (name.endsWith(QStringLiteral(".csv")) ? f.Window.BtnSave : f.Window.BtnSaveXlsx)->click();
+    f.Window.BtnSave->click();
 
-        QCOMPARE(f.Desktop.Messages.size(), 1);
-        const TRecordedMessage& warning = f.Desktop.Messages[0];
-        QCOMPARE(warning.Icon, QMessageBox::Warning);
-        QCOMPARE(warning.Owner, &f.Window);
-        QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
-        QCOMPARE(warning.Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
-                                              "保存先のフォルダがありません。")
-                                   .arg(gone));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-                 QStringList());
-        QCOMPARE(f.Record.Checks().size(), std::size_t{1});
-    }
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    const TRecordedMessage& warning = f.Desktop.Messages[0];
+    QCOMPARE(warning.Icon, QMessageBox::Warning);
+    QCOMPARE(warning.Owner, &f.Window);
+    QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
+    QCOMPARE(warning.Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
+                                          "保存先のフォルダがありません。")
+                               .arg(gone));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+    QCOMPARE(f.Record.Checks().size(), std::size_t{1});
+}
+
+void TRecordWindowTest::FailingXlsxSaveWarnsAsTheCsvDoes()
+{
+    TRecordFixture f;
+    f.Check("43");
+    QTemporaryDir folder;
+    const QString taken = folder.filePath(QStringLiteral("record.xlsx"));
+    QVERIFY(QDir().mkdir(taken));  // a folder of the name
+    f.Desktop.FileAnswers.push_back(taken);
+
+    f.Window.BtnSaveXlsx->click();
+
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    QCOMPARE(f.Desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
+                                                        "その名前のものはファイルではありません（フォルダなど）。")
+                                             .arg(taken));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QStringLiteral("record.xlsx")});
+    QVERIFY(QFileInfo(taken).isDir());
 }
 
 void TRecordWindowTest::ClearAsksFirst()
