@@ -3,6 +3,7 @@
 #include "Cp932Path.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -63,26 +64,31 @@ void AppendDigits(std::string& text, int value, int digits)
     text.append(buffer, static_cast<std::size_t>(digits));
 }
 
-std::string ClockText(const TRecordTime& time)
+struct TDigitField {
+    int Value;
+    int Digits;
+};
+
+// The fields with leading zeros, `separator` between them: "09:05:07".
+std::string DigitFields(std::initializer_list<TDigitField> fields, char separator)
 {
     std::string text;
-    AppendDigits(text, time.Hour, 2);
-    text += ':';
-    AppendDigits(text, time.Minute, 2);
-    text += ':';
-    AppendDigits(text, time.Second, 2);
+    for (const TDigitField& field : fields) {
+        if (!text.empty())
+            text += separator;
+        AppendDigits(text, field.Value, field.Digits);
+    }
     return text;
+}
+
+std::string ClockText(const TRecordTime& time)
+{
+    return DigitFields({{time.Hour, 2}, {time.Minute, 2}, {time.Second, 2}}, ':');
 }
 
 std::string DateTimeText(const TRecordTime& time)
 {
-    std::string text;
-    AppendDigits(text, time.Year, 4);
-    text += '-';
-    AppendDigits(text, time.Month, 2);
-    text += '-';
-    AppendDigits(text, time.Day, 2);
-    return text + ' ' + ClockText(time);
+    return DigitFields({{time.Year, 4}, {time.Month, 2}, {time.Day, 2}}, '-') + ' ' + ClockText(time);
 }
 
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a
