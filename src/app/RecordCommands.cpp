@@ -11,6 +11,27 @@ std::string Cp932(std::string_view utf8)
 
 }  // namespace
 
+std::string RecordWindowTitle()
+{
+    return Cp932("確認の記録");
+}
+
+std::string RecordSummaryName()
+{
+    return Cp932("集計");
+}
+
+std::string RecordCommandCaption(TRecordCommand command)
+{
+    switch (command) {
+    case TRecordCommand::Paste: return Cp932("貼り付けて確認(&P)");
+    case TRecordCommand::SaveCsv: return Cp932("CSV で保存(&S)...");
+    case TRecordCommand::SaveXlsx: return Cp932("Excel 形式で保存(&X)...");
+    case TRecordCommand::Clear: break;
+    }
+    return Cp932("記録を消去(&C)");
+}
+
 std::string PasteCountsText(const TPastedNumbers& pasted)
 {
     return Cp932("読み取り " + std::to_string(pasted.Numbers.size()) + " 件　読み飛ばし "

@@ -10,6 +10,13 @@
 #include <string>
 #include <string_view>
 
+// The window's own words: its title (also its list's accessible name), the
+// summary's accessible name and the buttons' captions.
+std::string RecordWindowTitle();
+std::string RecordSummaryName();
+enum class TRecordCommand { Paste, SaveCsv, SaveXlsx, Clear };
+std::string RecordCommandCaption(TRecordCommand command);
+
 // "読み取り 3 件　読み飛ばし 2 件".
 std::string PasteCountsText(const TPastedNumbers& pasted);
 // The first skipped parts, so that the user sees what was not read:

@@ -37,15 +37,15 @@ namespace {
 struct TButtonRow {
     QPushButton* TRecordWindow::*Member;
     const char* Name;
-    const char* Caption;
+    TRecordCommand Command;
     void (TRecordWindow::*Click)();
 };
 
 constexpr TButtonRow Buttons[] = {
-    {&TRecordWindow::BtnPaste, "BtnPaste", "貼り付けて確認(&P)", &TRecordWindow::BtnPasteClick},
-    {&TRecordWindow::BtnSave, "BtnSave", "CSV で保存(&S)...", &TRecordWindow::BtnSaveClick},
-    {&TRecordWindow::BtnSaveXlsx, "BtnSaveXlsx", "Excel 形式で保存(&X)...", &TRecordWindow::BtnSaveXlsxClick},
-    {&TRecordWindow::BtnClear, "BtnClear", "記録を消去(&C)", &TRecordWindow::BtnClearClick},
+    {&TRecordWindow::BtnPaste, "BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {&TRecordWindow::BtnSave, "BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {&TRecordWindow::BtnSaveXlsx, "BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
+    {&TRecordWindow::BtnClear, "BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
 };
 
 // The buttons' arrangements, widest first: one row, two by two, one column.
@@ -182,17 +182,17 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     static const bool accessibleAsWindow = (QAccessible::installFactory(RecordWindowAccessible), true);
     (void)accessibleAsWindow;
     setObjectName(QStringLiteral("RecordWindow"));
-    setWindowTitle(QStringLiteral("確認の記録"));
+    setWindowTitle(FromCp932(RecordWindowTitle()));
     setAccessibleName(windowTitle());
 
     // The summary grows with every prize won, and names prizes from a file.
     LabSummary = PlainLabel("LabSummary", *this);
-    LabSummary->setAccessibleName(QStringLiteral("集計"));
+    LabSummary->setAccessibleName(FromCp932(RecordSummaryName()));
 
     Lines = new TRecordLines(Record, *this);
     RecordList = new QListView(this);
     RecordList->setObjectName(QStringLiteral("RecordList"));
-    RecordList->setAccessibleName(QStringLiteral("確認の記録"));
+    RecordList->setAccessibleName(windowTitle());
     RecordList->setModel(Lines);
     RecordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RecordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -226,7 +226,7 @@ void TRecordWindow::BuildButtons()
 {
     ButtonGrid = new QGridLayout;
     for (const TButtonRow& button : Buttons) {
-        auto* widget = new QPushButton(QString::fromUtf8(button.Caption), this);
+        auto* widget = new QPushButton(FromCp932(RecordCommandCaption(button.Command)), this);
         widget->setObjectName(QString::fromLatin1(button.Name));
         connect(widget, &QPushButton::clicked, this, [this, click = button.Click] { (this->*click)(); });
         this->*button.Member = widget;

@@ -107,7 +107,9 @@ TEST(RecordCommands, EveryTextHasItsCp932Form)
     for (const std::string& text :
          {XlsxUnavailableText(), RecordProgressText(TRecordTask::Paste), RecordProgressText(TRecordTask::Copy),
           RecordProgressText(TRecordTask::Export), RecordProgressCancel(), ClearRecordQuestion().Text,
-          PasteCancelledText(1, 2)})
+          PasteCancelledText(1, 2), RecordWindowTitle(), RecordSummaryName(),
+          RecordCommandCaption(TRecordCommand::Paste), RecordCommandCaption(TRecordCommand::SaveCsv),
+          RecordCommandCaption(TRecordCommand::SaveXlsx), RecordCommandCaption(TRecordCommand::Clear)})
         EXPECT_EQ(text.find('?'), std::string::npos) << Cp932ToUtf8Lossy(text);
 }
 
