@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -91,24 +92,29 @@ public:
         Dialog.setWindowModality(Qt::ApplicationModal);
         Dialog.setAutoReset(false);
         Dialog.setAutoClose(false);
+        // Shown here after the second, not by the dialog's own guess of the
+        // time left, which may show it for a command about to end.
+        Dialog.setMinimumDuration(INT_MAX);
         Dialog.setRange(0, static_cast<int>(std::min<std::size_t>(lines, INT_MAX)));
-        Dialog.setMinimumDuration(1000);
-        Dialog.setValue(0);
+        Clock.start();
     }
 
     // False once the user stopped it.
     bool GoOn(std::size_t done)
     {
+        if (!Dialog.isVisible() && Clock.elapsed() >= 1000)
+            Dialog.show();
         Dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
-        // Shown, the dialog's own step has let every event through; before,
-        // only what is not input, so that a click cannot come in unasked.
-        if (!Dialog.isVisible())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Before it shows, only what is not input, so that a click cannot come
+        // in unasked; shown, it is modal and takes the input itself.
+        QCoreApplication::processEvents(Dialog.isVisible() ? QEventLoop::AllEvents
+                                                           : QEventLoop::ExcludeUserInputEvents);
         return !Dialog.wasCanceled();
     }
 
 private:
     QProgressDialog Dialog;
+    QElapsedTimer Clock;
 };
 
 } // namespace
