@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QUrl>
 
 #include <exception>
@@ -682,7 +683,7 @@ void TForm1::RecordCheck(std::string_view entry, const TPrizeTable& table, const
         RecordWindow->ShowNewChecks();
 }
 
-void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
+void TForm1::CheckPastedNumbers(std::span<const std::string> numbers, bool last)
 {
     if (numbers.empty())
         return;
@@ -690,6 +691,10 @@ void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
     const TRecordTime time = CurrentRecordTime();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Record.Check(numbers[i], table, time);
+    if (!last) {  // the record window shows the lines when the paste ends
+        Record.Check(numbers.back(), table, time);
+        return;
+    }
     // The last one is checked as typed, once: not again by auto-check.
     const int autoCheckDigits = std::exchange(AutoCheckDigits, 0);
     Edit->setText(FromCp932(numbers.back()));
@@ -818,11 +823,20 @@ void TForm1::mmmEditClick()
     GridChanged();
 }
 
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // A table that grows the window must not grow it over the record.
+    if (RecordWindow)
+        RecordWindow->FollowResized(*this);
+}
+
 void TForm1::mmmRecordClick()
 {
     if (!RecordWindow)
         RecordWindow = new TRecordWindow(
-            DesktopRef, Record, [this](const std::vector<std::string>& numbers) { CheckPastedNumbers(numbers); },
+            DesktopRef, Record,
+            [this](std::span<const std::string> numbers, bool last) { CheckPastedNumbers(numbers, last); },
             [this] { Edit->setAccessibleDescription(QString()); }, this);
     RecordWindow->ShowBeside(*this);
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -182,12 +183,14 @@ public:
     // After the grid took another table or shape: every field white, the
     // window fitted to the grid, the tab order row by row.
     void GridChanged();
-    // Pasted numbers: each checked and recorded in order, the last as if typed.
-    void CheckPastedNumbers(const std::vector<std::string>& numbers);
+    // Pasted numbers: each checked and recorded in order; the last of the
+    // paste (in the part marked `last`) as if typed.
+    void CheckPastedNumbers(std::span<const std::string> numbers, bool last);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildWindow();
