@@ -1,6 +1,7 @@
 #include "CheckRecord.h"
 
 #include "Cp932Path.h"
+#include "NumberEntry.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -256,8 +257,8 @@ TCharacter CharacterAt(std::string_view text)
         const auto second = static_cast<unsigned char>(text[1]);
         if (first == 0x81 && IsWideSeparator(second))
             return {TPartKind::Separator, 0, 2};
-        if (first == 0x82 && second >= 0x4F && second <= 0x58)    // ０ to ９
-            return {TPartKind::Digit, static_cast<char>('0' + (second - 0x4F)), 2};
+        if (const std::optional<char> digit = DigitOfCharacter(text.substr(0, 2)))
+            return {TPartKind::Digit, *digit, 2};
         return {TPartKind::Other, 0, 2};
     }
     switch (first) {
@@ -266,8 +267,8 @@ TCharacter CharacterAt(std::string_view text)
     default:
         break;
     }
-    if (first >= '0' && first <= '9')
-        return {TPartKind::Digit, static_cast<char>(first), 1};
+    if (const std::optional<char> digit = DigitOfCharacter(text.substr(0, 1)))
+        return {TPartKind::Digit, *digit, 1};
     return {TPartKind::Other, 0, 1};
 }
 
@@ -284,7 +285,7 @@ TSkippedPart NamedPart(std::string_view part)
 
 TPastedNumbers ParsePastedNumbers(std::string_view cp932)
 {
-    constexpr std::size_t MaxDigits = 6;
+    constexpr auto MaxDigits = static_cast<std::size_t>(MaxPrizeDigits);
     TPastedNumbers pasted;
     std::string number;     // the digits of the part so far, up to one too many
     std::size_t partStart = 0;

@@ -93,18 +93,28 @@ std::optional<TKeypadResult> ApplyKeypadDigit(std::string_view text, std::size_t
     return result;
 }
 
+std::optional<char> DigitOfCharacter(std::string_view character)
+{
+    if (character.size() == 1 && character[0] >= '0' && character[0] <= '9')
+        return character[0];
+    const auto trail = character.size() == 2 ? static_cast<unsigned char>(character[1]) : 0;
+    if (character.size() == 2 && static_cast<unsigned char>(character[0]) == FullWidthLead
+        && trail >= FullWidthZero && trail <= FullWidthZero + 9)
+        return static_cast<char>('0' + (trail - FullWidthZero));
+    return std::nullopt;
+}
+
 std::string FoldFullWidthDigits(std::string_view cp932)
 {
     std::string folded;
     folded.reserve(cp932.size());
     for (std::size_t at = 0; at < cp932.size();) {
         const std::size_t width = CharWidth(cp932, at);
-        const auto trail = static_cast<unsigned char>(cp932[at + width - 1]);
-        if (width == 2 && static_cast<unsigned char>(cp932[at]) == FullWidthLead && trail >= FullWidthZero
-            && trail <= FullWidthZero + 9)
-            folded.push_back(static_cast<char>('0' + (trail - FullWidthZero)));
+        const std::string_view character = cp932.substr(at, width);
+        if (const std::optional<char> digit = DigitOfCharacter(character))
+            folded.push_back(*digit);
         else
-            folded.append(cp932.substr(at, width));
+            folded.append(character);
         at += width;
     }
     return folded;
@@ -127,9 +137,8 @@ TPastedDigits PasteDigits(std::string_view pasted, std::size_t room)
 
     TPastedDigits result;
     for (auto each = first; each != last; ++each) {
-        const std::string digit = FoldFullWidthDigits(*each);
-        if (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9')
-            result.Digits += digit;
+        if (const std::optional<char> digit = DigitOfCharacter(*each))
+            result.Digits += *digit;
         else
             result.Beep = true;
     }

@@ -32,6 +32,10 @@ std::optional<TKeypadResult> ApplyKeypadDigit(std::string_view text, std::size_t
 // The entry's width: a postcard number's digits.
 inline constexpr std::size_t EntryMaxBytes = MaxPrizeDigits;
 
+// The ASCII digit of one CP932 character (its one or two bytes) that is a
+// digit, half- or full-width (82 4F to 82 58); none for any other.
+std::optional<char> DigitOfCharacter(std::string_view character);
+
 // `cp932` with every full-width digit (82 4F to 82 58) as its ASCII digit,
 // taken by characters; everything else as it is.
 std::string FoldFullWidthDigits(std::string_view cp932);
