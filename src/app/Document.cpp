@@ -4,6 +4,7 @@
 #include "HostPath.h"
 #include "MainTexts.h"
 #include "Product.h"
+#include "StartupTexts.h"
 #include "TextCodec.h"
 #include "WinningNumberFile.h"
 
@@ -56,6 +57,14 @@ void TDocument::Start(const TProgramFolders& folders)
         Naming = TNaming::Product;
         Loaded(TableOf2004(Default2004Numbers()), {});
         return;
+    }
+    if (const TCarryOver carried = CarryOverProgramFiles(Folders.Program, Folder); !carried.Files.empty()) {
+        const TStartupNotice notice = CarryOverNotice(carried);
+        const std::string text = Cp932ToUtf8Lossy(notice.Text);
+        if (notice.IsWarning)
+            Prompts.Warn(text, TBoxScope::Window);
+        else
+            Prompts.Inform(text, TBoxScope::Window);
     }
     const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
     SettingsFile = startup.SettingsPath;

@@ -36,6 +36,8 @@ std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::p
             return std::string(name) + "が見つかりません。";
         case TFolderUse::NoCp932Form:
             return Quoted(std::string(name) + "「", shown, "」の名前は CP932 で表せません。");
+        case TFolderUse::Installed:
+            return Quoted(std::string(name) + "「", shown, "」はインストール先なので、ファイルを置きません。");
         case TFolderUse::NotWritable:
         case TFolderUse::Usable:
             break;

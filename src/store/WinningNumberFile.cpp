@@ -4,9 +4,9 @@
 #include "FileBytes.h"
 #include "HostPath.h"
 #include "IniText.h"
+#include "WholeNumber.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -83,21 +83,6 @@ constexpr std::array<std::string_view, rkNumber1 + MaxRowNumbers> RowKeys{
     "Name", "Digits", "Count", "Note", "Number1", "Number2", "Number3", "Number4", "Number5",
     "Number6"};
 
-// A whole decimal number, digits only; one too large for an int reads as the
-// largest, which no limit takes.
-std::optional<int> WholeNumber(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = std::min<long long>(value * 10 + (c - '0'), std::numeric_limits<int>::max());
-    }
-    return static_cast<int>(value);
-}
-
 // 桁数 (Digits) が整数ではありません。
 constexpr std::string_view DigitsNotWhole =
     "\x8C\x85\x90\x94 (Digits) \x82\xAA\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9"
@@ -129,8 +114,8 @@ std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumbe
     TPrizeRow& row = read.Row;
     row.Name = values[rkName] && !values[rkName]->empty() ? std::move(*values[rkName])
                                                            : DefaultPrizeName(rowNumber);
-    const auto digits = WholeNumber(*values[rkDigits]);
-    const auto count = values[rkCount] ? WholeNumber(*values[rkCount]) : std::optional<int>(1);
+    const auto digits = ParseWholeNumber(*values[rkDigits], TNumberForm::Digits);
+    const auto count = values[rkCount] ? ParseWholeNumber(*values[rkCount], TNumberForm::Digits) : std::optional<int>(1);
     if (!digits)
         read.Problem = DigitsNotWhole;
     else if (!count)
