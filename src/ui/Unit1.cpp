@@ -10,6 +10,7 @@
 #include "PrizeGrid.h"
 #include "PrizeTableEditor.h"
 #include "Product.h"
+#include "Readme.h"
 #include "RecordWindow.h"
 #include "UnitVersion.h"
 #include "WorkAreaCentring.h"
@@ -36,7 +37,6 @@ namespace {
 // Set on a winning-number field once its edits reach the document.
 constexpr const char* ReportsEditsProperty = "ReportsEdits";
 
-const QString ReadmeName = QStringLiteral("tavinko.txt");
 
 std::filesystem::path HostPath(const QString& name)
 {
@@ -213,20 +213,10 @@ void TForm1::mmmRecordClick()
 
 void TForm1::mmmReadmeClick()
 {
-    // Beside the program, else where the installation put the program's files.
-    if (!Folders.Program.isEmpty()) {
-        const QDir program(Folders.Program);
-        const QString installed =
-            QFile::decodeName(InstalledShareFolder(HostPath(Folders.Program)).string().c_str());
-        for (const QString& path : {program.filePath(ReadmeName), QDir(installed).filePath(ReadmeName)}) {
-            const QString readme = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-            if (QFileInfo(readme).isFile()) {
-                OpenReadme(readme);
-                return;
-            }
-        }
-    }
-    Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
+    if (const auto readme = ReadmeFile(HostPath(Folders.Program)))
+        OpenReadme(QFile::decodeName(QByteArray::fromStdString(readme->string())));
+    else
+        Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
 }
 
 void TForm1::OpenReadme(const QString& path)
