@@ -1,5 +1,6 @@
 #include "IniText.h"
 
+#include "AsciiCase.h"
 #include "Cp932Path.h"
 #include "IniFile.h"
 #include "TextCodec.h"
@@ -23,8 +24,6 @@ bool IsBlank(char c)
 }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // How text is taken apart into characters: in CP932 a lead byte takes the next
 // byte with it (when there is one); in UTF-8 the bytes that matter here
@@ -370,12 +369,28 @@ private:
     bool OddByte = false;
 };
 
-// A value as a read gives it: CP932, at most MaxIniValueBytes.
+// At most `count` characters of UTF-8 text, whole or broken: each starts at a
+// byte that is no continuation byte.
+std::string_view FirstUtf8Characters(std::string_view utf8, std::size_t count)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && seen++ == count)
+            return utf8.substr(0, i);
+    }
+    return utf8;
+}
+
+// A value as a read gives it: CP932, at most MaxIniValueBytes. A UTF-8 value
+// is cut before it is converted: every character gives at least one CP932
+// byte, so no character past the first MaxIniValueBytes + 1 is kept, and a
+// huge value costs no more than a short one.
 std::string ReadValue(const TIniBody& body, std::string_view value)
 {
     if (body.Charset().DoubleByte)
         return std::string(CutToCharacters(value, MaxIniValueBytes));
-    return std::string(CutToCharacters(body.Decode(value), MaxIniValueBytes));
+    const std::string_view kept = FirstUtf8Characters(value, MaxIniValueBytes + 1);
+    return std::string(CutToCharacters(body.Decode(kept), MaxIniValueBytes));
 }
 
 // ---- writing ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "WinningNumberFile.h"
 
+#include "AsciiCase.h"
 #include "Cp932Path.h"
 #include "FileBytes.h"
 #include "HostPath.h"
@@ -67,12 +68,8 @@ std::string PrizeSectionName(std::size_t rowNumber)
 // section that a reader could take for a row.
 bool IsPrizeSectionName(std::string_view name)
 {
-    if (name.size() <= PrizeSectionPrefix.size())
+    if (name.size() <= PrizeSectionPrefix.size() || !StartsWithIgnoringAsciiCase(name, PrizeSectionPrefix))
         return false;
-    for (std::size_t i = 0; i < PrizeSectionPrefix.size(); ++i) {
-        if ((name[i] | 0x20) != (PrizeSectionPrefix[i] | 0x20))
-            return false;
-    }
     const std::string_view number = name.substr(PrizeSectionPrefix.size());
     return number[0] != '0' &&
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -300,14 +297,5 @@ bool SavePrizeTable(const std::string& path, const TPrizeTable& table)
 
 bool HasDatExtension(std::string_view path)
 {
-    const std::string_view extension = ExtensionPart(path);
-    constexpr std::string_view dat = ".DAT";
-    if (extension.size() != dat.size())
-        return false;
-    for (std::size_t i = 0; i < dat.size(); ++i) {
-        const char c = extension[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != dat[i])
-            return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(ExtensionPart(path), ".dat");
 }
