@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <random>
+#include <thread>
 
 #ifdef _WIN32
 #include <algorithm>
@@ -77,7 +78,7 @@ TStoreFault ChangedBytes(const fs::path& target, const TFileChange& change, std:
     if (!changed)
         return fault;
     if (changed->size() > MaxStoreFileBytes)
-        return TStoreFault::FileTooLarge;
+        return TStoreFault::ResultTooLarge;
     bytes = std::move(*changed);
     return TStoreFault::None;
 }
@@ -160,10 +161,22 @@ public:
             OpenError = errno;
             return;
         }
-        int locked = 0;
-        while ((locked = flock(Fd, LOCK_EX)) != 0 && errno == EINTR) {
+        // A program that holds the lock longer is stuck, or a user is
+        // waiting on it: give up rather than freeze the window.
+        const auto giveUp = std::chrono::steady_clock::now() + MaxFolderLockWait;
+        for (;;) {
+            if (flock(Fd, LOCK_EX | LOCK_NB) == 0) {
+                Held = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;  // no locks here (some network file systems): go on without
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                Busy = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        Held = locked == 0;
     }
     ~TFolderLock()
     {
@@ -174,6 +187,7 @@ public:
     TFolderLock& operator=(const TFolderLock&) = delete;
 
     bool Held = false;
+    bool Busy = false;  // another holder kept it past MaxFolderLockWait
     int OpenError = 0;  // why the folder could not be opened
 
 private:
@@ -289,6 +303,8 @@ TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes)
     const TFolderLock lock(folder);
     if (lock.OpenError == ENOENT || lock.OpenError == ENOTDIR)
         return TStoreFault::FolderMissing;
+    if (lock.Busy)
+        return TStoreFault::FolderBusy;
 
     std::optional<TKept> kept;
     struct stat info {};
@@ -377,8 +393,10 @@ public:
                 break;
         }
         if (Mutex) {
-            const DWORD waited = WaitForSingleObject(Mutex, INFINITE);
+            const auto wait = static_cast<DWORD>(MaxFolderLockWait.count());
+            const DWORD waited = WaitForSingleObject(Mutex, wait);
             Held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+            Busy = waited == WAIT_TIMEOUT;
         }
     }
     ~TFolderLock()
@@ -392,6 +410,7 @@ public:
     TFolderLock& operator=(const TFolderLock&) = delete;
 
     bool Held = false;
+    bool Busy = false;  // another holder kept it past MaxFolderLockWait
 
 private:
     HANDLE Mutex = nullptr;
@@ -469,6 +488,8 @@ TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes)
         !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return TStoreFault::FolderMissing;
     const TFolderLock lock(folder);
+    if (lock.Busy)
+        return TStoreFault::FolderBusy;
 
     const DWORD attributes = GetFileAttributesW(target->c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {

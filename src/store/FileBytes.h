@@ -4,6 +4,7 @@
 
 #include "StoreFault.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,10 @@
 // 100 GB one, say) costs neither memory nor time. Exports, which are never
 // read back, know no such limit (ReplaceFileBytes).
 inline constexpr std::uintmax_t MaxStoreFileBytes = 16 * 1024 * 1024;
+
+// The longest a change waits for another holder of its folder's lock; then
+// it stores nothing (FolderBusy).
+inline constexpr std::chrono::milliseconds MaxFolderLockWait{5000};
 
 enum class TReadStatus {
     Read,      // Bytes holds the file
@@ -51,8 +56,9 @@ using TFileChange =
 //
 // The fault, with the old file untouched and nothing left behind, when it
 // cannot (missing or read-only folder, read-only file - on POSIX one without
-// any write bit, for root too - no regular file, a file or a result larger
-// than MaxStoreFileBytes, full disk, a name too long).
+// any write bit, for root too - no regular file, a file larger than
+// MaxStoreFileBytes or a result that would be, full disk, a name too long,
+// the lock held by another past MaxFolderLockWait).
 TStoreFault ChangeFileBytes(const std::filesystem::path& file, const TFileChange& change);
 
 // Replaces the file with `bytes` as ChangeFileBytes does (the lock, one

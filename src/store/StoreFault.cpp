@@ -41,6 +41,14 @@ std::string StoreFaultText(TStoreFault fault)
     case TStoreFault::InvalidTable:
         text = "等級の構成に誤りがあります（等級の数、名前、桁数、番号の数、備考を確かめてください）。";
         break;
+    case TStoreFault::ResultTooLarge: {
+        const std::string megabytes = std::to_string(MaxStoreFileBytes / (1024 * 1024));
+        return Utf8ToCp932Lossy("保存するとファイルが " + megabytes + " MB を超えてしまいます。");
+    }
+    case TStoreFault::FolderBusy:
+        text = "別のプログラムがこのフォルダで保存中です。何も書き込んでいません。";
+        break;
+    case TStoreFault::NoReadPermission: text = "ファイルを読み込む権限がありません。"; break;
     case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
     }
     return Utf8ToCp932Lossy(text);

@@ -611,7 +611,7 @@ TEST_F(IniFile, FilesUpToTheSizeLimitReadAndWrite)
     EXPECT_EQ(Read("s", "j"), "w");
 
     // One key more would pass the limit.
-    EXPECT_EQ(StoreIniString("s", "i", "u", Path), TStoreFault::FileTooLarge);
+    EXPECT_EQ(StoreIniString("s", "i", "u", Path), TStoreFault::ResultTooLarge);
     EXPECT_EQ(ReadBytes(Host), after);
 
     // One byte past the limit: no file to read, none to replace.
