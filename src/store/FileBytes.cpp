@@ -95,6 +95,21 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
     });
 }
 
+TStoreFault OpensForReading(const fs::path& file);
+
+TStoreFault UnusableFileCause(const fs::path& file)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error)))
+        return TStoreFault::None;  // nothing there
+    const fs::file_status target = fs::status(file, error);
+    if (!fs::exists(target))
+        return TStoreFault::LinkTargetMissing;
+    if (!fs::is_regular_file(target))
+        return TStoreFault::NotAFile;
+    return OpensForReading(file);
+}
+
 TStoreFault ReplaceFileBytes(const fs::path& file, std::string_view bytes)
 {
     return ReplaceUnderLock(file, [bytes](const fs::path&, std::string_view& newBytes) {
@@ -123,6 +138,12 @@ TStoreFault FaultOf(int error)
     case EISDIR: return TStoreFault::NotAFile;
     default: return TStoreFault::Failed;
     }
+}
+
+// Why a file that is there did not open for reading.
+TStoreFault OpenFault(int error)
+{
+    return error == EACCES || error == EPERM ? TStoreFault::NoReadPermission : TStoreFault::Unreadable;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -248,11 +269,17 @@ TFileBytes ReadFileBytes(const fs::path& file)
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         result.Status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
+        if (result.Status == TReadStatus::Failed)
+            result.Cause = OpenFault(errno);
         return result;
     }
     struct stat info {};
     result.Status = TReadStatus::Failed;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    result.Cause = TStoreFault::Unreadable;
+    const bool stated = fstat(fd, &info) == 0;
+    if (stated && !S_ISREG(info.st_mode))
+        result.Cause = TStoreFault::NotAFile;
+    if (stated && S_ISREG(info.st_mode)) {
         std::string& bytes = result.Bytes;
         if (static_cast<std::uintmax_t>(info.st_size) > MaxStoreFileBytes) {
             result.Status = TReadStatus::TooLarge;
@@ -287,9 +314,20 @@ TFileBytes ReadFileBytes(const fs::path& file)
         }
     }
     close(fd);
+    if (result.Status != TReadStatus::Failed)
+        result.Cause = TStoreFault::None;
     if (result.Status != TReadStatus::Read)
         result.Bytes.clear();
     return result;
+}
+
+TStoreFault OpensForReading(const fs::path& file)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return OpenFault(errno);
+    close(fd);
+    return TStoreFault::None;
 }
 
 namespace {
@@ -416,6 +454,11 @@ private:
     HANDLE Mutex = nullptr;
 };
 
+TStoreFault OpenFault(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED ? TStoreFault::NoReadPermission : TStoreFault::Unreadable;
+}
+
 bool WriteAll(HANDLE handle, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -447,11 +490,15 @@ TFileBytes ReadFileBytes(const fs::path& file)
         result.Status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                             ? TReadStatus::Missing
                             : TReadStatus::Failed;
+        if (result.Status == TReadStatus::Failed)
+            result.Cause = OpenFault(error);
         return result;
     }
     result.Status = TReadStatus::Failed;
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    result.Cause = disk ? TStoreFault::Unreadable : TStoreFault::NotAFile;
     LARGE_INTEGER size{};
-    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)) {
+    if (disk && GetFileSizeEx(handle, &size)) {
         if (static_cast<std::uintmax_t>(size.QuadPart) > MaxStoreFileBytes) {
             result.Status = TReadStatus::TooLarge;
         } else {
@@ -470,9 +517,23 @@ TFileBytes ReadFileBytes(const fs::path& file)
         }
     }
     CloseHandle(handle);
+    if (result.Status != TReadStatus::Failed)
+        result.Cause = TStoreFault::None;
     if (result.Status != TReadStatus::Read)
         result.Bytes.clear();
     return result;
+}
+
+TStoreFault OpensForReading(const fs::path& file)
+{
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return OpenFault(GetLastError());
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    CloseHandle(handle);
+    return disk ? TStoreFault::None : TStoreFault::NotAFile;
 }
 
 namespace {

@@ -32,9 +32,18 @@ enum class TReadStatus {
 struct TFileBytes {
     TReadStatus Status = TReadStatus::Missing;
     std::string Bytes;
+    // Why it failed: NotAFile (a folder, a FIFO, a device), NoReadPermission
+    // or Unreadable; None for the other statuses.
+    TStoreFault Cause = TStoreFault::None;
 };
 
 TFileBytes ReadFileBytes(const std::filesystem::path& file);
+
+// Why a file at this name cannot be read, without reading it (and without
+// waiting on a FIFO): NotAFile, LinkTargetMissing, NoReadPermission or
+// Unreadable. None for a regular file that opens for reading, and for nothing
+// at all at the name.
+TStoreFault UnusableFileCause(const std::filesystem::path& file);
 
 // What a change makes of a file's bytes (empty for a missing file): the new
 // bytes, or none with `fault` set to why it refuses.

@@ -49,6 +49,7 @@ std::string StoreFaultText(TStoreFault fault)
         text = "別のプログラムがこのフォルダで保存中です。何も書き込んでいません。";
         break;
     case TStoreFault::NoReadPermission: text = "ファイルを読み込む権限がありません。"; break;
+    case TStoreFault::LinkTargetMissing: text = "リンクの指す先がありません。"; break;
     case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
     }
     return Utf8ToCp932Lossy(text);

@@ -22,6 +22,7 @@ enum class TStoreFault {
     ResultTooLarge,     // the changed file would be larger than MaxStoreFileBytes
     FolderBusy,         // another program held the folder's lock past MaxFolderLockWait
     NoReadPermission,   // the file may not be read by this user
+    LinkTargetMissing,  // a symbolic link to nothing
     Failed,             // any other refusal of the system
 };
 

@@ -204,6 +204,9 @@ TLoadedTable TableIn(const TFileBytes& file)
     // Too large to read: nothing of it is used, and the user is told why.
     if (file.Status == TReadStatus::TooLarge)
         return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge), TStoreFault::FileTooLarge};
+    // There but not readable (a FIFO, a folder, no permission): named with its cause.
+    if (file.Status == TReadStatus::Failed)
+        return {TableOf2004({}), StoreFaultText(file.Cause), file.Cause};
     if (file.Status != TReadStatus::Read)
         return {TableOf2004({}), std::nullopt};
     const std::string_view bytes = file.Bytes;

@@ -27,14 +27,16 @@ bool HasDatExtension(std::string_view path);
 struct TLoadedTable {
     TPrizeTable Table;
     std::optional<std::string> Error;  // CP932 text for the user, naming the bad section
-    // Why there is an Error: InvalidTable or FileTooLarge; None without one.
+    // Why there is an Error: InvalidTable, FileTooLarge, or why a file that is
+    // there could not be read (TFileBytes::Cause); None without one.
     TStoreFault Fault = TStoreFault::None;
 };
 
 // The file's prize table: its Prize sections when "Prize1" has "Digits", else
 // the nine keys as the 2004 table. An invalid table gives an Error naming the
-// section and the nine keys as the 2004 table; a file too large to read gives
-// the empty 2004 table and the cause as its Error.
+// section and the nine keys as the 2004 table; a file too large to read, or
+// one that is there but cannot be read, gives the empty 2004 table and the
+// cause as its Error.
 TLoadedTable LoadPrizeTable(const std::string& path);
 
 // One reading of the file for both: what LoadWinningNumbers and LoadPrizeTable give.

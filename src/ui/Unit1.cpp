@@ -500,6 +500,9 @@ std::optional<std::string> TForm1::LoadAtStartup()
         return std::nullopt;
     }
     AutoItems[static_cast<std::size_t>(startup.AutoCheckDigits)]->setChecked(true);
+    if (startup.File.UnusablePath)
+        WarnFileNotRead(*startup.File.UnusablePath, StoreFaultText(startup.File.UnusableFault),
+                        QStringLiteral("2004 年の当せん番号で起動します。"));
     if (startup.File.Created2004)
         ShowCreatedNotice(startup.File.Created2004Fault);
     // An invalid table is named; its nine keys come up as the 2004 table.
@@ -513,12 +516,18 @@ std::optional<std::string> TForm1::LoadAtStartup()
     return startup.File.Path;
 }
 
+void TForm1::WarnFileNotRead(const std::string& path, const std::string& cause, const QString& outcome)
+{
+    Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + FromCp932(cause)
+         + (outcome.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + outcome));
+}
+
 void TForm1::WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded)
 {
     const QString cause = FromCp932(loaded.Error.value_or(std::string()));
-    if (loaded.Fault == TStoreFault::FileTooLarge) {
-        Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + cause
-             + QStringLiteral("\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。"));
+    if (loaded.Fault != TStoreFault::InvalidTable) {
+        WarnFileNotRead(path, loaded.Error.value_or(std::string()),
+                        QStringLiteral("ファイルは読み込んでいません。当せん番号の欄は空です。"));
         return;
     }
     Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(path)) + cause
@@ -734,6 +743,10 @@ void TForm1::mmmOpenClick()
     // A file too large to read or an invalid table: nothing of it comes in,
     // nothing moves to it.
     const TLoadedTable loaded = LoadPrizeTable(*path);
+    if (loaded.Error && loaded.Fault != TStoreFault::InvalidTable && loaded.Fault != TStoreFault::FileTooLarge) {
+        WarnFileNotRead(*path, *loaded.Error, {});  // a FIFO, a folder, no permission
+        return;
+    }
     if (loaded.Error) {
         Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path)) + FromCp932(*loaded.Error));
         return;

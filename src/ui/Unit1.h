@@ -205,6 +205,8 @@ private:
     void Warn(const QString& text);
     // Why the start-up's file gave no table of its own, and what came up instead.
     void WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded);
+    // "ファイル '<name>' は読み込めません。" with the cause, and what happens instead.
+    void WarnFileNotRead(const std::string& path, const std::string& cause, const QString& outcome);
     // The table into the file; see KeepInvalidPrizeSections.
     TStoreFault StoreTableInUse(const std::string& path, const TPrizeTable& table) const;
     void AttachMenuImages();
