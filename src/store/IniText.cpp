@@ -251,6 +251,11 @@ public:
         return Unquote(Trim(value, Charset), Charset);
     }
 
+    bool HoldsNul(const TLineInfo& key, const TLine& line) const
+    {
+        return Text.substr(key.ValueBegin, line.End - key.ValueBegin).find('\0') != std::string_view::npos;
+    }
+
 private:
     std::size_t FirstNonBlank(const TLine& line) const
     {
@@ -475,9 +480,12 @@ bool IsStorableIniValue(std::string_view value)
 
 std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes,
                                                       std::string_view section,
-                                                      std::span<const std::string_view> keys)
+                                                      std::span<const std::string_view> keys,
+                                                      std::vector<bool>* cutAtNul)
 {
     std::vector<std::optional<std::string>> values(keys.size());
+    if (cutAtNul)
+        cutAtNul->assign(keys.size(), false);
     const TIniBody body(fileBytes);
     const std::string_view text = body.Text();
     const TCharset charset = body.Charset();
@@ -510,6 +518,8 @@ std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes
             // The first line of a key wins.
             if (!values[i] && keyNames[i] && SameName(info.Name, *keyNames[i], charset)) {
                 values[i] = ReadValue(body, syntax.Value(info, line));
+                if (cutAtNul)
+                    (*cutAtNul)[i] = syntax.HoldsNul(info, line);
                 --missing;
             }
         }

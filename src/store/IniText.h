@@ -19,9 +19,12 @@ inline constexpr std::size_t MaxIniValueBytes = 1023;
 // as ReadIniString gives them; none where the section or the key is missing.
 // Names and values are CP932; a file with a byte-order mark is read in its
 // encoding.
+// With `cutAtNul`, each key's entry tells whether its value held a NUL, where
+// the read value ends.
 std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes,
                                                       std::string_view section,
-                                                      std::span<const std::string_view> keys);
+                                                      std::span<const std::string_view> keys,
+                                                      std::vector<bool>* cutAtNul = nullptr);
 
 struct TIniWrite {
     std::string_view Section;

@@ -113,25 +113,36 @@ static_assert(MaxPrizeNameBytes < MaxIniValueBytes && MaxPrizeNoteBytes < MaxIni
 // Such a value reads as 0, which the table's limits refuse.
 struct TReadRow {
     TPrizeRow Row;
-    std::optional<std::string_view> Problem;
+    std::optional<std::string> Problem;
 };
+
+// " の値に NUL 文字があります。"
+constexpr std::string_view HoldsNulTail =
+    " \x82\xCC\x92\x6C\x82\xC9 NUL \x95\xB6\x8E\x9A\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x42";
 
 // The row of section PrizeN; none when the section has no "Digits".
 std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumber)
 {
-    auto values = FindIniValues(fileBytes, PrizeSectionName(rowNumber), RowKeys);
+    std::vector<bool> cutAtNul;
+    auto values = FindIniValues(fileBytes, PrizeSectionName(rowNumber), RowKeys, &cutAtNul);
     if (!values[rkDigits])
         return std::nullopt;
     TReadRow read;
+    // A read ends a value at a NUL: what follows would be lost, or a number
+    // read wrong. No row is taken from it.
+    for (std::size_t k = 0; k < RowKeys.size() && !read.Problem; ++k) {
+        if (cutAtNul[k])
+            read.Problem = std::string(RowKeys[k]) + std::string(HoldsNulTail);
+    }
     TPrizeRow& row = read.Row;
     row.Name = values[rkName] && !values[rkName]->empty() ? std::move(*values[rkName])
                                                            : DefaultPrizeName(rowNumber);
     const auto digits = WholeNumber(*values[rkDigits]);
     const auto count = values[rkCount] ? WholeNumber(*values[rkCount]) : std::optional<int>(1);
-    if (!digits)
-        read.Problem = DigitsNotWhole;
-    else if (!count)
-        read.Problem = CountNotWhole;
+    if (!read.Problem && !digits)
+        read.Problem = std::string(DigitsNotWhole);
+    else if (!read.Problem && !count)
+        read.Problem = std::string(CountNotWhole);
     row.Digits = digits.value_or(0);
     // One number more than a row may hold is enough for the limits to refuse it.
     row.Numbers.resize(std::min<std::size_t>(static_cast<std::size_t>(count.value_or(0)),
@@ -212,24 +223,27 @@ TLoadedTable TableIn(const TFileBytes& file)
     const std::string_view bytes = file.Bytes;
     // Up to the first gap; a row past the last one allowed makes the table invalid.
     TPrizeTable table;
-    std::vector<std::optional<std::string_view>> problems;
+    std::vector<std::optional<std::string>> problems;
     while (table.size() <= MaxPrizeRows) {
         auto read = ReadRow(bytes, table.size() + 1);
         if (!read)
             break;
         table.push_back(std::move(read->Row));
-        problems.push_back(read->Problem);
+        problems.push_back(std::move(read->Problem));
     }
     if (table.empty())
         return {TableOf2004(NineKeysIn(bytes)), std::nullopt};
+    // The first row that could not be read, or that the limits refuse.
     const auto fault = PrizeTableFault(table);
-    if (!fault)
+    const auto unread = std::find_if(problems.begin(), problems.end(),
+                                     [](const auto& problem) { return problem.has_value(); });
+    const std::size_t unreadRow = static_cast<std::size_t>(unread - problems.begin());
+    if (!fault && unread == problems.end())
         return {std::move(table), std::nullopt};
-    const std::string_view problem =
-        fault->Row < problems.size() && problems[fault->Row] ? *problems[fault->Row]
-                                                              : std::string_view(fault->Problem);
+    const std::size_t row = fault ? std::min(fault->Row, unreadRow) : unreadRow;
+    const std::string problem = row < problems.size() && problems[row] ? *problems[row] : fault->Problem;
     return {TableOf2004(NineKeysIn(bytes)),
-            std::string(SectionWord) + PrizeSectionName(fault->Row + 1) + "]: " + std::string(problem),
+            std::string(SectionWord) + PrizeSectionName(row + 1) + "]: " + problem,
             TStoreFault::InvalidTable};
 }
 

@@ -256,6 +256,10 @@ const std::string DigitsOutOfRange =
 const std::string TooManyRows =
     "\x93\x99\x8B\x89\x82\xCD\x82\x57\x82\xC2\x82\xDC\x82\xC5\x82\xC5\x82\xB7\x81\x42";
 
+// " の値に NUL 文字があります。"
+const std::string HoldsNul =
+    " \x82\xCC\x92\x6C\x82\xC9 NUL \x95\xB6\x8E\x9A\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x42";
+
 class InvalidTable : public PrizeTableFile, public testing::WithParamInterface<BadCase> {};
 
 TEST_P(InvalidTable, GivesAnErrorAndTheNineKeys)
@@ -297,7 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Prize2", ""},
         BadCase{"NinthRow", EightRows() + Row(9, "2"), "Prize9", TooManyRows},
         BadCase{"FirstBadRowNamed", Row(1, "2") + Row(2, "x") + Row(3, "9"), "Prize2",
-                DigitsNotWhole}),
+                DigitsNotWhole},
+        // A read ends a value at a NUL: the key is named, no number is taken cut.
+        BadCase{"NulInANumber", "[Prize1]\r\nName=x\r\nDigits=6\r\nCount=1\r\nNumber1=12\0 3456\r\n"s,
+                "Prize1", "Number1" + HoldsNul},
+        BadCase{"NulInALaterName", Row(1, "2") + "[Prize2]\r\nName=a\0b\r\nDigits=2\r\nNumber1=1\r\n"s,
+                "Prize2", "Name" + HoldsNul},
+        BadCase{"NulInANote", Row(1, "2") + "Note=\0\r\n"s, "Prize1", "Note" + HoldsNul},
+        BadCase{"NulBeforeALaterLimit", Row(1, "2") + "Note=n\0\r\n"s + Row(2, "9"), "Prize1",
+                "Note" + HoldsNul}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrizeTableFile, TakesTheLargestTable)
