@@ -298,7 +298,71 @@ bool VisitFirstSection(std::string_view text, TCharset charset, std::string_view
 
 // ---- encodings --------------------------------------------------------------
 
-enum class TEncoding { Cp932, Utf8, Utf16Le, Utf16Be };
+enum class TEncoding { Cp932, Utf8, Utf8WithoutMark, Utf16Le, Utf16Be };
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Well-formed UTF-8: no broken or overlong sequence, no surrogate, nothing
+// past U+10FFFF.
+bool IsValidUtf8(std::string_view text)
+{
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned lead = byteAt(i);
+        std::size_t length = 1;
+        unsigned low = 0x80;  // the least second byte allowed
+        unsigned high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > text.size() || byteAt(i + 1) < low || byteAt(i + 1) > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((byteAt(i + k) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A file without a byte-order mark is CP932, as the 2004 program wrote it,
+// unless it is valid UTF-8 with non-ASCII bytes and a section name that is
+// no CP932 text: then it was saved as UTF-8 (by an editor), and taken as
+// CP932 its names would never match and a save would add a second section
+// of a name.
+bool IsUtf8WithoutMark(std::string_view fileBytes)
+{
+    if (IsAscii(fileBytes) || !IsValidUtf8(fileBytes))
+        return false;
+    const TIniSyntax syntax(fileBytes, TCharset{false});
+    TLineScanner lines(fileBytes);
+    TLine line;
+    while (lines.Next(line)) {
+        const auto name = syntax.SectionName(line);
+        if (name && !IsAscii(*name) && !Cp932ToUtf8(*name))
+            return true;
+    }
+    return false;
+}
 
 // UTF-16 units with their two bytes the other way round: big-endian to
 // little-endian and back. A last odd byte stays as it is.
@@ -327,6 +391,8 @@ public:
                                                      : Utf16LeToWtf8(SwapUnitBytes(units));
         } else {
             Raw = fileBytes;
+            if (IsUtf8WithoutMark(fileBytes))
+                Encoding = TEncoding::Utf8WithoutMark;
         }
     }
 
@@ -359,6 +425,7 @@ public:
     {
         switch (Encoding) {
         case TEncoding::Utf8: return std::string(Utf8Bom) + std::string(text);
+        case TEncoding::Utf8WithoutMark: return std::string(text);
         case TEncoding::Utf16Le: return std::string(Utf16LeBom) + Wtf8ToUtf16Le(text);
         case TEncoding::Utf16Be:
             return std::string(Utf16BeBom) + SwapUnitBytes(Wtf8ToUtf16Le(text));

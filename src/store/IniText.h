@@ -18,7 +18,8 @@ inline constexpr std::size_t MaxIniValueBytes = 1023;
 // The values of `keys` in the first section named `section` of a file's bytes,
 // as ReadIniString gives them; none where the section or the key is missing.
 // Names and values are CP932; a file with a byte-order mark is read in its
-// encoding.
+// encoding, and so is a file of valid UTF-8 without one whose non-ASCII
+// section names have no CP932 reading.
 // With `cutAtNul`, each key's entry tells whether its value held a NUL, where
 // the read value ends.
 std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes,
