@@ -538,6 +538,30 @@ void ApplyWrite(std::string& text, TCharset charset, const TPreparedWrite& write
     }
 }
 
+// In a file of UTF-8 or UTF-16: the text after "=" of the write's key, as the
+// file holds it, when a read of it gives the write's value. None in a CP932
+// file, whose own text is the value's bytes.
+std::optional<std::string> OwnValueText(const TIniBody& body, const TIniWrite& write)
+{
+    if (body.Charset().DoubleByte)
+        return std::nullopt;
+    const auto section = body.Encode(Trim(write.Section, Cp932Chars));
+    const auto key = body.Encode(Trim(write.Key, Cp932Chars));
+    if (!section || !key)
+        return std::nullopt;
+    const std::string_view text = body.Text();
+    const TIniSyntax syntax(text, body.Charset());
+    std::optional<std::string> own;
+    VisitFirstSection(text, body.Charset(), *section, [&](const TLine& line, const TLineInfo& info) {
+        if (info.Kind != TLineKind::Key || !SameName(info.Name, *key, body.Charset()))
+            return true;
+        if (ReadValue(body, syntax.Value(info, line)) == write.Value)
+            own = std::string(text.substr(info.ValueBegin, line.End - info.ValueBegin));
+        return false;  // the first line of a key is the one read
+    });
+    return own;
+}
+
 }  // namespace
 
 bool IsStorableIniValue(std::string_view value)
@@ -596,7 +620,8 @@ std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes
 }
 
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
-                                          std::span<const TIniWrite> writes, TStoreFault* fault)
+                                          std::span<const TIniWrite> writes, TStoreFault* fault,
+                                          std::optional<std::string_view> ownTextsOf)
 {
     TStoreFault ignored = TStoreFault::None;
     TStoreFault& why = fault ? *fault : ignored;
@@ -605,11 +630,22 @@ std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
         why = TStoreFault::BrokenUtf16;
         return std::nullopt;
     }
+    const TIniBody ownBody(ownTextsOf.value_or(fileBytes));
     // Check every write first: a refused one leaves the whole set unwritten.
     std::vector<TPreparedWrite> prepared;
     prepared.reserve(writes.size());
     for (const TIniWrite& write : writes) {
         auto one = PrepareWrite(write, body, why);
+        if (auto own = OwnValueText(ownBody, write); own && (one || why == TStoreFault::NotInFileEncoding)) {
+            // What the file holds and a read gave: its own text goes back,
+            // even where the CP932 value lost characters ("?").
+            auto section = body.Encode(Trim(write.Section, Cp932Chars));
+            auto key = body.Encode(Trim(write.Key, Cp932Chars));
+            if (section && key) {
+                one = TPreparedWrite{std::move(*section), std::move(*key), std::move(*own)};
+                why = TStoreFault::None;
+            }
+        }
         if (!one)
             return std::nullopt;
         prepared.push_back(std::move(*one));

@@ -39,9 +39,15 @@ struct TIniWrite {
 // ";", a name that ends in half a character (`fault`: UnstorableText), a text
 // that the file's encoding cannot hold exactly (NotInFileEncoding), or a
 // UTF-16 file of an odd length (BrokenUtf16).
+//
+// In a UTF-8 or UTF-16 file a write whose value is what a read of the key
+// gives in `ownTextsOf` (the file's bytes by default; the same file before
+// other changes) writes back the file's own text for it, so that characters
+// that CP932 lacks, read as "?", are not lost by writing the value back.
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
                                           std::span<const TIniWrite> writes,
-                                          TStoreFault* fault = nullptr);
+                                          TStoreFault* fault = nullptr,
+                                          std::optional<std::string_view> ownTextsOf = std::nullopt);
 
 // The file's bytes without every section whose name `drop` takes (CP932,
 // trimmed): its section line and all lines up to the next section line. The

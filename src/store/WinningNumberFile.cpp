@@ -302,7 +302,7 @@ TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
                 fault = TStoreFault::NotInFileEncoding;
         }
         if (written && !rows.empty())
-            written = ApplyIniWrites(*written, rows, &fault);
+            written = ApplyIniWrites(*written, rows, &fault, fileBytes);
         return written;
     });
 }

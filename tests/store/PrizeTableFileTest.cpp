@@ -170,6 +170,68 @@ TEST_F(PrizeTableFile, KeepsTheFilesEncodingAndOtherLines)
     EXPECT_EQ(LoadPrizeTable(Path).Table, Table2026());
 }
 
+// UTF-8 and UTF-16 files keep their own text where a value did not change,
+// though the table shows it with "?" for what CP932 lacks; a changed value
+// is written as it is.
+std::string Utf16Le(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+struct TOwnTextCase {
+    const char* Name;
+    std::string Bytes;  // a table as a save writes it, with Hangul and an emoji
+};
+
+const std::u16string OwnTextRows =
+    u"[\u69CB\u6210\u8981\u7D20]\r\nFirst1=455756\r\nFirst2=\r\nSecond=\r\nThird1=\r\nThird2=\r\n"
+    u"Fifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n"
+    u"[Prize1]\r\nName=\uD55C\uC815\uD310\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n"
+    u"Note=\uCE74\uB4DC \U0001F600\r\n";
+
+const TOwnTextCase OwnTextCases[] = {
+    {"Utf8WithMark",
+     "\xEF\xBB\xBF[\xE6\xA7\x8B\xE6\x88\x90\xE8\xA6\x81\xE7\xB4\xA0]\r\nFirst1=455756\r\nFirst2=\r\n"
+     "Second=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n"
+     "[Prize1]\r\nName=\xED\x95\x9C\xEC\xA0\x95\xED\x8C\x90\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n"
+     "Note=\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80\r\n"},
+    {"Utf16", Utf16Le(OwnTextRows)},
+};
+
+class OwnText : public PrizeTableFile, public testing::WithParamInterface<TOwnTextCase> {};
+
+TEST_P(OwnText, StaysForUnchangedValues)
+{
+    WriteBytes(Host, GetParam().Bytes);
+    TLoadedTable loaded = LoadPrizeTable(Path);
+    ASSERT_FALSE(loaded.Error) << *loaded.Error;
+    ASSERT_EQ(loaded.Table.size(), 1u);
+    EXPECT_EQ(loaded.Table[0].Name, "???");
+    EXPECT_EQ(loaded.Table[0].Note, "?? ?");
+
+    ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(Host), GetParam().Bytes);
+
+    // A value changed in the window is the window's text.
+    loaded.Table[0].Note = "new";
+    ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
+    const TLoadedTable again = LoadPrizeTable(Path);
+    EXPECT_EQ(again.Table[0].Note, "new");
+    EXPECT_EQ(again.Table[0].Name, "???");
+    const std::string bytes = ReadBytes(Host);
+    EXPECT_NE(bytes.find(GetParam().Bytes.starts_with("\xFF\xFE") ? std::string("\x5C\xD5", 2)
+                                                                  : std::string("\xED\x95\x9C")),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OwnText, testing::ValuesIn(OwnTextCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(PrizeTableFile, ReadsWhatTheKeysLeaveOut)
 {
     // No Count: one number; no Name or an empty one: "N等"; a Count beyond
