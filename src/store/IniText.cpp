@@ -656,6 +656,75 @@ std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
     return body.FileBytes(text);
 }
 
+std::vector<std::string> IniSectionNames(std::string_view fileBytes)
+{
+    const TIniBody body(fileBytes);
+    const std::string_view text = body.Text();
+    const TIniSyntax syntax(text, body.Charset());
+    std::vector<std::string> names;
+    TLineScanner lines(text);
+    TLine line;
+    while (lines.Next(line)) {
+        if (const auto name = syntax.SectionName(line))
+            names.push_back(body.Decode(*name));
+    }
+    return names;
+}
+
+std::optional<std::string> RemoveIniKeys(std::string_view fileBytes, std::string_view section,
+                                         std::span<const std::string_view> keys, bool keepSection)
+{
+    const TIniBody body(fileBytes);
+    if (!body.CanWrite())
+        return std::nullopt;
+    const auto sectionName = body.Encode(Trim(section, Cp932Chars));
+    if (!sectionName)
+        return std::string(fileBytes);  // no such section can be in the file
+    std::vector<std::optional<std::string>> keyNames;
+    for (const std::string_view key : keys)
+        keyNames.push_back(body.Encode(Trim(key, Cp932Chars)));
+
+    const std::string_view text = body.Text();
+    const TCharset charset = body.Charset();
+    std::vector<bool> found(keys.size(), false);
+    std::vector<std::pair<std::size_t, std::size_t>> cuts;  // line ranges, in order
+    std::optional<TLine> sectionLine;
+    std::size_t sectionEnd = 0;
+    bool othersStay = false;
+    VisitFirstSection(text, charset, *sectionName, [&](const TLine& line, const TLineInfo& info) {
+        sectionEnd = line.Next;
+        if (info.Kind == TLineKind::Section) {
+            sectionLine = line;
+            return true;
+        }
+        if (info.Kind == TLineKind::Key) {
+            // The first line of a key is the one read; a later one stays.
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (!found[i] && keyNames[i] && SameName(info.Name, *keyNames[i], charset)) {
+                    found[i] = true;
+                    cuts.emplace_back(line.Begin, line.Next);
+                    return true;
+                }
+            }
+        }
+        othersStay = othersStay || info.Kind != TLineKind::Blank;
+        return true;
+    });
+    if (!sectionLine || cuts.empty())
+        return std::string(fileBytes);
+    if (!othersStay && !keepSection)
+        cuts.assign(1, {sectionLine->Begin, sectionEnd});
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t from = 0;
+    for (const auto& [begin, end] : cuts) {
+        kept.append(text.substr(from, begin - from));
+        from = end;
+    }
+    kept.append(text.substr(from));
+    return body.FileBytes(kept);
+}
+
 std::optional<std::string> RemoveIniSections(std::string_view fileBytes,
                                              const std::function<bool(std::string_view)>& drop)
 {

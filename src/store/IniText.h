@@ -56,6 +56,17 @@ std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
 std::optional<std::string> RemoveIniSections(std::string_view fileBytes,
                                              const std::function<bool(std::string_view)>& drop);
 
+// The names of every section line, in order, trimmed, as CP932.
+std::vector<std::string> IniSectionNames(std::string_view fileBytes);
+
+// The file's bytes without the first line of each of `keys` in the first
+// section named `section` (the lines a read takes); when nothing but blank
+// lines is left of the section, without the section too, unless
+// `keepSection`. The bytes unchanged when no line goes; none when the file's
+// encoding cannot be written back.
+std::optional<std::string> RemoveIniKeys(std::string_view fileBytes, std::string_view section,
+                                         std::span<const std::string_view> keys, bool keepSection);
+
 // The writes applied to the file at `path` (CP932) in one atomic replacement,
 // so that they are stored all together or not at all; the cause when nothing
 // was stored, None when all was.

@@ -23,6 +23,7 @@ enum class TStoreFault {
     FolderBusy,         // another program held the folder's lock past MaxFolderLockWait
     NoReadPermission,   // the file may not be read by this user
     LinkTargetMissing,  // a symbolic link to nothing
+    FileChanged,        // the file changed since the user was asked about it
     Failed,             // any other refusal of the system
 };
 

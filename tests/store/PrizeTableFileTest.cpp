@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -121,10 +122,11 @@ TEST_F(PrizeTableFile, Writing2004ShapeOverNineKeysKeepsPrizeSectionsThatAreNoRo
     }
 }
 
-TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesEveryPrizeSection)
+TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesWhatTheRowsWereReadFrom)
 {
-    // Every section a reader could take for a row goes, in any letter case and
-    // also after a gap; names that no row has stay, as do all other lines.
+    // The keys the rows were read from go, and a section left empty with
+    // them; sections after the gap (in any letter case), keys that no row
+    // read and names that no row has stay, as do all other lines.
     WriteBytes(Host, "; by hand\r\n[Prize1]\r\nDigits=6\r\nNumber1=1\r\n\r\n" + Header +
                          "First1=455756\r\n[prize2]\r\nNote=old\r\n[Other]\r\nx=1\r\n"
                          "[Prize01]\r\nDigits=2\r\n[PRIZE7]\r\nDigits=2\r\n[Prize0]\r\ny=2\r\n"
@@ -133,8 +135,9 @@ TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesEveryPrizeSection)
     EXPECT_EQ(ReadBytes(Host), "; by hand\r\n" + Header +
                                    "First1=834131\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
                                    "Third2=7237\r\nFifth1=411\r\nFourth1=10\r\nFourth2=43\r\n"
-                                   "Fourth3=83\r\n[Other]\r\nx=1\r\n[Prize01]\r\nDigits=2\r\n"
-                                   "[Prize0]\r\ny=2\r\n");
+                                   "Fourth3=83\r\n[prize2]\r\nNote=old\r\n[Other]\r\nx=1\r\n"
+                                   "[Prize01]\r\nDigits=2\r\n[PRIZE7]\r\nDigits=2\r\n"
+                                   "[Prize0]\r\ny=2\r\n[ Prize12 ]\r\nDigits=3");
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Table, TableOf2004(Set2004));
     EXPECT_EQ(loaded.Error, std::nullopt);
@@ -231,6 +234,70 @@ TEST_P(OwnText, StaysForUnchangedValues)
 
 INSTANTIATE_TEST_SUITE_P(Encodings, OwnText, testing::ValuesIn(OwnTextCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A save of the table as it was loaded removes only what it read and writes
+// again: each file below comes back byte for byte, though it holds lines that
+// no row was read from.
+struct TKeptLinesCase {
+    const char* Name;
+    std::string Rows;  // after the nine keys of the 2026 table's first row
+    std::vector<std::string> Ignored;  // rows the load names as left out
+};
+
+const std::string Row1 = "[Prize1]\r\nName=x\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n";
+const std::string Row3 = "[Prize3]\r\nName=z\r\nDigits=2\r\nCount=1\r\nNumber1=73\r\n";
+
+const TKeptLinesCase KeptLinesCases[] = {
+    {"RowAfterAGap", Row1 + Row3, {"Prize3"}},
+    {"SecondSectionOfAName", Row1 + "[Prize1]\r\nName=y\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n", {}},
+    {"NumbersBeyondTheCount", Row1 + "Number2=111111\r\nNumber3=222222\r\n", {}},
+    {"CommentAndUnknownKey", Row1 + "; mine\r\nMemo=keep me\r\n", {}},
+    {"NameWithACarriageReturn", "[Prize1]\r\nName=ab\rcd\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n", {}},
+};
+
+class KeptLines : public PrizeTableFile, public testing::WithParamInterface<TKeptLinesCase> {};
+
+TEST_P(KeptLines, StayThroughASaveOfTheLoadedTable)
+{
+    const std::string bytes = NineKeys({"455756", "", "", "", "", "", "", "", ""}) + GetParam().Rows;
+    WriteBytes(Host, bytes);
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    ASSERT_FALSE(loaded.Error) << *loaded.Error;
+    ASSERT_EQ(loaded.Table.size(), 1u);
+    EXPECT_EQ(loaded.IgnoredRows, GetParam().Ignored);
+
+    const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, loaded.Table);
+    EXPECT_EQ(plan.Fault, TStoreFault::None);
+    EXPECT_EQ(plan.FileBytes, bytes);
+    EXPECT_TRUE(plan.RowsReadOtherwise.empty());
+    ASSERT_EQ(StorePrizeTableOver(Path, loaded.Table, plan.FileBytes), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(Host), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeptLines, testing::ValuesIn(KeptLinesCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A second row written before a kept "Prize3" makes the next read reach it:
+// the plan names it, and the save goes on only over the bytes it was made for.
+TEST_F(PrizeTableFile, SaveThatMakesAKeptSectionARowIsPlannedAndConditional)
+{
+    const std::string bytes = NineKeys({"455756", "", "", "", "", "", "", "", ""}) + Row1 + Row3;
+    WriteBytes(Host, bytes);
+    TPrizeTable table = LoadPrizeTable(Path).Table;
+    table.push_back({Second, 4, {"5037"}, {}});
+
+    const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, table);
+    EXPECT_EQ(plan.RowsReadOtherwise, std::vector<std::string>{"Prize3"});
+    EXPECT_EQ(StorePrizeTableOver(Path, table, plan.FileBytes + ";"), TStoreFault::FileChanged);
+    EXPECT_EQ(ReadBytes(Host), bytes);
+
+    ASSERT_EQ(StorePrizeTableOver(Path, table, plan.FileBytes), TStoreFault::None);
+    const TLoadedTable saved = LoadPrizeTable(Path);
+    ASSERT_EQ(saved.Table.size(), 3u);
+    EXPECT_EQ(saved.Table[2].Numbers, std::vector<std::string>{"73"});
+    EXPECT_EQ(PlanPrizeTableSave(Path, saved.Table).Fault, TStoreFault::None);
+    EXPECT_TRUE(PlanPrizeTableSave(Path, saved.Table).RowsReadOtherwise.empty());
+}
 
 TEST_F(PrizeTableFile, ReadsWhatTheKeysLeaveOut)
 {
