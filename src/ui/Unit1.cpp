@@ -509,6 +509,7 @@ std::optional<std::string> TForm1::LoadAtStartup()
     const TLoadedTable& loaded = startup.Table;
     if (loaded.Error)
         WarnTableNotLoaded(startup.File.Path, loaded);
+    WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
     KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
     ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
@@ -520,6 +521,35 @@ void TForm1::WarnFileNotRead(const std::string& path, const std::string& cause, 
 {
     Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + FromCp932(cause)
          + (outcome.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + outcome));
+}
+
+// "[Prize3] [Prize5]", as the file names them.
+static QString SectionList(const std::vector<std::string>& sections)
+{
+    QStringList names;
+    for (const std::string& section : sections)
+        names.append(u'[' + FromCp932(section) + u']');
+    return names.join(u' ');
+}
+
+void TForm1::WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections)
+{
+    if (sections.empty())
+        return;
+    Warn(QStringLiteral("ファイル '%1' の等級のセクション %2 は、その前の番号の等級がないため読み込んでいません。\r\n"
+                        "保存しても、これらのセクションは書き換えずに残します。")
+             .arg(FromCp932(path), SectionList(sections)));
+}
+
+bool TForm1::AskToSaveRowsReadAfter(const std::string& path, const std::vector<std::string>& sections)
+{
+    const QString text =
+        QStringLiteral("ファイル '%1' にある等級のセクション %2 は、今は読み込まれていませんが、"
+                       "この構成を保存すると、等級として読み込まれるようになります。\r\n保存しますか？")
+            .arg(FromCp932(path), SectionList(sections));
+    return DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void TForm1::WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded)
@@ -756,6 +786,7 @@ void TForm1::mmmOpenClick()
     ShowTable(loaded.Table);
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
+    WarnRowsLeftOut(*path, loaded.IgnoredRows);
 }
 
 void TForm1::mmmSaveClick()
@@ -773,9 +804,12 @@ void TForm1::mmmSaveClick()
     }
     // Nothing moves to a file that was not written: neither dialog, the
     // setting nor the caption.
-    if (const TStoreFault fault = StoreTableInUse(*path, table); fault != TStoreFault::None) {
+    const auto fault = StoreTableInUse(*path, table);
+    if (!fault)
+        return;  // the user chose not to save
+    if (*fault != TStoreFault::None) {
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
-             + FromCp932(StoreFaultText(fault)));
+             + FromCp932(StoreFaultText(*fault)));
         return;
     }
     Save1FileName = *path;
@@ -784,14 +818,24 @@ void TForm1::mmmSaveClick()
     setWindowTitle(CaptionForFile(*path));
 }
 
-TStoreFault TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table) const
+std::optional<TStoreFault> TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table)
 {
     // Over Prize sections that could not be read, only the nine keys: the
     // rows stay in the file as they are, for the user to mend.
     if (KeepInvalidPrizeSections)
         if (const auto nine = NineSlotsOf(table); nine && LoadPrizeTable(path).Fault == TStoreFault::InvalidTable)
             return StoreWinningNumbers(path, *nine);
-    return StorePrizeTable(path, table);
+    // Kept sections that the saved file would read as rows: asked first,
+    // before the folder's lock; the save goes on only over the file as it
+    // was when asked, else it looks and asks again.
+    for (;;) {
+        const TPrizeTableSavePlan plan = PlanPrizeTableSave(path, table);
+        if (!plan.RowsReadOtherwise.empty() && !AskToSaveRowsReadAfter(path, plan.RowsReadOtherwise))
+            return std::nullopt;
+        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes);
+        if (fault != TStoreFault::FileChanged)
+            return fault;
+    }
 }
 
 void TForm1::mmmNewClick(const TPrizeTable& table)

@@ -207,8 +207,13 @@ private:
     void WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded);
     // "ファイル '<name>' は読み込めません。" with the cause, and what happens instead.
     void WarnFileNotRead(const std::string& path, const std::string& cause, const QString& outcome);
-    // The table into the file; see KeepInvalidPrizeSections.
-    TStoreFault StoreTableInUse(const std::string& path, const TPrizeTable& table) const;
+    // Prize sections after a gap that the load left out, named; none: no word.
+    void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
+    // Whether to save though the saved file would read these kept sections as rows.
+    bool AskToSaveRowsReadAfter(const std::string& path, const std::vector<std::string>& sections);
+    // The table into the file; see KeepInvalidPrizeSections. None: the user
+    // chose not to save.
+    std::optional<TStoreFault> StoreTableInUse(const std::string& path, const TPrizeTable& table);
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();

@@ -52,6 +52,8 @@ private slots:
     void StartUpOnAFolderNamedByTheSettingSaysSoFirst();
     void SaveIntoAFolderAnotherProgramIsSavingInStoresNothing();
     void SaveThatWouldPassTheSizeLimitSaysSo();
+    void OpenNamesTheRowsLeftOutAfterAGap();
+    void SaveThatMakesAKeptSectionARowAsksFirst();
 };
 
 void TFileFaultMessagesTest::OpenOfAFifoSaysItCannotBeReadAndMovesNothing()
@@ -137,6 +139,68 @@ void TFileFaultMessagesTest::SaveThatWouldPassTheSizeLimitSaysSo()
     QCOMPARE(desktop.Messages.size(), 1);
     QCOMPARE(desktop.Messages[0].Text, SaveFault(started.Folder.Host("full.dat"), TStoreFault::ResultTooLarge));
     QVERIFY(started.Folder.Read("full.dat") == bytes);
+}
+
+namespace {
+
+const QString Row1 = QStringLiteral("[Prize1]\r\nName=x\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n");
+const QString Row2 = QStringLiteral("[Prize2]\r\nName=y\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n");
+const QString Row3 = QStringLiteral("[Prize3]\r\nName=z\r\nDigits=2\r\nCount=1\r\nNumber1=73\r\n");
+
+} // namespace
+
+void TFileFaultMessagesTest::OpenNamesTheRowsLeftOutAfterAGap()
+{
+    TStartedFolder started;
+    started.Folder.Write("gap.dat", NumberFile(QStringLiteral("First1=455756\r\n") + Row1 + Row3));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    desktop.FileAnswers.push_back(started.Folder.Host("gap.dat"));
+
+    form->mmmOpen->trigger();
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("gap.dat - タビンコ"));
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text,
+             QStringLiteral("ファイル '%1' の等級のセクション [Prize3] は、その前の番号の等級がないため読み込んでいません。\r\n"
+                            "保存しても、これらのセクションは書き換えずに残します。")
+                 .arg(started.Folder.Host("gap.dat")));
+}
+
+void TFileFaultMessagesTest::SaveThatMakesAKeptSectionARowAsksFirst()
+{
+    TStartedFolder started;
+    started.Folder.Write("two.dat", NumberFile(QStringLiteral("First1=455756\r\n") + Row1 + Row2));
+    started.Folder.Write("tavinko.ini", started.Folder.FileSetting("two.dat"));
+    const QByteArray gap = NumberFile(QStringLiteral("First1=455756\r\n") + Row1 + Row3);
+    started.Folder.Write("gap.dat", gap);
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QVERIFY(desktop.Messages.isEmpty());
+    const QString question =
+        QStringLiteral("ファイル '%1' にある等級のセクション [Prize3] は、今は読み込まれていませんが、"
+                       "この構成を保存すると、等級として読み込まれるようになります。\r\n保存しますか？")
+            .arg(started.Folder.Host("gap.dat"));
+
+    // No: nothing written, nothing moves.
+    desktop.FileAnswers.push_back(started.Folder.Host("gap.dat"));
+    desktop.Answers.push_back(QMessageBox::No);
+    form->mmmSave->trigger();
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text, question);
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Question);
+    QCOMPARE(started.Folder.Read("gap.dat"), gap);
+    QCOMPARE(form->windowTitle(), QStringLiteral("two.dat - タビンコ"));
+
+    // Yes: saved, and the kept section is the third row.
+    desktop.FileAnswers.push_back(started.Folder.Host("gap.dat"));
+    desktop.Answers.push_back(QMessageBox::Yes);
+    form->mmmSave->trigger();
+    QCOMPARE(desktop.Messages.size(), 2);
+    QCOMPARE(form->windowTitle(), QStringLiteral("gap.dat - タビンコ"));
+    const QByteArray saved = started.Folder.Read("gap.dat");
+    QVERIFY(saved.contains("[Prize2]\r\nName=y\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n"));
+    QVERIFY(saved.contains(Cp932Bytes(Row3)));
 }
 
 QTEST_MAIN(TFileFaultMessagesTest)
