@@ -912,7 +912,7 @@ TEST(SaveCauses, FolderLockHeldTooLongStoresNothing)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     EXPECT_EQ(StoreWinningNumbers(path, SetB), TStoreFault::FolderBusy);
-    EXPECT_TRUE(SameBytes(ReadBytes(folder.Host("set.dat")), before));
+    EXPECT_TRUE(ReadBytes(folder.Host("set.dat")) == before);
     release = true;
     holder.join();
     EXPECT_EQ(holderFault, TStoreFault::None);

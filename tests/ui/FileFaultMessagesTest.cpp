@@ -19,18 +19,6 @@
 
 namespace {
 
-// A program folder that has been started once: the 2004 file and the
-// settings exist, so no notice comes up.
-struct TStartedFolder {
-    TProgramFolder Folder;
-    TStartedFolder()
-    {
-        TRecordingDesktop desktop;
-        CreateForm(desktop, Folder);
-    }
-    QByteArray Settings() const { return Folder.Read(QStringLiteral("tavinko.ini")); }
-};
-
 QString ReadFault(const QString& path, TStoreFault cause)
 {
     return QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(path) + FromCp932(StoreFaultText(cause));
