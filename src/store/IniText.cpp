@@ -621,7 +621,7 @@ std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes
 
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
                                           std::span<const TIniWrite> writes, TStoreFault* fault,
-                                          std::optional<std::string_view> ownTextsOf)
+                                          std::optional<std::string_view> ownTextsOf, TIniWrite* refused)
 {
     TStoreFault ignored = TStoreFault::None;
     TStoreFault& why = fault ? *fault : ignored;
@@ -646,8 +646,11 @@ std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
                 why = TStoreFault::None;
             }
         }
-        if (!one)
+        if (!one) {
+            if (refused)
+                *refused = write;
             return std::nullopt;
+        }
         prepared.push_back(std::move(*one));
     }
     std::string text(body.Text());

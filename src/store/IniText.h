@@ -44,10 +44,12 @@ struct TIniWrite {
 // gives in `ownTextsOf` (the file's bytes by default; the same file before
 // other changes) writes back the file's own text for it, so that characters
 // that CP932 lacks, read as "?", are not lost by writing the value back.
+// `refused`, when given, is set to the write that was refused.
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
                                           std::span<const TIniWrite> writes,
                                           TStoreFault* fault = nullptr,
-                                          std::optional<std::string_view> ownTextsOf = std::nullopt);
+                                          std::optional<std::string_view> ownTextsOf = std::nullopt,
+                                          TIniWrite* refused = nullptr);
 
 // The file's bytes without every section whose name `drop` takes (CP932,
 // trimmed): its section line and all lines up to the next section line. The

@@ -349,9 +349,10 @@ public:
     // goes: other keys, comments, a later section of the same name and the
     // sections after a gap stay, as every other line of the file does. A row
     // written again keeps its section's place and its keys their lines.
-    std::optional<std::string> Apply(std::string_view fileBytes, TStoreFault& fault) const
+    std::optional<std::string> Apply(std::string_view fileBytes, TStoreFault& fault,
+                                     TIniWrite* refused = nullptr) const
     {
-        auto written = ApplyIniWrites(fileBytes, Nine, &fault);
+        auto written = ApplyIniWrites(fileBytes, Nine, &fault, std::nullopt, refused);
         const std::vector<TReadRow> read = ReadRows(fileBytes);
         for (std::size_t r = 0; written && r < read.size(); ++r) {
             // A key written again changes in its line; only the others go.
@@ -362,7 +363,7 @@ public:
                 fault = TStoreFault::NotInFileEncoding;
         }
         if (written && !Rows.empty())
-            written = ApplyIniWrites(*written, Rows, &fault, fileBytes);
+            written = ApplyIniWrites(*written, Rows, &fault, fileBytes, refused);
         return written;
     }
 
@@ -417,23 +418,28 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
 }
 
 TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
-                                std::optional<std::string_view> askedAbout)
+                                std::optional<std::string_view> askedAbout, std::string* refusedField)
 {
     if (PrizeTableError(table))
         return TStoreFault::InvalidTable;
     const TTableWrites writes(table);
-    return ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) -> std::optional<std::string> {
-        if (askedAbout && fileBytes != *askedAbout) {
-            fault = TStoreFault::FileChanged;
-            return std::nullopt;
-        }
-        return writes.Apply(fileBytes, fault);
-    });
+    TIniWrite refused;
+    const TStoreFault stored =
+        ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) -> std::optional<std::string> {
+            if (askedAbout && fileBytes != *askedAbout) {
+                fault = TStoreFault::FileChanged;
+                return std::nullopt;
+            }
+            return writes.Apply(fileBytes, fault, &refused);
+        });
+    if (refusedField && stored == TStoreFault::NotInFileEncoding && !refused.Key.empty())
+        *refusedField = "[" + std::string(refused.Section) + "] " + std::string(refused.Key);
+    return stored;
 }
 
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
 {
-    return StorePrizeTableOver(path, table, std::nullopt);
+    return StorePrizeTableOver(path, table, std::nullopt, nullptr);
 }
 
 bool SavePrizeTable(const std::string& path, const TPrizeTable& table)

@@ -73,6 +73,9 @@ struct TPrizeTableSavePlan {
 TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTable& table);
 
 // StorePrizeTable, going on under the lock only while the file's bytes are
-// still `askedAbout` (FileChanged otherwise: plan and ask again).
+// still `askedAbout` (FileChanged otherwise: plan and ask again). For a value
+// that the file's UTF-8 or UTF-16 cannot hold (NotInFileEncoding),
+// `refusedField` names its key, "[Prize1] Name".
 TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
-                                std::optional<std::string_view> askedAbout);
+                                std::optional<std::string_view> askedAbout,
+                                std::string* refusedField = nullptr);

@@ -804,12 +804,14 @@ void TForm1::mmmSaveClick()
     }
     // Nothing moves to a file that was not written: neither dialog, the
     // setting nor the caption.
-    const auto fault = StoreTableInUse(*path, table);
+    std::string refusedField;
+    const auto fault = StoreTableInUse(*path, table, refusedField);
     if (!fault)
         return;  // the user chose not to save
     if (*fault != TStoreFault::None) {
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
-             + FromCp932(StoreFaultText(*fault)));
+             + FromCp932(StoreFaultText(*fault))
+             + (refusedField.empty() ? QString() : QStringLiteral("（%1）").arg(FromCp932(refusedField))));
         return;
     }
     Save1FileName = *path;
@@ -818,7 +820,8 @@ void TForm1::mmmSaveClick()
     setWindowTitle(CaptionForFile(*path));
 }
 
-std::optional<TStoreFault> TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table)
+std::optional<TStoreFault> TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table,
+                                                   std::string& refusedField)
 {
     // Over Prize sections that could not be read, only the nine keys: the
     // rows stay in the file as they are, for the user to mend.
@@ -832,7 +835,7 @@ std::optional<TStoreFault> TForm1::StoreTableInUse(const std::string& path, cons
         const TPrizeTableSavePlan plan = PlanPrizeTableSave(path, table);
         if (!plan.RowsReadOtherwise.empty() && !AskToSaveRowsReadAfter(path, plan.RowsReadOtherwise))
             return std::nullopt;
-        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes);
+        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes, &refusedField);
         if (fault != TStoreFault::FileChanged)
             return fault;
     }

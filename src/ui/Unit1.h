@@ -212,8 +212,10 @@ private:
     // Whether to save though the saved file would read these kept sections as rows.
     bool AskToSaveRowsReadAfter(const std::string& path, const std::vector<std::string>& sections);
     // The table into the file; see KeepInvalidPrizeSections. None: the user
-    // chose not to save.
-    std::optional<TStoreFault> StoreTableInUse(const std::string& path, const TPrizeTable& table);
+    // chose not to save. `refusedField`: the key of a value the file's
+    // encoding cannot hold.
+    std::optional<TStoreFault> StoreTableInUse(const std::string& path, const TPrizeTable& table,
+                                               std::string& refusedField);
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();

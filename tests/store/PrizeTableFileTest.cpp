@@ -1,6 +1,7 @@
 #include "WinningNumberFile.h"
 
 #include "TempFolder.h"
+#include "TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,8 @@ TEST_P(OwnText, StaysForUnchangedValues)
     ASSERT_FALSE(loaded.Error) << *loaded.Error;
     ASSERT_EQ(loaded.Table.size(), 1u);
     EXPECT_EQ(loaded.Table[0].Name, "???");
-    EXPECT_EQ(loaded.Table[0].Note, "?? ?");
+    // The platform's own stand-ins: one "?" for the emoji here, two (one a unit) on Windows.
+    EXPECT_EQ(loaded.Table[0].Note, Utf8ToCp932Lossy("\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80"));
 
     ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
     EXPECT_EQ(ReadBytes(Host), GetParam().Bytes);
@@ -230,6 +232,18 @@ TEST_P(OwnText, StaysForUnchangedValues)
     EXPECT_NE(bytes.find(GetParam().Bytes.starts_with("\xFF\xFE") ? std::string("\x5C\xD5", 2)
                                                                   : std::string("\xED\x95\x9C")),
               std::string::npos);
+}
+
+// A changed value that the file's encoding cannot hold is refused with its key named.
+TEST_P(OwnText, ChangedValueTheEncodingCannotHoldIsNamed)
+{
+    WriteBytes(Host, GetParam().Bytes);
+    TPrizeTable table = LoadPrizeTable(Path).Table;
+    table[0].Note = "\xED\x40";  // reads back from Unicode as FA 5C, another text
+    std::string field;
+    EXPECT_EQ(StorePrizeTableOver(Path, table, std::nullopt, &field), TStoreFault::NotInFileEncoding);
+    EXPECT_EQ(field, "[Prize1] Note");
+    EXPECT_EQ(ReadBytes(Host), GetParam().Bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, OwnText, testing::ValuesIn(OwnTextCases),

@@ -21,14 +21,14 @@ std::string ToUtf8Lossy(std::string_view text) { return Cp932ToUtf8Lossy(text); 
 // every place where the conversion may cut its input into pieces.
 const TLossyCase LossyCases[] = {
     {"kana and Hangul to CP932", ToCp932Lossy, "\xE3\x81\x82\xED\x95\x9C" "B", "\x82\xA0?B"},
-#ifndef _WIN32  // how many stand-ins broken bytes give is each platform's own
+#ifndef _WIN32  // the stand-ins for broken bytes or an emoji are each platform's own
+    {"a lone lead byte at the end", ToUtf8Lossy, "\x82\xA0\x82", "\xE3\x81\x82\xEF\xBF\xBD"},
+    {"an emoji", ToCp932Lossy, "\xF0\x9F\x98\x80", "?"},
     {"a broken UTF-8 sequence", ToCp932Lossy, "\xE3\x81" "B\xE3\x81\x82", "?B\x82\xA0"},
     {"a stray continuation run", ToCp932Lossy, "\x80\x80\x80" "B", "?B"},
     {"an undefined CP932 byte", ToUtf8Lossy, "\xFF" "B", "\xEF\xBF\xBD" "B"},
 #endif
-    {"an emoji", ToCp932Lossy, "\xF0\x9F\x98\x80", "?"},
     {"double-byte CP932 to UTF-8", ToUtf8Lossy, "\x82\xA0\x88\x9F" "B", "\xE3\x81\x82\xE4\xBA\x9C" "B"},
-    {"a lone lead byte at the end", ToUtf8Lossy, "\x82\xA0\x82", "\xE3\x81\x82\xEF\xBF\xBD"},
 };
 
 TEST(TextCodecTest, LossyConversionsAtEveryOffset)

@@ -42,6 +42,7 @@ private slots:
     void SaveThatWouldPassTheSizeLimitSaysSo();
     void OpenNamesTheRowsLeftOutAfterAGap();
     void SaveThatMakesAKeptSectionARowAsksFirst();
+    void SaveOfAValueTheFilesEncodingCannotHoldNamesIt();
 };
 
 void TFileFaultMessagesTest::OpenOfAFifoSaysItCannotBeReadAndMovesNothing()
@@ -189,6 +190,28 @@ void TFileFaultMessagesTest::SaveThatMakesAKeptSectionARowAsksFirst()
     const QByteArray saved = started.Folder.Read("gap.dat");
     QVERIFY(saved.contains("[Prize2]\r\nName=y\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n"));
     QVERIFY(saved.contains(Cp932Bytes(Row3)));
+}
+
+void TFileFaultMessagesTest::SaveOfAValueTheFilesEncodingCannotHoldNamesIt()
+{
+    TStartedFolder started;
+    // ED 40 in a CP932 file: Unicode gives it back as FA 5C, so UTF-8 cannot hold it.
+    started.Folder.Write("own.dat", NumberFile(QStringLiteral("First1=455756\r\n") + Row1)
+                                        + "Note=\xED\x40\r\n");
+    started.Folder.Write("tavinko.ini", started.Folder.FileSetting("own.dat"));
+    const QByteArray utf8 = "\xEF\xBB\xBF[Other]\r\nk=v\r\n";
+    started.Folder.Write("u8.dat", utf8);
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QVERIFY(desktop.Messages.isEmpty());
+    desktop.FileAnswers.push_back(started.Folder.Host("u8.dat"));
+
+    form->mmmSave->trigger();
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text, SaveFault(started.Folder.Host("u8.dat"), TStoreFault::NotInFileEncoding)
+                                           + QStringLiteral("（[Prize1] Note）"));
+    QCOMPARE(started.Folder.Read("u8.dat"), utf8);
 }
 
 QTEST_MAIN(TFileFaultMessagesTest)
