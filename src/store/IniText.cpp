@@ -349,7 +349,7 @@ bool IsValidUtf8(std::string_view text)
 // no CP932 text: then it was saved as UTF-8 (by an editor), and taken as
 // CP932 its names would never match and a save would add a second section
 // of a name.
-bool IsUtf8WithoutMark(std::string_view fileBytes)
+bool ReadsAsUtf8WithoutMark(std::string_view fileBytes)
 {
     if (IsAscii(fileBytes) || !IsValidUtf8(fileBytes))
         return false;
@@ -391,7 +391,7 @@ public:
                                                      : Utf16LeToWtf8(SwapUnitBytes(units));
         } else {
             Raw = fileBytes;
-            if (IsUtf8WithoutMark(fileBytes))
+            if (ReadsAsUtf8WithoutMark(fileBytes))
                 Encoding = TEncoding::Utf8WithoutMark;
         }
     }
@@ -563,6 +563,12 @@ std::optional<std::string> OwnValueText(const TIniBody& body, const TIniWrite& w
 }
 
 }  // namespace
+
+bool IsUtf8WithoutMark(std::string_view fileBytes)
+{
+    return !fileBytes.starts_with(Utf8Bom) && !fileBytes.starts_with(Utf16LeBom) &&
+           !fileBytes.starts_with(Utf16BeBom) && ReadsAsUtf8WithoutMark(fileBytes);
+}
 
 bool IsStorableIniValue(std::string_view value)
 {

@@ -15,6 +15,10 @@
 // Longest value a read gives: a 1024-byte buffer with its terminating zero.
 inline constexpr std::size_t MaxIniValueBytes = 1023;
 
+// Whether a file without a byte-order mark is read (and written) as UTF-8:
+// valid UTF-8 whose non-ASCII section names have no CP932 reading.
+bool IsUtf8WithoutMark(std::string_view fileBytes);
+
 // The values of `keys` in the first section named `section` of a file's bytes,
 // as ReadIniString gives them; none where the section or the key is missing.
 // Names and values are CP932; a file with a byte-order mark is read in its
