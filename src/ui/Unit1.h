@@ -210,8 +210,17 @@ private:
     void Warn(const QString& text);
     // Why the start-up's file gave no table of its own, and what came up instead.
     void WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded);
-    // The table into the file; see KeepInvalidPrizeSections.
-    TStoreFault StoreTableInUse(const std::string& path, const TPrizeTable& table) const;
+    // "ファイル '<name>' は読み込めません。" with the cause, and what happens instead.
+    void WarnFileNotRead(const std::string& path, const std::string& cause, const QString& outcome);
+    // Prize sections after a gap that the load left out, named; none: no word.
+    void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
+    // Whether to save though the saved file would read these kept sections as rows.
+    bool AskToSaveRowsReadAfter(const std::string& path, const std::vector<std::string>& sections);
+    // The table into the file; see KeepInvalidPrizeSections. None: the user
+    // chose not to save. `refusedField`: the key of a value the file's
+    // encoding cannot hold.
+    std::optional<TStoreFault> StoreTableInUse(const std::string& path, const TPrizeTable& table,
+                                               std::string& refusedField);
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
