@@ -97,7 +97,14 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
     TStartupFile result;
     result.Path = HasDatExtension(fileValue) ? std::string(fileValue)
                                              : std::string(programFolder) + std::string(DefaultFileName);
-    if (IsExistingFile(result.Path))
+    // Something stands at the named file that cannot be read: the 2004 file
+    // serves this run, and "File" keeps the name (a drive may come back).
+    if (const auto host = ToHostPath(result.Path); host && HasDatExtension(fileValue)) {
+        result.UnusableFault = UnusableFileCause(*host);
+        if (result.UnusableFault != TStoreFault::None)
+            result.UnusablePath = result.Path;
+    }
+    if (!result.UnusablePath && IsExistingFile(result.Path))
         return result;
 
     result.Path = std::string(programFolder) + std::string(File2004Name);
@@ -105,7 +112,8 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
         return result;
 
     result.Created2004 = true;
-    WriteFileSetting(settingsPath, result.Path);  // a failed write of the setting only costs the next start a look
+    if (!result.UnusablePath)
+        WriteFileSetting(settingsPath, result.Path);  // a failed write of the setting only costs the next start a look
     result.Created2004Fault = StoreWinningNumbers(result.Path, Default2004Numbers());
     result.Created2004Stored = result.Created2004Fault == TStoreFault::None;
     return result;

@@ -33,11 +33,17 @@ struct TStartupFile {
     bool Created2004 = false; // the 2004 file was missing and had to be made
     bool Created2004Stored = false;  // ... and it was really written
     TStoreFault Created2004Fault = TStoreFault::None;  // why it was not
+    // The ".dat" file that "File" names when something there cannot be read
+    // (a folder, a FIFO, a link to nothing, a file this user may not read),
+    // and why: then Path is the 2004 file and "File" stays as it was.
+    std::optional<std::string> UnusablePath;
+    TStoreFault UnusableFault = TStoreFault::None;
 };
 
 // The choice of the winning-number file from the "File" value: that file, else
-// "dafault.dat", else the 2004 file, created (with "File" pointing to it) when
-// missing. "File" is written to the settings file at `settingsPath`.
+// "dafault.dat", else the 2004 file, created (with "File" pointing to it,
+// unless "File" names an unusable file) when missing. "File" is written to
+// the settings file at `settingsPath`.
 TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder,
                                std::string_view settingsPath);
 
