@@ -43,7 +43,7 @@ void TChecking::Check()
     View.SelectEntry();
 }
 
-void TChecking::CheckPasted(const std::vector<std::string>& numbers)
+void TChecking::CheckPasted(std::span<const std::string> numbers, bool last)
 {
     if (numbers.empty())
         return;
@@ -51,6 +51,10 @@ void TChecking::CheckPasted(const std::vector<std::string>& numbers)
     const TRecordTime time = Clock();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Checks.Check(numbers[i], table, time);
+    if (!last) {  // the record's window shows the lines when the paste ends
+        Checks.Check(numbers.back(), table, time);
+        return;
+    }
     // The last one is checked as typed, once: not again by auto-check.
     View.SetEntryText(numbers.back());
     ShowEntryState();

@@ -7,8 +7,8 @@
 #include "MainView.h"
 #include "Prompts.h"
 
+#include <span>
 #include <string>
-#include <vector>
 
 class TChecking {
 public:
@@ -20,9 +20,10 @@ public:
     // 確認: the check of the entry, its marks and sound, the record, the
     // spoken result; the entry selected for the next number.
     void Check();
-    // Pasted numbers, each checked and recorded in order; the last one is
-    // put into the entry and checked as typed, once.
-    void CheckPasted(const std::vector<std::string>& numbers);
+    // Pasted numbers, each checked and recorded in order. The last one of
+    // the paste (in the part marked `last`) is put into the entry and
+    // checked as typed, once.
+    void CheckPasted(std::span<const std::string> numbers, bool last = true);
 
     // The start-up's count: ticked, nothing written. The menu's choices go
     // to the settings file at `settingsPath` (CP932; empty for none).

@@ -4,6 +4,7 @@
 #include "HostPath.h"
 #include "MainTexts.h"
 #include "Product.h"
+#include "StartupTexts.h"
 #include "TextCodec.h"
 #include "WinningNumberFile.h"
 
@@ -57,6 +58,14 @@ void TDocument::Start(const TProgramFolders& folders)
         Loaded(TableOf2004(Default2004Numbers()), {});
         return;
     }
+    if (const TCarryOver carried = CarryOverProgramFiles(Folders.Program, Folder); !carried.Files.empty()) {
+        const TStartupNotice notice = CarryOverNotice(carried);
+        const std::string text = Cp932ToUtf8Lossy(notice.Text);
+        if (notice.IsWarning)
+            Prompts.Warn(text, TBoxScope::Window);
+        else
+            Prompts.Inform(text, TBoxScope::Window);
+    }
     const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
     SettingsFile = startup.SettingsPath;
     if (startup.ConversionError) {
@@ -67,6 +76,9 @@ void TDocument::Start(const TProgramFolders& folders)
         return;
     }
     Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
+    if (startup.File.UnusablePath)
+        Prompts.Warn(SettingFileNotReadText(*startup.File.UnusablePath, startup.File.UnusableFault),
+                     TBoxScope::Window);
     if (startup.File.Created2004) {
         if (startup.File.Created2004Fault == TStoreFault::None)
             Prompts.Inform(Created2004Text(), TBoxScope::Window);
@@ -78,6 +90,7 @@ void TDocument::Start(const TProgramFolders& folders)
     const TLoadedTable& loaded = startup.Table;
     if (loaded.Error)
         Prompts.Warn(TableNotLoadedText(startup.File.Path, loaded), TBoxScope::Window);
+    WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
     Naming = TNaming::File;
     Loaded(loaded.Table, startup.File.Path);
     KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
@@ -127,12 +140,19 @@ void TDocument::Open()
     // nothing moves to it.
     const TLoadedTable loaded = LoadPrizeTable(*path);
     if (loaded.Error) {
-        Prompts.Warn(NotOpenedText(*path, *loaded.Error), TBoxScope::Window);
+        Prompts.Warn(NotOpenedText(*path, loaded), TBoxScope::Window);
         return;
     }
     Naming = TNaming::File;
     Loaded(loaded.Table, *path);
     WriteFileSetting(SettingsFile, *path);
+    WarnRowsLeftOut(*path, loaded.IgnoredRows);
+}
+
+void TDocument::WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections)
+{
+    if (!sections.empty())
+        Prompts.Warn(RowsLeftOutText(path, sections), TBoxScope::Window);
 }
 
 bool TDocument::Save()
@@ -156,12 +176,14 @@ bool TDocument::StoreAt(const std::string& path)
         Prompts.Warn(UnstorableFieldText(storable.BadField), TBoxScope::Window);
         return false;
     }
-    const TInvalidPrizeSections invalid =
-        KeepInvalidPrizeSections ? TInvalidPrizeSections::Keep : TInvalidPrizeSections::Replace;
+    std::string refusedField;
+    const std::optional<TStoreFault> fault = StoreTable(path, *storable.Table, refusedField);
+    if (!fault)
+        return false;  // the user chose not to save
     // Nothing moves to a file that was not written: neither dialog, the
     // setting nor the caption.
-    if (const TStoreFault fault = StorePrizeTable(path, *storable.Table, invalid); fault != TStoreFault::None) {
-        Prompts.Warn(NotSavedText(path, fault), TBoxScope::Window);
+    if (*fault != TStoreFault::None) {
+        Prompts.Warn(NotSavedText(path, *fault, refusedField), TBoxScope::Window);
         return false;
     }
     FilePath = path;
@@ -171,6 +193,27 @@ bool TDocument::StoreAt(const std::string& path)
     WriteFileSetting(SettingsFile, path);
     ShowCaption();
     return true;
+}
+
+std::optional<TStoreFault> TDocument::StoreTable(const std::string& path, const TPrizeTable& table,
+                                                 std::string& refusedField)
+{
+    const TInvalidPrizeSections invalid =
+        KeepInvalidPrizeSections ? TInvalidPrizeSections::Keep : TInvalidPrizeSections::Replace;
+    // Kept sections that the saved file would read as rows: asked first,
+    // before the folder's lock; the save goes on only over the file as it
+    // was when asked, else it looks and asks again.
+    for (;;) {
+        const TPrizeTableSavePlan plan = PlanPrizeTableSave(path, table, invalid);
+        if (!plan.RowsReadOtherwise.empty()
+            && Prompts.Ask({RowsReadAfterSaveQuestion(path, plan.RowsReadOtherwise), TQuestionKind::YesNo,
+                            TAnswer::Yes})
+                   != TAnswer::Yes)
+            return std::nullopt;
+        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes, &refusedField, invalid);
+        if (fault != TStoreFault::FileChanged)
+            return fault;
+    }
 }
 
 void TDocument::New(const TPrizeTable& table)

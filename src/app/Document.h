@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where the program looks for its files; host paths, empty for none.
 struct TProgramFolders {
@@ -83,6 +84,13 @@ private:
     // The name in the caption and the save question: the file's name part, or 無題.
     std::string FileTitle() const;
     bool StoreAt(const std::string& path);
+    // The table into the file (see KeepInvalidPrizeSections). None: the user
+    // chose not to save. `refusedField`: the key of a value the file's
+    // encoding cannot hold.
+    std::optional<TStoreFault> StoreTable(const std::string& path, const TPrizeTable& table,
+                                          std::string& refusedField);
+    // Prize sections after a gap that a load left out, named; none: no word.
+    void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
     void Loaded(const TPrizeTable& table, const std::string& path);
     void ShowCaption();
     std::optional<std::string> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start);

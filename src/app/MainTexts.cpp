@@ -36,6 +36,8 @@ std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::p
             return std::string(name) + "が見つかりません。";
         case TFolderUse::NoCp932Form:
             return Quoted(std::string(name) + "「", shown, "」の名前は CP932 で表せません。");
+        case TFolderUse::Installed:
+            return Quoted(std::string(name) + "「", shown, "」はインストール先なので、ファイルを置きません。");
         case TFolderUse::NotWritable:
         case TFolderUse::Usable:
             break;
@@ -65,17 +67,55 @@ std::string Created2004FailedText(const TDataFolder& folder, const std::filesyst
            + FromCp932(StoreFaultText(fault));
 }
 
+std::string FileNotReadText(const std::string& cp932Path, const std::string& cp932Cause, std::string_view outcome)
+{
+    return Quoted("ファイル '", FromCp932(cp932Path), "' は読み込めません。\r\n") + FromCp932(cp932Cause)
+           + (outcome.empty() ? std::string() : "\r\n\r\n" + std::string(outcome));
+}
+
+std::string SettingFileNotReadText(const std::string& cp932Path, TStoreFault fault)
+{
+    return FileNotReadText(cp932Path, StoreFaultText(fault), "2004 年の当せん番号で起動します。");
+}
+
 std::string TableNotLoadedText(const std::string& cp932Path, const TLoadedTable& loaded)
 {
     const std::string path = FromCp932(cp932Path);
     const std::string cause = FromCp932(loaded.Error.value_or(std::string()));
-    if (loaded.Fault == TStoreFault::FileTooLarge)
-        return Quoted("ファイル '", path, "' は読み込めません。\r\n") + cause
-               + "\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。";
+    if (loaded.Fault != TStoreFault::InvalidTable)
+        return FileNotReadText(cp932Path, loaded.Error.value_or(std::string()),
+                               "ファイルは読み込んでいません。当せん番号の欄は空です。");
     return Quoted("ファイル '", path, "' の等級を読み込めません。\r\n") + cause
            + "\r\n\r\n2004 年の等級で、９つの当せん番号を読み込みました。\r\n"
              "保存しても、このファイルの等級のセクション (Prize1 など) は書き換えずに残すので、"
              "手で直すことができます。";
+}
+
+namespace {
+
+// "[Prize3] [Prize5]", as the file names them.
+std::string SectionList(const std::vector<std::string>& sections)
+{
+    std::string names;
+    for (const std::string& section : sections)
+        names += (names.empty() ? "[" : " [") + FromCp932(section) + "]";
+    return names;
+}
+
+} // namespace
+
+std::string RowsLeftOutText(const std::string& cp932Path, const std::vector<std::string>& sections)
+{
+    return "ファイル '" + FromCp932(cp932Path) + "' の等級のセクション " + SectionList(sections)
+           + " は、その前の番号の等級がないため読み込んでいません。\r\n"
+             "保存しても、これらのセクションは書き換えずに残します。";
+}
+
+std::string RowsReadAfterSaveQuestion(const std::string& cp932Path, const std::vector<std::string>& sections)
+{
+    return "ファイル '" + FromCp932(cp932Path) + "' にある等級のセクション " + SectionList(sections)
+           + " は、今は読み込まれていませんが、この構成を保存すると、等級として読み込まれるようになります。\r\n"
+             "保存しますか？";
 }
 
 std::string UnusableFileNameText(const std::filesystem::path& chosen)
@@ -89,9 +129,13 @@ std::string NotADatFileText()
     return "指定したファイルは開けません。";
 }
 
-std::string NotOpenedText(const std::string& cp932Path, const std::string& cp932Cause)
+std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& loaded)
 {
-    return Quoted("ファイル '", FromCp932(cp932Path), "' は開けません。\r\n") + FromCp932(cp932Cause);
+    const std::string cause = loaded.Error.value_or(std::string());
+    // A FIFO, a folder, no permission: the file is not read at all.
+    if (loaded.Fault != TStoreFault::InvalidTable && loaded.Fault != TStoreFault::FileTooLarge)
+        return FileNotReadText(cp932Path, cause, {});
+    return Quoted("ファイル '", FromCp932(cp932Path), "' は開けません。\r\n") + FromCp932(cause);
 }
 
 std::string UnstorableFieldText(const std::string& cp932FieldName)
@@ -100,10 +144,11 @@ std::string UnstorableFieldText(const std::string& cp932FieldName)
                                                    "構成は保存しませんでした。");
 }
 
-std::string NotSavedText(const std::string& cp932Path, TStoreFault fault)
+std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField)
 {
     return Quoted("構成をファイル '", FromCp932(cp932Path), "' に保存できませんでした。\r\n")
-           + FromCp932(StoreFaultText(fault));
+           + FromCp932(StoreFaultText(fault))
+           + (refusedField.empty() ? std::string() : "（" + FromCp932(refusedField) + "）");
 }
 
 std::string SaveChangesQuestion(const std::string& cp932Name)

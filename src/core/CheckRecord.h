@@ -23,6 +23,9 @@ struct TRecordedCheck {
     TRecordTime Time;
     TCheckOutcome Outcome = TCheckOutcome::Miss;
     std::vector<std::string> Prizes;  // the rows won, else the rows still possible; in table order
+    // Each prize's note (a condition such as a card type), as Prizes is
+    // ordered; left empty when none of them has one.
+    std::vector<std::string> Notes;
 };
 
 // What one check of `entry` against `table` gave, by prize name; none for an
@@ -31,12 +34,18 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
                                               const TTableCheckResult& result,
                                               const TRecordTime& time);
 
-// "１等 当せん", "５等・２等 当せんの可能性あり", "はずれ".
+// "１等 当せん", "５等・２等 当せんの可能性あり", "はずれ"; a prize with a
+// note carries it: "２等・特別賞※（寄附金付のみ） 当せん".
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
 // One line of the record's list: "11:40:05　834131　１等 当せん".
 std::string RecordLine(const TRecordedCheck& check);
+
+// The CSV's header line "番号,結果,時刻" and the line of one check, CR LF
+// after each; a field with a comma, a quote or a line end is quoted.
+std::string CsvHeader();
+std::string CsvLine(const TRecordedCheck& check);
 
 class TCheckRecord {
 public:
@@ -53,8 +62,7 @@ public:
     // "確認 57 枚　当せん 3 枚（２等 1・３等 2）": the cards checked, the cards
     // that won anything, and each prize's wins in table order.
     std::string Summary() const;
-    // A header line "番号,結果,時刻" and one line per check, CR LF after each;
-    // a field with a comma, a quote or a line end is quoted.
+    // The header line and one line per check.
     std::string CsvText() const;
 
 private:
@@ -72,10 +80,19 @@ private:
 
 // The numbers of 1 to 6 digits in pasted text, in order, as ASCII digits;
 // full-width digits count as digits. Parts are separated by line ends,
-// commas, tabs and blanks (full-width ones too); every other part (letters,
-// seven or more digits, a mix) is skipped and counted.
+// commas, tabs and blanks, and by the full-width 　、。，．・／; every other
+// part (letters, seven or more digits, a mix) is skipped and counted, and
+// the first few are kept, cut, for a message to name.
+inline constexpr std::size_t MaxNamedSkippedParts = 3;
+inline constexpr std::size_t MaxSkippedPartCharacters = 20;
+struct TSkippedPart {
+    std::string Start;  // the part's first MaxSkippedPartCharacters characters at most
+    bool Cut = false;   // the part went on past them
+    bool operator==(const TSkippedPart&) const = default;
+};
 struct TPastedNumbers {
     std::vector<std::string> Numbers;
     std::size_t Skipped = 0;
+    std::vector<TSkippedPart> FirstSkipped;  // up to MaxNamedSkippedParts, in order
 };
 TPastedNumbers ParsePastedNumbers(std::string_view cp932);

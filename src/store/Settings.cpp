@@ -4,11 +4,12 @@
 #include "FileBytes.h"
 #include "HostPath.h"
 #include "IniFile.h"
+#include "IniText.h"
+#include "WholeNumber.h"
 #include "WinningNumberFile.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <utility>
 
 
@@ -25,35 +26,6 @@ constexpr std::string_view File2004Name =
 // "' は整数ではありません": follows the quoted value in the conversion error.
 constexpr std::string_view NotWholeNumberTail =
     "' \x82\xcd\x90\xae\x90\x94\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-
-int DigitValue(char c, int base)
-{
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    return value < base ? value : -1;
-}
-
-// Digits of `base` up to `limit`; none for no digits, another character or overflow.
-std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std::uint64_t limit)
-{
-    if (digits.empty())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        const int digit = DigitValue(c, base);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (value > limit)
-            return std::nullopt;
-    }
-    return value;
-}
 
 // The CP932 form of a host folder with a delimiter at its end.
 std::optional<std::string> Cp932Folder(const std::filesystem::path& folder)
@@ -114,26 +86,6 @@ const TWinningNumbers& Default2004Numbers()
     return numbers;
 }
 
-std::optional<int> ParseWholeNumber(std::string_view text)
-{
-    constexpr std::uint64_t maxInt = std::numeric_limits<std::int32_t>::max();
-    if (text.starts_with('$') || text.starts_with("0x") || text.starts_with("0X")) {
-        // Hexadecimal covers the whole 32-bit pattern: $FFFFFFFF is -1.
-        const auto value = ParseDigits(text.substr(text[0] == '$' ? 1 : 2), 16, 0xFFFFFFFFu);
-        if (!value)
-            return std::nullopt;
-        return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*value)));
-    }
-    const bool negative = text.starts_with('-');
-    if (negative || text.starts_with('+'))
-        text.remove_prefix(1);
-    const auto value = ParseDigits(text, 10, negative ? maxInt + 1 : maxInt);
-    if (!value)
-        return std::nullopt;
-    const auto wide = static_cast<std::int64_t>(*value);
-    return static_cast<int>(negative ? -wide : wide);
-}
-
 int ClampAutoCheckDigits(int value)
 {
     return value < 0 || value > 6 ? 1 : value;
@@ -145,7 +97,14 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
     TStartupFile result;
     result.Path = HasDatExtension(fileValue) ? std::string(fileValue)
                                              : std::string(programFolder) + std::string(DefaultFileName);
-    if (IsExistingFile(result.Path))
+    // Something stands at the named file that cannot be read: the 2004 file
+    // serves this run, and "File" keeps the name (a drive may come back).
+    if (const auto host = ToHostPath(result.Path); host && HasDatExtension(fileValue)) {
+        result.UnusableFault = UnusableFileCause(*host);
+        if (result.UnusableFault != TStoreFault::None)
+            result.UnusablePath = result.Path;
+    }
+    if (!result.UnusablePath && IsExistingFile(result.Path))
         return result;
 
     result.Path = std::string(programFolder) + std::string(File2004Name);
@@ -153,7 +112,8 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
         return result;
 
     result.Created2004 = true;
-    WriteFileSetting(settingsPath, result.Path);  // a failed write of the setting only costs the next start a look
+    if (!result.UnusablePath)
+        WriteFileSetting(settingsPath, result.Path);  // a failed write of the setting only costs the next start a look
     result.Created2004Fault = StoreWinningNumbers(result.Path, Default2004Numbers());
     result.Created2004Stored = result.Created2004Fault == TStoreFault::None;
     return result;
@@ -171,7 +131,7 @@ TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
     result.SettingsPath = folder + std::string(SettingsFileName);
     const std::string fileValue = ReadIniString(DataSection, FileKey, "", result.SettingsPath);
     const std::string autoValue = ReadIniString(DataSection, AutoKey, "0", result.SettingsPath);
-    const auto number = ParseWholeNumber(autoValue);
+    const auto number = ParseWholeNumber(autoValue, TNumberForm::Integer);
     if (!number) {
         result.ConversionError = "'" + autoValue + std::string(NotWholeNumberTail);
         return result;
@@ -195,11 +155,34 @@ bool HasUserDataHome(const char* home, const char* xdgDataHome)
 #endif
 }
 
+namespace {
+
+std::filesystem::path WithoutDelimiter(const std::filesystem::path& folder)
+{
+    return folder.has_filename() ? folder : folder.parent_path();  // "…/bin/" is "…/bin"
+}
+
+}  // namespace
+
+std::filesystem::path InstalledShareFolder(const std::filesystem::path& programFolder)
+{
+    return WithoutDelimiter(programFolder).parent_path() / "share" / "tavinko";
+}
+
+bool IsInstalledProgramFolder(const std::filesystem::path& programFolder)
+{
+    std::error_code error;
+    return WithoutDelimiter(programFolder).filename() == "bin" &&
+           std::filesystem::is_directory(InstalledShareFolder(programFolder), error);
+}
+
 TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
                              const std::filesystem::path& userDataFolder)
 {
     TDataFolder result;
-    result.ProgramUse = CheckFolder(programFolder, false, result.Path);
+    result.ProgramUse = IsInstalledProgramFolder(programFolder)
+                            ? TFolderUse::Installed
+                            : CheckFolder(programFolder, false, result.Path);
     if (result.ProgramUse == TFolderUse::Usable) {
         result.Kind = TDataFolderKind::Program;
         return result;
@@ -207,5 +190,117 @@ TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
     result.UserUse = CheckFolder(userDataFolder, true, result.Path);
     if (result.UserUse == TFolderUse::Usable)
         result.Kind = TDataFolderKind::User;
+    return result;
+}
+
+namespace {
+
+// Writes the bytes of a carried file into the data folder, unless the data
+// folder has a file of that name.
+TCarriedFile StoreCarried(TCarriedFile carried, const std::string& to, std::string bytes)
+{
+    const auto target = ToHostPath(to + carried.Name);
+    std::error_code error;
+    if (!target) {
+        carried.Outcome = TCarryOutcome::Failed;
+        carried.Fault = TStoreFault::NoHostName;
+    } else if (std::filesystem::exists(std::filesystem::symlink_status(*target, error))) {
+        carried.Outcome = TCarryOutcome::AlreadyThere;
+    } else {
+        carried.Fault = ChangeFileBytes(*target, [&bytes](std::string_view, TStoreFault&) {
+            return std::optional<std::string>(bytes);
+        });
+        if (carried.Fault != TStoreFault::None)
+            carried.Outcome = TCarryOutcome::Failed;
+    }
+    return carried;
+}
+
+// Copies one file of the program folder into the data folder, unless the
+// data folder has one of that name.
+TCarriedFile CarryFile(const std::string& from, const std::string& to, std::string name)
+{
+    TCarriedFile carried{std::move(name)};
+    const auto source = ToHostPath(from + carried.Name);
+    TFileBytes read = source ? ReadFileBytes(*source) : TFileBytes{TReadStatus::Failed, {}};
+    if (read.Status != TReadStatus::Read) {
+        carried.Outcome = TCarryOutcome::Failed;
+        carried.Fault = read.Status == TReadStatus::TooLarge ? TStoreFault::FileTooLarge : TStoreFault::Unreadable;
+        return carried;
+    }
+    return StoreCarried(std::move(carried), to, std::move(read.Bytes));
+}
+
+// Whether two files hold the same bytes: a carried file found again after a
+// carry-over that stopped before the settings file.
+bool SameBytes(const std::string& first, const std::string& second)
+{
+    const auto a = ToHostPath(first);
+    const auto b = ToHostPath(second);
+    if (!a || !b)
+        return false;
+    const TFileBytes x = ReadFileBytes(*a);
+    const TFileBytes y = ReadFileBytes(*b);
+    return x.Status == TReadStatus::Read && y.Status == TReadStatus::Read && x.Bytes == y.Bytes;
+}
+
+}  // namespace
+
+TCarryOver CarryOverProgramFiles(const std::filesystem::path& programFolder, const TDataFolder& data)
+{
+    TCarryOver result;
+    const auto program = Cp932Folder(programFolder);
+    if (data.Kind != TDataFolderKind::User || data.ProgramUse != TFolderUse::Installed || !program)
+        return result;
+    result.ProgramFolder = *program;
+    result.DataFolder = data.Path;
+    const std::string settingsName(SettingsFileName);
+    if (IsExistingFile(data.Path + settingsName) || !IsExistingFile(*program + settingsName))
+        return result;
+    const TFileBytes settings = ReadFileBytes(*ToHostPath(*program + settingsName));  // it exists, so it converts
+    if (settings.Status != TReadStatus::Read) {
+        result.Files.push_back({settingsName, TCarryOutcome::Failed,
+                                settings.Status == TReadStatus::TooLarge ? TStoreFault::FileTooLarge
+                                                                         : TStoreFault::Unreadable});
+        return result;
+    }
+
+    // "File"'s file moves along when it lies in the program folder.
+    constexpr std::string_view keys[] = {FileKey};
+    const std::string fileValue = FindIniValues(settings.Bytes, DataSection, keys)[0].value_or("");
+    std::string named;
+    if (HasDatExtension(fileValue)) {
+        // As the program wrote it, or the same folder by another path (a link).
+        const std::string_view folderText = FolderPart(fileValue);
+        const auto folder = ToHostPath(folderText);
+        std::error_code error;
+        if (folderText == *program || (folder && std::filesystem::equivalent(*folder, programFolder, error)))
+            named = std::string(FileNamePart(fileValue));
+    }
+    bool fileMoved = false;
+    for (const std::string_view name : {std::string_view(named), DefaultFileName, File2004Name}) {
+        if (name.empty() || !IsExistingFile(*program + std::string(name)))
+            continue;
+        const bool seen = std::any_of(result.Files.begin(), result.Files.end(),
+                                      [name](const TCarriedFile& f) { return f.Name == name; });
+        if (seen)
+            continue;
+        result.Files.push_back(CarryFile(*program, data.Path, std::string(name)));
+        const TCarryOutcome outcome = result.Files.back().Outcome;
+        if (name == named)
+            fileMoved = outcome == TCarryOutcome::Copied ||
+                        (outcome == TCarryOutcome::AlreadyThere &&
+                         SameBytes(*program + named, data.Path + named));
+    }
+
+    std::string settingsCopy = settings.Bytes;
+    if (fileMoved) {
+        const std::string moved = data.Path + named;
+        const TIniWrite write{DataSection, FileKey, moved};
+        // One whose "File" cannot be rewritten goes as it is: it still names the original.
+        if (auto changed = ApplyIniWrites(settings.Bytes, std::span(&write, 1)))
+            settingsCopy = std::move(*changed);
+    }
+    result.Files.push_back(StoreCarried({settingsName}, data.Path, std::move(settingsCopy)));
     return result;
 }

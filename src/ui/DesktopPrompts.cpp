@@ -60,9 +60,9 @@ TAnswer TDesktopPrompts::Ask(const TQuestion& question)
         return answer == TAnswer::Yes ? yes : answer == TAnswer::No ? no : QMessageBox::Cancel;
     };
     if (question.Kind == TQuestionKind::YesNo) {
-        const Button answer = Desktop.Question(&Owner, FromUtf8(question.Text), Title(),
-                                               QMessageBox::Yes | QMessageBox::No,
-                                               shown(question.Default, QMessageBox::Yes, QMessageBox::No), {});
+        const Button answer = Desktop.MessageBox(&Owner, FromUtf8(question.Text), Title(), QMessageBox::Question,
+                                                 QMessageBox::Yes | QMessageBox::No,
+                                                 shown(question.Default, QMessageBox::Yes, QMessageBox::No));
         return answer == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
     }
     const auto& captions = SaveQuestionButtons();

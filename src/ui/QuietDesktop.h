@@ -7,7 +7,8 @@
 class TQuietDesktop final : public TDesktop {
 public:
     QMessageBox::StandardButton MessageBox(QWidget*, const QString&, const QString&,
-                                           QMessageBox::Icon, QMessageBox::StandardButtons) override
+                                           QMessageBox::Icon, QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton = QMessageBox::NoButton) override
     {
         return QMessageBox::Ok;
     }
@@ -15,4 +16,5 @@ public:
     void RunModal(QDialog&) override {}
     void Beep(TSound) override {}
     void OpenUrl(const QUrl&) override {}
+    void OpenFile(const QString&, TOpenFailed) override {}
 };

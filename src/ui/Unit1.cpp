@@ -4,11 +4,13 @@
 #include "Clock.h"
 #include "Cp932Text.h"
 #include "Desktop.h"
+#include "HelpTexts.h"
 #include "MainTexts.h"
 #include "NumberEntry.h"
 #include "PrizeGrid.h"
 #include "PrizeTableEditor.h"
 #include "Product.h"
+#include "Readme.h"
 #include "RecordWindow.h"
 #include "UnitVersion.h"
 #include "WorkAreaCentring.h"
@@ -19,7 +21,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QUrl>
 
 #include <exception>
@@ -33,9 +37,6 @@ namespace {
 // Set on a winning-number field once its edits reach the document.
 constexpr const char* ReportsEditsProperty = "ReportsEdits";
 
-const QString ReadmeName = QStringLiteral("tavinko.txt");
-// The installed readme, from the folder of the installed program.
-const QString InstalledReadme = QStringLiteral(TAVINKO_DOC_FROM_PROGRAM "/tavinko.txt");
 
 std::filesystem::path HostPath(const QString& name)
 {
@@ -188,14 +189,23 @@ void TForm1::mmmEditClick()
         Document.TakeEditedTable(editor.Table(), editor.Origins());
 }
 
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // A table that grows the window must not grow it over the record.
+    if (RecordWindow)
+        RecordWindow->FollowResized(*this);
+}
+
 void TForm1::mmmRecordClick()
 {
     if (!RecordWindow)
         RecordWindow = new TRecordWindow(
             DesktopRef, Record,
-            [this](const std::vector<std::string>& numbers) {
-                Checking.CheckPasted(numbers);
-                activateWindow();  // from the record window's button: the keyboard back to the entry
+            [this](std::span<const std::string> numbers, bool last) {
+                Checking.CheckPasted(numbers, last);
+                if (last)
+                    activateWindow();  // from the record window's button: the keyboard back to the entry
             },
             [this] { Edit->setAccessibleDescription(QString()); }, this);
     RecordWindow->ShowBeside(*this);
@@ -203,18 +213,21 @@ void TForm1::mmmRecordClick()
 
 void TForm1::mmmReadmeClick()
 {
-    // Beside the program, else where the installation put the documentation.
-    if (!Folders.Program.isEmpty()) {
-        const QDir program(Folders.Program);
-        for (const QString& name : {ReadmeName, InstalledReadme}) {
-            const QString path = QDir::cleanPath(program.filePath(name));
-            if (QFileInfo(path).isFile()) {
-                DesktopRef.OpenUrl(QUrl::fromLocalFile(path));
-                return;
-            }
-        }
-    }
-    Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
+    if (const auto readme = ReadmeFile(HostPath(Folders.Program)))
+        OpenReadme(QFile::decodeName(QByteArray::fromStdString(readme->string())));
+    else
+        Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
+}
+
+void TForm1::OpenReadme(const QString& path)
+{
+    // A failure may come after the opener ran for a while: by then the window may be gone.
+    TDesktop* desktop = &DesktopRef;
+    DesktopRef.OpenFile(path, [window = QPointer<TForm1>(this), desktop, path](const TOpenFailure& failure) {
+        if (window)
+            desktop->MessageBox(nullptr, FromCp932(ReadmeNotOpenedText(ToCp932Lossy(path), failure)),
+                                AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+    });
 }
 
 // The main view.
@@ -285,6 +298,7 @@ void TForm1::SetCaption(const std::string& caption)
 void TForm1::SetDigitCountCaption(const std::string& caption)
 {
     SetLabelCaption(*Lab2, FromCp932(caption));
+    DigitCaption->Update();
 }
 
 void TForm1::SetSpokenResult(const std::string& text)

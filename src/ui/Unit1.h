@@ -9,6 +9,7 @@
 #include "DigitEdit.h"
 #include "Document.h"
 #include "MainView.h"
+#include "MergedCaption.h"
 #include "PrizeGrid.h"
 #include "PrizeSlots.h"
 #include "PrizeTable.h"
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -159,11 +161,13 @@ public:
     void mmmEditClick();
     void mmmRecordClick();
     void mmmReadmeClick();
+    void OpenReadme(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The main view, as the application layer sees the window.
@@ -205,4 +209,5 @@ private:
     TForm1Folders Folders;
     bool Shown = false;          // FormShow has run
     TWorkAreaCentring* Centring = nullptr;
+    std::optional<TMergedCaption> DigitCaption;  // Lab1 to Lab3, read as one
 };

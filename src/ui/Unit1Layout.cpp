@@ -4,6 +4,9 @@
 #include "Unit1.h"
 
 #include "Cp932Text.h"
+#include "Desktop.h"
+#include "EntryKeys.h"
+#include "NumberEntry.h"
 #include "LayoutFonts.h"
 #include "PrizeGrid.h"
 #include "PrizeTable.h"
@@ -184,6 +187,7 @@ void TForm1::BuildWindow()
     }
     setTabOrder(previous, BtnOk);
     ChainTabOrder();
+    new TEntryKeys(*Edit, {BtnN0, BtnN1, BtnN2, BtnN3, BtnN4, BtnN5, BtnN6, BtnN7, BtnN8, BtnN9, BtnOk}, this);
 }
 
 void TForm1::ChainTabOrder()
@@ -198,13 +202,15 @@ void TForm1::ChainTabOrder()
 void TForm1::BuildEntry(QWidget& client)
 {
     BuildLabels(*this, EntryLabels, client);
+    DigitCaption.emplace(std::vector<QLabel*>{Lab1, Lab2, Lab3});
 
-    Edit = new TDigitEdit(6, TDigitEdit::TFocusOut::KeepSelection, &client);
+    Edit = new TDigitEdit(EntryMaxBytes, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(8, 28, 117, 24);
     Edit->setFont(DigitFieldFont(16, true));
     Edit->setAccessibleName(QStringLiteral("番号 下１桁～６桁"));
     Edit->installEventFilter(this);
+    Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
     connect(Edit, &QLineEdit::textChanged, this, [this] { Checking.EntryChanged(); });
 }
 
@@ -233,7 +239,7 @@ void TForm1::BuildKeypad(QWidget& client)
 
 void TForm1::BuildSlots(QWidget& client)
 {
-    Grp = new TPrizeGrid(*this, &client);
+    Grp = new TPrizeGrid(*this, [this] { DesktopRef.Beep(TSound::Refused); }, &client);
     Grp->move(GrpLeft, GrpTop);
     // Its rows come with the table of the start-up (see the constructor).
 }

@@ -107,7 +107,8 @@ TEST(Paste, ChecksEachAndTheLastOnceAsTyped)
 {
     TChecked app;
     app.Checking.StartAutoCheck(6, app.Document.SettingsPath());
-    app.Checking.CheckPasted({"111111", "73", "455756"});
+    const std::vector<std::string> pasted{"111111", "73", "455756"};
+    app.Checking.CheckPasted(pasted);
     EXPECT_EQ(app.Entries(), (std::vector<std::string>{"111111", "73", "455756"}));
     // Only the last one is heard, as a typed one is.
     EXPECT_EQ(app.Prompts.Sounds, std::vector<TCheckSound>{TCheckSound::Match});
@@ -117,10 +118,21 @@ TEST(Paste, ChecksEachAndTheLastOnceAsTyped)
     EXPECT_TRUE(app.Checking.Record().Checks()[1].Outcome == TCheckOutcome::Won);
 }
 
+TEST(Paste, APartBeforeTheLastIsOnlyRecorded)
+{
+    TChecked app;
+    const std::vector<std::string> part{"111111", "455756"};
+    app.Checking.CheckPasted(part, false);
+    EXPECT_EQ(app.Entries(), part);
+    EXPECT_TRUE(app.Prompts.Sounds.empty());
+    EXPECT_EQ(app.View.Entry, "");
+    EXPECT_EQ(app.View.RecordChanges, 0);
+}
+
 TEST(Paste, NothingPastedChecksNothing)
 {
     TChecked app;
-    app.Checking.CheckPasted({});
+    app.Checking.CheckPasted({}, true);
     EXPECT_TRUE(app.Entries().empty());
     EXPECT_TRUE(app.Prompts.Sounds.empty());
 }

@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -154,6 +159,81 @@ INSTANTIATE_TEST_SUITE_P(
                       TChoiceCase{"PathEndingInDelimiter", "<dir>", "dafault"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// "File" names something that cannot be read: it is named with its cause,
+// the 2004 file serves (made when missing) and "File" keeps its name.
+struct TUnusableCase {
+    const char* Name;
+    TStoreFault Cause;
+    void (*Make)(const fs::path& at);
+};
+
+const TUnusableCase UnusableCases[] = {
+    {"Folder", TStoreFault::NotAFile, [](const fs::path& at) { fs::create_directory(at); }},
+#ifndef _WIN32
+    {"DanglingLink", TStoreFault::LinkTargetMissing,
+     [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone.dat", at); }},
+    {"Fifo", TStoreFault::NotAFile, [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+#endif
+};
+
+class UnusableFileSettingTest : public StartupTest, public ::testing::WithParamInterface<TUnusableCase> {};
+
+TEST_P(UnusableFileSettingTest, NamesItAndUsesThe2004FileForThisRun)
+{
+    GetParam().Make(Folder.Host("own.dat"));
+    const std::string settings = "[Data]\r\nFile=" + Folder.Cp932("own.dat") + "\r\n";
+    WriteSettings(settings);
+
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    EXPECT_EQ(result.File.UnusablePath, Folder.Cp932("own.dat"));
+    EXPECT_EQ(result.File.UnusableFault, GetParam().Cause);
+    EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
+    EXPECT_TRUE(result.File.Created2004Stored);
+    EXPECT_EQ(result.Numbers, Numbers2004);
+    EXPECT_EQ(Settings(), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, UnusableFileSettingTest, ::testing::ValuesIn(UnusableCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+#ifndef _WIN32
+TEST_F(StartupTest, FileTheUserMayNotReadIsNamedWithItsCause)
+{
+    WriteNumberFile("own.dat", "own");
+    WriteNumberFile(Name2004, "2004");
+    GiveToTestUser(Folder.Path());
+    GiveToTestUser(Folder.Host("own.dat"));
+    GiveToTestUser(Folder.Host(Name2004));
+    fs::permissions(Folder.Host("own.dat"), fs::perms::owner_write);
+    const std::string settings = "[Data]\r\nFile=" + Folder.Cp932("own.dat") + "\r\n";
+    WriteSettings(settings);
+    GiveToTestUser(Folder.Host("tavinko.ini"));
+
+    const auto named = RunAsTestUser([&] {
+        const TStartupResult result = LoadStartupFiles(Exe);
+        const TLoadedTable opened = LoadPrizeTable(Folder.Cp932("own.dat"));
+        return result.File.UnusableFault == TStoreFault::NoReadPermission &&
+               result.Numbers[0] == "2004" && opened.Fault == TStoreFault::NoReadPermission &&
+               opened.Error == StoreFaultText(TStoreFault::NoReadPermission);
+    });
+    if (!named)
+        GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_TRUE(*named);
+    EXPECT_EQ(Settings(), settings);
+}
+
+// A FIFO opened as a table file is named as no file, at once (no waiting for a writer).
+TEST_F(StartupTest, FifoOpenedAsATableIsNoFile)
+{
+    ASSERT_EQ(mkfifo(Folder.Host("pipe.dat").c_str(), 0644), 0);
+    const TLoadedTable loaded = LoadPrizeTable(Folder.Cp932("pipe.dat"));
+    EXPECT_EQ(loaded.Fault, TStoreFault::NotAFile);
+    EXPECT_EQ(loaded.Error, StoreFaultText(TStoreFault::NotAFile));
+    EXPECT_EQ(loaded.Table, TableOf2004({}));
+}
+#endif
+
 TEST_F(StartupTest, FolderInPlaceOfDafaultDoesNotCountAsAFile)
 {
     fs::create_directory(Folder.Host("dafault.dat"));
@@ -252,16 +332,6 @@ TEST_P(AutoConversionErrorTest, StopsBeforeChoosingAFile)
 INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, AutoConversionErrorTest,
                          ::testing::Values("abc", "", "3x", "2147483648", "-2147483649", "$",
                                            "0x", "$1G", "--1", "+", "1 2", "\x82\x52"));
-
-TEST(WholeNumberTest, HexadecimalCoversThe32BitPattern)
-{
-    EXPECT_EQ(ParseWholeNumber("$7FFFFFFF"), 2147483647);
-    EXPECT_EQ(ParseWholeNumber("$FFFFFFFF"), -1);
-    EXPECT_EQ(ParseWholeNumber("0Xff"), 255);
-    EXPECT_EQ(ParseWholeNumber("$100000000"), std::nullopt);
-    EXPECT_EQ(ParseWholeNumber("007"), 7);
-    EXPECT_EQ(ParseWholeNumber("2147483647"), 2147483647);
-}
 
 TEST_F(StartupTest, SettingWritesGoToTheSettingsFile)
 {
@@ -473,5 +543,247 @@ INSTANTIATE_TEST_SUITE_P(
                       THomeCase{"HomeUnsetDataHomeRelative", nullptr, "data", false},
                       THomeCase{"HomeUnsetDataHomeEmpty", nullptr, "", false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// The layout decides: a "bin" folder with "../share/tavinko/" beside it is an
+// installed program, whose data go to the user's folder even when it could
+// write its own; anything else is portable.
+struct TLayoutCase {
+    const char* Name;
+    std::vector<const char*> Folders;  // made inside the temporary folder, UTF-8
+    const char* Program;
+    bool Installed;
+    TDataFolderKind Kind;
+    TFolderUse ProgramUse;
+};
+
+class InstalledLayoutTest : public ::testing::TestWithParam<TLayoutCase> {};
+
+TEST_P(InstalledLayoutTest, DecidesTheDataFolder)
+{
+    const TLayoutCase& c = GetParam();
+    TTempFolder folder;
+    for (const char* made : c.Folders)
+        fs::create_directories(folder.Path() / FromUtf8(made));
+    WriteBytes(folder.Path() / "file", "x");
+    const fs::path program = folder.Path() / FromUtf8(c.Program);
+
+    EXPECT_EQ(IsInstalledProgramFolder(program), c.Installed);
+    const TDataFolder chosen = ChooseDataFolder(program, folder.Path() / "user");
+    EXPECT_EQ(chosen.Kind, c.Kind);
+    EXPECT_EQ(chosen.ProgramUse, c.ProgramUse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstalledLayoutTest,
+    ::testing::Values(
+        TLayoutCase{"Installed", {"usr/bin", "usr/share/tavinko"}, "usr/bin", true,
+                    TDataFolderKind::User, TFolderUse::Installed},
+        TLayoutCase{"InstalledFolderWithDelimiter", {"usr/bin", "usr/share/tavinko"}, "usr/bin/", true,
+                    TDataFolderKind::User, TFolderUse::Installed},
+        TLayoutCase{"OnlyTheDocumentationFolder", {"usr/bin", "usr/share/doc/tavinko"}, "usr/bin",
+                    false, TDataFolderKind::Program, TFolderUse::Usable},
+        TLayoutCase{"ShareFolderOfAnotherProgram", {"usr/bin", "usr/share/other"}, "usr/bin", false,
+                    TDataFolderKind::Program, TFolderUse::Usable},
+        TLayoutCase{"NotABinFolder", {"usr/program", "usr/share/tavinko"}, "usr/program", false,
+                    TDataFolderKind::Program, TFolderUse::Usable},
+        TLayoutCase{"PortableFolderBesideTheData", {"build/program", "build/share/tavinko"},
+                    "build/program", false, TDataFolderKind::Program, TFolderUse::Usable}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(InstalledLayoutTest, NoUserFolderMeansNoDataFolderRatherThanTheProgramFolder)
+{
+    TTempFolder folder;
+    fs::create_directories(folder.Path() / "usr/bin");
+    fs::create_directories(folder.Path() / "usr/share/tavinko");
+    WriteBytes(folder.Path() / "file", "x");
+
+    const TDataFolder chosen = ChooseDataFolder(folder.Path() / "usr/bin", folder.Path() / "file/user");
+
+    EXPECT_EQ(chosen.Kind, TDataFolderKind::None);
+    EXPECT_EQ(chosen.ProgramUse, TFolderUse::Installed);
+    EXPECT_EQ(chosen.UserUse, TFolderUse::NotWritable);
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "usr/bin"));
+}
+
+// The carry-over from an installed program's folder ("bin") to its user's
+// data folder ("user"). In file texts "{bin}" and "{user}" stand for the
+// CP932 folders, with their delimiter.
+struct TFileText {
+    std::string Name;  // CP932
+    std::string Bytes;
+};
+
+struct TCarryCase {
+    const char* Name;
+    std::vector<TFileText> InBin;
+    std::vector<TFileText> InUser;  // before
+    std::vector<std::pair<std::string, TCarryOutcome>> Carried;
+    std::vector<TFileText> UserAfter;  // every file of the data folder afterwards
+};
+
+const std::string Ini = "tavinko.ini";
+const std::string Mine = "mine.dat";
+const std::string Dafault = "dafault.dat";
+
+class CarryOverTest : public ::testing::TestWithParam<TCarryCase> {
+protected:
+    TTempFolder Folder;
+    fs::path Bin = Folder.Path() / "usr" / "bin";
+    fs::path User = Folder.Path() / "user";
+
+    // The CP932 folders with the host's delimiter at their end, as the store gives them.
+    std::string BinText = *ToCp932Path(Bin / "");
+    std::string UserText = *ToCp932Path(User / "");
+
+    std::string Expand(std::string text) const
+    {
+        for (const auto& [mark, path] : {std::pair{std::string("{bin}"), BinText},
+                                         std::pair{std::string("{user}"), UserText}})
+            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+                text.replace(at, mark.size(), path);
+        return text;
+    }
+    void Put(const fs::path& folder, const std::vector<TFileText>& files) const
+    {
+        for (const TFileText& file : files)
+            WriteBytes(folder / ToHostPath(file.Name)->filename(), Expand(file.Bytes));
+    }
+    std::vector<std::string> Listing(const fs::path& folder) const
+    {
+        std::vector<std::string> files;
+        for (const std::string& name : Folder.Names(folder))
+            files.push_back(name + "=" + ReadBytes(folder / FromUtf8(name)));
+        return files;
+    }
+    std::vector<std::string> Listing(const std::vector<TFileText>& files) const
+    {
+        std::vector<std::string> listed;
+        for (const TFileText& file : files)
+            listed.push_back(Utf8(ToHostPath(file.Name)->filename()) + "=" + Expand(file.Bytes));
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    }
+};
+
+TEST_P(CarryOverTest, CopiesOnceAndDeletesNothing)
+{
+    const TCarryCase& c = GetParam();
+    fs::create_directories(Bin);
+    fs::create_directories(Folder.Path() / "usr" / "share" / "tavinko");
+    fs::create_directories(User);
+    Put(Bin, c.InBin);
+    Put(User, c.InUser);
+    const std::vector<std::string> binBefore = Listing(Bin);
+    const TDataFolder data = ChooseDataFolder(Bin, User);
+    ASSERT_EQ(data.Kind, TDataFolderKind::User);
+
+    const TCarryOver carried = CarryOverProgramFiles(Bin, data);
+
+    std::vector<std::pair<std::string, TCarryOutcome>> outcomes;
+    for (const TCarriedFile& file : carried.Files) {
+        outcomes.emplace_back(file.Name, file.Outcome);
+        EXPECT_EQ(file.Fault, TStoreFault::None) << file.Name;
+    }
+    EXPECT_EQ(outcomes, c.Carried);
+    EXPECT_EQ(Listing(User), Listing(c.UserAfter));
+    EXPECT_EQ(Listing(Bin), binBefore);
+    if (!carried.Files.empty()) {
+        EXPECT_EQ(carried.ProgramFolder, BinText);
+        EXPECT_EQ(carried.DataFolder, UserText);
+    }
+
+    // Once: the next start finds the data folder's settings and carries nothing.
+    EXPECT_TRUE(CarryOverProgramFiles(Bin, ChooseDataFolder(Bin, User)).Files.empty());
+    EXPECT_EQ(Listing(User), Listing(c.UserAfter));
+}
+
+const std::string Numbers1 = "[" + Section + "]\r\nFirst1=111111\r\n";
+const std::string Numbers2 = "[" + Section + "]\r\nFirst1=222222\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CarryOverTest,
+    ::testing::Values(
+        TCarryCase{"SettingsAndTheFileTheyName",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\nAuto=3\r\n"}, {Name2004, Numbers1}},
+                   {},
+                   {{Name2004, TCarryOutcome::Copied}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={user}" + Name2004 + "\r\nAuto=3\r\n"}, {Name2004, Numbers1}}},
+        TCarryCase{"EveryFileTheStartupWouldTake",
+                   {{Ini, "; mine\r\n[Data]\r\nAuto=6\r\nFile={bin}" + Mine + "\r\n"},
+                    {Mine, Numbers1}, {Dafault, Numbers2}, {Name2004, Bytes2004}, {"other.dat", Numbers2}},
+                   {},
+                   {{Mine, TCarryOutcome::Copied}, {Dafault, TCarryOutcome::Copied},
+                    {Name2004, TCarryOutcome::Copied}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "; mine\r\n[Data]\r\nAuto=6\r\nFile={user}" + Mine + "\r\n"},
+                    {Mine, Numbers1}, {Dafault, Numbers2}, {Name2004, Bytes2004}}},
+        TCarryCase{"FileElsewhereStaysNamed",
+                   {{Ini, "[Data]\r\nFile={user}../" + Mine + "\r\n"}, {Mine, Numbers1}},
+                   {},
+                   {{Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={user}../" + Mine + "\r\n"}}},
+        TCarryCase{"NamedFileMissing",
+                   {{Ini, "[Data]\r\nFile={bin}" + Mine + "\r\n"}, {Name2004, Numbers1}},
+                   {},
+                   {{Name2004, TCarryOutcome::Copied}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={bin}" + Mine + "\r\n"}, {Name2004, Numbers1}}},
+        TCarryCase{"DataFolderFileOfTheSameNameStays",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers1}},
+                   {{Name2004, Numbers2}},
+                   {{Name2004, TCarryOutcome::AlreadyThere}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers2}}},
+        TCarryCase{"CarryOverThatStoppedBeforeTheSettingsIsCompleted",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers1}},
+                   {{Name2004, Numbers1}},
+                   {{Name2004, TCarryOutcome::AlreadyThere}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={user}" + Name2004 + "\r\n"}, {Name2004, Numbers1}}},
+        TCarryCase{"DataFolderAlreadyInUse",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers1}},
+                   {{Ini, "[Data]\r\nAuto=2\r\n"}},
+                   {},
+                   {{Ini, "[Data]\r\nAuto=2\r\n"}}},
+        TCarryCase{"NoSettingsInTheProgramFolder",
+                   {{Name2004, Numbers1}, {Dafault, Numbers2}},
+                   {},
+                   {},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CarryOverTest, StartupAfterTheCarryOverLoadsTheCarriedNumbers)
+{
+    TTempFolder folder;
+    const fs::path bin = folder.Path() / "usr" / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(folder.Path() / "usr" / "share" / "tavinko");
+    WriteBytes(bin / "tavinko.ini", "[Data]\r\nFile=" + *ToCp932Path(bin / Mine) + "\r\nAuto=4\r\n");
+    WriteBytes(bin / Mine, Numbers1);
+    const TDataFolder data = ChooseDataFolder(bin, folder.Path() / "user");
+    CarryOverProgramFiles(bin, data);
+
+    const TStartupResult startup = LoadStartupFilesIn(data.Path);
+
+    EXPECT_EQ(startup.File.Path, data.Path + Mine);
+    EXPECT_FALSE(startup.File.Created2004);
+    EXPECT_EQ(startup.Numbers, OneNumber("111111"));
+    EXPECT_EQ(startup.AutoCheckDigits, 4);
+}
+
+TEST(CarryOverTest, PortableProgramCarriesNothing)
+{
+    TTempFolder folder;
+    const fs::path bin = folder.Path() / "bin";
+    fs::create_directories(bin);
+    WriteBytes(bin / "tavinko.ini", "[Data]\r\nAuto=4\r\n");
+    // The user's folder as the portable program's data folder, as when its own cannot be written.
+    const TDataFolder data{TDataFolderKind::User, *ToCp932Path(folder.Path() / "user" / ""),
+                           TFolderUse::NotWritable, TFolderUse::Usable};
+    fs::create_directories(folder.Path() / "user");
+
+    EXPECT_TRUE(CarryOverProgramFiles(bin, data).Files.empty());
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "user"));
+}
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "UnitVersion.h"
 #include "WinningNumberFile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QAbstractItemView>
@@ -35,18 +36,6 @@ bool AllWhite(const TForm1& form)
             return false;
     return true;
 }
-
-// A program folder that has been started once: the 2004 file and the
-// settings exist, so no notice comes up.
-struct TStartedFolder {
-    TProgramFolder Folder;
-    TStartedFolder()
-    {
-        TRecordingDesktop desktop;
-        CreateForm(desktop, Folder);
-    }
-    QByteArray Settings() const { return Folder.Read(QStringLiteral("tavinko.ini")); }
-};
 
 // The dialog's name field, once it has the focus: a fresh dialog fills it
 // in only as it comes up.
@@ -101,9 +90,13 @@ private slots:
     void UsageBoxComesWithF1AnywhereInTheWindow();
     void ReadmeOpensOrWarns_data();
     void ReadmeOpensOrWarns();
+    void ReadmeOpenerFailureNamesTheFile_data();
+    void ReadmeOpenerFailureNamesTheFile();
+    void ReadmeOpenerFailureAfterTheWindowIsGoneShowsNothing();
     void VersionDialogRunsOnceAndIsGone();
 
     void RealOpenDialogAndWarningBox();
+    void RealSaveQuestionTakesEscapeAndEnter();
     void FileDialogsAreBuiltOnFirstShowingAndKept();
     void UneditedFieldsKeepTheirBytes_data();
     void UneditedFieldsKeepTheirBytes();
@@ -547,6 +540,57 @@ void TMenuCommandsTest::ReadmeOpensOrWarns()
     QCOMPARE(desktop.Messages[0].Caption, QStringLiteral("タビンコ"));
 }
 
+void TMenuCommandsTest::ReadmeOpenerFailureNamesTheFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("not started") << int(TOpenFailure::NotStarted) << 0
+                                 << QStringLiteral("ファイルを開くプログラムを起動できませんでした。");
+    QTest::newRow("crashed") << int(TOpenFailure::Crashed) << 0
+                             << QStringLiteral("ファイルを開くプログラムが異常終了しました。");
+    QTest::newRow("error exit") << int(TOpenFailure::ErrorExit) << 3
+                                << QStringLiteral("ファイルを開くプログラムがエラーで終了しました（終了コード 3）。");
+}
+
+void TMenuCommandsTest::ReadmeOpenerFailureNamesTheFile()
+{
+    QFETCH(int, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QString, cause);
+    TStartedFolder started;
+    started.Folder.Write("tavinko.txt", "guide");
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->mmmReadme->trigger();
+    QVERIFY(desktop.Messages.isEmpty());
+    QVERIFY(desktop.LastOpenFailed);
+
+    desktop.LastOpenFailed({static_cast<TOpenFailure::TKind>(kind), exitCode});
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text, QStringLiteral("説明ファイル '%1' を開けませんでした。\r\n")
+                                               .arg(started.Folder.Host("tavinko.txt"))
+                                           + cause + QStringLiteral("\r\nテキスト エディターなどで直接開いてください。"));
+    QCOMPARE(desktop.Messages[0].Owner, nullptr);  // the application's box, as for a missing readme
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(desktop.Messages[0].Caption, QStringLiteral("タビンコ"));
+}
+
+void TMenuCommandsTest::ReadmeOpenerFailureAfterTheWindowIsGoneShowsNothing()
+{
+    TStartedFolder started;
+    started.Folder.Write("tavinko.txt", "guide");
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->mmmReadme->trigger();
+    form.reset();
+
+    desktop.LastOpenFailed({TOpenFailure::ErrorExit, 4});
+
+    QVERIFY(desktop.Messages.isEmpty());
+}
+
 void TMenuCommandsTest::VersionDialogRunsOnceAndIsGone()
 {
     TStartedFolder started;
@@ -602,6 +646,36 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
     QCOMPARE(owner, form.get());
     QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
+}
+
+void TMenuCommandsTest::RealSaveQuestionTakesEscapeAndEnter()
+{
+    TStartedFolder started;
+    TSystemDesktop system;
+    auto form = ShowForm(system, started.Folder);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Edit4_1()->setText(QStringLiteral("123"));
+
+    // Escape is キャンセル: the window stays.
+    QStringList captions;
+    QString defaultCaption;
+    AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons())
+            captions << button->text();
+        defaultCaption = box.defaultButton() ? box.defaultButton()->text() : QString();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    form->close();
+    QVERIFY(form->isVisible());
+    captions.sort();
+    QCOMPARE(captions, QStringList({"キャンセル", "保存", "保存しない"}));
+    QCOMPARE(defaultCaption, QStringLiteral("保存"));
+
+    // Enter is 保存: the file in use is written, the window closes.
+    AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    form->close();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[5], std::string("123"));
 }
 
 void TMenuCommandsTest::FileDialogsAreBuiltOnFirstShowingAndKept()

@@ -20,6 +20,7 @@ struct TRecordedMessage {
     QString Caption;
     QMessageBox::Icon Icon;
     QMessageBox::StandardButtons Buttons;
+    QMessageBox::StandardButton DefaultButton;  // NoButton: the box's own choice
 };
 
 struct TRecordedQuestion {
@@ -39,7 +40,10 @@ public:
     // program did before it asked.
     std::deque<QMessageBox::StandardButton> QuestionAnswers;
     QList<TSound> Sounds;
-    QList<QUrl> OpenedUrls;
+    QList<QUrl> OpenedUrls;  // addresses, and files as file: addresses
+    // The failure report of the last file opened: a test calls it as the
+    // desktop would when the opener fails.
+    TOpenFailed LastOpenFailed;
     QList<QString> FileDialogStartNames;  // the file the dialog showed when it came up
     int ModalRuns = 0;
 
@@ -52,7 +56,8 @@ public:
 
     QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
                                            const QString& caption, QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons buttons) override;
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
     QMessageBox::StandardButton Question(QWidget* owner, const QString& text, const QString& caption,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton,
@@ -61,4 +66,9 @@ public:
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override { Sounds.append(sound); }
     void OpenUrl(const QUrl& url) override { OpenedUrls.append(url); }
+    void OpenFile(const QString& path, TOpenFailed failed) override
+    {
+        OpenedUrls.append(QUrl::fromLocalFile(path));
+        LastOpenFailed = std::move(failed);
+    }
 };

@@ -53,8 +53,8 @@ public:
     int Questions = 0;
 
     QMessageBox::StandardButton MessageBox(QWidget*, const QString&, const QString&,
-                                           QMessageBox::Icon,
-                                           QMessageBox::StandardButtons) override
+                                           QMessageBox::Icon, QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton) override
     {
         ++Questions;
         if (WhileAsking)
@@ -65,6 +65,7 @@ public:
     void RunModal(QDialog& dialog) override { dialog.exec(); }
     void Beep(TSound) override {}
     void OpenUrl(const QUrl&) override {}
+    void OpenFile(const QString&, TOpenFailed) override {}
 };
 
 }  // namespace

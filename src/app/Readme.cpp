@@ -1,0 +1,16 @@
+#include "Readme.h"
+
+#include "Settings.h"
+
+std::optional<std::filesystem::path> ReadmeFile(const std::filesystem::path& programFolder)
+{
+    if (programFolder.empty())
+        return std::nullopt;
+    for (const std::filesystem::path& folder : {programFolder, InstalledShareFolder(programFolder)}) {
+        std::error_code error;
+        const std::filesystem::path file = std::filesystem::absolute(folder / "tavinko.txt", error).lexically_normal();
+        if (!error && std::filesystem::is_regular_file(file, error))
+            return file;
+    }
+    return std::nullopt;
+}
