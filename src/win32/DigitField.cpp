@@ -8,26 +8,6 @@
 
 #include <string_view>
 
-namespace {
-
-// The UTF-16 length of the longest head of `text` whose CP932 form takes at
-// most `room` bytes, never splitting a surrogate pair.
-std::size_t HeadThatFits(std::wstring_view text, std::size_t room)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        std::size_t next = end + 1;
-        if (IS_HIGH_SURROGATE(text[end]) && next < text.size() && IS_LOW_SURROGATE(text[next]))
-            ++next;
-        if (Cp932OfWideLossy(text.substr(0, next)).size() > room)
-            break;
-        end = next;
-    }
-    return end;
-}
-
-} // namespace
-
 TDigitField::TDigitField(HWND parent, int id, std::size_t maxBytes, DWORD extraStyle)
     : ControlId(id), MaxBytes(maxBytes)
 {
@@ -37,8 +17,8 @@ TDigitField::TDigitField(HWND parent, int id, std::size_t maxBytes, DWORD extraS
                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     // No input method: kana-kanji conversion never delivers text here.
     ImmAssociateContextEx(Window, nullptr, 0);
-    // A looser guard, in UTF-16 units, for a paste that bypasses WM_PASTE
-    // (a unit takes at least one CP932 byte, but for a surrogate pair).
+    // A guard, in UTF-16 units, for a paste that bypasses WM_PASTE: a digit
+    // is one unit and one byte.
     SendMessageW(Window, EM_SETLIMITTEXT, maxBytes, 0);
     SetWindowSubclass(Window, &TDigitField::Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -112,13 +92,14 @@ void TDigitField::Paste()
     }
     CloseClipboard();
     const std::size_t kept = BytesWithoutSelection();
-    const std::size_t room = kept < MaxBytes ? MaxBytes - kept : 0;
-    const std::size_t fits = HeadThatFits(text, room);
-    // Nothing fits: the field refuses the paste as a whole.
-    if (fits == 0)
+    const TPastedDigits pasted = PasteDigits(Cp932OfWideLossy(text), kept < MaxBytes ? MaxBytes - kept : 0);
+    // What an edit control sounds when it refuses a key.
+    if (pasted.Beep)
+        MessageBeep(MB_OK);
+    if (pasted.Digits.empty())
         return;
-    text.resize(fits);
-    SendMessageW(Window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    const std::wstring digits = WideOfCp932(pasted.Digits);
+    SendMessageW(Window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(digits.c_str()));
 }
 
 LRESULT CALLBACK TDigitField::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -138,6 +119,13 @@ LRESULT CALLBACK TDigitField::Subclass(HWND window, UINT message, WPARAM wParam,
     case WM_PASTE:
         field.Paste();
         return 0;
+    case WM_KEYDOWN:
+        // Ctrl+A selects the whole text; its character is swallowed by the filter.
+        if (wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+            SendMessageW(window, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        break;
     default:
         break;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The ten digit fields of the main window: the key filter, a limit in CP932
-// bytes on what typing and pasting may make, no input method, and the bytes
-// the program gave a field, kept while its text is unchanged.
+// bytes on what typing and pasting may make (a paste keeps its digits, see
+// PasteDigits), no input method, and the bytes the program gave a field,
+// kept while its text is unchanged.
 
 #include <windows.h>
 

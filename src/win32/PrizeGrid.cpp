@@ -1,41 +1,22 @@
 #include "PrizeGrid.h"
 
 #include "Controls.h"
+#include "PrizeGridLayout.h"
 #include "IniFile.h"
 #include "Win32Text.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 
 namespace {
 
-// The rows' rule; with the 2004 table it gives the layout of the nine slots.
-constexpr int LeastFirstLeft = 72;
-constexpr int LabelLeft = 8;
-constexpr int LabelTop = 22;
+// A label's height in the layout.
 constexpr int LabelHeight = 12;
-constexpr int RowPitch = 28;
-constexpr int FieldTop = 19;
-constexpr int FieldHeight = 23;
-constexpr int WideWidth = 57;    // 3 to 6 digits
-constexpr int WidePitch = 64;
-constexpr int NarrowWidth = 37;  // 1 or 2 digits
-constexpr int NarrowPitch = 42;
-constexpr int RightMargin = 8;
-constexpr int BottomMargin = 7;
-constexpr SIZE MinimumBox{201, 161};
-
-RECT FieldAt(int firstLeft, std::size_t row, std::size_t number, int digits)
-{
-    const bool narrow = digits <= 2;
-    const int left = firstLeft + (narrow ? NarrowPitch : WidePitch) * static_cast<int>(number);
-    const int top = FieldTop + RowPitch * static_cast<int>(row);
-    return {left, top, left + (narrow ? NarrowWidth : WideWidth), top + FieldHeight};
-}
 
 std::wstring LabelCaption(const TPrizeRow& row)
 {
-    const std::wstring caption = WideOfCp932(RowCaption(row));
-    return row.Note.empty() ? caption : caption + L"\x203b";  // ※
+    return WideOfCp932(PrizeLabelText(row));
 }
 
 // The width of a caption in a font, in 96-dpi pixels.
@@ -44,12 +25,6 @@ int CaptionWidth(HDC dc, const std::wstring& caption, const TScale& scale)
     SIZE size{};
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
     return MulDiv(size.cx, 96, static_cast<int>(scale.Dpi));
-}
-
-// "１等 1", "２等", ...: the prize and, where it has several numbers, which one.
-std::string FieldName(const TPrizeRow& row, std::size_t number)
-{
-    return row.Numbers.size() > 1 ? row.Name + " " + std::to_string(number + 1) : row.Name;
 }
 
 // A face of `font` narrowed so that `caption` takes at most `room` pixels;
@@ -86,6 +61,23 @@ TPrizeGrid::~TPrizeGrid()
 {
     for (TRow& row : Rows)
         FreeNarrowFont(row);
+    if (Tips)
+        DestroyWindow(Tips);
+}
+
+void TPrizeGrid::AddNoteTip(HWND label, const std::wstring& note)
+{
+    if (!Tips)
+        Tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Parent, nullptr,
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE)), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(label);
+    tool.lpszText = const_cast<wchar_t*>(note.c_str());  // copied by the tip
+    SendMessageW(Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TPrizeGrid::FreeNarrowFont(TRow& row)
@@ -137,10 +129,14 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
         row.Shape = shape[r];
         row.Shape.Numbers.assign(shape[r].Numbers.size(), std::string());
         // The label first: a screen reader names the fields after it.
+        // A label with a note takes the pointer (SS_NOTIFY), for its tip.
+        const DWORD notify = row.Shape.Note.empty() ? 0 : SS_NOTIFY;
         row.Label = CreateWindowExW(0, L"STATIC", LabelCaption(row.Shape).c_str(),
-                                    WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, Parent,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelId(r))), instance,
+                                    WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | notify, 0, 0, 0, 0,
+                                    Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelId(r))), instance,
                                     nullptr);
+        if (!row.Shape.Note.empty())
+            AddNoteTip(row.Label, WideOfCp932(row.Shape.Note));
         for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
             auto field = std::make_unique<TDigitField>(Parent, FieldId(r, k),
                                                        static_cast<std::size_t>(shape[r].Digits));
@@ -159,11 +155,27 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
     // The old controls go after the new ones exist, so that the focus never
     // falls back to the window while a field had it.
     for (TRow& row : Rows) {
+        if (Tips) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = Parent;
+            tool.uId = reinterpret_cast<UINT_PTR>(row.Label);
+            SendMessageW(Tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
         DestroyWindow(row.Label);
         FreeNarrowFont(row);
     }
     Rows = std::move(rows);
     Describe();
+}
+
+std::string TPrizeGrid::Description(const TRow& row, std::size_t number)
+{
+    // After a check a field also says when its number is too short to win.
+    const TSlotMark mark = row.Marks[number];
+    if (mark == smUnchecked)
+        return std::string(MarkWord(mark));
+    return CheckedFieldDescription(mark, ShortNumberNote(row.Fields[number]->Cp932TextLossy(), row.Shape.Digits));
 }
 
 void TPrizeGrid::Describe() const
@@ -172,8 +184,8 @@ void TPrizeGrid::Describe() const
     for (const TRow& row : Rows) {
         Accessible.SetDescription(row.Label, WideOfCp932(row.Shape.Note));
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
-            Accessible.SetName(row.Fields[k]->Handle(), WideOfCp932(FieldName(row.Shape, k)));
-            Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(std::string(MarkWord(row.Marks[k]))));
+            Accessible.SetName(row.Fields[k]->Handle(), WideOfCp932(PrizeFieldName(row.Shape, k)));
+            Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(Description(row, k)));
         }
     }
 }
@@ -197,7 +209,7 @@ TStorableTable TPrizeGrid::Storable() const
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
             const std::optional<std::string> bytes = row.Fields[k]->Cp932Text();
             if (!bytes || !IsStorableIniValue(*bytes))
-                return {std::nullopt, FieldName(row.Shape, k)};
+                return {std::nullopt, PrizeFieldName(row.Shape, k)};
             out.Numbers[k] = *bytes;
         }
     }
@@ -265,7 +277,7 @@ void TPrizeGrid::RepaintMarks()
             if (row.Painted[k] != row.Marks[k]) {
                 row.Painted[k] = row.Marks[k];
                 InvalidateRect(row.Fields[k]->Handle(), nullptr, TRUE);
-                Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(std::string(MarkWord(row.Marks[k]))));
+                Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(Description(row, k)));
             }
 }
 
@@ -274,46 +286,38 @@ SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fi
     TPrizeTable shape;
     for (const TRow& row : Rows)
         shape.push_back(row.Shape);
-    int firstLeft = LeastFirstLeft;
     HDC dc = GetDC(Parent);
     HGDIOBJ old = SelectObject(dc, labelFont);
     std::vector<int> widths;
     for (const TRow& row : Rows)
         widths.push_back(CaptionWidth(dc, LabelCaption(row.Shape), scale));
-    // The 2004 table keeps its first column; another table's captions push
-    // the fields right when one is wider than the widest 2004 caption.
-    if (!Has2004Shape(shape)) {
-        int room = 0;
-        for (const TPrizeRow& row : TableOf2004({}))
-            room = std::max(room, CaptionWidth(dc, LabelCaption(row), scale));
-        const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
-        firstLeft = std::max(LeastFirstLeft, LeastFirstLeft + widest - room);
-    }
+    // The widest 2004 caption is the room the layout's first column was made for.
+    int room = 0;
+    for (const TPrizeRow& row : TableOf2004({}))
+        room = std::max(room, CaptionWidth(dc, LabelCaption(row), scale));
     SelectObject(dc, old);
+    const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    const TGridLayout layout = TGridLayout::For(shape, widest, room);
 
-    int right = 0;
     for (std::size_t r = 0; r < Rows.size(); ++r) {
         TRow& row = Rows[r];
-        const int labelTop = LabelTop + RowPitch * static_cast<int>(r);
+        const TGridPoint label = TGridLayout::LabelAt(r);
         // A label keeps a free pixel before its row's first field; a caption
         // wider than that (another system's face) is narrowed, never cut.
-        const int room = firstLeft - LabelLeft - 1;
+        const int labelRoom = layout.FirstLeft - label.Left - 1;
         FreeNarrowFont(row);
-        row.NarrowFont = NarrowedToFit(dc, labelFont, LabelCaption(row.Shape), scale(room));
+        row.NarrowFont = NarrowedToFit(dc, labelFont, LabelCaption(row.Shape), scale(labelRoom));
         SendMessageW(row.Label, WM_SETFONT, reinterpret_cast<WPARAM>(row.NarrowFont ? row.NarrowFont : labelFont),
                      FALSE);
-        MoveWindow(row.Label, box.x + scale(LabelLeft), box.y + scale(labelTop),
-                   std::min(scale(widths[r]) + 1, scale(room)), scale(LabelHeight + 2), TRUE);
+        MoveWindow(row.Label, box.x + scale(label.Left), box.y + scale(label.Top),
+                   std::min(scale(widths[r]) + 1, scale(labelRoom)), scale(LabelHeight + 2), TRUE);
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
-            const RECT at = FieldAt(firstLeft, r, k, row.Shape.Digits);
+            const TGridRect at = layout.FieldAt(r, k, row.Shape.Digits);
             HWND field = row.Fields[k]->Handle();
             SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont), FALSE);
-            MoveWindow(field, box.x + scale(at.left), box.y + scale(at.top), scale(at.right - at.left),
-                       scale(at.bottom - at.top), TRUE);
-            right = std::max(right, static_cast<int>(at.right));
+            MoveWindow(field, box.x + scale(at.Left), box.y + scale(at.Top), scale(at.Width), scale(at.Height), TRUE);
         }
     }
     ReleaseDC(Parent, dc);
-    const int bottom = FieldTop + RowPitch * static_cast<int>(Rows.size()) - RowPitch + FieldHeight;
-    return {std::max<LONG>(MinimumBox.cx, right + RightMargin), std::max<LONG>(MinimumBox.cy, bottom + BottomMargin)};
+    return {layout.BoxWidth, layout.BoxHeight};
 }

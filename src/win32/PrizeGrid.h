@@ -8,6 +8,7 @@
 #include "MainView.h"
 #include "PrizeSlots.h"
 #include "PrizeTable.h"
+#include "Win32Window.h"
 
 #include <windows.h>
 
@@ -15,12 +16,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// The 96-dpi layout at the window's DPI.
-struct TScale {
-    UINT Dpi = 96;
-    int operator()(int designPixels) const { return MulDiv(designPixels, static_cast<int>(Dpi), 96); }
-};
 
 class TPrizeGrid {
 public:
@@ -81,8 +76,11 @@ private:
 
     void Build(const TPrizeTable& shape, const std::vector<std::vector<TContent>>& contents);
     static void FreeNarrowFont(TRow& row);
+    void AddNoteTip(HWND label, const std::wstring& note);
+    static std::string Description(const TRow& row, std::size_t number);
 
     HWND Parent;
     const TAccessibility& Accessible;
     std::vector<TRow> Rows;
+    HWND Tips = nullptr;  // the notes' tips, made for the first note
 };

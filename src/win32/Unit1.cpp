@@ -1,12 +1,21 @@
 #include "Unit1.h"
 
+#include "HelpTexts.h"
 #include "MainTexts.h"
 #include "NumberEntry.h"
+#include "Placement.h"
+#include "PrizeGridLayout.h"
+#include "PrizeTableEditor.h"
+#include "Readme.h"
+#include "RecordWindow.h"
+#include "WorkArea.h"
 #include "PrizeSlots.h"
 #include "Product.h"
 #include "TextCodec.h"
+#include "Win32Prompts.h"
 #include "UnitVersion.h"
 #include "Win32Text.h"
+#include "Win32Window.h"
 
 #include <commctrl.h>
 
@@ -36,7 +45,9 @@ struct TControlRow {
     HFONT TFonts::*Font;
 };
 
-constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+// One line each, sized to the caption: a static control wraps Japanese
+// text at any character when its width is a pixel short.
+constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 // In tab order, after the bevel and the labels: the entry (a digit field of
@@ -58,17 +69,17 @@ constexpr TControlRow FixedControls[] = {
     {IdBtnN0 + 0, L"BUTTON", "０", Button, 8, 144, 37, 25, &TFonts::Digits},
     {IdBtnOk, L"BUTTON", "確認", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 48, 144, 77, 25,
      &TFonts::Window},
-    {IdGrp, L"BUTTON", "当せん番号 （Ａ組Ｂ組共通）", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 132, 8, 201, 161,
+    {IdGrp, L"BUTTON", "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 132, 8, 201, 161,
      &TFonts::Window},
 };
 constexpr RECT EntryAt{8, 28, 8 + 117, 28 + 24};
-constexpr std::size_t EntryMaxBytes = 6;
 
 // The menu bar. Items: "-" is a separator; a command of 0 is the 新しい構成
 // submenu, made from the draws' tables.
 struct TMenuItemRow {
     int Command;
     const char* Caption;  // UTF-8, "\t" and the shortcut's name after it
+    const wchar_t* Image = nullptr;  // its picture, an icon resource
 };
 struct TMenuRow {
     const char* Caption;
@@ -78,14 +89,14 @@ constexpr int NewMenu = 0;
 constexpr int Separator = -1;
 
 constexpr TMenuItemRow FileItems[] = {
-    {CmdOpen, "構成をファイルから開く(&O)...\tCtrl+O"},
-    {CmdSave, "この構成をファイルに保存(&S)...\tCtrl+S"},
+    {CmdOpen, "構成をファイルから開く(&O)...\tCtrl+O", L"IMAGE_OPEN"},
+    {CmdSave, "この構成をファイルに保存(&S)...\tCtrl+S", L"IMAGE_SAVE"},
     {CmdOverwrite, "上書き保存(&W)"},
     {NewMenu, "新しい構成(&N)"},
     {CmdEdit, "等級の編集(&E)..."},
     {CmdRecord, "確認の記録(&L)...\tCtrl+L"},
     {Separator, "-"},
-    {CmdExit, "アプリケーションの終了(&X)"},
+    {CmdExit, "アプリケーションの終了(&X)", L"IMAGE_EXIT"},
 };
 constexpr TMenuItemRow AutoItems[] = {
     {CmdAuto0 + 1, "下１桁目で自動確認(&1)"}, {CmdAuto0 + 2, "下２桁目で自動確認(&2)"},
@@ -112,27 +123,6 @@ constexpr ACCEL Shortcuts[] = {
     {FVIRTKEY, VK_F1, CmdUse},
 };
 
-UINT WindowDpi(HWND window)
-{
-    // GetDpiForWindow is Windows 10's; before it the system's DPI serves.
-    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpi = reinterpret_cast<TGetDpiForWindow>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi)
-        if (const UINT dpi = getDpi(window))
-            return dpi;
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
-HFONT MakeFont(const TScale& scale, int pixels, int weight, const wchar_t* face)
-{
-    return CreateFontW(-scale(pixels), 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
 COLORREF ShownColour(TSlotMark mark)
 {
     const TColor colour = MarkColour(mark);
@@ -158,9 +148,9 @@ void FitLabel(HWND label, int left, int top, int height, const TScale& scale)
 void TFonts::Make(const TScale& scale)
 {
     Free();
-    Window = MakeFont(scale, 12, FW_NORMAL, L"MS UI Gothic");
-    Entry = MakeFont(scale, 16, FW_BOLD, L"ＭＳ Ｐゴシック");
-    Digits = MakeFont(scale, 15, FW_NORMAL, L"ＭＳ Ｐゴシック");
+    Window = MakeFont(scale, 12, L"MS UI Gothic");
+    Entry = MakeFont(scale, 16, L"ＭＳ Ｐゴシック", FW_BOLD);
+    Digits = MakeFont(scale, 15, L"ＭＳ Ｐゴシック");
 }
 
 void TFonts::Free()
@@ -172,30 +162,12 @@ void TFonts::Free()
     }
 }
 
-void TForm1::RegisterWindowClass(HINSTANCE instance)
-{
-    // Once for the program.
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, ClassName, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TForm1::WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = ClassName;
-    RegisterClassExW(&windowClass);
-}
-
 TForm1::TForm1(TPrompts& prompts, const TProgramFolders& folders)
     : Prompts(prompts), Folders(folders), Checking(prompts, *this, &LocalNow),
       Document(prompts, *this, Checking, &LocalNow)
 {
     const auto instance = GetModuleHandleW(nullptr);
-    RegisterWindowClass(instance);
+    RegisterObjectClass(ClassName, &ObjectWindowProc<TForm1>);
     Window = CreateWindowExW(0, ClassName, L"", WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, nullptr, nullptr, instance, this);
     for (std::size_t mark = 0; mark < MarkBrushes.size(); ++mark)
@@ -215,12 +187,13 @@ void TForm1::Start()
 
 TForm1::~TForm1()
 {
-    if (Window) {
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        Grid.reset();
-        Edit.reset();
-        DestroyWindow(Window);
-    }
+    RecordWindow.reset();
+    for (HWND button : Keypad)
+        RemoveWindowSubclass(button, &TForm1::ButtonKeys, 0);
+    RemoveWindowSubclass(BtnOk, &TForm1::ButtonKeys, 0);
+    Grid.reset();
+    Edit.reset();
+    DestroyObjectWindow(Window);
     if (Accelerators)
         DestroyAcceleratorTable(Accelerators);
     Fonts.Free();
@@ -251,7 +224,11 @@ void TForm1::BuildControls()
         Keypad[static_cast<std::size_t>(digit)] = GetDlgItem(Window, IdBtnN0 + digit);
     BtnOk = GetDlgItem(Window, IdBtnOk);
     Grp = GetDlgItem(Window, IdGrp);
+    SetWindowTextW(Grp, WideOfCp932(GridTitle()).c_str());
     Grid = std::make_unique<TPrizeGrid>(Window, Accessible);
+    for (HWND button : Keypad)
+        SetWindowSubclass(button, &TForm1::ButtonKeys, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(BtnOk, &TForm1::ButtonKeys, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void TForm1::BuildMenu()
@@ -271,6 +248,15 @@ void TForm1::BuildMenu()
                 AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), WideOfUtf8(row.Caption).c_str());
             } else {
                 AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(row.Command), WideOfUtf8(row.Caption).c_str());
+                if (row.Image) {
+                    // Drawn by the window (WM_DRAWITEM), so that its alpha shows on every theme.
+                    MENUITEMINFOW image{};
+                    image.cbSize = sizeof image;
+                    image.fMask = MIIM_BITMAP;
+                    image.hbmpItem = HBMMENU_CALLBACK;
+                    SetMenuItemInfoW(menu, static_cast<UINT>(row.Command), FALSE, &image);
+                    MenuImages.emplace_back(row.Command, row.Image);
+                }
             }
         }
         if (menuRow.Items.data() == AutoItems)
@@ -331,18 +317,12 @@ void TForm1::Show()
     // Before the first showing: every mark cleared, the window in the middle.
     ClearMarks();
     Grid->RepaintMarks();
-    RECT area{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
-        GetWindowRect(GetDesktopWindow(), &area);
     RECT outer{};
     GetWindowRect(Window, &outer);
     const int w = outer.right - outer.left;
     const int h = outer.bottom - outer.top;
-    int x = area.left + (area.right - area.left) / 2 - w / 2;
-    int y = area.top + (area.bottom - area.top) / 2 - h / 2;
-    x = std::max<int>(area.left, std::min<int>(x, area.right - w));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - h));
-    SetWindowPos(Window, HWND_TOP, x, y, w, h, SWP_SHOWWINDOW);
+    const TPoint at = CentreInWorkArea(w, h, WorkArea());
+    SetWindowPos(Window, HWND_TOP, at.X, at.Y, w, h, SWP_SHOWWINDOW);
     SetFocus(Edit->Handle());
     Shown = true;
     PostMessageW(Window, StartAccessibility, 0, 0);
@@ -360,6 +340,8 @@ void TForm1::NameControls()
 
 bool TForm1::TranslateKeys(MSG& message)
 {
+    if (RecordWindow && RecordWindow->TranslateKeys(message))
+        return true;
     if (TranslateAcceleratorW(Window, Accelerators, &message))
         return true;
     return IsDialogMessageW(Window, &message) != FALSE;
@@ -494,6 +476,22 @@ void TForm1::SetAutoCheckTick(int digits)
 
 void TForm1::RecordChanged()
 {
+    if (RecordWindow)
+        RecordWindow->ShowNewChecks();
+}
+
+void TForm1::DrawMenuImage(const DRAWITEMSTRUCT& item) const
+{
+    for (const auto& [command, name] : MenuImages) {
+        if (static_cast<UINT>(command) != item.itemID)
+            continue;
+        const int size = Scale(16);
+        // The picture's own size for the DPI, from the same resource.
+        const auto icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, LR_SHARED));
+        const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - size) / 2;
+        DrawIconEx(item.hDC, item.rcItem.left, top, icon, size, size, 0, nullptr, DI_NORMAL);
+    }
 }
 
 // Handlers
@@ -526,12 +524,30 @@ void TForm1::Command(int id, int notification, HWND control)
     case CmdOpen: Document.Open(); break;
     case CmdSave: Document.Save(); break;
     case CmdOverwrite: Document.Overwrite(); break;
+    case CmdEdit: mmmEditClick(); break;
+    case CmdRecord: mmmRecordClick(); break;
     case CmdExit: mmmExitClick(); break;
     case CmdUse: mmmUseClick(); break;
     case CmdReadme: mmmReadmeClick(); break;
     case CmdVersion: mmmVersionClick(); break;
     default: break;
     }
+}
+
+LRESULT CALLBACK TForm1::ButtonKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self)
+{
+    // Digits, Backspace and Delete typed while a keypad button or 確認 has
+    // the focus go to the entry as if typed there; its selection, kept
+    // meanwhile, takes them.
+    const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+    const bool forEntry = plain && ((message == WM_CHAR && ((wParam >= L'0' && wParam <= L'9') || wParam == L'\b'))
+                                    || (message == WM_KEYDOWN && wParam == VK_DELETE));
+    if (!forEntry)
+        return DefSubclassProc(button, message, wParam, lParam);
+    HWND entry = reinterpret_cast<TForm1*>(self)->Edit->Handle();
+    SetFocus(entry);
+    return SendMessageW(entry, message, wParam, lParam);
 }
 
 void TForm1::BtnN0Click(int digit)
@@ -567,6 +583,31 @@ void TForm1::mmmAuto0Click(int digits)
     Checking.ChooseAutoCheck(digits);
 }
 
+void TForm1::mmmEditClick()
+{
+    TPrizeTableEditor editor(Prompts, Grid->Table(), Window, Accessible);
+    if (const std::optional<TEditedTable> edited = editor.ShowModal())
+        Document.TakeEditedTable(edited->Table, edited->Origins);
+}
+
+void TForm1::mmmRecordClick()
+{
+    if (!RecordWindow) {
+        auto checkNumbers = [this](const std::vector<std::string>& numbers) {
+            Checking.CheckPasted(numbers);
+            Grid->RepaintMarks();
+        };
+        auto chooseFile = [this](const std::filesystem::path& start) {
+            return RecordFileDialog ? RecordFileDialog(start)
+                                    : ChooseRecordFile(RecordWindow ? RecordWindow->Handle() : Window, start);
+        };
+        RecordWindow = std::make_unique<TRecordWindow>(Prompts, Checking.Record(), checkNumbers, chooseFile,
+                                                       [this] { SetSpokenResult({}); }, Window, Accessible);
+    }
+    RecordWindow->ShowNewChecks();
+    RecordWindow->ShowBeside();
+}
+
 void TForm1::mmmExitClick()
 {
     Close();
@@ -585,30 +626,21 @@ void TForm1::mmmUseClick()
 
 void TForm1::mmmReadmeClick()
 {
-    // Beside the program, where the zip puts it.
-    const std::filesystem::path readme = Folders.Program / L"tavinko.txt";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(readme, error) || !Prompts.OpenDocument(readme))
+    const std::optional<std::filesystem::path> readme = ReadmeFile(Folders.Program);
+    if (!readme) {
         Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
+        return;
+    }
+    // The shell opens it with the default action of its type.
+    if (!Prompts.OpenDocument(*readme))
+        Prompts.Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(readme->wstring()), {})),
+                     TBoxScope::Application);
 }
 
 void TForm1::mmmVersionClick()
 {
     TFormVersion dialog(Prompts, Window);
     dialog.ShowModal();
-}
-
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->Window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return form->OnMessage(message, wParam, lParam);
 }
 
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -618,6 +650,21 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         Grid->RepaintMarks();
         return 0;
+    case WM_MEASUREITEM: {
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item.CtlType != ODT_MENU)
+            break;
+        item.itemWidth = static_cast<UINT>(Scale(16));
+        item.itemHeight = static_cast<UINT>(Scale(16));
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlType != ODT_MENU)
+            break;
+        DrawMenuImage(item);
+        return TRUE;
+    }
     case WM_CTLCOLOREDIT:
         if (HBRUSH brush = FieldBrush(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
             return reinterpret_cast<LRESULT>(brush);

@@ -11,6 +11,7 @@
 #include "MainView.h"
 #include "PrizeGrid.h"
 #include "Prompts.h"
+#include "RecordWindow.h"
 
 #include <windows.h>
 
@@ -19,6 +20,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The menu commands by id.
 enum TCommandId : int {
@@ -70,6 +73,11 @@ public:
     HBRUSH FieldBrush(HDC dc, HWND field) const;
     TDocument& DocumentRef() { return Document; }
     TChecking& CheckingRef() { return Checking; }
+    // The record window; null until 確認の記録 first shows it.
+    TRecordWindow* RecordWindowRef() const { return RecordWindow.get(); }
+    // The CSV's save dialog of the record window; the common dialog unless
+    // told otherwise.
+    void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
 
     // TMainView
     std::string EntryText() const override;
@@ -89,8 +97,8 @@ public:
     void RecordChanged() override;
 
 private:
-    static void RegisterWindowClass(HINSTANCE instance);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void BuildControls();
@@ -101,12 +109,17 @@ private:
     void GridChanged();
     void PlaceDigitCount();
     void NameControls();
+    void DrawMenuImage(const DRAWITEMSTRUCT& item) const;
 
     // Handlers.
     void Command(int id, int notification, HWND control);
     void BtnN0Click(int digit);
+    static LRESULT CALLBACK ButtonKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR self);
     void FieldChanged(HWND field);
     void mmmAuto0Click(int digits);
+    void mmmEditClick();
+    void mmmRecordClick();
     void mmmExitClick();
     void mmmUseClick();
     void mmmReadmeClick();
@@ -122,6 +135,7 @@ private:
     HMENU Menu1 = nullptr;
     HMENU AutoMenu = nullptr;
     HACCEL Accelerators = nullptr;
+    std::vector<std::pair<int, const wchar_t*>> MenuImages;  // command, icon resource
     TScale Scale;
     TFonts Fonts;
     TAccessibility Accessible;
@@ -136,6 +150,8 @@ private:
     HWND BtnOk = nullptr;
     HWND Grp = nullptr;
     std::unique_ptr<TPrizeGrid> Grid;
+    std::unique_ptr<TRecordWindow> RecordWindow;
+    TRecordWindow::TChooseFile RecordFileDialog;
 
     // The program is putting texts into the fields: no change is the user's.
     bool Setting = false;

@@ -1,8 +1,11 @@
 #include "UnitVersion.h"
 
+#include "Placement.h"
 #include "PrizeGrid.h"
+#include "WorkArea.h"
 #include "Product.h"
 #include "Win32Text.h"
+#include "Win32Window.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -23,22 +26,6 @@ enum : int { IdImgIcon = 10, IdLabName, IdLabVersion, IdLabName2, IdLabCopy, IdL
 std::wstring HomePage()
 {
     return WideOfUtf8(TAVINKO_HOME_PAGE);
-}
-
-UINT DpiOf(HWND window)
-{
-    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpi = reinterpret_cast<TGetDpiForWindow>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    const UINT dpi = getDpi && window ? getDpi(window) : 0;
-    return dpi ? dpi : 96;
-}
-
-HFONT Font(const TScale& scale, int pixels, int weight, bool italic, bool underline, BYTE charset,
-           const wchar_t* face)
-{
-    return CreateFontW(-scale(pixels), 0, 0, 0, weight, italic, underline, FALSE, charset, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
 } // namespace
@@ -63,16 +50,7 @@ bool IsWebAddress(std::wstring_view address)
 TFormVersion::TFormVersion(TPrompts& prompts, HWND owner) : Prompts(prompts), Owner(owner)
 {
     const auto instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    if (!GetClassInfoExW(instance, ClassName, &windowClass)) {
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &TFormVersion::WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = ClassName;
-        RegisterClassExW(&windowClass);
-    }
+    RegisterObjectClass(ClassName, &ObjectWindowProc<TFormVersion>);
     Window = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, L"バージョン情報", WS_POPUP | WS_CAPTION | WS_SYSMENU,
                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, this);
     Build();
@@ -80,10 +58,7 @@ TFormVersion::TFormVersion(TPrompts& prompts, HWND owner) : Prompts(prompts), Ow
 
 TFormVersion::~TFormVersion()
 {
-    if (IsWindow(Window)) {
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        DestroyWindow(Window);
-    }
+    DestroyObjectWindow(Window);
     for (HFONT font : {DialogFont, NameFont, VersionFont, LinkFont, LinkHoverFont})
         if (font)
             DeleteObject(font);
@@ -93,12 +68,12 @@ TFormVersion::~TFormVersion()
 
 void TFormVersion::Build()
 {
-    const TScale scale{DpiOf(Window)};
-    DialogFont = Font(scale, 12, FW_NORMAL, false, false, SHIFTJIS_CHARSET, L"ＭＳ Ｐゴシック");
-    NameFont = Font(scale, 16, FW_BOLD, false, false, SHIFTJIS_CHARSET, L"ＭＳ Ｐ明朝");
-    VersionFont = Font(scale, 16, FW_NORMAL, true, false, ANSI_CHARSET, L"Arial Black");
-    LinkFont = Font(scale, 12, FW_NORMAL, false, false, SHIFTJIS_CHARSET, L"ＭＳ Ｐゴシック");
-    LinkHoverFont = Font(scale, 12, FW_NORMAL, false, true, SHIFTJIS_CHARSET, L"ＭＳ Ｐゴシック");
+    const TScale scale{WindowDpi(Window)};
+    DialogFont = MakeFont(scale, 12, L"ＭＳ Ｐゴシック");
+    NameFont = MakeFont(scale, 16, L"ＭＳ Ｐ明朝", FW_BOLD);
+    VersionFont = MakeFont(scale, 16, L"Arial Black", FW_NORMAL, true, false, ANSI_CHARSET);
+    LinkFont = MakeFont(scale, 12, L"ＭＳ Ｐゴシック");
+    LinkHoverFont = MakeFont(scale, 12, L"ＭＳ Ｐゴシック", FW_NORMAL, false, true);
     const auto instance = GetModuleHandleW(nullptr);
     Icon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, scale(32), scale(32), 0));
 
@@ -110,7 +85,8 @@ void TFormVersion::Build()
         int Left, Top, Width, Height;
         HFONT Font;
     };
-    constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    // One line each: Japanese text would wrap at any character.
+    constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
     const std::wstring name = WideOfUtf8(ProductNameUtf8);
     const TRow rows[] = {
         {IdImgIcon, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, 8, 8, 32, 32, nullptr},
@@ -161,37 +137,15 @@ void TFormVersion::ShowModal()
     HWND front = GetForegroundWindow();
     if (!front || !GetWindowRect(front, &over))
         GetWindowRect(Owner, &over);
-    RECT area{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
-        GetWindowRect(GetDesktopWindow(), &area);
     RECT own{};
     GetWindowRect(Window, &own);
     const int w = own.right - own.left;
     const int h = own.bottom - own.top;
-    int x = over.left + (over.right - over.left) / 2 - w / 2;
-    int y = over.top + (over.bottom - over.top) / 2 - h / 2;
-    x = std::max<int>(area.left, std::min<int>(x, area.right - w));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - h));
-    SetWindowPos(Window, HWND_TOP, x, y, w, h, SWP_SHOWWINDOW);
+    const TPoint at = CentreOverWindow({over.left, over.top, over.right, over.bottom}, w, h, WorkArea());
+    SetWindowPos(Window, HWND_TOP, at.X, at.Y, w, h, SWP_SHOWWINDOW);
     SetFocus(GetDlgItem(Window, IDOK));
 
-    EnableWindow(Owner, FALSE);
-    MSG message;
-    while (!Closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (TranslateKeys(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    if (message.message == WM_QUIT && !Closed)
-        PostQuitMessage(static_cast<int>(message.wParam));
-    EnableWindow(Owner, TRUE);
-    SetActiveWindow(Owner);
-}
-
-bool TFormVersion::TranslateKeys(MSG& message) const
-{
-    return IsWindow(Window) && IsDialogMessageW(Window, &message);
+    RunModalLoop(Window, Owner, Closed);
 }
 
 void TFormVersion::SetLinkLook(bool hovered)
@@ -260,19 +214,6 @@ LRESULT CALLBACK TFormVersion::LinkProc(HWND window, UINT message, WPARAM wParam
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK TFormVersion::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* dialog = static_cast<TFormVersion*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        dialog->Window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
-    }
-    auto* dialog = reinterpret_cast<TFormVersion*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!dialog)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return dialog->OnMessage(message, wParam, lParam);
-}
-
 LRESULT TFormVersion::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -301,8 +242,6 @@ LRESULT TFormVersion::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         Closed = true;
-        EnableWindow(Owner, TRUE);
-        ShowWindow(Window, SW_HIDE);
         return 0;
     default:
         break;

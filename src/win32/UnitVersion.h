@@ -19,8 +19,6 @@ public:
     HWND Handle() const { return Window; }
     // Shows the dialog over its owner, which waits, until the dialog closes.
     void ShowModal();
-    // The owner's message loop step for the dialog: Enter, Esc and Tab.
-    bool TranslateKeys(MSG& message) const;
 
     // The link's look: hover (red, underlined) or normal (blue).
     bool LinkHovered() const { return Hovered; }
@@ -31,7 +29,8 @@ public:
     void ResetLinkLabel();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();

@@ -2,6 +2,7 @@
 
 #include "MainTexts.h"
 #include "Product.h"
+#include "RecordCommands.h"
 #include "Win32Text.h"
 
 #include <commctrl.h>
@@ -78,8 +79,11 @@ TAnswer TWin32Prompts::Ask(const TQuestion& question)
     return answer == IDYES ? TAnswer::Yes : answer == IDNO ? TAnswer::No : TAnswer::Cancel;
 }
 
-std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
-                                                               const std::filesystem::path& startName)
+namespace {
+
+// A common file dialog with one filter entry ("description\0pattern\0").
+std::optional<std::filesystem::path> RunFileDialog(HWND owner, bool open, const std::wstring& filter,
+                                                   const wchar_t* suffix, const std::filesystem::path& startName)
 {
     // Room for the longest path Windows takes.
     std::vector<wchar_t> file(32768, L'\0');
@@ -93,16 +97,16 @@ std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind k
     }
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = Owner;
-    dialog.lpstrFilter = DatFilter;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrDefExt = L"dat";
+    dialog.lpstrDefExt = suffix;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     bool chosen = false;
-    if (kind == TFileDialogKind::Open) {
+    if (open) {
         dialog.Flags |= OFN_FILEMUSTEXIST;
         chosen = GetOpenFileNameW(&dialog) != FALSE;
     } else {
@@ -112,6 +116,22 @@ std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind k
     if (!chosen)
         return std::nullopt;
     return std::filesystem::path(file.data());
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
+                                                               const std::filesystem::path& startName)
+{
+    return RunFileDialog(Owner, kind == TFileDialogKind::Open, std::wstring(DatFilter, std::size(DatFilter)), L"dat",
+                         startName);
+}
+
+std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName)
+{
+    const std::wstring suffix = WideOfCp932(RecordFileSuffix(TRecordFormat::Csv));
+    const std::wstring filter = WideOfCp932(RecordFileFilter(TRecordFormat::Csv)) + L'\0' + L"*." + suffix + L'\0';
+    return RunFileDialog(owner, false, filter, suffix.c_str(), startName);
 }
 
 void TWin32Prompts::Beep(TCheckSound sound)

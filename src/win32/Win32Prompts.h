@@ -25,3 +25,7 @@ private:
 
     HWND Owner = nullptr;
 };
+
+// The record window's save dialog for its CSV, owned by `owner`, coming up
+// with `startName`: the host path accepted, or none.
+std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName);

@@ -1,5 +1,6 @@
 #include "DigitField.h"
 
+#include "Clipboard.h"
 #include "Win32Text.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +49,6 @@ protected:
         for (wchar_t key : keys)
             SendMessageW(field.Handle(), WM_CHAR, key, 0);
     }
-    static void SetClipboard(std::wstring_view text)
-    {
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        auto* chars = static_cast<wchar_t*>(GlobalLock(data));
-        text.copy(chars, text.size());
-        chars[text.size()] = L'\0';
-        GlobalUnlock(data);
-        SetClipboardData(CF_UNICODETEXT, data);
-        CloseClipboard();
-    }
 
     HWND Parent = nullptr;
     std::vector<std::unique_ptr<TDigitField>> Fields;
@@ -96,7 +85,7 @@ TEST_F(DigitFieldTest, TypingStopsAtTheByteLimitButTheProgramsTextStaysWhole)
     EXPECT_EQ(field.Cp932Text(), "90411");
 }
 
-TEST_F(DigitFieldTest, PastingIsNotFilteredButCutToTheLimitInCp932Bytes)
+TEST_F(DigitFieldTest, APasteKeepsItsDigitsAndNothingThatDoesNotFit)
 {
     struct TCase {
         std::size_t Limit;
@@ -104,14 +93,15 @@ TEST_F(DigitFieldTest, PastingIsNotFilteredButCutToTheLimitInCp932Bytes)
         std::wstring Text;
     };
     const std::vector<TCase> cases{
-        {6, L"12ab", L"12ab"},
-        {3, L"12345", L"123"},
-        {5, L"1\x4e0b\x4e0b" L"2", L"1\x4e0b\x4e0b"},  // 下 takes two bytes
-        {4, L"1\x4e0b\x4e0b", L"1\x4e0b"},             // a character is never cut in half
+        {6, L"12ab", L"12"},
+        {6, L"\xff11\xff12\xff13", L"123"},  // full-width digits
+        {6, L" 12\r\n", L"12"},
+        {3, L"12345", L""},                    // more than the room: nothing
+        {3, L"123", L"123"},
     };
     for (const TCase& c : cases) {
         TDigitField& field = Field(c.Limit);
-        SetClipboard(c.Clipboard);
+        SetClipboardText(c.Clipboard);
         SendMessageW(field.Handle(), WM_CHAR, 0x16, 0);  // Ctrl+V
         EXPECT_EQ(WindowText(field.Handle()), c.Text) << Utf8OfWide(c.Clipboard);
         SendMessageW(field.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));

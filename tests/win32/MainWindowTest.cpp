@@ -175,6 +175,13 @@ TEST_F(MainWindowTest, TheKeypadEntersDigitsAtTheSelectionAndStopsAtSix)
     Click("BtnN7");
     EXPECT_EQ(Text("Edit"), L"123456");
     EXPECT_EQ(Text("Lab2"), L"（　 ６");
+
+    // Digits and Backspace typed on a keypad button go to the entry.
+    SetText("Edit", L"");
+    Click("BtnN1");
+    Type("BtnN1", L"25\b");
+    EXPECT_EQ(Text("Edit"), L"12");
+    EXPECT_EQ(GetFocus(), Control("Edit"));
 }
 
 } // namespace

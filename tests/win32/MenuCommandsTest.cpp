@@ -86,4 +86,22 @@ TEST_F(MenuCommandsTest, NewShowsTheDrawsTableEmptyAndTheCloseQuestionGuardsIt)
     EXPECT_TRUE(IsWindow(form.Handle()));
 }
 
+TEST_F(MenuCommandsTest, HelpShowsTheUsageAndOpensTheReadmeBesideTheProgram)
+{
+    StartForm();
+    Prompts.Boxes.clear();
+    Menu(CmdUse);
+    Menu(CmdReadme);
+    ASSERT_EQ(Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(Prompts.Boxes[0].Text, UsageText());
+    EXPECT_EQ(Prompts.Boxes[1].Kind, TRecordingPrompts::TKind::Warn);
+    EXPECT_EQ(Prompts.Boxes[1].Text, ReadmeMissingText());
+    EXPECT_TRUE(Prompts.Opened.empty());
+
+    WriteBytes(Folder.Host("tavinko.txt"), "readme");
+    Menu(CmdReadme);
+    ASSERT_EQ(Prompts.Opened.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(Prompts.Opened[0], Folder.Host("tavinko.txt")));
+}
+
 } // namespace
