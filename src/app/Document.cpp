@@ -49,23 +49,10 @@ void TDocument::Start(const TProgramFolders& folders)
     Folders = folders;
     Folder = ChooseDataFolder(Folders.Program, Folders.UserData);
     if (Folder.Kind == TDataFolderKind::None) {
-        // No folder to keep files in: the built-in set, and with no settings
-        // file every later setting write fails without a word.
-        SettingsFile.clear();
-        Prompts.Warn(NoDataFolderText(Folder, Folders.Program, Folders.UserData), TBoxScope::Window);
-        Checking.StartAutoCheck(0, SettingsFile);
-        Naming = TNaming::Product;
-        Loaded(TableOf2004(Default2004Numbers()), {});
+        StartWithoutDataFolder();
         return;
     }
-    if (const TCarryOver carried = CarryOverProgramFiles(Folders.Program, Folder); !carried.Files.empty()) {
-        const TStartupNotice notice = CarryOverNotice(carried);
-        const std::string text = Cp932ToUtf8Lossy(notice.Text);
-        if (notice.IsWarning)
-            Prompts.Warn(text, TBoxScope::Window);
-        else
-            Prompts.Inform(text, TBoxScope::Window);
-    }
+    CarryOverProgramFiles();
     const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
     SettingsFile = startup.SettingsPath;
     if (startup.ConversionError) {
@@ -76,6 +63,38 @@ void TDocument::Start(const TProgramFolders& folders)
         return;
     }
     Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
+    WarnOfStartupFile(startup);
+    Naming = TNaming::File;
+    Loaded(startup.Table.Table, startup.File.Path);
+    KeepInvalidPrizeSections = startup.Table.Fault == TStoreFault::InvalidTable;
+}
+
+void TDocument::StartWithoutDataFolder()
+{
+    // No folder to keep files in: the built-in set, and with no settings
+    // file every later setting write fails without a word.
+    SettingsFile.clear();
+    Prompts.Warn(NoDataFolderText(Folder, Folders.Program, Folders.UserData), TBoxScope::Window);
+    Checking.StartAutoCheck(0, SettingsFile);
+    Naming = TNaming::Product;
+    Loaded(TableOf2004(Default2004Numbers()), {});
+}
+
+void TDocument::CarryOverProgramFiles()
+{
+    const TCarryOver carried = ::CarryOverProgramFiles(Folders.Program, Folder);
+    if (carried.Files.empty())
+        return;
+    const TStartupNotice notice = CarryOverNotice(carried);
+    const std::string text = Cp932ToUtf8Lossy(notice.Text);
+    if (notice.IsWarning)
+        Prompts.Warn(text, TBoxScope::Window);
+    else
+        Prompts.Inform(text, TBoxScope::Window);
+}
+
+void TDocument::WarnOfStartupFile(const TStartupResult& startup)
+{
     if (startup.File.UnusablePath)
         Prompts.Warn(SettingFileNotReadText(*startup.File.UnusablePath, startup.File.UnusableFault),
                      TBoxScope::Window);
@@ -91,9 +110,6 @@ void TDocument::Start(const TProgramFolders& folders)
     if (loaded.Error)
         Prompts.Warn(TableNotLoadedText(startup.File.Path, loaded), TBoxScope::Window);
     WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
-    Naming = TNaming::File;
-    Loaded(loaded.Table, startup.File.Path);
-    KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
 }
 
 void TDocument::ShowLaidOut()

@@ -80,6 +80,11 @@ private:
     // alone (no data folder), 無題 or the file in use.
     enum class TNaming { None, Product, Untitled, File };
 
+    void StartWithoutDataFolder();
+    // An installed program's first start: the files its own folder held, with a notice.
+    void CarryOverProgramFiles();
+    // The start-up's file could not be used as it is, was made, or was read in part.
+    void WarnOfStartupFile(const TStartupResult& startup);
     bool MayDiscardChanges();
     // The name in the caption and the save question: the file's name part, or 無題.
     std::string FileTitle() const;

@@ -54,6 +54,8 @@ public:
 
     virtual void Beep(TCheckSound sound) = 0;
 
-    // Opens a local file with the desktop's default handler; false when that failed.
+    // Opens a local file with the desktop's default handler; false when that
+    // could not start. A handler that fails later is named by the front-end,
+    // with the layer's text for it (ReadmeNotOpenedText).
     virtual bool OpenDocument(const std::filesystem::path& file) = 0;
 };

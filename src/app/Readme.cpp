@@ -1,5 +1,7 @@
 #include "Readme.h"
 
+#include "MainTexts.h"
+#include "Prompts.h"
 #include "Settings.h"
 
 std::optional<std::filesystem::path> ReadmeFile(const std::filesystem::path& programFolder)
@@ -13,4 +15,12 @@ std::optional<std::filesystem::path> ReadmeFile(const std::filesystem::path& pro
             return file;
     }
     return std::nullopt;
+}
+
+void ShowReadme(TPrompts& prompts, const std::filesystem::path& programFolder)
+{
+    if (const auto readme = ReadmeFile(programFolder))
+        prompts.OpenDocument(*readme);
+    else
+        prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
 }

@@ -1,13 +1,15 @@
 #include "DesktopPrompts.h"
 
 #include "Application.h"
+#include "Cp932Text.h"
 #include "Desktop.h"
+#include "HelpTexts.h"
 #include "MainTexts.h"
 #include "Product.h"
 
 #include <QFile>
 #include <QFileDialog>
-#include <QUrl>
+#include <QPointer>
 
 namespace {
 
@@ -106,6 +108,13 @@ void TDesktopPrompts::Beep(TCheckSound sound)
 
 bool TDesktopPrompts::OpenDocument(const std::filesystem::path& file)
 {
-    Desktop.OpenUrl(QUrl::fromLocalFile(HostName(file)));
+    // A failure may come after the opener ran for a while: by then the window may be gone.
+    const QString path = HostName(file);
+    TDesktop* desktop = &Desktop;
+    Desktop.OpenFile(path, [window = QPointer<QWidget>(&Owner), desktop, path](const TOpenFailure& failure) {
+        if (window)
+            desktop->MessageBox(nullptr, FromCp932(ReadmeNotOpenedText(ToCp932Lossy(path), failure)), Title(),
+                                QMessageBox::Warning, QMessageBox::Ok);
+    });
     return true;
 }

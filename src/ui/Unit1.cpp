@@ -4,7 +4,6 @@
 #include "Clock.h"
 #include "Cp932Text.h"
 #include "Desktop.h"
-#include "HelpTexts.h"
 #include "MainTexts.h"
 #include "NumberEntry.h"
 #include "PrizeGrid.h"
@@ -16,15 +15,11 @@
 #include "WorkAreaCentring.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QUrl>
 
 #include <exception>
 #include <filesystem>
@@ -177,7 +172,7 @@ void TForm1::ConnectMenuCommands()
     connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
     connect(mmmExit, &QAction::triggered, this, [this] { close(); });
     connect(mmmUse, &QAction::triggered, this, [this] { Prompts.Inform(UsageText(), TBoxScope::Window); });
-    connect(mmmReadme, &QAction::triggered, this, [this] { mmmReadmeClick(); });
+    connect(mmmReadme, &QAction::triggered, this, [this] { ShowReadme(Prompts, HostPath(Folders.Program)); });
     connect(mmmVersion, &QAction::triggered, this, [this] { ShowVersionDialog(DesktopRef, this); });
 }
 
@@ -209,25 +204,6 @@ void TForm1::mmmRecordClick()
             },
             [this] { Edit->setAccessibleDescription(QString()); }, this);
     RecordWindow->ShowBeside(*this);
-}
-
-void TForm1::mmmReadmeClick()
-{
-    if (const auto readme = ReadmeFile(HostPath(Folders.Program)))
-        OpenReadme(QFile::decodeName(QByteArray::fromStdString(readme->string())));
-    else
-        Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
-}
-
-void TForm1::OpenReadme(const QString& path)
-{
-    // A failure may come after the opener ran for a while: by then the window may be gone.
-    TDesktop* desktop = &DesktopRef;
-    DesktopRef.OpenFile(path, [window = QPointer<TForm1>(this), desktop, path](const TOpenFailure& failure) {
-        if (window)
-            desktop->MessageBox(nullptr, FromCp932(ReadmeNotOpenedText(ToCp932Lossy(path), failure)),
-                                AppTitle, QMessageBox::Warning, QMessageBox::Ok);
-    });
 }
 
 // The main view.

@@ -160,8 +160,6 @@ public:
     void BtnN0Click(int digit);
     void mmmEditClick();
     void mmmRecordClick();
-    void mmmReadmeClick();
-    void OpenReadme(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

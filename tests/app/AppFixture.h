@@ -25,6 +25,7 @@ public:
     std::vector<TBox> Boxes;
     std::vector<TCheckSound> Sounds;
     std::vector<std::filesystem::path> FileStartNames;
+    std::vector<std::filesystem::path> OpenedDocuments;
     std::deque<TAnswer> Answers;                               // none queued: Cancel
     std::deque<std::optional<std::filesystem::path>> Files;   // none queued: cancelled
 
@@ -35,7 +36,11 @@ public:
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
                                                     const std::filesystem::path& startName) override;
     void Beep(TCheckSound sound) override { Sounds.push_back(sound); }
-    bool OpenDocument(const std::filesystem::path&) override { return true; }
+    bool OpenDocument(const std::filesystem::path& file) override
+    {
+        OpenedDocuments.push_back(file);
+        return true;
+    }
 };
 
 // The window as the layer sees it: the entry, the table and what was shown.

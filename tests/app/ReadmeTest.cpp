@@ -2,6 +2,8 @@
 
 #include "Readme.h"
 
+#include "AppFixture.h"
+#include "MainTexts.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,5 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TReadmeCase{"AFolderIsNoReadme", {"app/tavinko.txt/x"}, "app", ""},
                     TReadmeCase{"Nowhere", {"app/x"}, "app", ""}),
     [](const testing::TestParamInfo<TReadmeCase>& info) { return std::string(info.param.Name); });
+
+TEST(ShowReadme, OpensTheReadmeElseWarns)
+{
+    TFakePrompts prompts;
+    TTempFolder folder;
+    ShowReadme(prompts, folder.Path());
+    ASSERT_EQ(prompts.Boxes.size(), 1u);
+    EXPECT_EQ(prompts.Boxes[0].Kind, TBoxKind::Warn);
+    EXPECT_EQ(prompts.Boxes[0].Text, ReadmeMissingText());
+    EXPECT_TRUE(prompts.OpenedDocuments.empty());
+
+    WriteBytes(folder.Path() / "tavinko.txt", "readme");
+    ShowReadme(prompts, folder.Path());
+    EXPECT_EQ(prompts.Boxes.size(), 1u);
+    EXPECT_EQ(prompts.OpenedDocuments, std::vector<fs::path>{(folder.Path() / "tavinko.txt").lexically_normal()});
+}
 
 } // namespace
