@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include "HelpTexts.h"
 #include "MainTexts.h"
 #include "NumberEntry.h"
 #include "Placement.h"
@@ -626,15 +625,7 @@ void TForm1::mmmUseClick()
 
 void TForm1::mmmReadmeClick()
 {
-    const std::optional<std::filesystem::path> readme = ReadmeFile(Folders.Program);
-    if (!readme) {
-        Prompts.Warn(ReadmeMissingText(), TBoxScope::Application);
-        return;
-    }
-    // The shell opens it with the default action of its type.
-    if (!Prompts.OpenDocument(*readme))
-        Prompts.Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(readme->wstring()), {})),
-                     TBoxScope::Application);
+    ShowReadme(Prompts, Folders.Program);
 }
 
 void TForm1::mmmVersionClick()

@@ -8,10 +8,12 @@
 #include "Win32Window.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #ifndef TAVINKO_HOME_PAGE
 #define TAVINKO_HOME_PAGE "https://tavinko.example.jp/"
@@ -47,8 +49,14 @@ bool IsWebAddress(std::wstring_view address)
     return std::none_of(lower.begin(), lower.end(), [](wchar_t c) { return c <= L' ' || c == 0x7f; });
 }
 
-TFormVersion::TFormVersion(TPrompts& prompts, HWND owner) : Prompts(prompts), Owner(owner)
+TFormVersion::TFormVersion(TPrompts& prompts, HWND owner, TOpenAddress openAddress)
+    : Prompts(prompts), Owner(owner), OpenAddress(std::move(openAddress))
 {
+    // When the shell cannot open it, nothing is shown: the dialog stays as it was.
+    if (!OpenAddress)
+        OpenAddress = [this](const std::wstring& address) {
+            ShellExecuteW(Owner, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW);
+        };
     const auto instance = GetModuleHandleW(nullptr);
     RegisterObjectClass(ClassName, &ObjectWindowProc<TFormVersion>);
     Window = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, L"バージョン情報", WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -177,7 +185,7 @@ void TFormVersion::LabHomeClick()
     const TAnswer answer = Prompts.Ask({"Velmora Home Page にアクセスしますか？", TQuestionKind::YesNo, TAnswer::No});
     const std::wstring address = HomePage();
     if (answer == TAnswer::Yes && IsWebAddress(address))
-        Prompts.OpenDocument(std::filesystem::path(address));
+        OpenAddress(address);
     SetLinkLook(false);
 }
 

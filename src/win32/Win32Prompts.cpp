@@ -1,8 +1,10 @@
 #include "Win32Prompts.h"
 
+#include "HelpTexts.h"
 #include "MainTexts.h"
 #include "Product.h"
 #include "RecordCommands.h"
+#include "TextCodec.h"
 #include "Win32Text.h"
 
 #include <commctrl.h>
@@ -144,5 +146,8 @@ bool TWin32Prompts::OpenDocument(const std::filesystem::path& file)
     // The default action of the file's type, as the shell's "open" would.
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(Owner, nullptr, file.wstring().c_str(), nullptr, nullptr, SW_SHOW));
-    return result > 32;
+    if (result > 32)
+        return true;
+    Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
+    return false;
 }

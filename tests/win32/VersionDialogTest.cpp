@@ -16,7 +16,8 @@ protected:
     {
         Owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-        Dialog = std::make_unique<TFormVersion>(Prompts, Owner);
+        Dialog = std::make_unique<TFormVersion>(Prompts, Owner,
+                                                [this](const std::wstring& address) { Opened.push_back(address); });
     }
     void TearDown() override
     {
@@ -35,6 +36,7 @@ protected:
     TRecordingPrompts Prompts;
     HWND Owner = nullptr;
     std::unique_ptr<TFormVersion> Dialog;
+    std::vector<std::wstring> Opened;  // the addresses given to the browser
 };
 
 TEST_F(VersionDialogTest, ShowsTheNamesAndVersionAndClosesFromItsOwnLoop)
@@ -72,8 +74,8 @@ TEST_F(VersionDialogTest, TheLinkTurnsRedUnderThePointerAndOpensOnlyAfterYes)
     }
     ASSERT_EQ(Prompts.Boxes.size(), 2u);
     EXPECT_EQ(Prompts.Boxes[0].Text, "Velmora Home Page にアクセスしますか？");
-    ASSERT_EQ(Prompts.Opened.size(), 1u);
-    EXPECT_EQ(Prompts.Opened[0].wstring(), WindowText(link));
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0], WindowText(link));
 }
 
 TEST(WebAddressTest, OnlyHttpAndHttpsWithAHost)
