@@ -124,13 +124,20 @@ void TPrizeGrid::SetTable(const TPrizeTable& table)
 void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::optional<std::size_t>>& origins)
 {
     // The bytes a field holds go over as they are; a text with no CP932 form as text.
+    std::vector<std::size_t> shownCounts;
+    for (const TRow& row : Rows)
+        shownCounts.push_back(row.Fields.size());
     std::vector<std::vector<TFieldContent>> contents;
-    for (std::size_t row = 0; row < shape.size(); ++row) {
+    for (const auto& sources : ReshapedFieldSources(shape, origins, shownCounts)) {
         std::vector<TFieldContent>& rowContents = contents.emplace_back();
-        if (row < origins.size() && origins[row] && *origins[row] < Rows.size())
-            for (const TDigitEdit* field : Rows[*origins[row]].Fields)
-                rowContents.push_back({field->Cp932Text(), field->text()});
-        rowContents.resize(shape[row].Numbers.size(), {std::string(), {}});
+        for (const std::optional<TFieldSource>& source : sources) {
+            if (!source) {
+                rowContents.push_back({std::string(), {}});
+                continue;
+            }
+            const TDigitEdit& field = *Rows[source->Row].Fields[source->Number];
+            rowContents.push_back({field.Cp932Text(), field.text()});
+        }
     }
     Build(shape, contents);
 }

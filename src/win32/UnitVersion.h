@@ -54,7 +54,3 @@ private:
     bool Hovered = false;
     bool Closed = false;
 };
-
-// Only a web address is opened: a configured file or script address would
-// run something other than a browser.
-bool IsWebAddress(std::wstring_view address);

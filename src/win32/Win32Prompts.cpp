@@ -21,8 +21,6 @@ std::wstring Title()
     return WideOfUtf8(ProductNameUtf8);
 }
 
-// The filter of both dialogs: one entry, pairs of texts ended by an empty one.
-constexpr wchar_t DatFilter[] = L"当せん番号構成ファイル (*.dat)\0*.dat\0";
 
 } // namespace
 
@@ -125,8 +123,10 @@ std::optional<std::filesystem::path> RunFileDialog(HWND owner, bool open, const 
 std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
                                                                const std::filesystem::path& startName)
 {
-    return RunFileDialog(Owner, kind == TFileDialogKind::Open, std::wstring(DatFilter, std::size(DatFilter)), L"dat",
-                         startName);
+    // One entry: the pair of texts, each ended by a NUL, then the empty one.
+    const TFileFilter& dat = DatFileFilter();
+    const std::wstring filter = WideOfUtf8(dat.Description) + L'\0' + WideOfUtf8(dat.Pattern) + L'\0';
+    return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(dat.Suffix).c_str(), startName);
 }
 
 std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName)

@@ -78,20 +78,4 @@ TEST_F(VersionDialogTest, TheLinkTurnsRedUnderThePointerAndOpensOnlyAfterYes)
     EXPECT_EQ(Opened[0], WindowText(link));
 }
 
-TEST(WebAddressTest, OnlyHttpAndHttpsWithAHost)
-{
-    struct TCase {
-        std::wstring Address;
-        bool Web;
-    };
-    const std::vector<TCase> cases{
-        {L"https://tavinko.example.jp/", true}, {L"HTTP://example.jp", true},
-        {L"file:///C:/Windows/notepad.exe", false}, {L"https://", false},
-        {L"javascript:alert(1)", false}, {L"https://example.jp/a b", false},
-        {L"C:\\tavinko.bat", false},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(IsWebAddress(c.Address), c.Web) << Utf8OfWide(c.Address);
-}
-
 } // namespace
