@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "Product.h"
+#include "Prompts.h"
 
 #include <algorithm>
 
@@ -43,4 +44,13 @@ bool IsWebAddress(std::string_view address)
     // A host of its own.
     const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
     return (hostEnd == std::string_view::npos ? address.size() : hostEnd) > hostStart;
+}
+
+void VisitHomePage(TPrompts& prompts, std::string_view address)
+{
+    // MB_YESNO without a default of its own: Yes is the first button.
+    const TQuestion question{VersionTexts().HomePageQuestion, TQuestionKind::YesNo, TAnswer::Yes,
+                             TBoxScope::Application};
+    if (prompts.Ask(question) == TAnswer::Yes && IsWebAddress(address))
+        prompts.OpenWebAddress(std::string(address));
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class TPrompts;
+
 struct TVersionTexts {
     std::string Title;             // the dialog's caption
     std::string Name;              // the product's name and its rule line
@@ -23,3 +25,7 @@ std::string_view HomePageAddress();
 // control characters, anything beyond printable ASCII). A configured file
 // or script address would run something other than a browser.
 bool IsWebAddress(std::string_view address);
+
+// The link's click: the application's question, and on Yes the address to
+// the browser when it is a web address.
+void VisitHomePage(TPrompts& prompts, std::string_view address);

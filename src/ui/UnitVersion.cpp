@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 
 #include <initializer_list>
 #include <memory>
@@ -110,7 +109,7 @@ QColor LinkColour(const QLabel& link)
 }  // namespace
 
 TFormVersion::TFormVersion(TDesktop& desktop, QWidget* parent, const QString& homePage)
-    : QDialog(parent), Desktop(desktop), HomePage(homePage)
+    : QDialog(parent), Prompts(desktop, *this), HomePage(homePage)
 {
     BuildLayout(homePage);
     FormCreate();
@@ -298,11 +297,7 @@ void TFormVersion::ResetLinkLabel()
 
 void TFormVersion::LabHomeClick()
 {
-    const auto answer =
-        Desktop.MessageBox(nullptr, FromUtf8(VersionTexts().HomePageQuestion), VersionTitle,
-                           QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes && IsWebAddress(HomePage.toStdString()))
-        Desktop.OpenUrl(QUrl(HomePage, QUrl::StrictMode));
+    VisitHomePage(Prompts, HomePage.toStdString());
     SetLinkLook(*LabHome, LinkNormalColour, false);
 }
 

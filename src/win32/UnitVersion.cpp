@@ -8,11 +8,9 @@
 #include "Win32Window.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -22,14 +20,8 @@ enum : int { IdImgIcon = 10, IdLabName, IdLabVersion, IdLabName2, IdLabCopy, IdL
 
 } // namespace
 
-TFormVersion::TFormVersion(TPrompts& prompts, HWND owner, TOpenAddress openAddress)
-    : Prompts(prompts), Owner(owner), OpenAddress(std::move(openAddress))
+TFormVersion::TFormVersion(TPrompts& prompts, HWND owner) : Prompts(prompts), Owner(owner)
 {
-    // When the shell cannot open it, nothing is shown: the dialog stays as it was.
-    if (!OpenAddress)
-        OpenAddress = [this](const std::wstring& address) {
-            ShellExecuteW(Owner, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW);
-        };
     const auto instance = GetModuleHandleW(nullptr);
     RegisterObjectClass(ClassName, &ObjectWindowProc<TFormVersion>);
     Window = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, WideOfUtf8(VersionTexts().Title).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -155,10 +147,7 @@ void TFormVersion::ResetLinkLabel()
 
 void TFormVersion::LabHomeClick()
 {
-    const TAnswer answer = Prompts.Ask({VersionTexts().HomePageQuestion, TQuestionKind::YesNo, TAnswer::No});
-    const std::string_view address = HomePageAddress();
-    if (answer == TAnswer::Yes && IsWebAddress(address))
-        OpenAddress(WideOfUtf8(address));
+    VisitHomePage(Prompts, HomePageAddress());
     SetLinkLook(false);
 }
 

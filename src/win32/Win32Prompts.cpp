@@ -52,9 +52,11 @@ TAnswer TWin32Prompts::Ask(const TQuestion& question)
 {
     const std::wstring text = WideOfUtf8(question.Text);
     const std::wstring title = Title();
+    const bool window = question.Scope == TBoxScope::Window && Owner;
     if (question.Kind == TQuestionKind::YesNo) {
         const UINT defaultButton = question.Default == TAnswer::Yes ? MB_DEFBUTTON1 : MB_DEFBUTTON2;
-        const int answer = MessageBoxW(Owner, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION | defaultButton);
+        const int answer = MessageBoxW(window ? Owner : nullptr, text.c_str(), title.c_str(),
+                                       MB_YESNO | MB_ICONQUESTION | defaultButton | (window ? 0 : MB_TASKMODAL));
         return answer == IDYES ? TAnswer::Yes : TAnswer::No;
     }
     // The save question's buttons have the layer's captions, which a message box cannot show.
@@ -150,4 +152,10 @@ bool TWin32Prompts::OpenDocument(const std::filesystem::path& file)
         return true;
     Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
     return false;
+}
+
+void TWin32Prompts::OpenWebAddress(const std::string& address)
+{
+    // Its result is not looked at: a browser that cannot start says nothing.
+    ShellExecuteW(Owner, nullptr, WideOfUtf8(address).c_str(), nullptr, nullptr, SW_SHOW);
 }

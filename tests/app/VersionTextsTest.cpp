@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "Product.h"
 #include "VersionTexts.h"
 
@@ -42,5 +43,41 @@ INSTANTIATE_TEST_SUITE_P(
                     TAddressCase{"https://tavinko example.jp/", false}, TAddressCase{"https://example.jp/a\tb", false},
                     TAddressCase{"https://example.jp/\x7f", false}, TAddressCase{"https://example.jp/\"x", false},
                     TAddressCase{"https://例え.jp/", false}));
+
+struct TVisitCase {
+    const char* Name;
+    std::string_view Address;
+    std::deque<TAnswer> Answers;
+    bool Opened;
+};
+
+std::ostream& operator<<(std::ostream& os, const TVisitCase& c) { return os << c.Name; }
+
+class VisitHomePageTest : public testing::TestWithParam<TVisitCase> {};
+
+TEST_P(VisitHomePageTest, AsksTheApplicationsQuestionThenOpensOnlyAWebAddressOnYes)
+{
+    const TVisitCase& c = GetParam();
+    TFakePrompts prompts;
+    prompts.Answers = c.Answers;
+    VisitHomePage(prompts, c.Address);
+
+    ASSERT_EQ(prompts.Questions.size(), 1u);
+    const TQuestion& asked = prompts.Questions[0];
+    EXPECT_EQ(asked.Text, "Velmora Home Page にアクセスしますか？");
+    EXPECT_EQ(asked.Kind, TQuestionKind::YesNo);
+    EXPECT_EQ(asked.Default, TAnswer::Yes);
+    EXPECT_EQ(asked.Scope, TBoxScope::Application);
+    EXPECT_EQ(prompts.OpenedAddresses,
+              c.Opened ? std::vector<std::string>{std::string(c.Address)} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, VisitHomePageTest,
+    testing::Values(TVisitCase{"yes", "https://tavinko.example.jp/", {TAnswer::Yes}, true},
+                    TVisitCase{"no", "https://tavinko.example.jp/", {TAnswer::No}, false},
+                    TVisitCase{"closed", "https://tavinko.example.jp/", {}, false},
+                    TVisitCase{"yes to a file address", "file:///etc/passwd", {TAnswer::Yes}, false}),
+    [](const testing::TestParamInfo<TVisitCase>& info) { return std::to_string(info.index); });
 
 } // namespace
