@@ -69,3 +69,18 @@ struct TFieldSource {
 // how many fields each shown row has.
 std::vector<std::vector<std::optional<TFieldSource>>> ReshapedFieldSources(
     const TPrizeTable& shape, const TRowOrigins& origins, const std::vector<std::size_t>& shownCounts);
+// The same as the contents a front-end's fields take: `contentOf` a shown
+// field's, else `empty`.
+template <typename TContent, typename TContentOf>
+std::vector<std::vector<TContent>> ReshapedContents(const TPrizeTable& shape, const TRowOrigins& origins,
+                                                    const std::vector<std::size_t>& shownCounts,
+                                                    const TContent& empty, TContentOf contentOf)
+{
+    std::vector<std::vector<TContent>> contents;
+    for (const auto& sources : ReshapedFieldSources(shape, origins, shownCounts)) {
+        std::vector<TContent>& line = contents.emplace_back();
+        for (const std::optional<TFieldSource>& source : sources)
+            line.push_back(source ? contentOf(*source) : empty);
+    }
+    return contents;
+}

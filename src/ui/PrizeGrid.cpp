@@ -127,19 +127,11 @@ void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::option
     std::vector<std::size_t> shownCounts;
     for (const TRow& row : Rows)
         shownCounts.push_back(row.Fields.size());
-    std::vector<std::vector<TFieldContent>> contents;
-    for (const auto& sources : ReshapedFieldSources(shape, origins, shownCounts)) {
-        std::vector<TFieldContent>& rowContents = contents.emplace_back();
-        for (const std::optional<TFieldSource>& source : sources) {
-            if (!source) {
-                rowContents.push_back({std::string(), {}});
-                continue;
-            }
-            const TDigitEdit& field = *Rows[source->Row].Fields[source->Number];
-            rowContents.push_back({field.Cp932Text(), field.text()});
-        }
-    }
-    Build(shape, contents);
+    Build(shape, ReshapedContents(shape, origins, shownCounts, TFieldContent{std::string(), {}},
+                                  [this](const TFieldSource& source) -> TFieldContent {
+                                      const TDigitEdit& field = *Rows[source.Row].Fields[source.Number];
+                                      return {field.Cp932Text(), field.text()};
+                                  }));
 }
 
 bool TPrizeGrid::HasShape(const TPrizeTable& shape) const

@@ -103,22 +103,13 @@ void TPrizeGrid::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
     std::vector<std::size_t> shownCounts;
     for (const TRow& row : Rows)
         shownCounts.push_back(row.Fields.size());
-    std::vector<std::vector<TContent>> contents;
-    for (const auto& sources : ReshapedFieldSources(shape, origins, shownCounts)) {
-        std::vector<TContent>& line = contents.emplace_back();
-        for (const std::optional<TFieldSource>& source : sources) {
-            if (!source) {
-                line.push_back({std::string(), {}});
-                continue;
-            }
-            const TDigitField& field = *Rows[source->Row].Fields[source->Number];
-            if (auto bytes = field.Cp932Text())
-                line.push_back({*bytes, {}});
-            else
-                line.push_back({std::nullopt, field.Text()});
-        }
-    }
-    Build(shape, contents);
+    Build(shape, ReshapedContents(shape, origins, shownCounts, TContent{std::string(), {}},
+                                  [this](const TFieldSource& source) -> TContent {
+                                      const TDigitField& field = *Rows[source.Row].Fields[source.Number];
+                                      if (auto bytes = field.Cp932Text())
+                                          return {*bytes, {}};
+                                      return {std::nullopt, field.Text()};
+                                  }));
 }
 
 void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<TContent>>& contents)
