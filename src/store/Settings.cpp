@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <utility>
 
-std::string SettingsPath;
-int AutoCheckDigits = 0;
 
 namespace {
 
@@ -71,14 +69,14 @@ bool IsExistingFile(std::string_view path)
     return host && !host->empty() && std::filesystem::is_regular_file(*host, error);
 }
 
-bool WriteFileSetting(std::string_view path)
+bool WriteFileSetting(std::string_view settingsPath, std::string_view path)
 {
-    return WriteIniString(DataSection, FileKey, path, SettingsPath);
+    return WriteIniString(DataSection, FileKey, path, std::string(settingsPath));
 }
 
-bool WriteAutoSetting(int n)
+bool WriteAutoSetting(std::string_view settingsPath, int n)
 {
-    return WriteIniString(DataSection, AutoKey, std::to_string(n), SettingsPath);
+    return WriteIniString(DataSection, AutoKey, std::to_string(n), std::string(settingsPath));
 }
 
 const TWinningNumbers& Default2004Numbers()
@@ -93,7 +91,8 @@ int ClampAutoCheckDigits(int value)
     return value < 0 || value > 6 ? 1 : value;
 }
 
-TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder)
+TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder,
+                               std::string_view settingsPath)
 {
     TStartupFile result;
     result.Path = HasDatExtension(fileValue) ? std::string(fileValue)
@@ -114,7 +113,7 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
 
     result.Created2004 = true;
     if (!result.UnusablePath)
-        WriteFileSetting(result.Path);  // a failed write of the setting only costs the next start a look
+        WriteFileSetting(settingsPath, result.Path);  // a failed write of the setting only costs the next start a look
     result.Created2004Fault = StoreWinningNumbers(result.Path, Default2004Numbers());
     result.Created2004Stored = result.Created2004Fault == TStoreFault::None;
     return result;
@@ -128,20 +127,17 @@ TStartupResult LoadStartupFiles(std::string_view exePath)
 TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
 {
     const std::string folder(dataFolder);
-    SettingsPath = folder + std::string(SettingsFileName);
-    AutoCheckDigits = 0;
-
     TStartupResult result;
-    const std::string fileValue = ReadIniString(DataSection, FileKey, "", SettingsPath);
-    const std::string autoValue = ReadIniString(DataSection, AutoKey, "0", SettingsPath);
+    result.SettingsPath = folder + std::string(SettingsFileName);
+    const std::string fileValue = ReadIniString(DataSection, FileKey, "", result.SettingsPath);
+    const std::string autoValue = ReadIniString(DataSection, AutoKey, "0", result.SettingsPath);
     const auto number = ParseWholeNumber(autoValue, TNumberForm::Integer);
     if (!number) {
         result.ConversionError = "'" + autoValue + std::string(NotWholeNumberTail);
         return result;
     }
-    AutoCheckDigits = ClampAutoCheckDigits(*number);
-    result.AutoCheckDigits = AutoCheckDigits;
-    result.File = ChooseStartupFile(fileValue, folder);
+    result.AutoCheckDigits = ClampAutoCheckDigits(*number);
+    result.File = ChooseStartupFile(fileValue, folder, result.SettingsPath);
     TLoadedFile loaded = LoadWinningNumberFile(result.File.Path);
     result.Numbers = std::move(loaded.Numbers);
     result.Table = std::move(loaded.Table);

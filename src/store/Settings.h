@@ -11,20 +11,16 @@
 #include <string_view>
 #include <vector>
 
-// Full path of the settings file; empty until the start-up sets it.
-extern std::string SettingsPath;
-// 0 (off) or 1 to 6; 0 until the start-up sets it.
-extern int AutoCheckDigits;
-
 // The executable's folder (CP932, up to and including its last delimiter).
 std::string ProgramFolder(std::string_view exePath);
 
 // True only for an existing file: a missing path or a folder is not one.
 bool IsExistingFile(std::string_view path);
 
-// "File" and "Auto" in section "Data" of SettingsPath. False: not stored.
-bool WriteFileSetting(std::string_view path);
-bool WriteAutoSetting(int n);
+// "File" and "Auto" in section "Data" of the settings file at `settingsPath`
+// (CP932; empty for none). False: not stored.
+bool WriteFileSetting(std::string_view settingsPath, std::string_view path);
+bool WriteAutoSetting(std::string_view settingsPath, int n);
 
 // The set written when the 2004 file is created.
 const TWinningNumbers& Default2004Numbers();
@@ -46,10 +42,13 @@ struct TStartupFile {
 
 // The choice of the winning-number file from the "File" value: that file, else
 // "dafault.dat", else the 2004 file, created (with "File" pointing to it,
-// unless "File" names an unusable file) when missing. Uses SettingsPath for the write of "File".
-TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder);
+// unless "File" names an unusable file) when missing. "File" is written to
+// the settings file at `settingsPath`.
+TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder,
+                               std::string_view settingsPath);
 
 struct TStartupResult {
+    std::string SettingsPath;  // the settings file of the data folder (CP932)
     // The message of the conversion error when "Auto" is not a whole number
     // (CP932); then nothing after reading the settings was done.
     std::optional<std::string> ConversionError;
@@ -60,8 +59,7 @@ struct TStartupResult {
 };
 
 // The file steps of the start-up in the data folder (CP932, up to and including
-// its last delimiter): sets SettingsPath and AutoCheckDigits, reads both
-// settings, chooses (and may create) the winning-number file and loads its
+// its last delimiter): reads both settings, chooses (and may create) the winning-number file and loads its
 // nine keys and its prize table from one reading.
 TStartupResult LoadStartupFilesIn(std::string_view dataFolder);
 // The same with the executable's own folder as the data folder.

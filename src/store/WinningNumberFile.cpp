@@ -305,8 +305,9 @@ namespace {
 // of the 2004 shape its rows. Made in place: the writes point into it.
 class TTableWrites {
 public:
-    explicit TTableWrites(const TPrizeTable& table)
-        : Table(table), Numbers(NineKeysByWidth(table)), Nine(NineKeyWrites(Numbers))
+    TTableWrites(const TPrizeTable& table, TInvalidPrizeSections invalid)
+        : Table(table), Numbers(NineKeysByWidth(table)), Nine(NineKeyWrites(Numbers)),
+          KeepInvalid(invalid == TInvalidPrizeSections::Keep)
     {
         if (Has2004Shape(table))
             return;
@@ -334,10 +335,26 @@ public:
     // goes: other keys, comments, a later section of the same name and the
     // sections after a gap stay, as every other line of the file does. A row
     // written again keeps its section's place and its keys their lines.
+    // Whether the save writes the nine keys alone and keeps the file's Prize
+    // sections as they are: a table of the 2004 shape over rows that do not
+    // read as a table, when asked to keep them. Decided on the bytes being
+    // changed, under the same lock.
+    bool KeepsSectionsOf(std::string_view fileBytes) const
+    {
+        if (!KeepInvalid || !Rows.empty())
+            return false;
+        TFileBytes file;
+        file.Status = TReadStatus::Read;
+        file.Bytes = std::string(fileBytes);
+        return TableIn(file).Fault == TStoreFault::InvalidTable;
+    }
+
     std::optional<std::string> Apply(std::string_view fileBytes, TStoreFault& fault,
                                      TIniWrite* refused = nullptr) const
     {
         auto written = ApplyIniWrites(fileBytes, Nine, &fault, std::nullopt, refused);
+        if (KeepsSectionsOf(fileBytes))
+            return written;
         const std::vector<TReadRow> read = ReadRows(fileBytes);
         for (std::size_t r = 0; written && r < read.size(); ++r) {
             // A key written again changes in its line; only the others go.
@@ -380,11 +397,13 @@ private:
     std::vector<std::string> Sections;
     std::vector<std::string> Texts;  // Digits and Count of each row
     std::vector<TIniWrite> Rows;
+    bool KeepInvalid;
 };
 
 }  // namespace
 
-TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTable& table)
+TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTable& table,
+                                       TInvalidPrizeSections invalid)
 {
     TPrizeTableSavePlan plan;
     if (PrizeTableError(table)) {
@@ -395,7 +414,9 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
     if (file.Status != TReadStatus::Read && file.Status != TReadStatus::Missing)
         return plan;  // the save itself names the cause
     plan.FileBytes = file.Bytes;
-    const TTableWrites writes(table);
+    const TTableWrites writes(table, invalid);
+    if (writes.KeepsSectionsOf(file.Bytes))
+        return plan;  // they stay as they were read, not as rows
     TStoreFault fault = TStoreFault::None;
     if (const auto saved = writes.Apply(file.Bytes, fault))
         plan.RowsReadOtherwise = writes.RowsReadOtherwise(*saved);
@@ -403,11 +424,12 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
 }
 
 TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
-                                std::optional<std::string_view> askedAbout, std::string* refusedField)
+                                std::optional<std::string_view> askedAbout, std::string* refusedField,
+                                TInvalidPrizeSections invalid)
 {
     if (PrizeTableError(table))
         return TStoreFault::InvalidTable;
-    const TTableWrites writes(table);
+    const TTableWrites writes(table, invalid);
     TIniWrite refused;
     const TStoreFault stored =
         ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) -> std::optional<std::string> {

@@ -70,7 +70,12 @@ struct TPrizeTableSavePlan {
     std::string FileBytes;                  // the file as the plan read it
     std::vector<std::string> RowsReadOtherwise;
 };
-TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTable& table);
+// What a table of the 2004 shape does to a file whose Prize sections do not
+// read as a table: replaces them (as above), or keeps them as they are and
+// writes the nine keys alone, so that the user can mend them by hand.
+enum class TInvalidPrizeSections { Replace, Keep };
+TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTable& table,
+                                       TInvalidPrizeSections invalid = TInvalidPrizeSections::Replace);
 
 // StorePrizeTable, going on under the lock only while the file's bytes are
 // still `askedAbout` (FileChanged otherwise: plan and ask again). For a value
@@ -78,4 +83,5 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
 // `refusedField` names its key, "[Prize1] Name".
 TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
                                 std::optional<std::string_view> askedAbout,
-                                std::string* refusedField = nullptr);
+                                std::string* refusedField = nullptr,
+                                TInvalidPrizeSections invalid = TInvalidPrizeSections::Replace);

@@ -2,6 +2,8 @@
 
 #include "Cp932Text.h"
 #include "Desktop.h"
+#include "MainTexts.h"
+#include "Product.h"
 #include "Unit1.h"
 #include "Win2kmenu.h"
 
@@ -13,15 +15,7 @@
 
 QString ExceptionDisplayText(const QString& message)
 {
-    if (message.isEmpty())
-        return message;
-    // The last character, a surrogate pair kept whole.
-    qsizetype last = message.size() - 1;
-    if (last > 0 && message.at(last).isLowSurrogate() && message.at(last - 1).isHighSurrogate())
-        --last;
-    const std::string bytes = ToCp932Lossy(QStringView(message).sliced(last));
-    const auto first = static_cast<unsigned char>(bytes.empty() ? 0 : bytes.front());
-    return first > '.' ? message + u'.' : message;
+    return QString::fromStdString(ExceptionDisplayText(message.toStdString()));
 }
 
 void ShowException(TDesktop& desktop, const QString& message)
@@ -43,7 +37,7 @@ TTavinkoApplication::TTavinkoApplication(int& argc, char** argv) : QApplication(
 {
     // No display name: X11 would append it to every caption.
     setApplicationName(AppTitle);
-    setApplicationVersion(QStringLiteral("2.04A"));
+    setApplicationVersion(QString::fromLatin1(ProductVersion.data(), static_cast<qsizetype>(ProductVersion.size())));
     setDesktopFileName(QStringLiteral("jp.example.tavinko.Tavinko"));  // the installed desktop entry
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     if (QtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),

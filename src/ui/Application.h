@@ -8,9 +8,8 @@
 
 class TDesktop;
 
-// The exception display: the message with a full stop added when its last
-// character sorts after "." (for a double-byte character, its first CP932
-// byte decides), caption AppTitle, the error icon, the application's box.
+// The exception display: the application layer's text for the message,
+// caption AppTitle, the error icon, the application's box.
 QString ExceptionDisplayText(const QString& message);
 void ShowException(TDesktop& desktop, const QString& message);
 

@@ -2,6 +2,7 @@
 
 #include "WorkAreaCentring.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -85,19 +86,47 @@ ca_context* TSystemDesktop::SoundContext()
     return Sounds;
 }
 
+namespace {
+
+// The program's texts break lines with CR LF; a label wants LF alone.
+QString ShownText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+} // namespace
+
 QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QString& text,
                                                        const QString& caption,
                                                        QMessageBox::Icon icon,
                                                        QMessageBox::StandardButtons buttons,
                                                        QMessageBox::StandardButton defaultButton)
 {
-    // The program's texts break lines with CR LF; a label wants LF alone.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, caption, shown, buttons, owner);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(icon, caption, ShownText(text), buttons, owner);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    return Run(box, owner);
+}
+
+QMessageBox::StandardButton TSystemDesktop::Question(QWidget* owner, const QString& text, const QString& caption,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton,
+                                                     const QList<TButtonCaption>& captions)
+{
+    QMessageBox box(QMessageBox::Question, caption, ShownText(text), buttons, owner);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(buttons & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::No);
+    for (const TButtonCaption& button : captions)
+        if (QAbstractButton* shownButton = box.button(button.Button))
+            shownButton->setText(button.Caption);
+    return Run(box, owner);
+}
+
+QMessageBox::StandardButton TSystemDesktop::Run(QMessageBox& box, QWidget* owner)
+{
+    box.setTextFormat(Qt::PlainText);
     // Without an owner it is the application's box: every window waits for it.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     // An owner not shown yet (the first-start notice comes from the create

@@ -31,6 +31,22 @@ public:
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
 
+    // A question: a message box whose Enter chooses `defaultButton`, some of
+    // whose buttons carry captions of their own, and whose Escape and close
+    // answer Cancel, else No. Without an override, a message box.
+    struct TButtonCaption {
+        QMessageBox::StandardButton Button;
+        QString Caption;
+    };
+    virtual QMessageBox::StandardButton Question(QWidget* owner, const QString& text, const QString& caption,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton,
+                                                 const QList<TButtonCaption>& captions)
+    {
+        static_cast<void>(captions);
+        return MessageBox(owner, text, caption, QMessageBox::Question, buttons, defaultButton);
+    }
+
     // Shows a file dialog modally; true when the user accepted a file.
     virtual bool RunFileDialog(QFileDialog& dialog) = 0;
 
@@ -62,6 +78,10 @@ public:
                                            const QString& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
+    QMessageBox::StandardButton Question(QWidget* owner, const QString& text, const QString& caption,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
+                                         const QList<TButtonCaption>& captions) override;
     bool RunFileDialog(QFileDialog& dialog) override;
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override;
@@ -69,6 +89,7 @@ public:
     void OpenFile(const QString& path, TOpenFailed failed) override;
 
 private:
+    QMessageBox::StandardButton Run(QMessageBox& box, QWidget* owner);
     // libcanberra's context, made on the first sound; none when it cannot be.
     ca_context* SoundContext();
 

@@ -1,9 +1,14 @@
 #pragma once
 // The main window: number entry, keypad, check button, the winning numbers
-// of the prize table in use and the menu; the start-up load and the check.
+// of the prize table in use and the menu, bound to the application layer,
+// which decides the start-up, the file commands and the checks.
 
 #include "CheckRecord.h"
+#include "Checking.h"
+#include "DesktopPrompts.h"
 #include "DigitEdit.h"
+#include "Document.h"
+#include "MainView.h"
 #include "MergedCaption.h"
 #include "PrizeGrid.h"
 #include "PrizeSlots.h"
@@ -40,13 +45,6 @@ class TWorkAreaCentring;
 // The product's short name: application title, end of the caption, caption
 // of the program's message boxes.
 extern const QString AppTitle;
-// The main window, set when it is created and before its create handler runs.
-extern TForm1* Form1;
-// True only while the keypad deletes the entry's selection.
-extern bool SuppressEntryChange;
-
-// "<file-name part> - タビンコ" for the CP932 path of the file in use.
-QString CaptionForFile(std::string_view cp932Path);
 
 // The application icon MAINICON in its three sizes.
 QIcon MainIcon();
@@ -57,7 +55,9 @@ struct TForm1Folders {
     QString UserData;  // the user's data folder (QStandardPaths::AppDataLocation); may be empty
 };
 
-class TForm1 final : public QMainWindow {
+// The main window binds its widgets to the application layer's document and
+// checking, and shows what they decide.
+class TForm1 final : public QMainWindow, private TMainView {
     Q_OBJECT
 
 public:
@@ -112,6 +112,7 @@ public:
     QMenu* mmmFile = nullptr;
     QAction* mmmOpen = nullptr;
     QAction* mmmSave = nullptr;
+    QAction* mmmOverwrite = nullptr;   // 上書き保存: the file in use, without a dialog
     QMenu* mmmNew = nullptr;           // the empty sets of the draws' tables
     std::vector<QAction*> NewItems;    // its items, in the order of the draws
     QAction* mmmEdit = nullptr;
@@ -139,13 +140,13 @@ public:
     // Built on their first showing and kept: none until then.
     QFileDialog* Open1 = nullptr;
     QFileDialog* Save1 = nullptr;
-    // The dialogs' file names (CP932 paths): the file in use, given to the
-    // dialog before each showing.
-    std::string Open1FileName;
-    std::string Save1FileName;
 
+    // What the window decides, in the application layer.
+    TDesktopPrompts Prompts;
+    TChecking Checking;
+    TDocument Document;
     // The checks of this run, and the window that shows them (built at its first showing).
-    TCheckRecord Record;
+    TCheckRecord& Record;
     TRecordWindow* RecordWindow = nullptr;
 
     // The same controls by role.
@@ -156,86 +157,55 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    void BtnOkClick();
-    void EditChange();
-    void EditKeyPress(char& key);
-    void BtnN0Click(QPushButton& button);
-    void mmmOpenClick();
-    void mmmSaveClick();
-    // A new set of the table with empty numbers, in no file yet.
-    void mmmNewClick(const TPrizeTable& table);
-    // The table editor on the table in use.
+    void BtnN0Click(int digit);
     void mmmEditClick();
     void mmmRecordClick();
-    void mmmAuto0Click(const QAction& item);
-    void mmmExitClick();
-    void mmmUseClick();
-    void mmmReadmeClick();
-    void OpenReadme(const QString& path);
-    void mmmVersionClick();
-
-    // The start-up sequence's window steps; the path of the file in use, or
-    // none when the "Auto" setting stopped it.
-    std::optional<std::string> LoadAtStartup();
-    // The table's rows and numbers into the group box, all white; the window
-    // grows when the table needs more room.
-    void ShowTable(const TPrizeTable& table);
-    // After the grid took another table or shape: every field white, the
-    // window fitted to the grid, the tab order row by row.
-    void GridChanged();
-    // Pasted numbers: each checked and recorded in order; the last of the
-    // paste (in the part marked `last`) as if typed.
-    void CheckPastedNumbers(std::span<const std::string> numbers, bool last);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The main view, as the application layer sees the window.
+    std::string EntryText() const override;
+    void SetEntryText(const std::string& text) override;
+    void SelectEntry() override;
+    TPrizeTable TableShown() const override;
+    TStorableTable StorableTable() const override;
+    void ShowTable(const TPrizeTable& table) override;
+    void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
+    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) override;
+    void ClearMarks() override;
+    bool ShowsMarks() const override;
+    void SetCaption(const std::string& caption) override;
+    void SetDigitCountCaption(const std::string& caption) override;
+    void SetSpokenResult(const std::string& text) override;
+    void SetAutoCheckTick(int digits) override;
+    void RecordChanged() override;
+
     void BuildWindow();
     void BuildEntry(QWidget& client);
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
     void ChainTabOrder();
     void FitToGrid();
+    // The entry's labels to their captions in the window's face.
+    void FitLabels();
+    // After the grid took another table or shape: every field white, its
+    // edits reported, the window fitted to the grid, the tab order row by row.
+    void GridChanged();
     void BuildMenu();
     void BuildNewMenu();
-    QFileDialog& OpenDialog();
-    QFileDialog& SaveDialog();
+    QFileDialog& FileDialog(TFileDialogKind kind);
     void ConnectMenuCommands();
-    // The CP932 path of the file accepted in a dialog, after it was shown
-    // with `fileName`; none when cancelled or when the name has no CP932 form.
-    std::optional<std::string> ChooseFile(QFileDialog& dialog, const std::string& fileName);
-    void Warn(const QString& text);
-    // Why the start-up's file gave no table of its own, and what came up instead.
-    void WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded);
-    // "ファイル '<name>' は読み込めません。" with the cause, and what happens instead.
-    void WarnFileNotRead(const std::string& path, const std::string& cause, const QString& outcome);
-    // Prize sections after a gap that the load left out, named; none: no word.
-    void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
-    // Whether to save though the saved file would read these kept sections as rows.
-    bool AskToSaveRowsReadAfter(const std::string& path, const std::vector<std::string>& sections);
-    // The table into the file; see KeepInvalidPrizeSections. None: the user
-    // chose not to save. `refusedField`: the key of a value the file's
-    // encoding cannot hold.
-    std::optional<TStoreFault> StoreTableInUse(const std::string& path, const TPrizeTable& table,
-                                               std::string& refusedField);
     void AttachMenuImages();
-    void ShowCreatedNotice(TStoreFault fault);
-    void WarnNoDataFolder();
     bool FieldKeyPress(const QKeyEvent& event);
-    // The check into the record, its result onto the entry for a screen reader.
-    void RecordCheck(std::string_view entry, const TPrizeTable& table, const TTableCheckResult& result);
 
     TDesktop& DesktopRef;
     TForm1Folders Folders;
-    TDataFolder DataFolder;  // chosen by FormCreate
     bool Shown = false;          // FormShow has run
-    // The table in use stands in for the start-up file's invalid Prize
-    // sections: a save of it over such sections keeps them, so that the user
-    // can mend them by hand. Cleared by a new set, the editor and Open.
-    bool KeepInvalidPrizeSections = false;
     TWorkAreaCentring* Centring = nullptr;
     std::optional<TMergedCaption> DigitCaption;  // Lab1 to Lab3, read as one
 };

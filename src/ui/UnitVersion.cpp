@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "LabelFit.h"
 #include "Placement.h"
+#include "Product.h"
 #include "QtRect.h"
 #include "TopLineBevel.h"
 
@@ -24,7 +25,7 @@
 #endif
 
 TFormVersion* FormVersion = nullptr;
-const QString VersionTitle = QStringLiteral("タビンコ");
+const QString VersionTitle = QString::fromUtf8(ProductNameUtf8.data(), static_cast<qsizetype>(ProductNameUtf8.size()));
 
 QString ConfiguredHomePage()
 {
@@ -71,6 +72,9 @@ constexpr TLabelRow FixedLabels[] = {
     {&TFormVersion::LabName2, "LabName2", {48, 64}, "ミクルナ", nullptr},
     {&TFormVersion::LabCopy, "LabCopy", {48, 80}, "(C) 2004 Velmora 無断転載禁止", nullptr},
 };
+
+// The dialog shows the product's version as its layout writes it.
+static_assert(std::string_view(FixedLabels[1].Caption).ends_with(ProductVersion));
 
 constexpr QPoint LinkPosition{48, 96};
 

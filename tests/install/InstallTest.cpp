@@ -213,7 +213,6 @@ void TInstallTest::InstalledProgramFindsItsReadme()
 {
     const QString bin = At(BinDir);
     TRecordingDesktop desktop;
-    SettingsPath.clear();
     TForm1 form(desktop, TForm1Folders{bin, At(QStringLiteral("user-data"))});
 
     form.mmmReadme->trigger();
@@ -274,8 +273,8 @@ void TInstallTest::FirstStartCarriesOverTheProgramFolderFiles()
                  .arg(user, bin));
     // The numbers and the setting come from the copies; "File" names the copy.
     QCOMPARE(Texts(*form).value(0), QStringLiteral("455756"));
-    QCOMPARE(AutoCheckDigits, 2);
-    QCOMPARE(FromCp932(form->Open1FileName), user + "/" + File2004);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 2);
+    QCOMPARE(FromCp932(form->Document.OpenDialogName()), user + "/" + File2004);
     QCOMPARE(ReadAll(user + "/tavinko.ini"),
              "[Data]\r\nFile=" + Cp932Bytes(user + "/" + File2004) + "\r\nAuto=2\r\n");
     QCOMPARE(ReadAll(user + "/" + File2004), numbers);

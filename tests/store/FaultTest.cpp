@@ -649,7 +649,7 @@ TEST(HugeFile, ReadsAsMissingAndIsNeverReplaced)
          [&] {
              const TStartupResult start = LoadStartupFilesIn(folder.Cp932());
              return start.AutoCheckDigits == 0 && start.File.Created2004Stored &&
-                    start.Numbers == SetA && !WriteAutoSetting(4);
+                    start.Numbers == SetA && !WriteAutoSetting(start.SettingsPath, 4);
          }},
     };
     for (const TCase& c : cases) {

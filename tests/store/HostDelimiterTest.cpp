@@ -76,20 +76,18 @@ TEST_F(HostFiles, StartUpInAKanjiFolderWritesThereOnly)
 {
     fs::create_directory(Folder.Host(Kou));
     const std::string folder = InRoot(Kou) + Delimiter;
-    const std::string savedSettingsPath = SettingsPath;
 
     const TStartupResult result = LoadStartupFiles(folder + "tavinko.exe");
 
-    EXPECT_EQ(SettingsPath, folder + "tavinko.ini");
+    EXPECT_EQ(result.SettingsPath, folder + "tavinko.ini");
     EXPECT_EQ(result.File.Path, folder + Name2004);
     EXPECT_TRUE(result.File.Created2004Stored);
     EXPECT_EQ(result.Numbers, Default2004Numbers());
-    EXPECT_EQ(ReadIniString("Data", "File", "", SettingsPath), folder + Name2004);
+    EXPECT_EQ(ReadIniString("Data", "File", "", result.SettingsPath), folder + Name2004);
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{Utf8(Folder.Host(Kou).filename())});
     EXPECT_EQ(Folder.Names(Folder.Host(Kou)).size(), 2u);
     EXPECT_TRUE(fs::is_regular_file(Folder.Host(Kou + "/tavinko.ini")));
     EXPECT_TRUE(fs::is_regular_file(Folder.Host(Kou + "/" + Name2004)));
-    SettingsPath = savedSettingsPath;
 }
 
 TEST_F(HostFiles, ANumberFileNamedWithTrailBackslashesStaysOneFile)

@@ -64,7 +64,7 @@ TEST_F(StartupTest, FirstStartCreatesThe2004FileAndPointsTheSettingsToIt)
 
     EXPECT_FALSE(result.ConversionError);
     EXPECT_EQ(result.AutoCheckDigits, 0);
-    EXPECT_EQ(SettingsPath, Folder.Cp932("tavinko.ini"));
+    EXPECT_EQ(result.SettingsPath, Folder.Cp932("tavinko.ini"));
     EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
     EXPECT_TRUE(result.File.Created2004);
     EXPECT_TRUE(result.File.Created2004Stored);
@@ -274,7 +274,7 @@ TEST_F(StartupTest, ExecutableNameWithBackslashTrailByteFindsItsFolder)
 
     const TStartupResult result = LoadStartupFiles(exe);
 
-    EXPECT_EQ(SettingsPath, Folder.Cp932("tavinko.ini"));
+    EXPECT_EQ(result.SettingsPath, Folder.Cp932("tavinko.ini"));
     EXPECT_EQ(result.AutoCheckDigits, 4);
     EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
 }
@@ -296,7 +296,6 @@ TEST_P(AutoSettingTest, ReadsAndClampsWithoutWriting)
 
     ASSERT_FALSE(result.ConversionError);
     EXPECT_EQ(result.AutoCheckDigits, GetParam().Expected);
-    EXPECT_EQ(AutoCheckDigits, GetParam().Expected);
     EXPECT_EQ(Settings(), settings);
 }
 
@@ -325,7 +324,6 @@ TEST_P(AutoConversionErrorTest, StopsBeforeChoosingAFile)
               "'" + GetParam() +
                   "' \x82\xcd\x90\xae\x90\x94\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1");
     EXPECT_EQ(result.AutoCheckDigits, 0);
-    EXPECT_EQ(AutoCheckDigits, 0);
     EXPECT_EQ(result.File.Path, "");
     EXPECT_EQ(result.Numbers, TWinningNumbers{});
     EXPECT_FALSE(fs::exists(Folder.Host(Name2004)));
@@ -337,10 +335,10 @@ INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, AutoConversionErrorTest,
 
 TEST_F(StartupTest, SettingWritesGoToTheSettingsFile)
 {
-    LoadStartupFiles(Exe);
+    const std::string settings = LoadStartupFiles(Exe).SettingsPath;
 
-    EXPECT_TRUE(WriteAutoSetting(3));
-    EXPECT_TRUE(WriteFileSetting(Folder.Cp932("x.dat")));
+    EXPECT_TRUE(WriteAutoSetting(settings, 3));
+    EXPECT_TRUE(WriteFileSetting(settings, Folder.Cp932("x.dat")));
 
     EXPECT_EQ(Settings(), "[Data]\r\nFile=" + Folder.Cp932("x.dat") + "\r\nAuto=3\r\n");
     EXPECT_EQ(LoadStartupFiles(Exe).AutoCheckDigits, 3);
@@ -469,7 +467,7 @@ TEST(DataFolderTest, StartupInTheUserFolderKeepsEverythingThere)
 
     const TStartupResult first = LoadStartupFilesIn(data.Path);
 
-    EXPECT_EQ(SettingsPath, data.Path + "tavinko.ini");
+    EXPECT_EQ(first.SettingsPath, data.Path + "tavinko.ini");
     EXPECT_EQ(first.File.Path, data.Path + Name2004);
     EXPECT_TRUE(first.File.Created2004Stored);
     EXPECT_EQ(first.Numbers, Numbers2004);
@@ -479,7 +477,7 @@ TEST(DataFolderTest, StartupInTheUserFolderKeepsEverythingThere)
     EXPECT_TRUE(fs::is_empty(program));
 
     // The next start finds the same files through the same choice.
-    WriteAutoSetting(4);
+    WriteAutoSetting(first.SettingsPath, 4);
     const TStartupResult second = LoadStartupFilesIn(ChooseDataFolder(program, folder.Path() / "user").Path);
     EXPECT_FALSE(second.File.Created2004);
     EXPECT_EQ(second.File.Path, first.File.Path);

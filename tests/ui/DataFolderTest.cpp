@@ -65,11 +65,11 @@ void TDataFolderTest::UnusableProgramFolderKeepsTheFilesInTheUserFolder()
              QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
                             "（この構成ファイルはオリジナルのものも作れます）"));
     QCOMPARE(Texts(*form), Texts2004);
-    QCOMPARE(AutoCheckDigits, 0);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 0);
     QVERIFY(form->mmmAuto0->isChecked());
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
-    QCOMPARE(form->Open1FileName, folder.Cp932(file2004));
-    QCOMPARE(form->Save1FileName, folder.Cp932(file2004));
+    QCOMPARE(form->Document.OpenDialogName(), folder.Cp932(file2004));
+    QCOMPARE(form->Document.Path(), folder.Cp932(file2004));
     QCOMPARE(folder.Read("share/タビンコ/tavinko.ini"), folder.FileSetting(file2004));
 
     // Later setting writes go there too; the program folder stays as it was.
@@ -106,13 +106,13 @@ void TDataFolderTest::NoUsableFolderWarnsAndWritesNothing()
     QCOMPARE(Texts(*form), Texts2004);
     QVERIFY(form->mmmAuto0->isChecked());
     QCOMPARE(form->windowTitle(), QStringLiteral("タビンコ"));
-    QCOMPARE(form->Open1FileName, std::string());
-    QCOMPARE(SettingsPath, std::string());
+    QCOMPARE(form->Document.OpenDialogName(), std::string());
+    QCOMPARE(form->Document.SettingsPath(), std::string());
     QCOMPARE(Tree(folder), before);
 
     // Settings changes stay in the window; a file the user chooses is still saved.
     form->mmmAuto3->trigger();
-    QCOMPARE(AutoCheckDigits, 3);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 3);
     QCOMPARE(Tree(folder), before);
     desktop.FileAnswers.push_back(folder.Host("mine.dat"));
     form->mmmSave->trigger();

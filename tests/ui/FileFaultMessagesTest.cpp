@@ -64,7 +64,7 @@ void TFileFaultMessagesTest::OpenOfAFifoSaysItCannotBeReadAndMovesNothing()
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
 }
 
 void TFileFaultMessagesTest::StartUpOnAFolderNamedByTheSettingSaysSoFirst()

@@ -79,9 +79,6 @@ QByteArray File2004Bytes()
 
 std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TForm1Folders& folders)
 {
-    SettingsPath.clear();
-    AutoCheckDigits = 0;
-    SuppressEntryChange = false;
     return std::make_unique<TForm1>(desktop, folders);
 }
 

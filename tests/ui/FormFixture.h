@@ -55,7 +55,7 @@ QByteArray File2004Bytes();
 // The nine slot fields' texts, in slot order.
 QStringList Texts(const TForm1& form);
 
-// Resets what a run of the program starts with, then creates the window; the
+// Creates the window (it holds everything a run starts with); the
 // start-up (and any notice) has run when this returns.
 std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TForm1Folders& folders);
 std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TProgramFolder& folder);

@@ -274,6 +274,7 @@ void TMainWindowTest::MenuTreeWithShortcutsImagesAndTags()
         {form->mmmFile, "mmmFile", "ファイル(&F)",
          {{"mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), true, -1},
           {"mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), true, -1},
+          {"mmmOverwrite", "上書き保存(&W)", {}, false, -1},
           {"mmmNew", "新しい構成(&N)", {}, false, -1},
           {"mmmEdit", "等級の編集(&E)...", {}, false, -1},
           {"mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), false, -1},
@@ -329,13 +330,11 @@ void TMainWindowTest::FirstShowingWhitensSwitchesTheFaceAndCentres()
     TRecordingDesktop desktop;
     auto form = CreateForm(desktop, folder);
     SetFieldMark(*form->Edit3_1(), smHit);
-    SuppressEntryChange = true;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
     QCOMPARE(Marks(*form), QStringLiteral("WWWWWWWWW"));
     QCOMPARE(Colours(*form), QStringLiteral("WWWWWWWWW"));
-    QVERIFY(!SuppressEntryChange);
     // The window's face changes; the fields and the keypad keep their own.
     for (const QWidget* control : std::initializer_list<const QWidget*>{form.get(), form->Lab1, form->Lab2,
                                                                         form->LabT3(), form->Grp, form->BtnOk})
@@ -398,13 +397,13 @@ void TMainWindowTest::FirstStartMakesBothFiles()
 
     QVERIFY(form->mmmAuto0->isChecked());
     QCOMPARE(form->AutoGroup->checkedAction(), form->mmmAuto0);
-    QCOMPARE(AutoCheckDigits, 0);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 0);
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(Marks(*form), QStringLiteral("WWWWWWWWW"));
     QCOMPARE(Colours(*form), QStringLiteral("WWWWWWWWW"));
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
-    QCOMPARE(form->Open1FileName, folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, folder.Cp932(File2004));
+    QCOMPARE(form->Document.OpenDialogName(), folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), folder.Cp932(File2004));
 }
 
 void TMainWindowTest::FirstStartNoticeIsCentredInTheWorkArea()
@@ -504,10 +503,10 @@ void TMainWindowTest::NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty()
     QCOMPARE(error.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     QVERIFY(form->AutoGroup->checkedAction() == nullptr);
-    QCOMPARE(AutoCheckDigits, 0);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 0);
     QCOMPARE(Texts(*form), QStringList(9, QString()));
-    QVERIFY(form->Open1FileName.empty());
-    QVERIFY(form->Save1FileName.empty());
+    QVERIFY(form->Document.OpenDialogName().empty());
+    QVERIFY(form->Document.Path().empty());
     QCOMPARE(form->windowTitle(), QString());
     QVERIFY(!QFile::exists(folder.Host(File2004)));
     QCOMPARE(folder.Read("tavinko.ini"), settings);
@@ -555,7 +554,7 @@ void TMainWindowTest::CheckColoursAndSounds()
     folder.Write("tavinko.ini", SettingsFile(QStringLiteral("Auto=%1\r\n").arg(autoDigits)));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
-    QCOMPARE(AutoCheckDigits, autoDigits);
+    QCOMPARE(form->Checking.AutoCheckDigits(), autoDigits);
     QVERIFY(form->AutoItems[static_cast<std::size_t>(autoDigits)]->isChecked());
 
     Type(*form->Edit, keys);
@@ -639,13 +638,14 @@ void TMainWindowTest::KeypadReplacesTheSelection()
     Type(*form->Edit, "12345");
     form->Edit->setSelection(2, 2);  // the digits 3 and 4
 
-    QList<bool> suppressed;  // the flag at every change of the entry
-    connect(form->Edit, &QLineEdit::textChanged, form.get(), [&] { suppressed << SuppressEntryChange; });
+    QStringList changes;  // every change of the entry that is reported as one
+    connect(form->Edit, &QLineEdit::textChanged, form.get(), [&](const QString& text) { changes << text; });
     QTest::mouseClick(form->BtnN6, Qt::LeftButton);
 
     QCOMPARE(form->Edit->text(), QStringLiteral("1265"));
     QCOMPARE(form->Edit->cursorPosition(), 3);
-    QCOMPARE(suppressed, QList<bool>({true, false}));
+    // The deletion of the selection is no change of its own; the insertion is exactly one.
+    QCOMPARE(changes, QStringList({QStringLiteral("1265")}));
     QCOMPARE(form->Lab2->text(), QStringLiteral("（下４"));
     QVERIFY(form->BtnN6->hasFocus());
 

@@ -9,7 +9,9 @@
 #include "Settings.h"
 #include "StoreFault.h"
 #include "UnitVersion.h"
+#include "WinningNumberFile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QAbstractItemView>
@@ -83,6 +85,8 @@ private slots:
     void ChoosingTheTickedItemWritesAgain();
 
     void ExitClosesTheWindow();
+    void ClosingWithChangesAsksFirst();
+    void OverwriteWritesTheFileInUseWithoutADialog();
     void UsageBoxComesWithF1AnywhereInTheWindow();
     void ReadmeOpensOrWarns_data();
     void ReadmeOpensOrWarns();
@@ -92,6 +96,7 @@ private slots:
     void VersionDialogRunsOnceAndIsGone();
 
     void RealOpenDialogAndWarningBox();
+    void RealSaveQuestionTakesEscapeAndEnter();
     void FileDialogsAreBuiltOnFirstShowingAndKept();
     void UneditedFieldsKeepTheirBytes_data();
     void UneditedFieldsKeepTheirBytes();
@@ -113,8 +118,8 @@ void TMenuCommandsTest::OpenLoadsACapitalDatFile()
     QCOMPARE(Texts(*form), QStringList({"111111", "", "", "", "", "222", "33", "", ""}));
     QCOMPARE(form->windowTitle(), QStringLiteral("OWN.DAT - タビンコ"));
     QCOMPARE(started.Settings(), started.Folder.FileSetting("OWN.DAT"));
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932("OWN.DAT"));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932("OWN.DAT"));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932("OWN.DAT"));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932("OWN.DAT"));
     QVERIFY(desktop.Messages.isEmpty());
     // The dialog came up with the file in use.
     QCOMPARE(desktop.FileDialogStartNames, QStringList{started.Folder.Host(File2004)});
@@ -144,7 +149,7 @@ void TMenuCommandsTest::OpenRefusesAFileTooLargeToRead()
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QCOMPARE(huge.size(), qint64{100} << 30);
 }
 
@@ -170,7 +175,7 @@ void TMenuCommandsTest::OpenRefusesAFileWithoutDat()
     QCOMPARE(FieldMark(*form->Edit5_2()), smHit);  // the check's colours stay
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
 
     desktop.FileAnswers.push_back(QString());  // cancel the next one
     form->mmmOpen->trigger();
@@ -223,8 +228,8 @@ void TMenuCommandsTest::CancelledDialogsChangeNothing()
     QCOMPARE(desktop.FileDialogStartNames.size(), 2);
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QCOMPARE(QDir(started.Folder.Host(".")).entryList(QDir::Files).size(), 2);
 }
 
@@ -251,8 +256,8 @@ void TMenuCommandsTest::NameWithoutCp932FormIsRefused()
     }
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QVERIFY(!QFile::exists(started.Folder.Host(QStringLiteral("a\uFF5Eb.dat"))));
 }
 
@@ -269,8 +274,8 @@ void TMenuCommandsTest::SaveAddsTheExtensionAndMovesEverything()
     QVERIFY(!QFile::exists(started.Folder.Host("mine")));
     QCOMPARE(form->windowTitle(), QStringLiteral("mine.dat - タビンコ"));
     QCOMPARE(started.Settings(), started.Folder.FileSetting("mine.dat"));
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932("mine.dat"));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932("mine.dat"));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932("mine.dat"));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932("mine.dat"));
     QVERIFY(desktop.Messages.isEmpty());
 }
 
@@ -329,8 +334,8 @@ void TMenuCommandsTest::FailingSaveSaysSoAndMovesNothing()
     QCOMPARE(desktop.Messages[0].Owner, form.get());
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
     QVERIFY(!QFile::exists(started.Folder.Host("gone")));
     // The next Save starts from the file in use.
     form->mmmSave->trigger();  // cancelled
@@ -355,9 +360,10 @@ void TMenuCommandsTest::SaveRefusesAFieldAFileCannotHold()
     QCOMPARE(desktop.Messages.size(), 2);
     QVERIFY(!QFile::exists(started.Folder.Host("bad.dat")));
     QCOMPARE(started.Settings(), settings);
-    QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
-    QCOMPARE(form->Open1FileName, started.Folder.Cp932(File2004));
-    QCOMPARE(form->Save1FileName, started.Folder.Cp932(File2004));
+    // Still the file in use, with the unsaved mark of the field's new text.
+    QCOMPARE(form->windowTitle(), QStringLiteral("*2004年の当せん番号.dat - タビンコ"));
+    QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
+    QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
 }
 
 void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
@@ -369,7 +375,7 @@ void TMenuCommandsTest::AutoCheckChoiceIsStoredAndActsFromTheNextChange()
 
     form->mmmAuto3->trigger();
 
-    QCOMPARE(AutoCheckDigits, 3);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 3);
     QVERIFY(form->mmmAuto3->isChecked());
     QVERIFY(!form->mmmAuto0->isChecked());
     QCOMPARE(started.Settings(), started.Folder.FileSetting(File2004).append("Auto=3\r\n"));
@@ -418,6 +424,59 @@ void TMenuCommandsTest::ExitClosesTheWindow()
     QCOMPARE(started.Settings(), settings);
 }
 
+void TMenuCommandsTest::ClosingWithChangesAsksFirst()
+{
+    TStartedFolder started;
+    const QByteArray file = started.Folder.Read(File2004);
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->Edit1_1()->setFocus();
+    QTest::keyClick(form->Edit1_1(), Qt::Key_End);
+    QTest::keyClick(form->Edit1_1(), Qt::Key_Backspace);
+    QCOMPARE(form->windowTitle(), QStringLiteral("*2004年の当せん番号.dat - タビンコ"));
+
+    // キャンセル: the window stays, nothing written.
+    desktop.QuestionAnswers.push_back(QMessageBox::Cancel);
+    form->mmmExit->trigger();
+    QVERIFY(form->isVisible());
+    QCOMPARE(started.Folder.Read(File2004), file);
+    QCOMPARE(desktop.Questions.size(), 1);
+    const TRecordedQuestion& question = desktop.Questions[0];
+    QCOMPARE(question.Text, QStringLiteral("2004年の当せん番号.dat の当せん番号は変更されています。保存しますか？"));
+    QCOMPARE(question.Caption, QStringLiteral("タビンコ"));
+    QCOMPARE(question.Owner, form.get());
+    QCOMPARE(question.Buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(question.Default, QMessageBox::Save);
+    QCOMPARE(question.ButtonCaptions, QStringList({"保存", "保存しない", "キャンセル"}));
+
+    // 保存: the file in use is written, then the window closes.
+    desktop.QuestionAnswers.push_back(QMessageBox::Save);
+    form->close();
+    QVERIFY(!form->isVisible());
+    QVERIFY(desktop.FileDialogStartNames.isEmpty());
+    QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[0], std::string("83413"));
+    QVERIFY(desktop.Messages.isEmpty());
+}
+
+void TMenuCommandsTest::OverwriteWritesTheFileInUseWithoutADialog()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->Edit4_1()->setText(QStringLiteral("123"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("*2004年の当せん番号.dat - タビンコ"));
+
+    form->mmmOverwrite->trigger();
+
+    QVERIFY(desktop.FileDialogStartNames.isEmpty());
+    QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[5], std::string("123"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
+    // Closing now asks nothing.
+    form->close();
+    QVERIFY(!form->isVisible());
+    QVERIFY(desktop.Questions.isEmpty());
+}
+
 void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()
 {
     TStartedFolder started;
@@ -432,8 +491,13 @@ void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()
     QCOMPARE(desktop.Messages.size(), 3);
     const TRecordedMessage& usage = desktop.Messages[0];
     QVERIFY(usage.Text.startsWith(QStringLiteral("タビンコの使い方\r\n\r\nお年玉付き年賀はがき右下にある番号の\r\n")));
-    QVERIFY(usage.Text.endsWith(QStringLiteral("当せんの可能性がある場合は [黄色] で表示されます。")));
-    QCOMPARE(usage.Text.count(QStringLiteral("\r\n")), 8);
+    QVERIFY(usage.Text.contains(QStringLiteral("当せんの可能性がある場合は [黄色] で表示されます。\r\n\r\n")));
+    // Then one sentence each on making this year's set and on the record.
+    const QStringList added = usage.Text.section(QStringLiteral("\r\n\r\n"), -1).split(QStringLiteral("\r\n"));
+    QCOMPARE(added.size(), 2);
+    QVERIFY(added[0].contains(QStringLiteral("[新しい構成]")));
+    QVERIFY(added[1].contains(QStringLiteral("[確認の記録]")));
+    QCOMPARE(usage.Text.count(QStringLiteral("\r\n")), 11);
     QCOMPARE(usage.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(usage.Icon, QMessageBox::Information);
     QCOMPARE(usage.Owner, form.get());
@@ -582,6 +646,36 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
     QCOMPARE(owner, form.get());
     QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
+}
+
+void TMenuCommandsTest::RealSaveQuestionTakesEscapeAndEnter()
+{
+    TStartedFolder started;
+    TSystemDesktop system;
+    auto form = ShowForm(system, started.Folder);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Edit4_1()->setText(QStringLiteral("123"));
+
+    // Escape is キャンセル: the window stays.
+    QStringList captions;
+    QString defaultCaption;
+    AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons())
+            captions << button->text();
+        defaultCaption = box.defaultButton() ? box.defaultButton()->text() : QString();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    form->close();
+    QVERIFY(form->isVisible());
+    captions.sort();
+    QCOMPARE(captions, QStringList({"キャンセル", "保存", "保存しない"}));
+    QCOMPARE(defaultCaption, QStringLiteral("保存"));
+
+    // Enter is 保存: the file in use is written, the window closes.
+    AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    form->close();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[5], std::string("123"));
 }
 
 void TMenuCommandsTest::FileDialogsAreBuiltOnFirstShowingAndKept()

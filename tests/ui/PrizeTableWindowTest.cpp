@@ -5,6 +5,7 @@
 #include "FormFixture.h"
 
 #include "Cp932Text.h"
+#include "Document.h"
 #include "PrizeTableEditor.h"
 #include "Settings.h"
 
@@ -299,17 +300,18 @@ void TPrizeTableWindowTest::NewSetsLayOutTheirTables()
     QVERIFY(!ShownMarks(*form).contains(u'.'));
     // No file yet: nothing written, no file name in either dialog.
     QCOMPARE(form->windowTitle(), QStringLiteral("無題 - タビンコ"));
-    QCOMPARE(form->Open1FileName, std::string());
-    QCOMPARE(form->Save1FileName, std::string());
+    QCOMPARE(form->Document.OpenDialogName(), std::string());
+    QCOMPARE(form->Document.Path(), std::string());
     QCOMPARE(folder.Read(QStringLiteral("tavinko.ini")), settings);
     QCOMPARE(QDir(folder.Host(".")).entryList(QDir::Files), files);
     CompareTypingLimits(*form, layouts[item]);
 
-    // The first Save asks for a name, with none given.
+    // The first Save asks for a name, suggesting the coming draw's in the data folder.
     desktop.FileAnswers.push_back(QString());
     form->mmmSave->trigger();
-    QCOMPARE(desktop.FileDialogStartNames.size(), 1);
-    QCOMPARE(form->Save1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());
+    const QString suggested = FromCp932(SuggestedFileName(LocalNow()));
+    QCOMPARE(desktop.FileDialogStartNames, QList<QString>{folder.Host(suggested)});
+    QCOMPARE(form->Save1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), suggested);
     QCOMPARE(QDir(folder.Host(".")).entryList(QDir::Files), files);
 }
 
@@ -455,7 +457,8 @@ void TPrizeTableWindowTest::EditorAppliesKeepingEachRowsNumbers()
     form.Edit2_1()->setFocus();
     QTest::keyClicks(form.Edit2_1(), QStringLiteral("1234567"));
     QCOMPARE(form.Edit2_1()->text(), QStringLiteral("12345"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("無題 - タビンコ"));
+    // Still 無題, with the unsaved mark of the edited table.
+    QCOMPARE(form.windowTitle(), QStringLiteral("*無題 - タビンコ"));
 }
 
 void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()
@@ -583,7 +586,7 @@ void TPrizeTableWindowTest::StartUpLoadsATableFile()
     CompareLayout(*form, LaterLayout(true, 3));
     QCOMPARE(FieldTexts(*form), Texts2026);
     QCOMPARE(form->windowTitle(), File2026 + QStringLiteral(" - タビンコ"));
-    QCOMPARE(form->Open1FileName, folder.Cp932(File2026));
+    QCOMPARE(form->Document.OpenDialogName(), folder.Cp932(File2026));
 }
 
 void TPrizeTableWindowTest::StartUpWithAnInvalidTableWarnsAndShowsTheNineKeys()
@@ -676,7 +679,7 @@ void TPrizeTableWindowTest::OpenOfAnInvalidTableChangesNothing()
     const QString marks = ShownMarks(*form);
     const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
     const QString title = form->windowTitle();
-    const std::string saveName = form->Save1FileName;
+    const std::string saveName = form->Document.Path();
 
     desktop.Messages.clear();  // the notice of the first start
     desktop.FileAnswers.push_back(folder.Host(File2026));
@@ -690,7 +693,7 @@ void TPrizeTableWindowTest::OpenOfAnInvalidTableChangesNothing()
     QCOMPARE(FieldTexts(*form), Texts2004);
     QCOMPARE(ShownMarks(*form), marks);
     QCOMPARE(form->windowTitle(), title);
-    QCOMPARE(form->Save1FileName, saveName);
+    QCOMPARE(form->Document.Path(), saveName);
     QCOMPARE(folder.Read(QStringLiteral("tavinko.ini")), settings);
 }
 
@@ -714,7 +717,7 @@ void TPrizeTableWindowTest::SaveAndOpenOfATable()
     QVERIFY(window.Desktop.Messages.isEmpty());
     QCOMPARE(window.Folder.Read(File2026), File2026Bytes());
     QCOMPARE(form.windowTitle(), File2026 + QStringLiteral(" - タビンコ"));
-    QCOMPARE(form.Open1FileName, window.Folder.Cp932(File2026));
+    QCOMPARE(form.Document.OpenDialogName(), window.Folder.Cp932(File2026));
     QVERIFY(window.Folder.Read(QStringLiteral("tavinko.ini")).contains(QByteArray::fromStdString(window.Folder.Cp932(File2026))));
 
     // Back to the 2004 file, then the table again.

@@ -182,7 +182,7 @@ void TRecordCommandsTest::PasteIsNotCheckedTwiceByAutoCheck()
 
     QCOMPARE(form->Record.Checks().size(), std::size_t{2});
     QCOMPARE(window.RecordList->model()->rowCount(), 2);
-    QCOMPARE(AutoCheckDigits, 1);
+    QCOMPARE(form->Checking.AutoCheckDigits(), 1);
     // Auto-check still acts on what is typed next.
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));

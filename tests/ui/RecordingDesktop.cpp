@@ -14,6 +14,23 @@ QMessageBox::StandardButton TRecordingDesktop::MessageBox(QWidget* owner, const 
     return answer;
 }
 
+QMessageBox::StandardButton TRecordingDesktop::Question(QWidget* owner, const QString& text,
+                                                       const QString& caption,
+                                                       QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton,
+                                                       const QList<TButtonCaption>& captions)
+{
+    QStringList shown;
+    for (const TButtonCaption& button : captions)
+        shown << button.Caption;
+    Questions.append({owner, text, caption, buttons, defaultButton, shown});
+    if (QuestionAnswers.empty())
+        return buttons & QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::No;
+    const auto answer = QuestionAnswers.front();
+    QuestionAnswers.pop_front();
+    return answer;
+}
+
 bool TRecordingDesktop::RunFileDialog(QFileDialog& dialog)
 {
     const QStringList shown = dialog.selectedFiles();

@@ -23,9 +23,22 @@ struct TRecordedMessage {
     QMessageBox::StandardButton DefaultButton;  // NoButton: the box's own choice
 };
 
+struct TRecordedQuestion {
+    QWidget* Owner;
+    QString Text;
+    QString Caption;
+    QMessageBox::StandardButtons Buttons;
+    QMessageBox::StandardButton Default;
+    QStringList ButtonCaptions;  // the captions given, in the order given
+};
+
 class TRecordingDesktop final : public TDesktop {
 public:
     QList<TRecordedMessage> Messages;
+    QList<TRecordedQuestion> Questions;
+    // Answers for questions; with none queued, No (or Discard): what the
+    // program did before it asked.
+    std::deque<QMessageBox::StandardButton> QuestionAnswers;
     QList<TSound> Sounds;
     QList<QUrl> OpenedUrls;  // addresses, and files as file: addresses
     // The failure report of the last file opened: a test calls it as the
@@ -45,6 +58,10 @@ public:
                                            const QString& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
+    QMessageBox::StandardButton Question(QWidget* owner, const QString& text, const QString& caption,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
+                                         const QList<TButtonCaption>& captions) override;
     bool RunFileDialog(QFileDialog& dialog) override;
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override { Sounds.append(sound); }

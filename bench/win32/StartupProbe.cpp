@@ -1,0 +1,23 @@
+// Started afresh by tavinko_win32_bench for each measured start-up: the
+// program's main window over the folder given, up to its first showing.
+
+#include "QuietPrompts.h"
+#include "Unit1.h"
+
+#include <commctrl.h>
+
+#include <filesystem>
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return 2;
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TQuietPrompts prompts;
+    TForm1 form(prompts, {std::filesystem::path(argv[1]) / L"", {}});
+    form.Start();
+    form.Show();
+    UpdateWindow(form.Handle());
+    return IsWindowVisible(form.Handle()) ? 0 : 1;
+}

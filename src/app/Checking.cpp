@@ -1,0 +1,76 @@
+#include "Checking.h"
+
+#include "NumberEntry.h"
+#include "Settings.h"
+
+#include <utility>
+
+TChecking::TChecking(TPrompts& prompts, TMainView& view, TClock clock)
+    : Prompts(prompts), View(view), Clock(std::move(clock))
+{
+}
+
+std::size_t TChecking::ShowEntryState()
+{
+    // The result read on the entry is that of the number it holds, or none.
+    View.SetSpokenResult({});
+    const std::size_t length = View.EntryText().size();
+    if (const auto caption = DigitCountCaption(length))
+        View.SetDigitCountCaption(*caption);
+    if (View.ShowsMarks())
+        View.ClearMarks();
+    return length;
+}
+
+void TChecking::EntryChanged()
+{
+    if (IsAutoCheckDue(ShowEntryState(), AutoDigits))
+        Check();
+}
+
+void TChecking::Check()
+{
+    const std::string entry = View.EntryText();
+    TPrizeTable table = View.TableShown();
+    const TTableCheckResult result = CheckPrizeTable(entry, table);
+    // A screen reader following the focus finds the result on the entry:
+    // this check's, or none when it recorded nothing, never an older one.
+    const TRecordedCheck* check = Checks.Add(entry, table, result, Clock());
+    View.SetSpokenResult(check ? SpokenResult(*check) : std::string());
+    View.RecordChanged();
+    View.ShowCheck(table, result);
+    Prompts.Beep(result.AnyMatched ? TCheckSound::Match : TCheckSound::NoMatch);
+    View.SelectEntry();
+}
+
+void TChecking::CheckPasted(std::span<const std::string> numbers, bool last)
+{
+    if (numbers.empty())
+        return;
+    TPrizeTable table = View.TableShown();
+    const TRecordTime time = Clock();
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+        Checks.Check(numbers[i], table, time);
+    if (!last) {  // the record's window shows the lines when the paste ends
+        Checks.Check(numbers.back(), table, time);
+        return;
+    }
+    // The last one is checked as typed, once: not again by auto-check.
+    View.SetEntryText(numbers.back());
+    ShowEntryState();
+    Check();
+}
+
+void TChecking::StartAutoCheck(int digits, std::string settingsPath)
+{
+    SettingsFile = std::move(settingsPath);
+    AutoDigits = digits;
+    View.SetAutoCheckTick(digits);
+}
+
+void TChecking::ChooseAutoCheck(int digits)
+{
+    AutoDigits = digits;
+    View.SetAutoCheckTick(digits);
+    WriteAutoSetting(SettingsFile, digits);
+}

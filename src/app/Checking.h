@@ -1,0 +1,49 @@
+#pragma once
+// Checking the entry against the table shown: what a change of the entry
+// does, a check and its record, pasted numbers and the auto-check choice.
+
+#include "CheckRecord.h"
+#include "Clock.h"
+#include "MainView.h"
+#include "Prompts.h"
+
+#include <span>
+#include <string>
+
+class TChecking {
+public:
+    TChecking(TPrompts& prompts, TMainView& view, TClock clock);
+
+    // The user changed the entry: the digit-count caption, the marks cleared,
+    // the spoken result gone, and a check when auto-check is due.
+    void EntryChanged();
+    // 確認: the check of the entry, its marks and sound, the record, the
+    // spoken result; the entry selected for the next number.
+    void Check();
+    // Pasted numbers, each checked and recorded in order. The last one of
+    // the paste (in the part marked `last`) is put into the entry and
+    // checked as typed, once.
+    void CheckPasted(std::span<const std::string> numbers, bool last = true);
+
+    // The start-up's count: ticked, nothing written. The menu's choices go
+    // to the settings file at `settingsPath` (CP932; empty for none).
+    void StartAutoCheck(int digits, std::string settingsPath);
+    // The menu's choice: ticked and written to the settings, even when it
+    // was ticked already.
+    void ChooseAutoCheck(int digits);
+    int AutoCheckDigits() const { return AutoDigits; }
+
+    TCheckRecord& Record() { return Checks; }
+    const TCheckRecord& Record() const { return Checks; }
+
+private:
+    // The caption and the marks for the entry's length; its length.
+    std::size_t ShowEntryState();
+
+    TPrompts& Prompts;
+    TMainView& View;
+    TClock Clock;
+    TCheckRecord Checks;
+    int AutoDigits = 0;  // 0 (off) or 1 to 6
+    std::string SettingsFile;
+};

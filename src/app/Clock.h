@@ -1,0 +1,12 @@
+#pragma once
+// Today's date and time, passed in wherever a rule depends on it, so that
+// tests can give their own.
+
+#include "CheckRecord.h"
+
+#include <functional>
+
+using TClock = std::function<TRecordTime()>;
+
+// The local date and time of this system.
+TRecordTime LocalNow();

@@ -1,0 +1,314 @@
+#include "Document.h"
+
+#include "Cp932Path.h"
+#include "HostPath.h"
+#include "MainTexts.h"
+#include "Product.h"
+#include "StartupTexts.h"
+#include "TextCodec.h"
+#include "WinningNumberFile.h"
+
+#include <utility>
+
+namespace {
+
+// Every number at its row's width, as a check writes it back: what a check
+// normalises is no change.
+TPrizeTable Normalised(TPrizeTable table)
+{
+    for (TPrizeRow& row : table)
+        for (std::string& number : row.Numbers)
+            NormaliseNumber(number, static_cast<std::size_t>(row.Digits));
+    return table;
+}
+
+std::filesystem::path HostOrEmpty(const std::string& cp932Path)
+{
+    if (cp932Path.empty())
+        return {};
+    return ToHostPath(cp932Path).value_or(std::filesystem::path());
+}
+
+} // namespace
+
+std::string SuggestedFileName(const TRecordTime& today)
+{
+    // The numbers of a draw come out in January; from July on a new set is
+    // most likely made for the coming one.
+    const int year = today.Month >= 7 ? today.Year + 1 : today.Year;
+    return std::to_string(year) + Utf8ToCp932Lossy("年の当せん番号.dat");
+}
+
+TDocument::TDocument(TPrompts& prompts, TMainView& view, TChecking& checking, TClock clock)
+    : Prompts(prompts), View(view), Checking(checking), Clock(std::move(clock))
+{
+}
+
+void TDocument::Start(const TProgramFolders& folders)
+{
+    Folders = folders;
+    Folder = ChooseDataFolder(Folders.Program, Folders.UserData);
+    if (Folder.Kind == TDataFolderKind::None) {
+        StartWithoutDataFolder();
+        return;
+    }
+    CarryOverProgramFiles();
+    const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
+    SettingsFile = startup.SettingsPath;
+    if (startup.ConversionError) {
+        // Shown as the form's creation shows an escaping error; the window
+        // then comes up as laid out, with no caption.
+        Prompts.ShowError(Cp932ToUtf8Lossy(*startup.ConversionError));
+        ShowLaidOut();
+        return;
+    }
+    Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
+    WarnOfStartupFile(startup);
+    Naming = TNaming::File;
+    Loaded(startup.Table.Table, startup.File.Path);
+    KeepInvalidPrizeSections = startup.Table.Fault == TStoreFault::InvalidTable;
+}
+
+void TDocument::StartWithoutDataFolder()
+{
+    // No folder to keep files in: the built-in set, and with no settings
+    // file every later setting write fails without a word.
+    SettingsFile.clear();
+    Prompts.Warn(NoDataFolderText(Folder, Folders.Program, Folders.UserData), TBoxScope::Window);
+    Checking.StartAutoCheck(0, SettingsFile);
+    Naming = TNaming::Product;
+    Loaded(TableOf2004(Default2004Numbers()), {});
+}
+
+void TDocument::CarryOverProgramFiles()
+{
+    const TCarryOver carried = ::CarryOverProgramFiles(Folders.Program, Folder);
+    if (carried.Files.empty())
+        return;
+    const TStartupNotice notice = CarryOverNotice(carried);
+    const std::string text = Cp932ToUtf8Lossy(notice.Text);
+    if (notice.IsWarning)
+        Prompts.Warn(text, TBoxScope::Window);
+    else
+        Prompts.Inform(text, TBoxScope::Window);
+}
+
+void TDocument::WarnOfStartupFile(const TStartupResult& startup)
+{
+    if (startup.File.UnusablePath)
+        Prompts.Warn(SettingFileNotReadText(*startup.File.UnusablePath, startup.File.UnusableFault),
+                     TBoxScope::Window);
+    if (startup.File.Created2004) {
+        if (startup.File.Created2004Fault == TStoreFault::None)
+            Prompts.Inform(Created2004Text(), TBoxScope::Window);
+        else
+            Prompts.Warn(Created2004FailedText(Folder, Folders.UserData, startup.File.Created2004Fault),
+                         TBoxScope::Window);
+    }
+    // An invalid table is named; its nine keys come up as the 2004 table.
+    const TLoadedTable& loaded = startup.Table;
+    if (loaded.Error)
+        Prompts.Warn(TableNotLoadedText(startup.File.Path, loaded), TBoxScope::Window);
+    WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
+}
+
+void TDocument::ShowLaidOut()
+{
+    Naming = TNaming::None;
+    Loaded(TableOf2004({}), {});
+}
+
+void TDocument::Loaded(const TPrizeTable& table, const std::string& path)
+{
+    FilePath = path;
+    OpenName = path;
+    KeepInvalidPrizeSections = false;
+    View.ShowTable(table);
+    Baseline = Normalised(table);
+    ShowCaption();
+}
+
+std::optional<std::string> TDocument::ChooseFile(TFileDialogKind kind, const std::filesystem::path& start)
+{
+    const auto chosen = Prompts.ChooseFile(kind, start);
+    if (!chosen)
+        return std::nullopt;
+    if (auto path = ToCp932Path(*chosen))
+        return path;
+    Prompts.Warn(UnusableFileNameText(*chosen), TBoxScope::Window);
+    return std::nullopt;
+}
+
+void TDocument::Open()
+{
+    if (!MayDiscardChanges())
+        return;
+    const auto path = ChooseFile(TFileDialogKind::Open, OpenStartName());
+    if (!path)
+        return;
+    // A refused file stays in the open dialog, so that the next Open shows it.
+    OpenName = *path;
+    if (!HasDatExtension(*path)) {
+        Prompts.Warn(NotADatFileText(), TBoxScope::Window);
+        return;
+    }
+    // A file too large to read or an invalid table: nothing of it comes in,
+    // nothing moves to it.
+    const TLoadedTable loaded = LoadPrizeTable(*path);
+    if (loaded.Error) {
+        Prompts.Warn(NotOpenedText(*path, loaded), TBoxScope::Window);
+        return;
+    }
+    Naming = TNaming::File;
+    Loaded(loaded.Table, *path);
+    WriteFileSetting(SettingsFile, *path);
+    WarnRowsLeftOut(*path, loaded.IgnoredRows);
+}
+
+void TDocument::WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections)
+{
+    if (!sections.empty())
+        Prompts.Warn(RowsLeftOutText(path, sections), TBoxScope::Window);
+}
+
+bool TDocument::Save()
+{
+    const auto path = ChooseFile(TFileDialogKind::Save, SaveStartName());
+    return path && StoreAt(*path);
+}
+
+bool TDocument::Overwrite()
+{
+    if (FilePath.empty())
+        return Save();
+    return StoreAt(FilePath);
+}
+
+bool TDocument::StoreAt(const std::string& path)
+{
+    // Pasted text may hold what a file cannot: say which field, write nothing.
+    const TStorableTable storable = View.StorableTable();
+    if (!storable.Table) {
+        Prompts.Warn(UnstorableFieldText(storable.BadField), TBoxScope::Window);
+        return false;
+    }
+    std::string refusedField;
+    const std::optional<TStoreFault> fault = StoreTable(path, *storable.Table, refusedField);
+    if (!fault)
+        return false;  // the user chose not to save
+    // Nothing moves to a file that was not written: neither dialog, the
+    // setting nor the caption.
+    if (*fault != TStoreFault::None) {
+        Prompts.Warn(NotSavedText(path, *fault, refusedField), TBoxScope::Window);
+        return false;
+    }
+    FilePath = path;
+    OpenName = path;
+    Naming = TNaming::File;
+    Baseline = Normalised(*storable.Table);
+    WriteFileSetting(SettingsFile, path);
+    ShowCaption();
+    return true;
+}
+
+std::optional<TStoreFault> TDocument::StoreTable(const std::string& path, const TPrizeTable& table,
+                                                 std::string& refusedField)
+{
+    const TInvalidPrizeSections invalid =
+        KeepInvalidPrizeSections ? TInvalidPrizeSections::Keep : TInvalidPrizeSections::Replace;
+    // Kept sections that the saved file would read as rows: asked first,
+    // before the folder's lock; the save goes on only over the file as it
+    // was when asked, else it looks and asks again.
+    for (;;) {
+        const TPrizeTableSavePlan plan = PlanPrizeTableSave(path, table, invalid);
+        if (!plan.RowsReadOtherwise.empty()
+            && Prompts.Ask({RowsReadAfterSaveQuestion(path, plan.RowsReadOtherwise), TQuestionKind::YesNo,
+                            TAnswer::Yes})
+                   != TAnswer::Yes)
+            return std::nullopt;
+        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes, &refusedField, invalid);
+        if (fault != TStoreFault::FileChanged)
+            return fault;
+    }
+}
+
+void TDocument::New(const TPrizeTable& table)
+{
+    if (!MayDiscardChanges())
+        return;
+    // No file yet: the first Save asks for a name, and nothing is written before.
+    Naming = TNaming::Untitled;
+    Loaded(table, {});
+}
+
+void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    KeepInvalidPrizeSections = false;
+    View.ReshapeTable(shape, origins);
+    ShowCaption();
+}
+
+void TDocument::NumbersEdited()
+{
+    if (Changed() != ShownChanged)
+        ShowCaption();
+}
+
+bool TDocument::Changed() const
+{
+    return Normalised(View.TableShown()) != Baseline;
+}
+
+bool TDocument::MayClose()
+{
+    return MayDiscardChanges();
+}
+
+bool TDocument::MayDiscardChanges()
+{
+    if (!Changed())
+        return true;
+    switch (Prompts.Ask({SaveChangesQuestion(FileTitle()), TQuestionKind::SaveDiscardCancel, TAnswer::Yes})) {
+    case TAnswer::Yes: return Overwrite();
+    case TAnswer::No: return true;
+    case TAnswer::Cancel: break;
+    }
+    return false;
+}
+
+std::string TDocument::FileTitle() const
+{
+    return FilePath.empty() ? Utf8ToCp932Lossy("無題") : std::string(FileNamePart(FilePath));
+}
+
+std::string TDocument::Caption() const
+{
+    const std::string mark = Changed() ? "*" : "";
+    switch (Naming) {
+    case TNaming::None: return {};
+    case TNaming::Product: return mark + ProductName();
+    case TNaming::Untitled:
+    case TNaming::File: break;
+    }
+    return mark + FileTitle() + " - " + ProductName();
+}
+
+void TDocument::ShowCaption()
+{
+    ShownChanged = Changed();
+    View.SetCaption(Caption());
+}
+
+std::filesystem::path TDocument::OpenStartName() const
+{
+    if (!OpenName.empty())
+        return HostOrEmpty(OpenName);
+    return HostOrEmpty(Folder.Path);
+}
+
+std::filesystem::path TDocument::SaveStartName() const
+{
+    if (!FilePath.empty())
+        return HostOrEmpty(FilePath);
+    return HostOrEmpty(Folder.Path + SuggestedFileName(Clock()));
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The set of winning numbers in use: the file it came from (one path, empty
+// for 無題), whether it changed since, the caption, the setting, where the
+// dialogs start, and the commands that load, store and replace it.
+
+#include "Checking.h"
+#include "Clock.h"
+#include "MainView.h"
+#include "Prompts.h"
+#include "PrizeTable.h"
+#include "Settings.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the program looks for its files; host paths, empty for none.
+struct TProgramFolders {
+    std::filesystem::path Program;   // the running program's folder
+    std::filesystem::path UserData;  // the user's data folder
+};
+
+// "<year>年の当せん番号.dat" (CP932) for a new set made on `today`: the
+// year of that date from January to June, the next year from July on.
+std::string SuggestedFileName(const TRecordTime& today);
+
+class TDocument {
+public:
+    TDocument(TPrompts& prompts, TMainView& view, TChecking& checking, TClock clock);
+
+    // The start-up: the data folder, the settings, the file to load (the
+    // 2004 file made when missing, with its notice), the warnings; the
+    // table shown and the caption set.
+    void Start(const TProgramFolders& folders);
+
+    // The nine empty fields of the layout, no caption: where the start-up
+    // stopped before it loaded a table.
+    void ShowLaidOut();
+
+    // 構成をファイルから開く: asks about unsaved changes first.
+    void Open();
+    // この構成をファイルに保存: always through the dialog. True: stored.
+    bool Save();
+    // 上書き保存: the file in use without a dialog; a 無題 set goes through Save.
+    bool Overwrite();
+    // 新しい構成: asks about unsaved changes first; the set has no file yet.
+    void New(const TPrizeTable& table);
+    // The table editor accepted a new shape.
+    void TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins);
+    // A winning-number field changed: the unsaved mark follows.
+    void NumbersEdited();
+
+    // Before the window closes: asks whether to save unsaved changes.
+    // False: cancelled (or a save failed), the window stays.
+    bool MayClose();
+
+    // The numbers or the table differ by value from what was last loaded,
+    // saved or made new; texts a check normalised do not count.
+    bool Changed() const;
+    // The file in use (CP932), empty for 無題.
+    const std::string& Path() const { return FilePath; }
+    // "<name> - タビンコ" or "無題 - タビンコ", with "*" in front while changed.
+    std::string Caption() const;
+    // The names the dialogs come up with: the file in use; for a 無題 set
+    // the suggested name in the data folder.
+    std::filesystem::path OpenStartName() const;
+    std::filesystem::path SaveStartName() const;
+
+    // The name the open dialog comes up with: the file in use, or a file
+    // that Open refused (CP932); empty for none.
+    const std::string& OpenDialogName() const { return OpenName; }
+
+    const TDataFolder& DataFolder() const { return Folder; }
+    // The settings file (CP932); empty when there is no data folder.
+    const std::string& SettingsPath() const { return SettingsFile; }
+
+private:
+    // What the caption names: nothing (the start-up stopped), the product
+    // alone (no data folder), 無題 or the file in use.
+    enum class TNaming { None, Product, Untitled, File };
+
+    void StartWithoutDataFolder();
+    // An installed program's first start: the files its own folder held, with a notice.
+    void CarryOverProgramFiles();
+    // The start-up's file could not be used as it is, was made, or was read in part.
+    void WarnOfStartupFile(const TStartupResult& startup);
+    bool MayDiscardChanges();
+    // The name in the caption and the save question: the file's name part, or 無題.
+    std::string FileTitle() const;
+    bool StoreAt(const std::string& path);
+    // The table into the file (see KeepInvalidPrizeSections). None: the user
+    // chose not to save. `refusedField`: the key of a value the file's
+    // encoding cannot hold.
+    std::optional<TStoreFault> StoreTable(const std::string& path, const TPrizeTable& table,
+                                          std::string& refusedField);
+    // Prize sections after a gap that a load left out, named; none: no word.
+    void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
+    void Loaded(const TPrizeTable& table, const std::string& path);
+    void ShowCaption();
+    std::optional<std::string> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start);
+
+    TPrompts& Prompts;
+    TMainView& View;
+    TChecking& Checking;
+    TClock Clock;
+    TProgramFolders Folders;
+    TDataFolder Folder;
+    std::string SettingsFile;
+    std::string FilePath;
+    TNaming Naming = TNaming::None;
+    // The name a refused Open leaves in the open dialog, for the next one.
+    std::string OpenName;
+    // The table as last loaded, saved or made new, normalised.
+    TPrizeTable Baseline;
+    bool ShownChanged = false;  // the caption carries the unsaved mark
+    // The table in use stands in for the start-up file's invalid Prize
+    // sections: a save over such sections keeps them, for mending by hand.
+    bool KeepInvalidPrizeSections = false;
+};

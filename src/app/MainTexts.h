@@ -1,0 +1,64 @@
+#pragma once
+// Every text of the main window's boxes, written once. The texts are UTF-8:
+// they may name host files that CP932 cannot write. CP932 parts (paths in
+// use, the store's causes) are converted into them here.
+
+#include "Settings.h"
+#include "StoreFault.h"
+#include "WinningNumberFile.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A host path as the user reads it, with the system's delimiters.
+std::string HostDisplayName(const std::filesystem::path& host);
+
+// No folder could take the settings and the fixed files: why, for each folder looked at.
+std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::path& program,
+                             const std::filesystem::path& userData);
+// The 2004 file was made, or could not be made in the data folder.
+std::string Created2004Text();
+std::string Created2004FailedText(const TDataFolder& folder, const std::filesystem::path& userData,
+                                  TStoreFault fault);
+// "ファイル '<name>' は読み込めません。" with the cause (CP932), then what
+// happens instead (UTF-8, may be empty).
+std::string FileNotReadText(const std::string& cp932Path, const std::string& cp932Cause, std::string_view outcome);
+// The start-up's "File" names a file that cannot be read: the 2004 file serves.
+std::string SettingFileNotReadText(const std::string& cp932Path, TStoreFault fault);
+// Why the start-up's file gave no table of its own, and what came up instead.
+std::string TableNotLoadedText(const std::string& cp932Path, const TLoadedTable& loaded);
+
+// Prize sections after a gap that a load left out ("Prize3"), named.
+std::string RowsLeftOutText(const std::string& cp932Path, const std::vector<std::string>& sections);
+// Whether to save though the saved file would read these kept sections as rows.
+std::string RowsReadAfterSaveQuestion(const std::string& cp932Path, const std::vector<std::string>& sections);
+
+// A name chosen in a dialog that the program cannot hold.
+std::string UnusableFileNameText(const std::filesystem::path& chosen);
+std::string NotADatFileText();
+// Open found no table it can take: a file too large or an invalid table
+// ("は開けません"), or a file that cannot be read at all.
+std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& loaded);
+// A field's text that a file cannot hold, by the field's accessible name (CP932).
+std::string UnstorableFieldText(const std::string& cp932FieldName);
+// `refusedField` (CP932, may be empty): the key of a value the file's encoding cannot hold.
+std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField);
+
+// "<name> の当せん番号は変更されています。保存しますか？", the name as the caption shows it (CP932).
+std::string SaveChangesQuestion(const std::string& cp932Name);
+// The save question's buttons: 保存, 保存しない, キャンセル.
+const std::array<std::string_view, 3>& SaveQuestionButtons();
+
+// The exception display's text: the message with a full stop added when its
+// last character sorts after "." (for a double-byte character, its first
+// CP932 byte decides).
+std::string ExceptionDisplayText(std::string_view message);
+
+// 説明ファイル: the readme is missing.
+std::string ReadmeMissingText();
+
+// 使い方: the product's name, then how to use it.
+std::string UsageText();

@@ -1,0 +1,61 @@
+#pragma once
+// What the application layer asks of the desktop: message boxes, questions,
+// the file dialogs, sounds and opening a document. Each front-end implements
+// it; tests answer and record through their own. The texts of the boxes are
+// UTF-8, since they may name a host file that CP932 cannot write; the caption
+// of every box is the product's name.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// A box modal to the main window, or the application's box that blocks every window.
+enum class TBoxScope { Window, Application };
+
+// The buttons of a question, and its answer. The captions of the save
+// question's buttons are the layer's texts (SaveQuestionButtons).
+enum class TQuestionKind {
+    YesNo,              // はい / いいえ
+    SaveDiscardCancel,  // 保存 / 保存しない / キャンセル
+};
+enum class TAnswer { Yes, No, Cancel };  // for the save question: 保存, 保存しない, キャンセル
+
+struct TQuestion {
+    std::string Text;
+    TQuestionKind Kind = TQuestionKind::YesNo;
+    TAnswer Default = TAnswer::No;  // the button Enter chooses
+};
+
+enum class TFileDialogKind {
+    Open,  // an existing ".dat" file
+    Save,  // any name; the overwrite question is the dialog's
+};
+
+// The two sounds of a check, distinguishable from each other.
+enum class TCheckSound { Match, NoMatch };
+
+class TPrompts {
+public:
+    virtual ~TPrompts() = default;
+
+    virtual void Inform(const std::string& text, TBoxScope scope) = 0;
+    virtual void Warn(const std::string& text, TBoxScope scope) = 0;
+    // The exception display: the application's box with the error icon.
+    virtual void ShowError(const std::string& text) = 0;
+    // A question modal to the main window. Closing the box answers Cancel
+    // where there is one, else No.
+    virtual TAnswer Ask(const TQuestion& question) = 0;
+
+    // A file dialog that comes up showing `startName` (a host path: the
+    // folder to list and, when not a folder, the name in the name field).
+    // The host path accepted, or none when cancelled.
+    virtual std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
+                                                            const std::filesystem::path& startName) = 0;
+
+    virtual void Beep(TCheckSound sound) = 0;
+
+    // Opens a local file with the desktop's default handler; false when that
+    // could not start. A handler that fails later is named by the front-end,
+    // with the layer's text for it (ReadmeNotOpenedText).
+    virtual bool OpenDocument(const std::filesystem::path& file) = 0;
+};

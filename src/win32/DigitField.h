@@ -1,0 +1,56 @@
+#pragma once
+// The ten digit fields of the main window: the key filter, a limit in CP932
+// bytes on what typing and pasting may make (a paste keeps its digits, see
+// PasteDigits), no input method, and the bytes the program gave a field,
+// kept while its text is unchanged.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Its text is read once per change, not at every use (each message to a
+// control is a round trip under Wine): the parent calls TextChanged on every
+// EN_CHANGE of the field, which a single-line edit sends for every change,
+// the program's WM_SETTEXT included.
+class TDigitField {
+public:
+    // An EDIT child of `parent` with the control id `id`.
+    TDigitField(HWND parent, int id, std::size_t maxBytes, DWORD extraStyle = 0);
+    ~TDigitField();
+    TDigitField(const TDigitField&) = delete;
+    TDigitField& operator=(const TDigitField&) = delete;
+
+    HWND Handle() const { return Window; }
+    int Id() const { return ControlId; }
+    // The text shown, as of the last change.
+    const std::wstring& Text() const { return Shown; }
+    void TextChanged();
+
+    // The program's text: shown, and given back byte for byte until the text
+    // shown changes (two byte forms can show as one character, and a half
+    // character shows as U+FFFD, so the text alone cannot give them back).
+    void SetCp932Text(const std::string& bytes);
+    // Those bytes while the text is unchanged; else the exact CP932 form of
+    // the text, none when it has none.
+    std::optional<std::string> Cp932Text() const;
+    // Cp932Text with "?" for what has none: for comparing and counting.
+    std::string Cp932TextLossy() const;
+
+private:
+    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR self);
+    // False: the typed character is dropped.
+    bool MayType(wchar_t typed) const;
+    void Paste();
+    // The CP932 bytes the text would have with its selection removed.
+    std::size_t BytesWithoutSelection() const;
+
+    HWND Window = nullptr;
+    int ControlId = 0;
+    std::size_t MaxBytes = 0;
+    std::optional<std::string> Loaded;  // the program's bytes ...
+    std::wstring LoadedShown;           // ... and the text they showed as
+    std::wstring Shown;
+};

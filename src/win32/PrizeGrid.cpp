@@ -1,0 +1,323 @@
+#include "PrizeGrid.h"
+
+#include "Controls.h"
+#include "PrizeGridLayout.h"
+#include "IniFile.h"
+#include "Win32Text.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+// A label's height in the layout.
+constexpr int LabelHeight = 12;
+
+std::wstring LabelCaption(const TPrizeRow& row)
+{
+    return WideOfCp932(PrizeLabelText(row));
+}
+
+// The width of a caption in a font, in 96-dpi pixels.
+int CaptionWidth(HDC dc, const std::wstring& caption, const TScale& scale)
+{
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    return MulDiv(size.cx, 96, static_cast<int>(scale.Dpi));
+}
+
+// A face of `font` narrowed so that `caption` takes at most `room` pixels;
+// none when it fits as it is.
+HFONT NarrowedToFit(HDC dc, HFONT font, const std::wstring& caption, int room)
+{
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    if (size.cx <= room || room <= 0)
+        return nullptr;
+    LOGFONTW shape{};
+    GetObjectW(font, sizeof shape, &shape);
+    // Start at the width that should fit; step down while rounding says it does not.
+    for (LONG width = metrics.tmAveCharWidth * room / size.cx; width > metrics.tmAveCharWidth / 2; --width) {
+        shape.lfWidth = width;
+        HFONT narrow = CreateFontIndirectW(&shape);
+        old = SelectObject(dc, narrow);
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        if (size.cx <= room)
+            return narrow;
+        DeleteObject(narrow);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TPrizeGrid::~TPrizeGrid()
+{
+    for (TRow& row : Rows)
+        FreeNarrowFont(row);
+    if (Tips)
+        DestroyWindow(Tips);
+}
+
+void TPrizeGrid::AddNoteTip(HWND label, const std::wstring& note)
+{
+    if (!Tips)
+        Tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Parent, nullptr,
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE)), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(label);
+    tool.lpszText = const_cast<wchar_t*>(note.c_str());  // copied by the tip
+    SendMessageW(Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TPrizeGrid::FreeNarrowFont(TRow& row)
+{
+    if (row.NarrowFont)
+        DeleteObject(row.NarrowFont);
+    row.NarrowFont = nullptr;
+}
+
+void TPrizeGrid::SetTable(const TPrizeTable& table)
+{
+    std::vector<std::vector<TContent>> contents;
+    for (const TPrizeRow& row : table) {
+        std::vector<TContent>& line = contents.emplace_back();
+        for (const std::string& number : row.Numbers)
+            line.push_back({number, {}});
+    }
+    Build(table, contents);
+}
+
+void TPrizeGrid::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    std::vector<std::vector<TContent>> contents;
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+        std::vector<TContent>& line = contents.emplace_back();
+        const TRow* from = r < origins.size() && origins[r] && *origins[r] < Rows.size() ? &Rows[*origins[r]]
+                                                                                       : nullptr;
+        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
+            if (!from || k >= from->Fields.size()) {
+                line.push_back({std::string(), {}});
+                continue;
+            }
+            const TDigitField& field = *from->Fields[k];
+            if (auto bytes = field.Cp932Text())
+                line.push_back({*bytes, {}});
+            else
+                line.push_back({std::nullopt, field.Text()});
+        }
+    }
+    Build(shape, contents);
+}
+
+void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<TContent>>& contents)
+{
+    std::vector<TRow> rows;
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+        TRow& row = rows.emplace_back();
+        row.Shape = shape[r];
+        row.Shape.Numbers.assign(shape[r].Numbers.size(), std::string());
+        // The label first: a screen reader names the fields after it.
+        // A label with a note takes the pointer (SS_NOTIFY), for its tip.
+        const DWORD notify = row.Shape.Note.empty() ? 0 : SS_NOTIFY;
+        row.Label = CreateWindowExW(0, L"STATIC", LabelCaption(row.Shape).c_str(),
+                                    WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | notify, 0, 0, 0, 0,
+                                    Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelId(r))), instance,
+                                    nullptr);
+        if (!row.Shape.Note.empty())
+            AddNoteTip(row.Label, WideOfCp932(row.Shape.Note));
+        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
+            auto field = std::make_unique<TDigitField>(Parent, FieldId(r, k),
+                                                       static_cast<std::size_t>(shape[r].Digits));
+            const TContent& content = contents[r][k];
+            if (content.Bytes)
+                field->SetCp932Text(*content.Bytes);
+            else {
+                SetWindowTextW(field->Handle(), content.Text.c_str());
+                field->TextChanged();  // not a field of the grid yet: its change is not passed on
+            }
+            row.Fields.push_back(std::move(field));
+            row.Marks.push_back(smUnchecked);
+            row.Painted.push_back(smUnchecked);
+        }
+    }
+    // The old controls go after the new ones exist, so that the focus never
+    // falls back to the window while a field had it.
+    for (TRow& row : Rows) {
+        if (Tips) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = Parent;
+            tool.uId = reinterpret_cast<UINT_PTR>(row.Label);
+            SendMessageW(Tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        DestroyWindow(row.Label);
+        FreeNarrowFont(row);
+    }
+    Rows = std::move(rows);
+    Describe();
+}
+
+std::string TPrizeGrid::Description(const TRow& row, std::size_t number)
+{
+    // After a check a field also says when its number is too short to win.
+    const TSlotMark mark = row.Marks[number];
+    if (mark == smUnchecked)
+        return std::string(MarkWord(mark));
+    return CheckedFieldDescription(mark, ShortNumberNote(row.Fields[number]->Cp932TextLossy(), row.Shape.Digits));
+}
+
+void TPrizeGrid::Describe() const
+{
+    // A field by its prize, with its mark; a label with its note.
+    for (const TRow& row : Rows) {
+        Accessible.SetDescription(row.Label, WideOfCp932(row.Shape.Note));
+        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
+            Accessible.SetName(row.Fields[k]->Handle(), WideOfCp932(PrizeFieldName(row.Shape, k)));
+            Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(Description(row, k)));
+        }
+    }
+}
+
+TPrizeTable TPrizeGrid::Table() const
+{
+    TPrizeTable table;
+    for (const TRow& row : Rows) {
+        TPrizeRow& out = table.emplace_back(row.Shape);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
+    }
+    return table;
+}
+
+TStorableTable TPrizeGrid::Storable() const
+{
+    TPrizeTable table;
+    for (const TRow& row : Rows) {
+        TPrizeRow& out = table.emplace_back(row.Shape);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
+            const std::optional<std::string> bytes = row.Fields[k]->Cp932Text();
+            if (!bytes || !IsStorableIniValue(*bytes))
+                return {std::nullopt, PrizeFieldName(row.Shape, k)};
+            out.Numbers[k] = *bytes;
+        }
+    }
+    return {std::move(table), {}};
+}
+
+void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+{
+    for (std::size_t r = 0; r < Rows.size() && r < normalised.size(); ++r) {
+        TRow& row = Rows[r];
+        for (std::size_t k = 0; k < row.Fields.size() && k < normalised[r].Numbers.size(); ++k) {
+            TDigitField& field = *row.Fields[k];
+            const std::optional<std::string> bytes = field.Cp932Text();
+            if (bytes && *bytes != normalised[r].Numbers[k])
+                field.SetCp932Text(normalised[r].Numbers[k]);
+        }
+    }
+    // After the texts: each change of a text clears its field's mark.
+    for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
+        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k)
+            SetMark(Rows[r].Fields[k]->Handle(), result.Marks[r][k]);
+}
+
+void TPrizeGrid::SetAllMarks(TSlotMark mark)
+{
+    for (TRow& row : Rows)
+        for (const auto& field : row.Fields)
+            SetMark(field->Handle(), mark);
+}
+
+std::optional<TSlotMark> TPrizeGrid::MarkOf(HWND field) const
+{
+    for (const TRow& row : Rows)
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            if (row.Fields[k]->Handle() == field)
+                return row.Marks[k];
+    return std::nullopt;
+}
+
+TDigitField* TPrizeGrid::FieldOf(HWND window) const
+{
+    for (const TRow& row : Rows)
+        for (const auto& field : row.Fields)
+            if (field->Handle() == window)
+                return field.get();
+    return nullptr;
+}
+
+bool TPrizeGrid::SetMark(HWND field, TSlotMark mark)
+{
+    for (TRow& row : Rows)
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            if (row.Fields[k]->Handle() == field) {
+                row.Marks[k] = mark;
+                return true;
+            }
+    return false;
+}
+
+void TPrizeGrid::RepaintMarks()
+{
+    // A look changes only when it differs.
+    for (TRow& row : Rows)
+        for (std::size_t k = 0; k < row.Fields.size(); ++k)
+            if (row.Painted[k] != row.Marks[k]) {
+                row.Painted[k] = row.Marks[k];
+                InvalidateRect(row.Fields[k]->Handle(), nullptr, TRUE);
+                Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(Description(row, k)));
+            }
+}
+
+SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fieldFont)
+{
+    TPrizeTable shape;
+    for (const TRow& row : Rows)
+        shape.push_back(row.Shape);
+    HDC dc = GetDC(Parent);
+    HGDIOBJ old = SelectObject(dc, labelFont);
+    std::vector<int> widths;
+    for (const TRow& row : Rows)
+        widths.push_back(CaptionWidth(dc, LabelCaption(row.Shape), scale));
+    // The widest 2004 caption is the room the layout's first column was made for.
+    int room = 0;
+    for (const TPrizeRow& row : TableOf2004({}))
+        room = std::max(room, CaptionWidth(dc, LabelCaption(row), scale));
+    SelectObject(dc, old);
+    const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    const TGridLayout layout = TGridLayout::For(shape, widest, room);
+
+    for (std::size_t r = 0; r < Rows.size(); ++r) {
+        TRow& row = Rows[r];
+        const TGridPoint label = TGridLayout::LabelAt(r);
+        // A label keeps a free pixel before its row's first field; a caption
+        // wider than that (another system's face) is narrowed, never cut.
+        const int labelRoom = layout.FirstLeft - label.Left - 1;
+        FreeNarrowFont(row);
+        row.NarrowFont = NarrowedToFit(dc, labelFont, LabelCaption(row.Shape), scale(labelRoom));
+        SendMessageW(row.Label, WM_SETFONT, reinterpret_cast<WPARAM>(row.NarrowFont ? row.NarrowFont : labelFont),
+                     FALSE);
+        MoveWindow(row.Label, box.x + scale(label.Left), box.y + scale(label.Top),
+                   std::min(scale(widths[r]) + 1, scale(labelRoom)), scale(LabelHeight + 2), TRUE);
+        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
+            const TGridRect at = layout.FieldAt(r, k, row.Shape.Digits);
+            HWND field = row.Fields[k]->Handle();
+            SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont), FALSE);
+            MoveWindow(field, box.x + scale(at.Left), box.y + scale(at.Top), scale(at.Width), scale(at.Height), TRUE);
+        }
+    }
+    ReleaseDC(Parent, dc);
+    return {layout.BoxWidth, layout.BoxHeight};
+}

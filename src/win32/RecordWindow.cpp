@@ -1,0 +1,416 @@
+#include "RecordWindow.h"
+
+#include "CsvFile.h"
+#include "Placement.h"
+#include "PrizeGrid.h"
+#include "RecordCommands.h"
+#include "TextCodec.h"
+#include "Win32Text.h"
+#include "Win32Window.h"
+#include "WorkArea.h"
+#include "XlsxFile.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TavinkoRecord";
+constexpr SIZE Preferred{440, 320};  // 96-dpi pixels, frame included
+constexpr int LeastWidth = 300;
+constexpr int Margin = 8;
+constexpr int ButtonHeight = 25;
+constexpr int LabelHeight = 30;  // two lines: the summary and the paste counts wrap
+constexpr WORD CmdCopy = 2000;
+
+enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
+
+struct TButtonRow {
+    const char* Name;
+    TRecordCommand Command;
+    void (TRecordWindow::*Click)();
+};
+constexpr TButtonRow ButtonTable[] = {
+    {"BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {"BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {"BtnSaveXlsx", TRecordCommand::SaveXlsx, nullptr},
+    {"BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+};
+
+TRect RectOf(const RECT& rect)
+{
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+} // namespace
+
+TRecordWindow::TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers,
+                             TChooseFile chooseFile, TCleared cleared, HWND owner, const TAccessibility& accessible)
+    : Prompts(prompts), Record(record), CheckNumbers(std::move(checkNumbers)), ChooseFile(std::move(chooseFile)),
+      Cleared(std::move(cleared)), Owner(owner), Accessible(accessible)
+{
+    const auto instance = GetModuleHandleW(nullptr);
+    RegisterObjectClass(ClassName, &ObjectWindowProc<TRecordWindow>);
+    // Owned by the main window: above it, minimised and closed with it.
+    Window = CreateWindowExW(0, ClassName, WideOfCp932(RecordWindowTitle()).c_str(), WS_OVERLAPPEDWINDOW,
+                             CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, this);
+    LineBrushes = {CreateSolidBrush(RGB(0xAA, 0xFF, 0xFF)), CreateSolidBrush(RGB(0xFF, 0xFF, 0xAA))};
+    Build();
+}
+
+TRecordWindow::~TRecordWindow()
+{
+    DestroyObjectWindow(Window);
+    if (Tips)
+        DestroyWindow(Tips);
+    if (Font)
+        DeleteObject(Font);
+    if (Accelerators)
+        DestroyAcceleratorTable(Accelerators);
+    for (HBRUSH brush : LineBrushes)
+        DeleteObject(brush);
+}
+
+void TRecordWindow::Build()
+{
+    const TScale scale{WindowDpi(Window)};
+    Font = MakeFont(scale, 12, L"MS UI Gothic");
+    const auto instance = GetModuleHandleW(nullptr);
+    auto child = [&](int id, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD extended = 0) {
+        HWND control = CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                       Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+        return control;
+    };
+    // Texts from the record and the clipboard: never a prefix character.
+    constexpr DWORD Label = SS_LEFT | SS_NOPREFIX;
+    LabSummary = child(IdSummary, L"STATIC", L"", Label);
+    RecordList = child(IdList, WC_LISTVIEWW, L"",
+                       WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
+                       WS_EX_CLIENTEDGE);
+    ListView_SetExtendedListViewStyle(RecordList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = scale(Preferred.cx);
+    ListView_InsertColumn(RecordList, 0, &column);
+    LabPaste = child(IdPaste, L"STATIC", L"", Label);
+    LabSkipped = child(IdSkipped, L"STATIC", L"", Label);
+    for (std::size_t i = 0; i < Buttons.size(); ++i)
+        Buttons[i] = child(IdButton0 + static_cast<int>(i), L"BUTTON",
+                           WideOfCp932(RecordCommandCaption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+    Accessible.SetName(RecordList, WideOfCp932(RecordWindowTitle()));
+    Accessible.SetName(LabSummary, WideOfCp932(RecordSummaryName()));
+
+    if (!XlsxWriterAvailable()) {
+        // Disabled, with the reason where the pointer and a screen reader find it.
+        HWND xlsx = Buttons[2];
+        EnableWindow(xlsx, FALSE);
+        const std::wstring reason = WideOfCp932(XlsxUnavailableText());
+        Accessible.SetDescription(xlsx, reason);
+        Tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr,
+                               instance, nullptr);
+        // A disabled button takes no mouse: the tip is the window's, over the button's place.
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = Window;
+        tool.uId = static_cast<UINT_PTR>(IdButton0 + 2);
+        tool.lpszText = const_cast<wchar_t*>(reason.c_str());
+        SendMessageW(Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, scale(300));
+    }
+
+    constexpr ACCEL copy{FCONTROL | FVIRTKEY, 'C', CmdCopy};
+    Accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(&copy), 1);
+    SetWindowPos(Window, nullptr, 0, 0, scale(Preferred.cx), scale(Preferred.cy),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+    ShowNewChecks();
+}
+
+void TRecordWindow::Layout()
+{
+    const TScale scale{WindowDpi(Window)};
+    RECT client{};
+    GetClientRect(Window, &client);
+    const int width = client.right - 2 * scale(Margin);
+    const int labelHeight = scale(LabelHeight);
+    int top = scale(Margin);
+    MoveWindow(LabSummary, scale(Margin), top, width, labelHeight, TRUE);
+    top += labelHeight;
+    const int rows = ButtonRows(scale);
+    const int bottomBlock = 2 * labelHeight + rows * (scale(ButtonHeight) + scale(4)) + 2 * scale(Margin);
+    const int listHeight = std::max<int>(scale(40), client.bottom - top - bottomBlock);
+    MoveWindow(RecordList, scale(Margin), top, width, listHeight, TRUE);
+    ListView_SetColumnWidth(RecordList, 0, LVSCW_AUTOSIZE_USEHEADER);
+    top += listHeight + scale(Margin) / 2;
+    MoveWindow(LabPaste, scale(Margin), top, width, labelHeight, TRUE);
+    top += labelHeight;
+    MoveWindow(LabSkipped, scale(Margin), top, width, labelHeight, TRUE);
+    top += labelHeight;
+    // The buttons at their captions' widths, in rows as the width allows.
+    int left = scale(Margin);
+    for (std::size_t i = 0; i < Buttons.size(); ++i) {
+        const int buttonWidth = ButtonWidth(Buttons[i], scale);
+        if (left > scale(Margin) && left + buttonWidth > client.right - scale(Margin)) {
+            left = scale(Margin);
+            top += scale(ButtonHeight) + scale(4);
+        }
+        MoveWindow(Buttons[i], left, top, buttonWidth, scale(ButtonHeight), TRUE);
+        if (Tips && i == 2) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = Window;
+            tool.uId = static_cast<UINT_PTR>(IdButton0 + 2);
+            tool.rect = {left, top, left + buttonWidth, top + scale(ButtonHeight)};
+            SendMessageW(Tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        left += buttonWidth + scale(4);
+    }
+}
+
+int TRecordWindow::ButtonRows(const TScale& scale) const
+{
+    RECT client{};
+    GetClientRect(Window, &client);
+    int rows = 1;
+    int left = scale(Margin);
+    for (HWND button : Buttons) {
+        const int width = ButtonWidth(button, scale);
+        if (left > scale(Margin) && left + width > client.right - scale(Margin)) {
+            ++rows;
+            left = scale(Margin);
+        }
+        left += width + scale(4);
+    }
+    return rows;
+}
+
+int TRecordWindow::ButtonWidth(HWND button, const TScale& scale) const
+{
+    const std::wstring caption = WindowText(button);
+    HDC dc = GetDC(button);
+    HGDIOBJ old = SelectObject(dc, Font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(button, dc);
+    return std::max<int>(scale(75), size.cx + scale(16));
+}
+
+HWND TRecordWindow::Control(std::string_view name) const
+{
+    const std::pair<std::string_view, HWND> named[] = {
+        {"LabSummary", LabSummary}, {"RecordList", RecordList}, {"LabPaste", LabPaste},
+        {"LabSkipped", LabSkipped}, {"BtnPaste", Buttons[0]},   {"BtnSave", Buttons[1]},
+        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},
+    };
+    for (const auto& [controlName, control] : named)
+        if (controlName == name)
+            return control;
+    return nullptr;
+}
+
+std::wstring TRecordWindow::LineText(int index) const
+{
+    const auto& checks = Record.Checks();
+    if (index < 0 || static_cast<std::size_t>(index) >= checks.size())
+        return {};
+    return WideOfCp932(RecordLine(checks[static_cast<std::size_t>(index)]));
+}
+
+void TRecordWindow::ShowBeside()
+{
+    if (!Placed) {
+        // At the right of the main window, top edges level, inside the work area.
+        const TScale scale{WindowDpi(Window)};
+        RECT main{};
+        RECT own{};
+        GetWindowRect(Owner, &main);
+        GetWindowRect(Window, &own);
+        const TRect at = BesideWindow(RectOf(main), own.right - own.left, own.bottom - own.top, scale(LeastWidth),
+                                      WorkArea());
+        SetWindowPos(Window, nullptr, at.Left, at.Top, at.Right - at.Left, at.Bottom - at.Top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        Placed = true;
+    }
+    if (IsIconic(Window))
+        ShowWindow(Window, SW_SHOWNOACTIVATE);
+    // The keyboard stays where the user types the numbers.
+    SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void TRecordWindow::ShowNewChecks()
+{
+    const int count = static_cast<int>(Record.Checks().size());
+    ListView_SetItemCountEx(RecordList, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    InvalidateRect(RecordList, nullptr, TRUE);
+    if (count > 0)
+        ListView_EnsureVisible(RecordList, count - 1, FALSE);
+    SetLabel(LabSummary, Record.Summary());
+    Accessible.SetDescription(LabSummary, WideOfCp932(Record.Summary()));
+}
+
+void TRecordWindow::SetLabel(HWND label, const std::string& cp932)
+{
+    SetWindowTextIfChanged(label, WideOfCp932(cp932));
+}
+
+bool TRecordWindow::TranslateKeys(MSG& message)
+{
+    if (!IsWindow(Window) || (message.hwnd != Window && !IsChild(Window, message.hwnd)))
+        return false;
+    if (TranslateAcceleratorW(Window, Accelerators, &message))
+        return true;
+    return IsDialogMessageW(Window, &message) != FALSE;
+}
+
+void TRecordWindow::BtnPasteClick()
+{
+    std::wstring text;
+    if (OpenClipboard(Window)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(text));
+    SetLabel(LabPaste, PasteCountsText(pasted));
+    SetLabel(LabSkipped, SkippedPartsText(pasted));
+    if (!pasted.Numbers.empty())
+        CheckNumbers(pasted.Numbers);
+}
+
+void TRecordWindow::BtnSaveClick()
+{
+    const std::filesystem::path start =
+        CsvFileName.empty() ? std::filesystem::path(WideOfCp932(RecordFileName(TRecordFormat::Csv))) : CsvFileName;
+    const std::optional<std::filesystem::path> file = ChooseFile(start);
+    if (!file)
+        return;
+    const TStoreFault fault = SaveRecordCsv(*file, Record);
+    if (fault == TStoreFault::None) {
+        CsvFileName = *file;
+        return;
+    }
+    const std::string name = Cp932OfWideLossy(file->wstring());
+    Prompts.Warn(Cp932ToUtf8Lossy(RecordSaveFailureText(name, fault)), TBoxScope::Window);
+}
+
+void TRecordWindow::BtnClearClick()
+{
+    if (!ClearNeedsQuestion(Record))
+        return;
+    const TRecordQuestion question = ClearRecordQuestion();
+    if (Prompts.Ask({Cp932ToUtf8Lossy(question.Text), TQuestionKind::YesNo,
+                     question.DefaultYes ? TAnswer::Yes : TAnswer::No})
+        != TAnswer::Yes)
+        return;
+    Record.Clear();
+    SetLabel(LabPaste, {});
+    SetLabel(LabSkipped, {});
+    ShowNewChecks();
+    Cleared();
+}
+
+void TRecordWindow::CopySelectedLines()
+{
+    std::wstring text;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
+         item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED))
+        text += LineText(item) + L"\r\n";
+    if (text.empty() || !OpenClipboard(Window))
+        return;
+    EmptyClipboard();
+    if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+        auto* chars = static_cast<wchar_t*>(GlobalLock(data));
+        std::copy(text.begin(), text.end(), chars);
+        chars[text.size()] = L'\0';
+        GlobalUnlock(data);
+        if (!SetClipboardData(CF_UNICODETEXT, data))
+            GlobalFree(data);
+    }
+    CloseClipboard();
+}
+
+LRESULT TRecordWindow::ListNotify(NMHDR& header)
+{
+    switch (header.code) {
+    case LVN_GETDISPINFOW: {
+        auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
+        if (info.item.mask & LVIF_TEXT) {
+            LineBuffer = LineText(info.item.iItem);
+            info.item.pszText = LineBuffer.data();
+        }
+        return 0;
+    }
+    case NM_CUSTOMDRAW: {
+        // Wins in light blue, possible wins in yellow, as the fields show them.
+        auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+            const auto& checks = Record.Checks();
+            const std::size_t index = draw.nmcd.dwItemSpec;
+            if (index < checks.size()) {
+                const TCheckOutcome outcome = checks[index].Outcome;
+                if (outcome == TCheckOutcome::Won)
+                    draw.clrTextBk = RGB(0xAA, 0xFF, 0xFF);
+                else if (outcome == TCheckOutcome::Possible)
+                    draw.clrTextBk = RGB(0xFF, 0xFF, 0xAA);
+                draw.clrText = RGB(0, 0, 0);
+            }
+            return CDRF_DODEFAULT;
+        }
+        return CDRF_DODEFAULT;
+    }
+    default:
+        return 0;
+    }
+}
+
+LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        if (RecordList)
+            Layout();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        const TScale scale{WindowDpi(Window)};
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {scale(LeastWidth), scale(240)};
+        return 0;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (id == CmdCopy) {
+            CopySelectedLines();
+            return 0;
+        }
+        const int button = id - IdButton0;
+        if (button >= 0 && button < static_cast<int>(Buttons.size()) && HIWORD(wParam) == BN_CLICKED
+            && ButtonTable[button].Click)
+            (this->*ButtonTable[button].Click)();
+        return 0;
+    }
+    case WM_NOTIFY: {
+        auto& header = *reinterpret_cast<NMHDR*>(lParam);
+        if (header.hwndFrom == RecordList)
+            return ListNotify(header);
+        break;
+    }
+    case WM_CLOSE:
+        // Only hidden: the record lasts until the program ends or the user clears it.
+        ShowWindow(Window, SW_HIDE);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The window "確認の記録": every check of this run, one line each, newest
+// last, in a report-view list that asks for its lines as it shows them; the
+// summary; checking the numbers of pasted text; the record as CSV; clearing
+// it. Not modal; closing it only hides it.
+
+#include "Accessibility.h"
+#include "CheckRecord.h"
+#include "Prompts.h"
+
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TRecordWindow {
+public:
+    // Checks pasted numbers, in order, each as one check the record gets.
+    using TCheckNumbers = std::function<void(const std::vector<std::string>& numbers)>;
+    // The save dialog of the CSV, coming up with `startName` (a host path);
+    // the name accepted, or none.
+    using TChooseFile = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& startName)>;
+    // Told when the user has cleared the record.
+    using TCleared = std::function<void()>;
+
+    TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers, TChooseFile chooseFile,
+                  TCleared cleared, HWND owner, const TAccessibility& accessible);
+    ~TRecordWindow();
+    TRecordWindow(const TRecordWindow&) = delete;
+    TRecordWindow& operator=(const TRecordWindow&) = delete;
+
+    HWND Handle() const { return Window; }
+    // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear.
+    HWND Control(std::string_view name) const;
+    // The text of a line of the list, as it shows it.
+    std::wstring LineText(int index) const;
+
+    // Shows the window without taking the keyboard from its owner; at its
+    // first showing beside the owner, inside the work area.
+    void ShowBeside();
+    // The record's lines and summary as they are now.
+    void ShowNewChecks();
+    // Tab, Enter and Ctrl+C in the window; true when the message was taken.
+    bool TranslateKeys(MSG& message);
+
+    void BtnPasteClick();
+    void BtnSaveClick();
+    void BtnClearClick();
+    // The selected lines, in list order, to the clipboard as text.
+    void CopySelectedLines();
+
+private:
+    template <typename T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Build();
+    void Layout();
+    int ButtonRows(const struct TScale& scale) const;
+    int ButtonWidth(HWND button, const struct TScale& scale) const;
+    LRESULT ListNotify(NMHDR& header);
+    void SetLabel(HWND label, const std::string& cp932);
+
+    TPrompts& Prompts;
+    TCheckRecord& Record;
+    TCheckNumbers CheckNumbers;
+    TChooseFile ChooseFile;
+    TCleared Cleared;
+    HWND Owner;
+    const TAccessibility& Accessible;
+    HWND Window = nullptr;
+    HWND LabSummary = nullptr;
+    HWND RecordList = nullptr;
+    HWND LabPaste = nullptr;
+    HWND LabSkipped = nullptr;
+    std::array<HWND, 4> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear
+    HWND Tips = nullptr;
+    HFONT Font = nullptr;
+    HACCEL Accelerators = nullptr;
+    std::array<HBRUSH, 2> LineBrushes{};
+    std::filesystem::path CsvFileName;  // the file last saved, offered by the next save
+    bool Placed = false;
+    std::wstring LineBuffer;  // the text a list item is shown with, until the next
+};

@@ -1,0 +1,692 @@
+#include "Unit1.h"
+
+#include "MainTexts.h"
+#include "NumberEntry.h"
+#include "Placement.h"
+#include "PrizeGridLayout.h"
+#include "PrizeTableEditor.h"
+#include "Readme.h"
+#include "RecordWindow.h"
+#include "WorkArea.h"
+#include "PrizeSlots.h"
+#include "Product.h"
+#include "TextCodec.h"
+#include "Win32Prompts.h"
+#include "UnitVersion.h"
+#include "Win32Text.h"
+#include "Win32Window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TavinkoMainWindow";
+constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// The layout at 96 dpi: the client area, and where the group box stands in it.
+constexpr SIZE LeastClient{341, 177};
+constexpr POINT GrpAt{132, 8};
+constexpr int GrpMargin = 8;
+
+// Posted by the first showing: the controls named for a screen reader.
+constexpr UINT StartAccessibility = WM_APP + 1;
+
+struct TControlRow {
+    int Id;
+    const wchar_t* Class;
+    const char* Caption;  // UTF-8
+    DWORD Style;
+    int Left, Top, Width, Height;  // a label's width is its caption's
+    HFONT TFonts::*Font;
+};
+
+// One line each, sized to the caption: a static control wraps Japanese
+// text at any character when its width is a pixel short.
+constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+
+// In tab order, after the bevel and the labels: the entry (a digit field of
+// its own), the keypad in the calculator's rows, 確認, the group box.
+constexpr TControlRow FixedControls[] = {
+    {IdBev1, L"STATIC", "", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, 341, 2, &TFonts::Window},
+    {IdLab1, L"STATIC", "下１桁～６桁:", Label, 8, 12, 0, 12, &TFonts::Window},
+    {IdLab2, L"STATIC", "（", Label, 80, 12, 0, 12, &TFonts::Window},
+    {IdLab3, L"STATIC", "桁）", Label, 108, 12, 0, 12, &TFonts::Window},
+    {IdBtnN0 + 7, L"BUTTON", "７", Button, 8, 60, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 8, L"BUTTON", "８", Button, 48, 60, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 9, L"BUTTON", "９", Button, 88, 60, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 4, L"BUTTON", "４", Button, 8, 88, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 5, L"BUTTON", "５", Button, 48, 88, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 6, L"BUTTON", "６", Button, 88, 88, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 1, L"BUTTON", "１", Button, 8, 116, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 2, L"BUTTON", "２", Button, 48, 116, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 3, L"BUTTON", "３", Button, 88, 116, 37, 25, &TFonts::Digits},
+    {IdBtnN0 + 0, L"BUTTON", "０", Button, 8, 144, 37, 25, &TFonts::Digits},
+    {IdBtnOk, L"BUTTON", "確認", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 48, 144, 77, 25,
+     &TFonts::Window},
+    {IdGrp, L"BUTTON", "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 132, 8, 201, 161,
+     &TFonts::Window},
+};
+constexpr RECT EntryAt{8, 28, 8 + 117, 28 + 24};
+
+// The menu bar. Items: "-" is a separator; a command of 0 is the 新しい構成
+// submenu, made from the draws' tables.
+struct TMenuItemRow {
+    int Command;
+    const char* Caption;  // UTF-8, "\t" and the shortcut's name after it
+    const wchar_t* Image = nullptr;  // its picture, an icon resource
+};
+struct TMenuRow {
+    const char* Caption;
+    std::span<const TMenuItemRow> Items;
+};
+constexpr int NewMenu = 0;
+constexpr int Separator = -1;
+
+constexpr TMenuItemRow FileItems[] = {
+    {CmdOpen, "構成をファイルから開く(&O)...\tCtrl+O", L"IMAGE_OPEN"},
+    {CmdSave, "この構成をファイルに保存(&S)...\tCtrl+S", L"IMAGE_SAVE"},
+    {CmdOverwrite, "上書き保存(&W)"},
+    {NewMenu, "新しい構成(&N)"},
+    {CmdEdit, "等級の編集(&E)..."},
+    {CmdRecord, "確認の記録(&L)...\tCtrl+L"},
+    {Separator, "-"},
+    {CmdExit, "アプリケーションの終了(&X)", L"IMAGE_EXIT"},
+};
+constexpr TMenuItemRow AutoItems[] = {
+    {CmdAuto0 + 1, "下１桁目で自動確認(&1)"}, {CmdAuto0 + 2, "下２桁目で自動確認(&2)"},
+    {CmdAuto0 + 3, "下３桁目で自動確認(&3)"}, {CmdAuto0 + 4, "下４桁目で自動確認(&4)"},
+    {CmdAuto0 + 5, "下５桁目で自動確認(&5)"}, {CmdAuto0 + 6, "６桁目で自動確認(&6)"},
+    {CmdAuto0 + 0, "自動確認は行わない(&N)"},
+};
+constexpr TMenuItemRow HelpItems[] = {
+    {CmdUse, "使い方(&H)...\tF1"},
+    {CmdReadme, "説明ファイル(&R)..."},
+    {Separator, "-"},
+    {CmdVersion, "バージョン情報(&V)..."},
+};
+constexpr TMenuRow MenuTree[] = {
+    {"ファイル(&F)", FileItems},
+    {"自動確認(&A)", AutoItems},
+    {"ヘルプ(&H)", HelpItems},
+};
+
+constexpr ACCEL Shortcuts[] = {
+    {FCONTROL | FVIRTKEY, 'O', CmdOpen},
+    {FCONTROL | FVIRTKEY, 'S', CmdSave},
+    {FCONTROL | FVIRTKEY, 'L', CmdRecord},
+    {FVIRTKEY, VK_F1, CmdUse},
+};
+
+COLORREF ShownColour(TSlotMark mark)
+{
+    const TColor colour = MarkColour(mark);
+    // clBtnFace names the system's colour.
+    return colour == 0x8000000F ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(colour);
+}
+
+// A label sizes itself to its caption in its face.
+void FitLabel(HWND label, int left, int top, int height, const TScale& scale)
+{
+    const std::wstring caption = WindowText(label);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    MoveWindow(label, scale(left), scale(top), size.cx, std::max<int>(size.cy, scale(height)), TRUE);
+}
+
+} // namespace
+
+void TFonts::Make(const TScale& scale)
+{
+    Free();
+    Window = MakeFont(scale, 12, L"MS UI Gothic");
+    Entry = MakeFont(scale, 16, L"ＭＳ Ｐゴシック", FW_BOLD);
+    Digits = MakeFont(scale, 15, L"ＭＳ Ｐゴシック");
+}
+
+void TFonts::Free()
+{
+    for (HFONT* font : {&Window, &Entry, &Digits}) {
+        if (*font)
+            DeleteObject(*font);
+        *font = nullptr;
+    }
+}
+
+TForm1::TForm1(TPrompts& prompts, const TProgramFolders& folders)
+    : Prompts(prompts), Folders(folders), Checking(prompts, *this, &LocalNow),
+      Document(prompts, *this, Checking, &LocalNow)
+{
+    const auto instance = GetModuleHandleW(nullptr);
+    RegisterObjectClass(ClassName, &ObjectWindowProc<TForm1>);
+    Window = CreateWindowExW(0, ClassName, L"", WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, nullptr, nullptr, instance, this);
+    for (std::size_t mark = 0; mark < MarkBrushes.size(); ++mark)
+        MarkBrushes[mark] = CreateSolidBrush(ShownColour(static_cast<TSlotMark>(mark)));
+    BuildMenu();
+    BuildControls();
+    Layout();
+    // Underlines under the accelerator letters always, and focus rectangles:
+    // not only after Alt is pressed.
+    SendMessageW(Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+}
+
+void TForm1::Start()
+{
+    Document.Start(Folders);
+}
+
+TForm1::~TForm1()
+{
+    RecordWindow.reset();
+    for (HWND button : Keypad)
+        RemoveWindowSubclass(button, &TForm1::ButtonKeys, 0);
+    RemoveWindowSubclass(BtnOk, &TForm1::ButtonKeys, 0);
+    Grid.reset();
+    Edit.reset();
+    DestroyObjectWindow(Window);
+    if (Accelerators)
+        DestroyAcceleratorTable(Accelerators);
+    Fonts.Free();
+    for (HBRUSH brush : MarkBrushes)
+        DeleteObject(brush);
+}
+
+void TForm1::BuildControls()
+{
+    const auto instance = GetModuleHandleW(nullptr);
+    auto create = [&](const TControlRow& row) {
+        return CreateWindowExW(0, row.Class, WideOfUtf8(row.Caption).c_str(), row.Style, 0, 0, 0, 0, Window,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.Id)), instance, nullptr);
+    };
+    // The bevel and the labels, then the entry, then the buttons and the group box.
+    for (const TControlRow& row : FixedControls)
+        if (std::wstring_view(row.Class) == L"STATIC")
+            create(row);
+    Edit = std::make_unique<TDigitField>(Window, IdEdit, EntryMaxBytes);
+    for (const TControlRow& row : FixedControls)
+        if (std::wstring_view(row.Class) != L"STATIC")
+            create(row);
+    Bev1 = GetDlgItem(Window, IdBev1);
+    Lab1 = GetDlgItem(Window, IdLab1);
+    Lab2 = GetDlgItem(Window, IdLab2);
+    Lab3 = GetDlgItem(Window, IdLab3);
+    for (int digit = 0; digit < 10; ++digit)
+        Keypad[static_cast<std::size_t>(digit)] = GetDlgItem(Window, IdBtnN0 + digit);
+    BtnOk = GetDlgItem(Window, IdBtnOk);
+    Grp = GetDlgItem(Window, IdGrp);
+    SetWindowTextW(Grp, WideOfCp932(GridTitle()).c_str());
+    Grid = std::make_unique<TPrizeGrid>(Window, Accessible);
+    for (HWND button : Keypad)
+        SetWindowSubclass(button, &TForm1::ButtonKeys, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(BtnOk, &TForm1::ButtonKeys, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TForm1::BuildMenu()
+{
+    Menu1 = CreateMenu();
+    for (const TMenuRow& menuRow : MenuTree) {
+        HMENU menu = CreatePopupMenu();
+        for (const TMenuItemRow& row : menuRow.Items) {
+            if (row.Command == Separator) {
+                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            } else if (row.Command == NewMenu) {
+                HMENU templates = CreatePopupMenu();
+                const std::vector<TPrizeTemplate> draws = PrizeTemplates();
+                for (std::size_t i = 0; i < draws.size(); ++i)
+                    AppendMenuW(templates, MF_STRING, static_cast<UINT_PTR>(CmdNew1 + static_cast<int>(i)),
+                                WideOfCp932(draws[i].MenuLabel).c_str());
+                AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), WideOfUtf8(row.Caption).c_str());
+            } else {
+                AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(row.Command), WideOfUtf8(row.Caption).c_str());
+                if (row.Image) {
+                    // Drawn by the window (WM_DRAWITEM), so that its alpha shows on every theme.
+                    MENUITEMINFOW image{};
+                    image.cbSize = sizeof image;
+                    image.fMask = MIIM_BITMAP;
+                    image.hbmpItem = HBMMENU_CALLBACK;
+                    SetMenuItemInfoW(menu, static_cast<UINT>(row.Command), FALSE, &image);
+                    MenuImages.emplace_back(row.Command, row.Image);
+                }
+            }
+        }
+        if (menuRow.Items.data() == AutoItems)
+            AutoMenu = menu;
+        AppendMenuW(Menu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), WideOfUtf8(menuRow.Caption).c_str());
+    }
+    SetMenu(Window, Menu1);
+    Accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(Shortcuts), static_cast<int>(std::size(Shortcuts)));
+}
+
+void TForm1::Layout()
+{
+    Scale.Dpi = WindowDpi(Window);
+    Fonts.Make(Scale);
+    for (const TControlRow& row : FixedControls) {
+        HWND control = GetDlgItem(Window, row.Id);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.*row.Font), FALSE);
+        if (row.Width == 0)
+            FitLabel(control, row.Left, row.Top, row.Height, Scale);
+        else
+            MoveWindow(control, Scale(row.Left), Scale(row.Top), Scale(row.Width), Scale(row.Height), TRUE);
+    }
+    PlaceDigitCount();
+    SendMessageW(Edit->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Entry), FALSE);
+    MoveWindow(Edit->Handle(), Scale(EntryAt.left), Scale(EntryAt.top), Scale(EntryAt.right - EntryAt.left),
+               Scale(EntryAt.bottom - EntryAt.top), TRUE);
+    GridChanged();
+}
+
+void TForm1::GridChanged()
+{
+    RECT grp{};
+    GetWindowRect(Grp, &grp);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&grp), 2);
+    const SIZE box = Grid->Place({grp.left, grp.top}, Scale, Fonts.Window, Fonts.Digits);
+    MoveWindow(Grp, Scale(GrpAt.x), Scale(GrpAt.y), Scale(box.cx), Scale(box.cy), TRUE);
+    // The keypad's side stays as laid out; the group box takes what its rows need.
+    const SIZE client{std::max(LeastClient.cx, GrpAt.x + box.cx + GrpMargin),
+                      std::max(LeastClient.cy, GrpAt.y + box.cy + GrpMargin)};
+    MoveWindow(Bev1, 0, 0, Scale(client.cx), Scale(2), TRUE);
+    // The outer size for that client area, with the menu bar as it wraps.
+    RECT outer{};
+    RECT inner{};
+    GetWindowRect(Window, &outer);
+    GetClientRect(Window, &inner);
+    const int width = (outer.right - outer.left) - inner.right + Scale(client.cx);
+    int height = (outer.bottom - outer.top) - inner.bottom + Scale(client.cy);
+    SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(Window, &inner);
+    if (inner.bottom != Scale(client.cy)) {
+        height += Scale(client.cy) - inner.bottom;
+        SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1::Show()
+{
+    // Before the first showing: every mark cleared, the window in the middle.
+    ClearMarks();
+    Grid->RepaintMarks();
+    RECT outer{};
+    GetWindowRect(Window, &outer);
+    const int w = outer.right - outer.left;
+    const int h = outer.bottom - outer.top;
+    const TPoint at = CentreInWorkArea(w, h, WorkArea());
+    SetWindowPos(Window, HWND_TOP, at.X, at.Y, w, h, SWP_SHOWWINDOW);
+    SetFocus(Edit->Handle());
+    Shown = true;
+    PostMessageW(Window, StartAccessibility, 0, 0);
+}
+
+void TForm1::NameControls()
+{
+    Accessible.Start();
+    // Names for a screen reader where the caption alone says too little.
+    Accessible.SetName(Edit->Handle(), L"番号 下１桁～６桁");
+    for (int digit = 0; digit < 10; ++digit)
+        Accessible.SetName(Keypad[static_cast<std::size_t>(digit)], std::to_wstring(digit));
+    Grid->Describe();
+}
+
+bool TForm1::TranslateKeys(MSG& message)
+{
+    if (RecordWindow && RecordWindow->TranslateKeys(message))
+        return true;
+    if (TranslateAcceleratorW(Window, Accelerators, &message))
+        return true;
+    return IsDialogMessageW(Window, &message) != FALSE;
+}
+
+HWND TForm1::Control(std::string_view name) const
+{
+    for (HWND child = GetWindow(Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ControlName(GetDlgCtrlID(child)) == name)
+            return child;
+    return nullptr;
+}
+
+HBRUSH TForm1::FieldBrush(HDC dc, HWND field) const
+{
+    const std::optional<TSlotMark> mark = Grid->MarkOf(field);
+    if (!mark)
+        return nullptr;
+    // Text stays black on every mark.
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, ShownColour(*mark));
+    return MarkBrushes[static_cast<std::size_t>(*mark)];
+}
+
+// TMainView
+
+std::string TForm1::EntryText() const
+{
+    return Edit->Cp932TextLossy();
+}
+
+void TForm1::SetEntryText(const std::string& text)
+{
+    Setting = true;
+    Edit->SetCp932Text(text);
+    Setting = false;
+}
+
+void TForm1::SelectEntry()
+{
+    if (GetFocus() != Edit->Handle())
+        SetFocus(Edit->Handle());
+    SendMessageW(Edit->Handle(), EM_SETSEL, 0, -1);
+}
+
+TPrizeTable TForm1::TableShown() const
+{
+    return Grid->Table();
+}
+
+TStorableTable TForm1::StorableTable() const
+{
+    return Grid->Storable();
+}
+
+void TForm1::ShowTable(const TPrizeTable& table)
+{
+    Setting = true;
+    Grid->SetTable(table);
+    Setting = false;
+    GridChanged();
+}
+
+void TForm1::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    Setting = true;
+    Grid->Reshape(shape, origins);
+    Setting = false;
+    GridChanged();
+}
+
+void TForm1::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+{
+    Setting = true;
+    Grid->ShowCheck(normalised, result);
+    Setting = false;
+}
+
+void TForm1::ClearMarks()
+{
+    Grid->SetAllMarks(smUnchecked);
+}
+
+bool TForm1::ShowsMarks() const
+{
+    // A check marks every field: the first one tells.
+    return Grid->RowCount() > 0 && Grid->NumberCount(0) > 0
+           && Grid->MarkOf(Grid->Field(0, 0).Handle()) != smUnchecked;
+}
+
+void TForm1::SetCaption(const std::string& caption)
+{
+    SetWindowTextIfChanged(Window, WideOfCp932(caption));
+}
+
+void TForm1::SetDigitCountCaption(const std::string& caption)
+{
+    if (WindowText(Lab2) == WideOfCp932(caption))
+        return;
+    SetWindowTextW(Lab2, WideOfCp932(caption).c_str());
+    PlaceDigitCount();
+}
+
+void TForm1::PlaceDigitCount()
+{
+    // "（" and "桁）" around the count; where a face makes the count wider
+    // than its room, "桁）" moves right instead of hiding its end.
+    const TControlRow& lab2 = FixedControls[2];
+    const TControlRow& lab3 = FixedControls[3];
+    FitLabel(Lab2, lab2.Left, lab2.Top, lab2.Height, Scale);
+    RECT count{};
+    GetWindowRect(Lab2, &count);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&count), 2);
+    FitLabel(Lab3, lab3.Left, lab3.Top, lab3.Height, Scale);
+    RECT end{};
+    GetWindowRect(Lab3, &end);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&end), 2);
+    const int left = std::max<int>(Scale(lab3.Left), count.right);
+    SetWindowPos(Lab3, nullptr, left, end.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::SetSpokenResult(const std::string& text)
+{
+    // The last check's result, where a screen reader finds it on the entry.
+    Accessible.SetDescription(Edit->Handle(), WideOfCp932(text));
+}
+
+void TForm1::SetAutoCheckTick(int digits)
+{
+    CheckMenuRadioItem(AutoMenu, CmdAuto0, CmdAuto0 + 6, CmdAuto0 + digits, MF_BYCOMMAND);
+}
+
+void TForm1::RecordChanged()
+{
+    if (RecordWindow)
+        RecordWindow->ShowNewChecks();
+}
+
+void TForm1::DrawMenuImage(const DRAWITEMSTRUCT& item) const
+{
+    for (const auto& [command, name] : MenuImages) {
+        if (static_cast<UINT>(command) != item.itemID)
+            continue;
+        const int size = Scale(16);
+        // The picture's own size for the DPI, from the same resource.
+        const auto icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, LR_SHARED));
+        const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - size) / 2;
+        DrawIconEx(item.hDC, item.rcItem.left, top, icon, size, size, 0, nullptr, DI_NORMAL);
+    }
+}
+
+// Handlers
+
+void TForm1::Command(int id, int notification, HWND control)
+{
+    if (control && id == IdEdit) {
+        if (notification == EN_CHANGE) {
+            Edit->TextChanged();
+            if (!Setting)
+                Checking.EntryChanged();
+        }
+        return;
+    }
+    if (control && id >= IdField && notification == EN_CHANGE) {
+        FieldChanged(control);
+        return;
+    }
+    if (control && notification != BN_CLICKED)
+        return;
+    if (id >= IdBtnN0 && id < IdBtnN0 + 10)
+        return BtnN0Click(id - IdBtnN0);
+    if (id >= CmdAuto0 && id <= CmdAuto0 + 6)
+        return mmmAuto0Click(id - CmdAuto0);
+    const std::vector<TPrizeTemplate> draws = PrizeTemplates();
+    if (id >= CmdNew1 && id < CmdNew1 + static_cast<int>(draws.size()))
+        return Document.New(draws[static_cast<std::size_t>(id - CmdNew1)].Table);
+    switch (id) {
+    case IdBtnOk: Checking.Check(); break;
+    case CmdOpen: Document.Open(); break;
+    case CmdSave: Document.Save(); break;
+    case CmdOverwrite: Document.Overwrite(); break;
+    case CmdEdit: mmmEditClick(); break;
+    case CmdRecord: mmmRecordClick(); break;
+    case CmdExit: mmmExitClick(); break;
+    case CmdUse: mmmUseClick(); break;
+    case CmdReadme: mmmReadmeClick(); break;
+    case CmdVersion: mmmVersionClick(); break;
+    default: break;
+    }
+}
+
+LRESULT CALLBACK TForm1::ButtonKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self)
+{
+    // Digits, Backspace and Delete typed while a keypad button or 確認 has
+    // the focus go to the entry as if typed there; its selection, kept
+    // meanwhile, takes them.
+    const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+    const bool forEntry = plain && ((message == WM_CHAR && ((wParam >= L'0' && wParam <= L'9') || wParam == L'\b'))
+                                    || (message == WM_KEYDOWN && wParam == VK_DELETE));
+    if (!forEntry)
+        return DefSubclassProc(button, message, wParam, lParam);
+    HWND entry = reinterpret_cast<TForm1*>(self)->Edit->Handle();
+    SetFocus(entry);
+    return SendMessageW(entry, message, wParam, lParam);
+}
+
+void TForm1::BtnN0Click(int digit)
+{
+    // The digit replaces the entry's selection, or goes in at its caret; a
+    // full entry with nothing selected takes none. The focus stays here.
+    HWND entry = Edit->Handle();
+    const std::wstring& text = Edit->Text();
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::size_t byteStart = Cp932OfWideLossy(std::wstring_view(text).substr(0, start)).size();
+    const std::size_t byteEnd = Cp932OfWideLossy(std::wstring_view(text).substr(0, end)).size();
+    if (!ApplyKeypadDigit(Cp932OfWideLossy(text), byteStart, byteEnd - byteStart, digit))
+        return;
+    const wchar_t typed[] = {static_cast<wchar_t>(L'0' + digit), L'\0'};
+    // One change: the entry's change handler runs once, on the new text.
+    SendMessageW(entry, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(typed));
+}
+
+void TForm1::FieldChanged(HWND field)
+{
+    if (TDigitField* digits = Grid->FieldOf(field))
+        digits->TextChanged();
+    // Editing a winning number takes its own mark away, whoever changed it.
+    Grid->SetMark(field, smUnchecked);
+    if (!Setting)
+        Document.NumbersEdited();
+}
+
+void TForm1::mmmAuto0Click(int digits)
+{
+    Checking.ChooseAutoCheck(digits);
+}
+
+void TForm1::mmmEditClick()
+{
+    TPrizeTableEditor editor(Prompts, Grid->Table(), Window, Accessible);
+    if (const std::optional<TEditedTable> edited = editor.ShowModal())
+        Document.TakeEditedTable(edited->Table, edited->Origins);
+}
+
+void TForm1::mmmRecordClick()
+{
+    if (!RecordWindow) {
+        auto checkNumbers = [this](const std::vector<std::string>& numbers) {
+            Checking.CheckPasted(numbers);
+            Grid->RepaintMarks();
+        };
+        auto chooseFile = [this](const std::filesystem::path& start) {
+            return RecordFileDialog ? RecordFileDialog(start)
+                                    : ChooseRecordFile(RecordWindow ? RecordWindow->Handle() : Window, start);
+        };
+        RecordWindow = std::make_unique<TRecordWindow>(Prompts, Checking.Record(), checkNumbers, chooseFile,
+                                                       [this] { SetSpokenResult({}); }, Window, Accessible);
+    }
+    RecordWindow->ShowNewChecks();
+    RecordWindow->ShowBeside();
+}
+
+void TForm1::mmmExitClick()
+{
+    Close();
+}
+
+void TForm1::Close()
+{
+    if (Document.MayClose())
+        DestroyWindow(Window);
+}
+
+void TForm1::mmmUseClick()
+{
+    Prompts.Inform(UsageText(), TBoxScope::Window);
+}
+
+void TForm1::mmmReadmeClick()
+{
+    ShowReadme(Prompts, Folders.Program);
+}
+
+void TForm1::mmmVersionClick()
+{
+    TFormVersion dialog(Prompts, Window);
+    dialog.ShowModal();
+}
+
+LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        Grid->RepaintMarks();
+        return 0;
+    case WM_MEASUREITEM: {
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item.CtlType != ODT_MENU)
+            break;
+        item.itemWidth = static_cast<UINT>(Scale(16));
+        item.itemHeight = static_cast<UINT>(Scale(16));
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlType != ODT_MENU)
+            break;
+        DrawMenuImage(item);
+        return TRUE;
+    }
+    case WM_CTLCOLOREDIT:
+        if (HBRUSH brush = FieldBrush(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
+    case StartAccessibility:
+        NameControls();
+        return 0;
+    case DM_GETDEFID:
+        // 確認 is the default button: Enter in a field clicks it.
+        return MAKELRESULT(IdBtnOk, DC_HASDEFID);
+    case WM_UPDATEUISTATE:
+        // Whatever hides them, the underlines stay.
+        if (LOWORD(wParam) == UIS_SET && (HIWORD(wParam) & UISF_HIDEACCEL)) {
+            wParam = MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS);
+        }
+        break;
+    case WM_DPICHANGED: {
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout();
+        return 0;
+    }
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The main window: number entry, keypad, check button, the winning numbers
+// of the table in use and the menu, bound to the application layer's
+// document and checking. It shows what they decide and nothing else.
+
+#include "Accessibility.h"
+#include "Checking.h"
+#include "Controls.h"
+#include "DigitField.h"
+#include "Document.h"
+#include "MainView.h"
+#include "PrizeGrid.h"
+#include "Prompts.h"
+#include "RecordWindow.h"
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The menu commands by id.
+enum TCommandId : int {
+    CmdOpen = 1000,
+    CmdSave,
+    CmdOverwrite,
+    CmdEdit,
+    CmdRecord,
+    CmdExit,
+    CmdUse,
+    CmdReadme,
+    CmdVersion,
+    CmdAuto0 = 1100,  // CmdAuto0 + digits
+    CmdNew1 = 1200,   // CmdNew1 + template number
+};
+
+// The window's faces at one DPI.
+struct TFonts {
+    HFONT Window = nullptr;  // labels, group box, 確認: "MS UI Gothic" 12 pixels
+    HFONT Entry = nullptr;   // "ＭＳ Ｐゴシック" 16 pixels, bold
+    HFONT Digits = nullptr;  // keypad and winning numbers: "ＭＳ Ｐゴシック" 15 pixels
+    void Make(const TScale& scale);
+    void Free();
+};
+
+class TForm1 final : public TMainView {
+public:
+    // The window and every control, hidden.
+    TForm1(TPrompts& prompts, const TProgramFolders& folders);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const { return Window; }
+    // The create handler's start-up with the folders' files, once the
+    // window exists to own its boxes.
+    void Start();
+    // Shows the window the first time: marks cleared, centred in the work area.
+    void Show();
+    // The accelerators and the dialog keys (Tab, Enter on the default
+    // button) of the window; true when the message was taken.
+    bool TranslateKeys(MSG& message);
+
+    // A control by its name (ControlName); none when there is no such control.
+    HWND Control(std::string_view name) const;
+    // The mark a winning-number field shows; none for any other window.
+    std::optional<TSlotMark> MarkOf(HWND field) const { return Grid->MarkOf(field); }
+    // The brush and colours the window gives a field to paint with.
+    HBRUSH FieldBrush(HDC dc, HWND field) const;
+    TDocument& DocumentRef() { return Document; }
+    TChecking& CheckingRef() { return Checking; }
+    // The record window; null until 確認の記録 first shows it.
+    TRecordWindow* RecordWindowRef() const { return RecordWindow.get(); }
+    // The CSV's save dialog of the record window; the common dialog unless
+    // told otherwise.
+    void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
+
+    // TMainView
+    std::string EntryText() const override;
+    void SetEntryText(const std::string& text) override;
+    void SelectEntry() override;
+    TPrizeTable TableShown() const override;
+    TStorableTable StorableTable() const override;
+    void ShowTable(const TPrizeTable& table) override;
+    void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
+    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) override;
+    void ClearMarks() override;
+    bool ShowsMarks() const override;
+    void SetCaption(const std::string& caption) override;
+    void SetDigitCountCaption(const std::string& caption) override;
+    void SetSpokenResult(const std::string& text) override;
+    void SetAutoCheckTick(int digits) override;
+    void RecordChanged() override;
+
+private:
+    template <typename T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void BuildControls();
+    void BuildMenu();
+    // Every control at its place and in its face for the window's DPI; the
+    // window sized to its client area.
+    void Layout();
+    void GridChanged();
+    void PlaceDigitCount();
+    void NameControls();
+    void DrawMenuImage(const DRAWITEMSTRUCT& item) const;
+
+    // Handlers.
+    void Command(int id, int notification, HWND control);
+    void BtnN0Click(int digit);
+    static LRESULT CALLBACK ButtonKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR self);
+    void FieldChanged(HWND field);
+    void mmmAuto0Click(int digits);
+    void mmmEditClick();
+    void mmmRecordClick();
+    void mmmExitClick();
+    void mmmUseClick();
+    void mmmReadmeClick();
+    void mmmVersionClick();
+    void Close();
+
+    TPrompts& Prompts;
+    TProgramFolders Folders;
+    TChecking Checking;
+    TDocument Document;
+
+    HWND Window = nullptr;
+    HMENU Menu1 = nullptr;
+    HMENU AutoMenu = nullptr;
+    HACCEL Accelerators = nullptr;
+    std::vector<std::pair<int, const wchar_t*>> MenuImages;  // command, icon resource
+    TScale Scale;
+    TFonts Fonts;
+    TAccessibility Accessible;
+    std::array<HBRUSH, 4> MarkBrushes{};  // by TSlotMark
+
+    HWND Bev1 = nullptr;
+    HWND Lab1 = nullptr;
+    HWND Lab2 = nullptr;
+    HWND Lab3 = nullptr;
+    std::unique_ptr<TDigitField> Edit;
+    std::array<HWND, 10> Keypad{};  // BtnN0 ... BtnN9
+    HWND BtnOk = nullptr;
+    HWND Grp = nullptr;
+    std::unique_ptr<TPrizeGrid> Grid;
+    std::unique_ptr<TRecordWindow> RecordWindow;
+    TRecordWindow::TChooseFile RecordFileDialog;
+
+    // The program is putting texts into the fields: no change is the user's.
+    bool Setting = false;
+    bool Shown = false;
+};

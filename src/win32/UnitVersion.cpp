@@ -1,0 +1,258 @@
+#include "UnitVersion.h"
+
+#include "Placement.h"
+#include "PrizeGrid.h"
+#include "WorkArea.h"
+#include "Product.h"
+#include "Win32Text.h"
+#include "Win32Window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <utility>
+
+#ifndef TAVINKO_HOME_PAGE
+#define TAVINKO_HOME_PAGE "https://tavinko.example.jp/"
+#endif
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TavinkoVersion";
+constexpr SIZE Client{298, 149};
+enum : int { IdImgIcon = 10, IdLabName, IdLabVersion, IdLabName2, IdLabCopy, IdLabHome, IdBev };
+
+std::wstring HomePage()
+{
+    return WideOfUtf8(TAVINKO_HOME_PAGE);
+}
+
+} // namespace
+
+bool IsWebAddress(std::wstring_view address)
+{
+    std::wstring lower(address);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
+    std::size_t hostStart = 0;
+    for (std::wstring_view scheme : {L"http://", L"https://"})
+        if (lower.starts_with(scheme))
+            hostStart = scheme.size();
+    if (hostStart == 0)
+        return false;
+    // A host of its own, and no blank or control character anywhere.
+    const std::size_t hostEnd = lower.find_first_of(L"/?#", hostStart);
+    if ((hostEnd == std::wstring::npos ? lower.size() : hostEnd) == hostStart)
+        return false;
+    return std::none_of(lower.begin(), lower.end(), [](wchar_t c) { return c <= L' ' || c == 0x7f; });
+}
+
+TFormVersion::TFormVersion(TPrompts& prompts, HWND owner, TOpenAddress openAddress)
+    : Prompts(prompts), Owner(owner), OpenAddress(std::move(openAddress))
+{
+    // When the shell cannot open it, nothing is shown: the dialog stays as it was.
+    if (!OpenAddress)
+        OpenAddress = [this](const std::wstring& address) {
+            ShellExecuteW(Owner, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW);
+        };
+    const auto instance = GetModuleHandleW(nullptr);
+    RegisterObjectClass(ClassName, &ObjectWindowProc<TFormVersion>);
+    Window = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, L"バージョン情報", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                             CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, this);
+    Build();
+}
+
+TFormVersion::~TFormVersion()
+{
+    DestroyObjectWindow(Window);
+    for (HFONT font : {DialogFont, NameFont, VersionFont, LinkFont, LinkHoverFont})
+        if (font)
+            DeleteObject(font);
+    if (Icon)
+        DestroyIcon(Icon);
+}
+
+void TFormVersion::Build()
+{
+    const TScale scale{WindowDpi(Window)};
+    DialogFont = MakeFont(scale, 12, L"ＭＳ Ｐゴシック");
+    NameFont = MakeFont(scale, 16, L"ＭＳ Ｐ明朝", FW_BOLD);
+    VersionFont = MakeFont(scale, 16, L"Arial Black", FW_NORMAL, true, false, ANSI_CHARSET);
+    LinkFont = MakeFont(scale, 12, L"ＭＳ Ｐゴシック");
+    LinkHoverFont = MakeFont(scale, 12, L"ＭＳ Ｐゴシック", FW_NORMAL, false, true);
+    const auto instance = GetModuleHandleW(nullptr);
+    Icon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, scale(32), scale(32), 0));
+
+    struct TRow {
+        int Id;
+        const wchar_t* Class;
+        std::wstring Caption;
+        DWORD Style;
+        int Left, Top, Width, Height;
+        HFONT Font;
+    };
+    // One line each: Japanese text would wrap at any character.
+    constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+    const std::wstring name = WideOfUtf8(ProductNameUtf8);
+    const TRow rows[] = {
+        {IdImgIcon, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, 8, 8, 32, 32, nullptr},
+        {IdLabName, L"STATIC", name + L" ━━━━", Label, 48, 16, 242, 16, NameFont},
+        {IdLabVersion, L"STATIC", L"----------------------- Version " + WideOfUtf8(ProductVersion), Label, 48, 32, 242,
+         23, VersionFont},
+        {IdLabName2, L"STATIC", L"ミクルナ", Label, 48, 64, 233, 12, DialogFont},
+        {IdLabCopy, L"STATIC", L"(C) 2004 Velmora 無断転載禁止", Label, 48, 80, 191, 12, DialogFont},
+        // The link and the bevel take the pointer (SS_NOTIFY): moving from the
+        // link onto the bevel leaves the link as it was.
+        {IdLabHome, L"STATIC", HomePage(), Label | SS_NOTIFY, 48, 96, 207, 12, LinkFont},
+        {IdBev, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ | SS_NOTIFY, 48, 112, 241, 2, nullptr},
+        {IDOK, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 120, 89, 21, DialogFont},
+    };
+    HDC dc = GetDC(Window);
+    for (const TRow& row : rows) {
+        // A label is as tall as its face's cell at least: the link's underline stays inside.
+        int height = scale(row.Height);
+        if (row.Font && std::wstring_view(row.Class) == L"STATIC") {
+            HGDIOBJ old = SelectObject(dc, row.Font);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, old);
+            height = std::max<int>(height, metrics.tmHeight);
+        }
+        HWND control = CreateWindowExW(0, row.Class, row.Caption.c_str(), row.Style, scale(row.Left), scale(row.Top),
+                                       scale(row.Width), height, Window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.Id)), instance, nullptr);
+        if (row.Font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.Font), FALSE);
+    }
+    ReleaseDC(Window, dc);
+    SendDlgItemMessageW(Window, IdImgIcon, STM_SETICON, reinterpret_cast<WPARAM>(Icon), 0);
+    LabHome = GetDlgItem(Window, IdLabHome);
+    SetWindowSubclass(LabHome, &TFormVersion::LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
+
+    RECT outer{0, 0, scale(Client.cx), scale(Client.cy)};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+    SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+}
+
+void TFormVersion::ShowModal()
+{
+    // Centred over the window in front, pushed back inside the work area.
+    RECT over{};
+    HWND front = GetForegroundWindow();
+    if (!front || !GetWindowRect(front, &over))
+        GetWindowRect(Owner, &over);
+    RECT own{};
+    GetWindowRect(Window, &own);
+    const int w = own.right - own.left;
+    const int h = own.bottom - own.top;
+    const TPoint at = CentreOverWindow({over.left, over.top, over.right, over.bottom}, w, h, WorkArea());
+    SetWindowPos(Window, HWND_TOP, at.X, at.Y, w, h, SWP_SHOWWINDOW);
+    SetFocus(GetDlgItem(Window, IDOK));
+
+    RunModalLoop(Window, Owner, Closed);
+}
+
+void TFormVersion::SetLinkLook(bool hovered)
+{
+    Hovered = hovered;
+    SendMessageW(LabHome, WM_SETFONT, reinterpret_cast<WPARAM>(hovered ? LinkHoverFont : LinkFont), TRUE);
+    InvalidateRect(LabHome, nullptr, TRUE);
+}
+
+void TFormVersion::LabHomeMouseMove()
+{
+    if (!Hovered)
+        SetLinkLook(true);
+}
+
+void TFormVersion::LabHomeMouseUp()
+{
+    ResetLinkLabel();
+}
+
+void TFormVersion::ResetLinkLabel()
+{
+    if (Hovered)
+        SetLinkLook(false);
+}
+
+void TFormVersion::LabHomeClick()
+{
+    const TAnswer answer = Prompts.Ask({"Velmora Home Page にアクセスしますか？", TQuestionKind::YesNo, TAnswer::No});
+    const std::wstring address = HomePage();
+    if (answer == TAnswer::Yes && IsWebAddress(address))
+        OpenAddress(address);
+    SetLinkLook(false);
+}
+
+LRESULT CALLBACK TFormVersion::LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR self)
+{
+    auto& dialog = *reinterpret_cast<TFormVersion*>(self);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        dialog.LabHomeMouseMove();
+        break;
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    case WM_LBUTTONUP: {
+        // A release over the link is its click, before the release's own handler.
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT link{};
+        GetClientRect(window, &link);
+        const bool over = PtInRect(&link, at) != FALSE;
+        ReleaseCapture();
+        if (over)
+            dialog.LabHomeClick();
+        dialog.LabHomeMouseUp();
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        // The link keeps the mouse until the button is released.
+        SetCapture(window);
+        return 0;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT TFormVersion::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEMOVE:
+        // Over the dialog or a label that lets the pointer through.
+        ResetLinkLabel();
+        return 0;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == GetDlgItem(Window, IDOK))
+            ResetLinkLabel();
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lParam) == LabHome) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, Hovered ? RGB(255, 0, 0) : RGB(0, 0, 255));
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        break;
+    case DM_GETDEFID:
+        return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_COMMAND:
+        // OK, Enter and Esc (IDCANCEL) close it.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            SendMessageW(Window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_CLOSE:
+        Closed = true;
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}

@@ -1,0 +1,153 @@
+#include "Win32Prompts.h"
+
+#include "HelpTexts.h"
+#include "MainTexts.h"
+#include "Product.h"
+#include "RecordCommands.h"
+#include "TextCodec.h"
+#include "Win32Text.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+std::wstring Title()
+{
+    return WideOfUtf8(ProductNameUtf8);
+}
+
+// The filter of both dialogs: one entry, pairs of texts ended by an empty one.
+constexpr wchar_t DatFilter[] = L"当せん番号構成ファイル (*.dat)\0*.dat\0";
+
+} // namespace
+
+void TWin32Prompts::Box(const std::string& text, TBoxScope scope, UINT icon) const
+{
+    // Without an owner it is the application's box: every window of the
+    // program waits for it.
+    const bool window = scope == TBoxScope::Window && Owner;
+    MessageBoxW(window ? Owner : nullptr, WideOfUtf8(text).c_str(), Title().c_str(),
+                icon | MB_OK | (window ? 0 : MB_TASKMODAL));
+}
+
+void TWin32Prompts::Inform(const std::string& text, TBoxScope scope)
+{
+    Box(text, scope, MB_ICONINFORMATION);
+}
+
+void TWin32Prompts::Warn(const std::string& text, TBoxScope scope)
+{
+    Box(text, scope, MB_ICONWARNING);
+}
+
+void TWin32Prompts::ShowError(const std::string& text)
+{
+    Box(ExceptionDisplayText(text), TBoxScope::Application, MB_ICONERROR);
+}
+
+TAnswer TWin32Prompts::Ask(const TQuestion& question)
+{
+    const std::wstring text = WideOfUtf8(question.Text);
+    const std::wstring title = Title();
+    if (question.Kind == TQuestionKind::YesNo) {
+        const UINT defaultButton = question.Default == TAnswer::Yes ? MB_DEFBUTTON1 : MB_DEFBUTTON2;
+        const int answer = MessageBoxW(Owner, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION | defaultButton);
+        return answer == IDYES ? TAnswer::Yes : TAnswer::No;
+    }
+    // The save question's buttons have the layer's captions, which a message box cannot show.
+    const auto& captions = SaveQuestionButtons();
+    const std::array<std::wstring, 3> shown{WideOfUtf8(captions[0]), WideOfUtf8(captions[1]),
+                                            WideOfUtf8(captions[2])};
+    const std::array<TASKDIALOG_BUTTON, 3> buttons{{
+        {IDYES, shown[0].c_str()}, {IDNO, shown[1].c_str()}, {IDCANCEL, shown[2].c_str()}}};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = Owner;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = question.Default == TAnswer::Yes ? IDYES : question.Default == TAnswer::No ? IDNO : IDCANCEL;
+    int answer = IDCANCEL;
+    if (FAILED(TaskDialogIndirect(&config, &answer, nullptr, nullptr)))
+        return TAnswer::Cancel;
+    return answer == IDYES ? TAnswer::Yes : answer == IDNO ? TAnswer::No : TAnswer::Cancel;
+}
+
+namespace {
+
+// A common file dialog with one filter entry ("description\0pattern\0").
+std::optional<std::filesystem::path> RunFileDialog(HWND owner, bool open, const std::wstring& filter,
+                                                   const wchar_t* suffix, const std::filesystem::path& startName)
+{
+    // Room for the longest path Windows takes.
+    std::vector<wchar_t> file(32768, L'\0');
+    std::wstring folder;
+    if (!startName.empty() && !startName.has_filename()) {
+        folder = startName.wstring();
+    } else if (!startName.empty()) {
+        folder = startName.parent_path().wstring();
+        const std::wstring name = startName.filename().wstring();
+        name.copy(file.data(), std::min(name.size(), file.size() - 1));
+    }
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrDefExt = suffix;
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    bool chosen = false;
+    if (open) {
+        dialog.Flags |= OFN_FILEMUSTEXIST;
+        chosen = GetOpenFileNameW(&dialog) != FALSE;
+    } else {
+        dialog.Flags |= OFN_OVERWRITEPROMPT;
+        chosen = GetSaveFileNameW(&dialog) != FALSE;
+    }
+    if (!chosen)
+        return std::nullopt;
+    return std::filesystem::path(file.data());
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
+                                                               const std::filesystem::path& startName)
+{
+    return RunFileDialog(Owner, kind == TFileDialogKind::Open, std::wstring(DatFilter, std::size(DatFilter)), L"dat",
+                         startName);
+}
+
+std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName)
+{
+    const std::wstring suffix = WideOfCp932(RecordFileSuffix(TRecordFormat::Csv));
+    const std::wstring filter = WideOfCp932(RecordFileFilter(TRecordFormat::Csv)) + L'\0' + L"*." + suffix + L'\0';
+    return RunFileDialog(owner, false, filter, suffix.c_str(), startName);
+}
+
+void TWin32Prompts::Beep(TCheckSound sound)
+{
+    MessageBeep(sound == TCheckSound::Match ? MB_ICONINFORMATION : MB_OK);
+}
+
+bool TWin32Prompts::OpenDocument(const std::filesystem::path& file)
+{
+    // The default action of the file's type, as the shell's "open" would.
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(Owner, nullptr, file.wstring().c_str(), nullptr, nullptr, SW_SHOW));
+    if (result > 32)
+        return true;
+    Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
+    return false;
+}

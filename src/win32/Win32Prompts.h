@@ -1,0 +1,31 @@
+#pragma once
+// The application layer's prompts on Windows: MessageBoxW and a task dialog
+// for the save question, the common file dialogs, MessageBeep, ShellExecuteW.
+
+#include "Prompts.h"
+
+#include <windows.h>
+
+class TWin32Prompts final : public TPrompts {
+public:
+    // The window that owns the boxes of its commands; none until it exists.
+    void SetOwner(HWND owner) { Owner = owner; }
+
+    void Inform(const std::string& text, TBoxScope scope) override;
+    void Warn(const std::string& text, TBoxScope scope) override;
+    void ShowError(const std::string& text) override;
+    TAnswer Ask(const TQuestion& question) override;
+    std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
+                                                    const std::filesystem::path& startName) override;
+    void Beep(TCheckSound sound) override;
+    bool OpenDocument(const std::filesystem::path& file) override;
+
+private:
+    void Box(const std::string& text, TBoxScope scope, UINT icon) const;
+
+    HWND Owner = nullptr;
+};
+
+// The record window's save dialog for its CSV, owned by `owner`, coming up
+// with `startName`: the host path accepted, or none.
+std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName);

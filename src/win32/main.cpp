@@ -1,0 +1,56 @@
+// The program entry: the main window over the application layer, and its
+// message loop until the window closes.
+
+#include "Product.h"
+#include "Unit1.h"
+#include "Win32Prompts.h"
+#include "Win32Text.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+std::filesystem::path ProgramFolder()
+{
+    std::vector<wchar_t> name(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    return std::filesystem::path(std::wstring(name.data(), length)).parent_path() / L"";
+}
+
+// The user's application-data folder for the program: ...\AppData\Roaming\タビンコ\.
+std::filesystem::path UserDataFolder()
+{
+    PWSTR appData = nullptr;
+    std::filesystem::path folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &appData)))
+        folder = std::filesystem::path(appData) / WideOfUtf8(ProductNameUtf8) / L"";
+    CoTaskMemFree(appData);
+    return folder;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TWin32Prompts prompts;
+    TForm1 form(prompts, {ProgramFolder(), UserDataFolder()});
+    prompts.SetOwner(form.Handle());
+    form.Start();
+    form.Show();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (form.TranslateKeys(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

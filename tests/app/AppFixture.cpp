@@ -1,0 +1,93 @@
+#include "AppFixture.h"
+
+#include "TextCodec.h"
+
+TAnswer TFakePrompts::Ask(const TQuestion& question)
+{
+    Boxes.push_back({TBoxKind::Ask, question.Text});
+    if (Answers.empty())
+        return TAnswer::Cancel;
+    const TAnswer answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+}
+
+std::optional<std::filesystem::path> TFakePrompts::ChooseFile(TFileDialogKind, const std::filesystem::path& startName)
+{
+    FileStartNames.push_back(startName);
+    if (Files.empty())
+        return std::nullopt;
+    auto file = Files.front();
+    Files.pop_front();
+    return file;
+}
+
+TStorableTable TFakeView::StorableTable() const
+{
+    if (BadField)
+        return {std::nullopt, *BadField};
+    return {Table, {}};
+}
+
+void TFakeView::ShowTable(const TPrizeTable& table)
+{
+    Table = table;
+    Marked = false;
+}
+
+void TFakeView::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    TPrizeTable reshaped = shape;
+    for (std::size_t r = 0; r < reshaped.size(); ++r) {
+        std::vector<std::string>& numbers = reshaped[r].Numbers;
+        const std::size_t count = numbers.size();
+        numbers = r < origins.size() && origins[r] ? Table[*origins[r]].Numbers : std::vector<std::string>{};
+        numbers.resize(count);
+    }
+    Table = reshaped;
+    Marked = false;
+}
+
+void TFakeView::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult&)
+{
+    Table = normalised;
+    Marked = true;
+}
+
+void TAppFixture::Start()
+{
+    Document.Start({Folder.Path(), {}});
+}
+
+void TAppFixture::Type(std::size_t row, std::size_t number, std::string_view text)
+{
+    View.Table[row].Numbers[number] = std::string(text);
+    Document.NumbersEdited();
+}
+
+std::string TAppFixture::Read(std::string_view cp932Name) const
+{
+    return ReadBytes(Folder.Host(cp932Name));
+}
+
+void TAppFixture::Write(std::string_view cp932Name, std::string_view bytes) const
+{
+    WriteBytes(Folder.Host(cp932Name), bytes);
+}
+
+std::string Cp932(std::string_view utf8)
+{
+    return Utf8ToCp932Lossy(utf8);
+}
+
+std::string SettingsNaming(std::string_view cp932Path)
+{
+    return "[Data]\r\nFile=" + std::string(cp932Path) + "\r\n";
+}
+
+std::string NineKeys(std::string_view first1, std::string_view fourth1)
+{
+    return Cp932("[構成要素]\r\nFirst1=") + std::string(first1)
+           + "\r\nFirst2=\r\nSecond=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=" + std::string(fourth1)
+           + "\r\nFourth2=\r\nFourth3=\r\n";
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The application layer's two interfaces answered and recorded in memory,
+// and a document with its checking over them in a fresh program folder.
+
+#include "Checking.h"
+#include "Document.h"
+#include "MainView.h"
+#include "Prompts.h"
+#include "TempFolder.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TBoxKind { Inform, Warn, Error, Ask };
+
+struct TBox {
+    TBoxKind Kind;
+    std::string Text;  // UTF-8
+};
+
+class TFakePrompts final : public TPrompts {
+public:
+    std::vector<TBox> Boxes;
+    std::vector<TCheckSound> Sounds;
+    std::vector<std::filesystem::path> FileStartNames;
+    std::vector<std::filesystem::path> OpenedDocuments;
+    std::deque<TAnswer> Answers;                               // none queued: Cancel
+    std::deque<std::optional<std::filesystem::path>> Files;   // none queued: cancelled
+
+    void Inform(const std::string& text, TBoxScope) override { Boxes.push_back({TBoxKind::Inform, text}); }
+    void Warn(const std::string& text, TBoxScope) override { Boxes.push_back({TBoxKind::Warn, text}); }
+    void ShowError(const std::string& text) override { Boxes.push_back({TBoxKind::Error, text}); }
+    TAnswer Ask(const TQuestion& question) override;
+    std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
+                                                    const std::filesystem::path& startName) override;
+    void Beep(TCheckSound sound) override { Sounds.push_back(sound); }
+    bool OpenDocument(const std::filesystem::path& file) override
+    {
+        OpenedDocuments.push_back(file);
+        return true;
+    }
+};
+
+// The window as the layer sees it: the entry, the table and what was shown.
+class TFakeView final : public TMainView {
+public:
+    std::string Entry;
+    TPrizeTable Table;
+    std::optional<std::string> BadField;  // StorableTable refuses the table, naming this field
+    bool Marked = false;
+    std::string Caption, DigitCaption, Spoken;
+    int AutoTick = -1;
+    int RecordChanges = 0;
+
+    std::string EntryText() const override { return Entry; }
+    void SetEntryText(const std::string& text) override { Entry = text; }
+    void SelectEntry() override {}
+    TPrizeTable TableShown() const override { return Table; }
+    TStorableTable StorableTable() const override;
+    void ShowTable(const TPrizeTable& table) override;
+    void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
+    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) override;
+    void ClearMarks() override { Marked = false; }
+    bool ShowsMarks() const override { return Marked; }
+    void SetCaption(const std::string& caption) override { Caption = caption; }
+    void SetDigitCountCaption(const std::string& caption) override { DigitCaption = caption; }
+    void SetSpokenResult(const std::string& text) override { Spoken = text; }
+    void SetAutoCheckTick(int digits) override { AutoTick = digits; }
+    void RecordChanged() override { ++RecordChanges; }
+};
+
+// A program folder, the fakes, and a document and its checking over them
+// whose clock stands at 2026-01-15 10:20:30.
+struct TAppFixture {
+    TTempFolder Folder;
+    TFakePrompts Prompts;
+    TFakeView View;
+    TChecking Checking{Prompts, View, [] { return Today; }};
+    TDocument Document{Prompts, View, Checking, [] { return Today; }};
+
+    static constexpr TRecordTime Today{2026, 1, 15, 10, 20, 30};
+
+    void Start();
+    // A number typed into a field: row and number from 0.
+    void Type(std::size_t row, std::size_t number, std::string_view text);
+    std::string Read(std::string_view cp932Name) const;
+    void Write(std::string_view cp932Name, std::string_view bytes) const;
+};
+
+// CP932 bytes of UTF-8 text.
+std::string Cp932(std::string_view utf8);
+// A settings file naming a file, and a file of the nine keys with these First1 and Fourth1.
+std::string SettingsNaming(std::string_view cp932Path);
+std::string NineKeys(std::string_view first1, std::string_view fourth1);

@@ -1,0 +1,153 @@
+// Checking: what typing into the entry does with each auto-check count, a
+// check's record and sound, and pasted numbers.
+
+#include "AppFixture.h"
+
+#include "NumberEntry.h"
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The 2004 table with 455756 (１等) and 73 (５等) among its numbers.
+struct TChecked : TAppFixture {
+    TChecked()
+    {
+        Write("tavinko.ini", SettingsNaming(Folder.Cp932("mine.dat")));
+        Write("mine.dat", NineKeys("455756", "73"));
+        Start();
+    }
+    // Each text in turn as the entry's new text, reported as typed.
+    void Type(const std::vector<std::string>& texts)
+    {
+        for (const std::string& text : texts) {
+            View.Entry = text;
+            Checking.EntryChanged();
+        }
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> entries;
+        for (const TRecordedCheck& check : Checking.Record().Checks())
+            entries.push_back(check.Entry);
+        return entries;
+    }
+};
+
+struct TTypingCase {
+    const char* Name;
+    int AutoCheck;
+    std::vector<std::string> Typed;
+    bool CheckAfter;  // 確認 pressed after the typing
+    std::vector<std::string> Checked;
+    std::vector<TCheckSound> Sounds;
+};
+
+class Typing : public testing::TestWithParam<TTypingCase> {};
+
+TEST_P(Typing, ChecksWhenDueOrAsked)
+{
+    const TTypingCase& c = GetParam();
+    TChecked app;
+    app.Checking.StartAutoCheck(c.AutoCheck, app.Document.SettingsPath());
+    app.Type(c.Typed);
+    if (c.CheckAfter)
+        app.Checking.Check();
+    EXPECT_EQ(app.Entries(), c.Checked);
+    EXPECT_EQ(app.Prompts.Sounds, c.Sounds);
+    if (!c.Typed.empty()) {
+        EXPECT_EQ(app.View.DigitCaption, *DigitCountCaption(app.View.Entry.size()));
+    }
+}
+
+using S = TCheckSound;
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Typing,
+    testing::Values(
+        TTypingCase{"NoAutoCheck", 0, {"4", "45", "455", "4557", "45575", "455756"}, false, {}, {}},
+        TTypingCase{"NoAutoCheckThenCheck", 0, {"4", "45", "455756"}, true, {"455756"}, {S::Match}},
+        TTypingCase{"AtSix", 6, {"4", "45", "455", "4557", "45575", "455756"}, false, {"455756"}, {S::Match}},
+        TTypingCase{"AtTwoOnce", 2, {"7", "73", "735"}, false, {"73"}, {S::Match}},
+        TTypingCase{"AtThreeAMiss", 3, {"1", "12", "123"}, false, {"123"}, {S::NoMatch}},
+        TTypingCase{"ShortenedAndRetyped", 2, {"1", "12", "1", "13"}, false, {"12", "13"}, {S::NoMatch, S::NoMatch}},
+        // An empty entry is checked and heard, but not recorded.
+        TTypingCase{"EmptyEntry", 1, {}, true, {}, {S::NoMatch}}),
+    [](const testing::TestParamInfo<TTypingCase>& info) { return std::string(info.param.Name); });
+
+TEST(Check, RecordsShowsAndSpeaksTheResult)
+{
+    TChecked app;
+    app.View.Entry = "455756";
+    app.Checking.Check();
+    ASSERT_EQ(app.Checking.Record().Checks().size(), 1u);
+    EXPECT_EQ(RecordLine(app.Checking.Record().Checks()[0]), Cp932("10:20:30　455756　１等 当せん"));
+    EXPECT_EQ(app.View.Spoken, Cp932("455756 １等 当せん"));
+    EXPECT_TRUE(app.View.Marked);
+    EXPECT_EQ(app.View.RecordChanges, 1);
+
+    // The next change of the entry clears the marks and the spoken result.
+    app.Type({"4"});
+    EXPECT_FALSE(app.View.Marked);
+    EXPECT_EQ(app.View.Spoken, "");
+}
+
+TEST(Check, NormalisesTheNumbersShown)
+{
+    TAppFixture app;
+    app.Write("tavinko.ini", SettingsNaming(app.Folder.Cp932("mine.dat")));
+    app.Write("mine.dat", NineKeys("455756", "5"));
+    app.Start();
+    app.View.Entry = "5";
+    app.Checking.Check();
+    EXPECT_EQ(app.View.Table[4].Numbers[0], "05");
+}
+
+TEST(Paste, ChecksEachAndTheLastOnceAsTyped)
+{
+    TChecked app;
+    app.Checking.StartAutoCheck(6, app.Document.SettingsPath());
+    const std::vector<std::string> pasted{"111111", "73", "455756"};
+    app.Checking.CheckPasted(pasted);
+    EXPECT_EQ(app.Entries(), (std::vector<std::string>{"111111", "73", "455756"}));
+    // Only the last one is heard, as a typed one is.
+    EXPECT_EQ(app.Prompts.Sounds, std::vector<TCheckSound>{TCheckSound::Match});
+    EXPECT_EQ(app.View.Entry, "455756");
+    EXPECT_EQ(app.View.Spoken, Cp932("455756 １等 当せん"));
+    EXPECT_EQ(app.Checking.AutoCheckDigits(), 6);
+    EXPECT_TRUE(app.Checking.Record().Checks()[1].Outcome == TCheckOutcome::Won);
+}
+
+TEST(Paste, APartBeforeTheLastIsOnlyRecorded)
+{
+    TChecked app;
+    const std::vector<std::string> part{"111111", "455756"};
+    app.Checking.CheckPasted(part, false);
+    EXPECT_EQ(app.Entries(), part);
+    EXPECT_TRUE(app.Prompts.Sounds.empty());
+    EXPECT_EQ(app.View.Entry, "");
+    EXPECT_EQ(app.View.RecordChanges, 0);
+}
+
+TEST(Paste, NothingPastedChecksNothing)
+{
+    TChecked app;
+    app.Checking.CheckPasted({}, true);
+    EXPECT_TRUE(app.Entries().empty());
+    EXPECT_TRUE(app.Prompts.Sounds.empty());
+}
+
+TEST(AutoCheck, TheMenuWritesTheStartUpDoesNot)
+{
+    TChecked app;
+    const std::string before = app.Read("tavinko.ini");
+    app.Checking.StartAutoCheck(4, app.Document.SettingsPath());
+    EXPECT_EQ(app.Read("tavinko.ini"), before);
+    EXPECT_EQ(app.View.AutoTick, 4);
+    app.Checking.ChooseAutoCheck(3);
+    EXPECT_EQ(app.Read("tavinko.ini"), before + "Auto=3\r\n");
+    EXPECT_EQ(app.View.AutoTick, 3);
+    EXPECT_EQ(app.Checking.AutoCheckDigits(), 3);
+}
+
+} // namespace

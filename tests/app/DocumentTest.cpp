@@ -1,0 +1,333 @@
+// The document: what each command does to the files, the caption, the
+// setting and the boxes; the save question before the set in use is replaced.
+
+#include "AppFixture.h"
+
+#include "Document.h"
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const std::string Mine = NineKeys("455756", "73");
+const std::string Typed = NineKeys("111111", "73");
+const std::string Other = NineKeys("999999", "11");
+const std::string InvalidRows = "[Prize1]\r\nDigits=9\r\n";
+
+// A program folder whose settings name mine.dat, started.
+struct TStarted : TAppFixture {
+    explicit TStarted(const std::string& mine = Mine)
+    {
+        Write("tavinko.ini", SettingsNaming(Folder.Cp932("mine.dat")));
+        Write("mine.dat", mine);
+        Write("other.dat", Other);
+        Start();
+    }
+    std::string Settings() const { return Read("tavinko.ini"); }
+    std::string SettingFor(std::string_view name) const { return SettingsNaming(Folder.Cp932(name)); }
+    std::string CaptionUtf8() const { return Cp932ToUtf8Lossy(View.Caption); }
+    std::vector<TBoxKind> BoxKinds() const
+    {
+        std::vector<TBoxKind> kinds;
+        for (const TBox& box : Prompts.Boxes)
+            kinds.push_back(box.Kind);
+        return kinds;
+    }
+};
+
+struct TCommandCase {
+    const char* Name;
+    std::string File;  // mine.dat at the start
+    std::function<void(TStarted&)> Command;
+    std::vector<TBoxKind> Boxes;  // after the start-up's
+    const char* Caption;
+    const char* Setting;  // the file the settings name afterwards
+    std::string FileAfter;
+};
+
+class DocumentCommand : public testing::TestWithParam<TCommandCase> {};
+
+TEST_P(DocumentCommand, GivesBoxesCaptionSettingAndFile)
+{
+    const TCommandCase& c = GetParam();
+    TStarted app(c.File);
+    app.Prompts.Boxes.clear();
+    c.Command(app);
+    EXPECT_EQ(app.BoxKinds(), c.Boxes);
+    EXPECT_EQ(app.CaptionUtf8(), c.Caption);
+    EXPECT_EQ(app.Settings(), app.SettingFor(c.Setting));
+    EXPECT_EQ(app.Read("mine.dat"), c.FileAfter);
+}
+
+const auto Nothing = [](TStarted&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DocumentCommand,
+    testing::Values(
+        TCommandCase{"StartUp", Mine, Nothing, {}, "mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"OverwriteUnchanged", Mine, [](TStarted& a) { a.Document.Overwrite(); }, {},
+                     "mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"TypedShowsTheMark", Mine, [](TStarted& a) { a.Type(0, 0, "111111"); }, {},
+                     "*mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"TypedAndTypedBackIsNoChange", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Type(0, 0, "455756");
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"OverwriteTyped", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Document.Overwrite();
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", Typed},
+        TCommandCase{"ACheckNormalisingIsNoChange", NineKeys("455756", "5"),
+                     [](TStarted& a) {
+                         a.View.Entry = "123456";
+                         a.Checking.Check();
+                         ASSERT_EQ(a.View.Table[4].Numbers[0], "05");
+                         a.Document.NumbersEdited();
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", NineKeys("455756", "5")},
+        TCommandCase{"SaveUnderANewName", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Prompts.Files.push_back(a.Folder.Host("new.dat"));
+                         a.Document.Save();
+                         EXPECT_EQ(a.Read("new.dat"), Typed);
+                     },
+                     {}, "new.dat - タビンコ", "new.dat", Mine},
+        TCommandCase{"SaveCancelled", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Document.Save();
+                     },
+                     {}, "*mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"SaveRefusesAnUnstorableField", Mine,
+                     [](TStarted& a) {
+                         a.View.BadField = Cp932("３等 2");
+                         a.Document.Overwrite();
+                     },
+                     {TBoxKind::Warn}, "mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"OpenRefusesANameWithoutDat", Mine,
+                     [](TStarted& a) {
+                         a.Write("x.txt", Other);
+                         a.Prompts.Files.push_back(a.Folder.Host("x.txt"));
+                         a.Document.Open();
+                         EXPECT_EQ(a.Document.OpenDialogName(), a.Folder.Cp932("x.txt"));
+                         EXPECT_EQ(a.Document.Path(), a.Folder.Cp932("mine.dat"));
+                     },
+                     {TBoxKind::Warn}, "mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"OpenAnother", Mine,
+                     [](TStarted& a) {
+                         a.Prompts.Files.push_back(a.Folder.Host("other.dat"));
+                         a.Document.Open();
+                         EXPECT_EQ(a.View.Table[0].Numbers[0], "999999");
+                     },
+                     {}, "other.dat - タビンコ", "other.dat", Mine},
+        TCommandCase{"NewIsUntitledAndWritesNothing", Mine,
+                     [](TStarted& a) { a.Document.New(TableOf2004({})); }, {}, "無題 - タビンコ", "mine.dat",
+                     Mine},
+        TCommandCase{"OverwriteOfUntitledGoesThroughTheDialog", Mine,
+                     [](TStarted& a) {
+                         a.Document.New(TableOf2004({}));
+                         a.Type(0, 0, "111111");
+                         a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
+                         a.Document.Overwrite();
+                         EXPECT_EQ(a.Prompts.FileStartNames.size(), 1u);
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", NineKeys("111111", "")},
+        // The start-up warns about the rows; a save of the nine keys keeps them for mending.
+        TCommandCase{"InvalidPrizeSectionsKeptByOverwrite", Mine + InvalidRows,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Document.Overwrite();
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", Typed + InvalidRows},
+        TCommandCase{"InvalidPrizeSectionsGoWithANewSet", Mine + InvalidRows,
+                     [](TStarted& a) {
+                         a.Document.New(TableOf2004({}));
+                         a.Type(0, 0, "111111");
+                         a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
+                         a.Document.Save();
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", NineKeys("111111", "")}),
+    [](const testing::TestParamInfo<TCommandCase>& info) { return std::string(info.param.Name); });
+
+TEST(DocumentStart, WarnsOfInvalidPrizeSections)
+{
+    TStarted app(Mine + InvalidRows);
+    ASSERT_EQ(app.BoxKinds(), std::vector<TBoxKind>{TBoxKind::Warn});
+    EXPECT_NE(app.Prompts.Boxes[0].Text.find("Prize1"), std::string::npos);
+}
+
+TEST(DocumentStart, MakesThe2004FileWithANotice)
+{
+    TAppFixture app;
+    app.Start();
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Inform);
+    EXPECT_EQ(Cp932ToUtf8Lossy(app.View.Caption), "2004年の当せん番号.dat - タビンコ");
+    EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
+    EXPECT_EQ(app.View.AutoTick, 0);
+}
+
+// "file" is a regular file: no folder can be made under it, not even by root.
+TEST(DocumentStart, WithoutADataFolderShowsThe2004NumbersAndWritesNothing)
+{
+    TAppFixture app;
+    app.Write("file", "x");
+    app.Document.Start({app.Folder.Host("file/data"), {}});
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Warn);
+    EXPECT_EQ(Cp932ToUtf8Lossy(app.View.Caption), "タビンコ");
+    EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
+    EXPECT_EQ(app.Document.SettingsPath(), "");
+
+    app.Type(0, 0, "111111");
+    EXPECT_EQ(Cp932ToUtf8Lossy(app.View.Caption), "*タビンコ");
+    app.Checking.ChooseAutoCheck(3);
+    EXPECT_EQ(app.Folder.Names(), std::vector<std::string>{"file"});
+}
+
+TEST(DocumentStart, StopsAtAnAutoSettingThatIsNoNumber)
+{
+    TAppFixture app;
+    app.Write("tavinko.ini", "[Data]\r\nAuto=abc\r\n");
+    app.Start();
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Error);
+    EXPECT_EQ(app.View.Caption, "");
+    EXPECT_FALSE(app.Document.Changed());
+}
+
+// Closing, New and Open with and without changes, by the answer to the question.
+enum class TReplace { Close, New, Open };
+
+struct TDiscardCase {
+    TReplace Command;
+    bool Changed;
+    TAnswer Answer;
+};
+
+std::string Name(const TDiscardCase& c)
+{
+    const char* commands[] = {"Close", "New", "Open"};
+    const char* answers[] = {"Save", "DontSave", "Cancel"};
+    return std::string(commands[static_cast<int>(c.Command)]) + (c.Changed ? "Changed" : "Unchanged")
+           + answers[static_cast<int>(c.Answer)];
+}
+
+std::vector<TDiscardCase> DiscardCases()
+{
+    std::vector<TDiscardCase> cases;
+    for (TReplace command : {TReplace::Close, TReplace::New, TReplace::Open})
+        for (bool changed : {false, true})
+            for (TAnswer answer : {TAnswer::Yes, TAnswer::No, TAnswer::Cancel})
+                if (changed || answer == TAnswer::Yes)
+                    cases.push_back({command, changed, answer});
+    return cases;
+}
+
+// Whether the command went on: the window closes, the new set or the other file is shown.
+bool RunCommand(TStarted& app, TReplace command)
+{
+    switch (command) {
+    case TReplace::Close: return app.Document.MayClose();
+    case TReplace::New:
+        app.Document.New(TableOf2004({}));
+        return app.CaptionUtf8() == "無題 - タビンコ";
+    case TReplace::Open:
+        app.Prompts.Files.push_back(app.Folder.Host("other.dat"));
+        app.Document.Open();
+        return app.Document.Path() == app.Folder.Cp932("other.dat");
+    }
+    return false;
+}
+
+class DocumentDiscard : public testing::TestWithParam<TDiscardCase> {};
+
+TEST_P(DocumentDiscard, AsksOnlyAboutChangesAndFollowsTheAnswer)
+{
+    const TDiscardCase& c = GetParam();
+    TStarted app;
+    if (c.Changed)
+        app.Type(0, 0, "111111");
+    app.Prompts.Answers.push_back(c.Answer);
+
+    const bool wentOn = RunCommand(app, c.Command);
+
+    const std::vector<TBoxKind> asked = c.Changed ? std::vector<TBoxKind>{TBoxKind::Ask} : std::vector<TBoxKind>{};
+    EXPECT_EQ(app.BoxKinds(), asked);
+    if (c.Changed) {
+        EXPECT_EQ(app.Prompts.Boxes[0].Text, "mine.dat の当せん番号は変更されています。保存しますか？");
+    }
+    EXPECT_EQ(wentOn, !c.Changed || c.Answer != TAnswer::Cancel);
+    EXPECT_EQ(app.Read("mine.dat"), c.Changed && c.Answer == TAnswer::Yes ? Typed : Mine);
+    EXPECT_EQ(app.Read("other.dat"), Other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DocumentDiscard, testing::ValuesIn(DiscardCases()),
+                         [](const testing::TestParamInfo<TDiscardCase>& info) { return Name(info.param); });
+
+// A save that does not happen keeps the window: a 無題 set whose dialog is
+// cancelled, a field a file cannot hold.
+TEST(DocumentDiscard, AFailedOrCancelledSaveKeepsTheWindow)
+{
+    TStarted app;
+    app.Document.New(TableOf2004({}));
+    app.Type(0, 0, "111111");
+    app.Prompts.Answers = {TAnswer::Yes, TAnswer::Yes};
+    EXPECT_FALSE(app.Document.MayClose());
+    EXPECT_EQ(app.Prompts.Boxes[0].Text, "無題 の当せん番号は変更されています。保存しますか？");
+    EXPECT_EQ(app.Prompts.FileStartNames.size(), 1u);
+
+    app.View.BadField = Cp932("１等 1");
+    app.Prompts.Files.push_back(app.Folder.Host("new.dat"));
+    EXPECT_FALSE(app.Document.MayClose());
+    EXPECT_EQ(app.Folder.Names(), (std::vector<std::string>{"mine.dat", "other.dat", "tavinko.ini"}));
+    EXPECT_EQ(app.CaptionUtf8(), "*無題 - タビンコ");
+}
+
+TEST(DocumentDialogs, StartInTheFileInUseElseTheDataFolderWithTheSuggestedName)
+{
+    TStarted app;
+    EXPECT_EQ(app.Document.OpenStartName(), app.Folder.Host("mine.dat"));
+    EXPECT_EQ(app.Document.SaveStartName(), app.Folder.Host("mine.dat"));
+    app.Document.New(TableOf2004({}));
+    EXPECT_EQ(app.Document.OpenStartName(), app.Folder.Host(""));
+    EXPECT_EQ(app.Document.SaveStartName(), app.Folder.Host(Cp932("2026年の当せん番号.dat")));
+}
+
+struct TSuggestionCase {
+    TRecordTime Today;
+    const char* Name;
+};
+
+class SuggestedName : public testing::TestWithParam<TSuggestionCase> {};
+
+TEST_P(SuggestedName, IsThisYearsUntilJuneThenTheNext)
+{
+    EXPECT_EQ(SuggestedFileName(GetParam().Today), Cp932(GetParam().Name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, SuggestedName,
+                         testing::Values(TSuggestionCase{{2026, 1, 1}, "2026年の当せん番号.dat"},
+                                         TSuggestionCase{{2026, 6, 30, 23, 59, 59}, "2026年の当せん番号.dat"},
+                                         TSuggestionCase{{2026, 7, 1}, "2027年の当せん番号.dat"},
+                                         TSuggestionCase{{2026, 12, 31}, "2027年の当せん番号.dat"}));
+
+TEST(DocumentEditor, AnEditedTableIsAChangeAndKeepsTheRowsNumbers)
+{
+    TStarted app;
+    TPrizeTable shape = TableOf2004({});
+    shape.pop_back();  // the five-number row goes
+    app.Document.TakeEditedTable(shape, {0, 1, 2, 3});
+    EXPECT_EQ(app.View.Table[0].Numbers[0], "455756");
+    EXPECT_EQ(app.CaptionUtf8(), "*mine.dat - タビンコ");
+}
+
+} // namespace

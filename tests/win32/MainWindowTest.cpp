@@ -1,0 +1,187 @@
+#include "FormFixture.h"
+
+#include "PrizeSlots.h"
+#include "Win32Text.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array<std::string_view, SlotCount> SlotNames{
+    "Edit1_1", "Edit1_2", "Edit2_1", "Edit3_1", "Edit3_2", "Edit4_1", "Edit5_1", "Edit5_2", "Edit5_3"};
+
+std::string ColourName(COLORREF colour)
+{
+    if (colour == HitColour())
+        return "hit";
+    if (colour == PossibleColour())
+        return "possible";
+    if (colour == MissColour())
+        return "miss";
+    if (colour == WhiteColour())
+        return "white";
+    return "other";
+}
+
+using MainWindowTest = FormFixture;
+
+TEST_F(MainWindowTest, FirstStartMakesThe2004FileAndShowsItAtTheLayoutsPlaces)
+{
+    TForm1& form = StartForm();
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Inform);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Folder.Host("2004\x94\x4e\x82\xcc\x93\x96\x82\xb9\x82\xf1\x94\xd4\x8d\x86.dat")));
+    EXPECT_EQ(WindowText(form.Handle()), L"2004年の当せん番号.dat - タビンコ");
+
+    const std::array<std::wstring, SlotCount> numbers{L"834131", L"", L"24826", L"4332", L"7237",
+                                                      L"411",    L"10", L"43",  L"83"};
+    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
+        EXPECT_EQ(Text(SlotNames[slot]), numbers[slot]) << SlotNames[slot];
+        EXPECT_EQ(Colour(SlotNames[slot]), WhiteColour()) << SlotNames[slot];
+    }
+    EXPECT_EQ(Text("Lab1"), L"下１桁～６桁:");
+    EXPECT_EQ(Text("Lab2"), L"（");
+    EXPECT_EQ(Text("BtnOk"), L"確認");
+    EXPECT_EQ(Text("LabT1"), L"１等(　 ６桁):");
+    EXPECT_EQ(Text("Grp"), L"当せん番号 （Ａ組Ｂ組共通）");
+
+    // At 96 dpi the client coordinates of the layout, the fields inside the group box.
+    struct TPlace {
+        std::string_view Name;
+        RECT At;
+    };
+    const std::vector<TPlace> places{
+        {"Edit", {8, 28, 125, 52}},       {"BtnN7", {8, 60, 45, 85}},     {"BtnN0", {8, 144, 45, 169}},
+        {"BtnOk", {48, 144, 125, 169}},   {"Grp", {132, 8, 333, 169}},    {"Edit1_1", {204, 27, 261, 50}},
+        {"Edit1_2", {268, 27, 325, 50}},  {"Edit5_3", {288, 139, 325, 162}},
+    };
+    for (const TPlace& place : places) {
+        RECT at{};
+        GetWindowRect(Control(place.Name), &at);
+        MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&at), 2);
+        EXPECT_EQ(at.left, place.At.left) << place.Name;
+        EXPECT_EQ(at.top, place.At.top) << place.Name;
+        EXPECT_EQ(at.right, place.At.right) << place.Name;
+        EXPECT_EQ(at.bottom, place.At.bottom) << place.Name;
+    }
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 341);
+    EXPECT_EQ(client.bottom, 177);
+}
+
+TEST_F(MainWindowTest, StartsWithTheFileOfTheSettingsAndItsAutoCheck)
+{
+    WriteBytes(Folder.Host("tavinko.ini"), "[Data]\r\nFile=" + Folder.Cp932("mine.dat") + "\r\nAuto=2\r\n");
+    WriteBytes(Folder.Host("mine.dat"), "[\x8d\x5c\x90\xac\x97\x76\x91\x66]\r\nFirst1=123456\r\nFourth1=56\r\n");
+    TForm1& form = StartForm();
+    EXPECT_TRUE(Prompts.Boxes.empty());
+    EXPECT_EQ(WindowText(form.Handle()), L"mine.dat - タビンコ");
+    EXPECT_EQ(Text("Edit1_1"), L"123456");
+    EXPECT_EQ(Text("Edit5_1"), L"56");
+
+    Type("Edit", L"56");  // the second digit checks
+    EXPECT_EQ(ColourName(Colour("Edit1_1")), "possible");
+    EXPECT_EQ(ColourName(Colour("Edit5_1")), "hit");
+    EXPECT_EQ(Prompts.Sounds, std::vector<TCheckSound>{TCheckSound::Match});
+}
+
+TEST_F(MainWindowTest, ChecksThe2004ExamplesWithTheirMarksAndSounds)
+{
+    struct TCase {
+        std::wstring Entry;
+        std::array<std::string_view, SlotCount> Marks;
+        TCheckSound Sound;
+    };
+    constexpr std::string_view H = "hit", P = "possible", M = "miss";
+    const std::vector<TCase> cases{
+        {L"834131", {H, M, M, M, M, M, M, M, M}, TCheckSound::Match},
+        {L"924826", {M, M, H, M, M, M, M, M, M}, TCheckSound::Match},
+        {L"411", {M, M, M, M, M, H, M, M, M}, TCheckSound::Match},
+        {L"12343", {M, M, M, M, M, M, M, H, M}, TCheckSound::Match},
+        {L"3", {M, M, M, M, M, M, M, P, P}, TCheckSound::Match},
+        {L"1", {P, M, M, M, M, P, M, M, M}, TCheckSound::Match},
+        {L"999999", {M, M, M, M, M, M, M, M, M}, TCheckSound::NoMatch},
+        {L"", {M, M, M, M, M, M, M, M, M}, TCheckSound::NoMatch},
+    };
+    StartForm();
+    for (const TCase& c : cases) {
+        Prompts.Sounds.clear();
+        SetText("Edit", c.Entry);
+        Key("Edit", VK_RETURN);  // Enter in the entry clicks 確認
+        for (std::size_t slot = 0; slot < SlotCount; ++slot)
+            EXPECT_EQ(ColourName(Colour(SlotNames[slot])), c.Marks[slot]) << Utf8OfWide(c.Entry) << " " << SlotNames[slot];
+        EXPECT_EQ(Prompts.Sounds, std::vector<TCheckSound>{c.Sound}) << Utf8OfWide(c.Entry);
+        // The whole entry selected, for the next number.
+        DWORD start = 1, end = 0;
+        SendMessageW(Control("Edit"), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(GetFocus(), Control("Edit"));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, c.Entry.size());
+    }
+}
+
+TEST_F(MainWindowTest, TheEntryFollowsItsLengthAndAutoCheckFiresAtTheChosenCount)
+{
+    StartForm();
+    Menu(CmdAuto0 + 3);
+    EXPECT_NE(ReadBytes(Folder.Host("tavinko.ini")).find("Auto=3"), std::string::npos);
+
+    Type("Edit", L"4a1");
+    EXPECT_EQ(Text("Edit"), L"41");
+    EXPECT_EQ(Text("Lab2"), L"（下２");
+    EXPECT_TRUE(Prompts.Sounds.empty());
+    Type("Edit", L"1");
+    EXPECT_EQ(ColourName(Colour("Edit4_1")), "hit");
+    EXPECT_EQ(Prompts.Sounds.size(), 1u);
+
+    // The next digit replaces the selected entry: the marks go, no check.
+    Type("Edit", L"4");
+    EXPECT_EQ(Text("Edit"), L"4");
+    EXPECT_EQ(Text("Lab2"), L"（下１");
+    for (std::string_view slot : SlotNames)
+        EXPECT_EQ(ColourName(Colour(slot)), "white") << slot;
+    EXPECT_EQ(Prompts.Sounds.size(), 1u);
+
+    // Editing a winning number takes its own mark only.
+    SetText("Edit", L"");
+    Type("Edit", L"411");
+    SetText("Edit2_1", L"1");
+    EXPECT_EQ(ColourName(Colour("Edit2_1")), "white");
+    EXPECT_EQ(ColourName(Colour("Edit4_1")), "hit");
+}
+
+TEST_F(MainWindowTest, TheKeypadEntersDigitsAtTheSelectionAndStopsAtSix)
+{
+    StartForm();
+    Menu(CmdAuto0 + 1);
+    Click("BtnN7");  // one digit checks at once
+    EXPECT_EQ(Text("Edit"), L"7");
+    EXPECT_EQ(ColourName(Colour("Edit3_2")), "possible");
+    Click("BtnN3");  // the entry was selected by the check: replaced
+    EXPECT_EQ(Text("Edit"), L"3");
+
+    Menu(CmdAuto0);
+    SetText("Edit", L"12345");
+    SendMessageW(Control("Edit"), EM_SETSEL, 2, 4);
+    Click("BtnN6");
+    EXPECT_EQ(Text("Edit"), L"1265");
+    EXPECT_EQ(Text("Lab2"), L"（下４");
+
+    SetText("Edit", L"123456");
+    SendMessageW(Control("Edit"), EM_SETSEL, 6, 6);
+    Click("BtnN7");
+    EXPECT_EQ(Text("Edit"), L"123456");
+    EXPECT_EQ(Text("Lab2"), L"（　 ６");
+
+    // Digits and Backspace typed on a keypad button go to the entry.
+    SetText("Edit", L"");
+    Click("BtnN1");
+    Type("BtnN1", L"25\b");
+    EXPECT_EQ(Text("Edit"), L"12");
+    EXPECT_EQ(GetFocus(), Control("Edit"));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "FormFixture.h"
+
+#include "MainTexts.h"
+#include "WinningNumberFile.h"
+#include "Win32Text.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using MenuCommandsTest = FormFixture;
+
+const std::string Section = "[\x8d\x5c\x90\xac\x97\x76\x91\x66]\r\n";  // [構成要素]
+
+TEST_F(MenuCommandsTest, OpenTakesADatFileAndRefusesAnyOther)
+{
+    WriteBytes(Folder.Host("other.dat"), Section + "First1=111111\r\nSecond=22222\r\n");
+    WriteBytes(Folder.Host("other.txt"), Section + "First1=333333\r\n");
+    TForm1& form = StartForm();
+    Prompts.Boxes.clear();
+
+    Prompts.Files.push_back(Folder.Host("other.txt"));
+    Menu(CmdOpen);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Warn);
+    EXPECT_EQ(Prompts.Boxes[0].Text, NotADatFileText());
+    EXPECT_EQ(Text("Edit1_1"), L"834131");
+
+    Prompts.Files.push_back(Folder.Host("other.dat"));
+    Menu(CmdOpen);
+    EXPECT_EQ(Text("Edit1_1"), L"111111");
+    EXPECT_EQ(Text("Edit2_1"), L"22222");
+    EXPECT_EQ(Text("Edit5_1"), L"");
+    EXPECT_EQ(WindowText(form.Handle()), L"other.dat - タビンコ");
+    EXPECT_NE(ReadBytes(Folder.Host("tavinko.ini")).find("File=" + Folder.Cp932("other.dat")), std::string::npos);
+
+    // Ctrl+O is the same command.
+    Prompts.Files.push_back(std::nullopt);
+    MSG key{Control("Edit"), WM_KEYDOWN, 'O', 1, 0, {}};
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const bool taken = form.TranslateKeys(key);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Prompts.DialogStarts.size(), 3u);
+}
+
+TEST_F(MenuCommandsTest, SaveWritesTheNineKeysAndRefusesATextAFileCannotHold)
+{
+    TForm1& form = StartForm();
+    SetText("Edit2_1", L"12345");
+    EXPECT_EQ(WindowText(form.Handle()), L"*2004年の当せん番号.dat - タビンコ");
+
+    SetText("Edit3_1", L"1\x20ac");  // no CP932 form
+    Prompts.Files.push_back(Folder.Host("new.dat"));
+    Menu(CmdSave);
+    ASSERT_FALSE(Prompts.Boxes.empty());
+    EXPECT_EQ(Prompts.Boxes.back().Text, UnstorableFieldText("\x82\x52\x93\x99 1"));  // ３等 1
+    EXPECT_FALSE(std::filesystem::exists(Folder.Host("new.dat")));
+
+    SetText("Edit3_1", L"4332");
+    Prompts.Files.push_back(Folder.Host("new.dat"));
+    Menu(CmdSave);
+    TWinningNumbers expected{"834131", "", "12345", "4332", "7237", "411", "10", "43", "83"};
+    ASSERT_TRUE(SaveWinningNumbers(Folder.Cp932("expected.dat"), expected));
+    EXPECT_EQ(ReadBytes(Folder.Host("new.dat")), ReadBytes(Folder.Host("expected.dat")));
+    EXPECT_EQ(WindowText(form.Handle()), L"new.dat - タビンコ");
+}
+
+TEST_F(MenuCommandsTest, NewShowsTheDrawsTableEmptyAndTheCloseQuestionGuardsIt)
+{
+    TForm1& form = StartForm();
+    Menu(CmdNew1 + 3);  // 2019年以降: 1等 6桁, 2等 下4桁, 3等 下2桁 ×3
+    EXPECT_EQ(WindowText(form.Handle()), L"無題 - タビンコ");
+    EXPECT_EQ(Text("LabT3"), L"３等(下２桁):");
+    EXPECT_EQ(Text("Edit3_3"), L"");
+    EXPECT_EQ(form.Control("Edit4_1"), nullptr);
+
+    SetText("Edit3_1", L"12");
+    Prompts.Answers.push_back(TAnswer::Cancel);
+    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(Prompts.Boxes.back().Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
+TEST_F(MenuCommandsTest, HelpShowsTheUsageAndOpensTheReadmeBesideTheProgram)
+{
+    StartForm();
+    Prompts.Boxes.clear();
+    Menu(CmdUse);
+    Menu(CmdReadme);
+    ASSERT_EQ(Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(Prompts.Boxes[0].Text, UsageText());
+    EXPECT_EQ(Prompts.Boxes[1].Kind, TRecordingPrompts::TKind::Warn);
+    EXPECT_EQ(Prompts.Boxes[1].Text, ReadmeMissingText());
+    EXPECT_TRUE(Prompts.Opened.empty());
+
+    WriteBytes(Folder.Host("tavinko.txt"), "readme");
+    Menu(CmdReadme);
+    ASSERT_EQ(Prompts.Opened.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(Prompts.Opened[0], Folder.Host("tavinko.txt")));
+}
+
+} // namespace

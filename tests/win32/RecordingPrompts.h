@@ -1,0 +1,57 @@
+#pragma once
+// The prompts of the tests: every box and sound recorded, questions and file
+// dialogs answered from queues, nothing shown and nothing opened.
+
+#include "Prompts.h"
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class TRecordingPrompts final : public TPrompts {
+public:
+    enum class TKind { Inform, Warn, Error, Ask };
+    struct TBox {
+        TKind Kind;
+        std::string Text;  // UTF-8
+    };
+
+    void Inform(const std::string& text, TBoxScope) override { Boxes.push_back({TKind::Inform, text}); }
+    void Warn(const std::string& text, TBoxScope) override { Boxes.push_back({TKind::Warn, text}); }
+    void ShowError(const std::string& text) override { Boxes.push_back({TKind::Error, text}); }
+    TAnswer Ask(const TQuestion& question) override
+    {
+        Boxes.push_back({TKind::Ask, question.Text});
+        return Take(Answers, TAnswer::Cancel);
+    }
+    std::optional<std::filesystem::path> ChooseFile(TFileDialogKind, const std::filesystem::path& start) override
+    {
+        DialogStarts.push_back(start);
+        return Take(Files, std::optional<std::filesystem::path>());
+    }
+    void Beep(TCheckSound sound) override { Sounds.push_back(sound); }
+    bool OpenDocument(const std::filesystem::path& file) override
+    {
+        Opened.push_back(file);
+        return true;
+    }
+
+    std::vector<TBox> Boxes;
+    std::vector<TCheckSound> Sounds;
+    std::vector<std::filesystem::path> DialogStarts;
+    std::vector<std::filesystem::path> Opened;
+    std::deque<TAnswer> Answers;                                 // for the questions, in order
+    std::deque<std::optional<std::filesystem::path>> Files;      // for the file dialogs
+
+private:
+    template <typename T>
+    static T Take(std::deque<T>& queue, T none)
+    {
+        if (queue.empty())
+            return none;
+        T first = queue.front();
+        queue.pop_front();
+        return first;
+    }
+};
