@@ -1,0 +1,27 @@
+#include "DigitShapes.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+std::array<float, ShapeLength> DigitShape(const cv::Mat& ink)
+{
+    std::array<float, ShapeLength> shape{};
+    if (ink.empty())
+        return shape;
+    // Scaled to the cells' height with its own proportions, centred: a 1 stays narrow.
+    const double scale = (ShapeSide - 2.0) / ink.rows;
+    const int width = std::clamp(static_cast<int>(std::lround(ink.cols * scale)), 1, ShapeSide - 2);
+    cv::Mat scaled;
+    cv::resize(ink, scaled, cv::Size(width, ShapeSide - 2), 0, 0, cv::INTER_AREA);
+    cv::Mat cells = cv::Mat::zeros(ShapeSide, ShapeSide, CV_32F);
+    cv::Mat target = cells(cv::Rect((ShapeSide - width) / 2, 1, width, ShapeSide - 2));
+    scaled.convertTo(target, CV_32F, 1.0 / 255);
+    cv::GaussianBlur(cells, cells, cv::Size(3, 3), 0.8);
+    for (int y = 0; y < ShapeSide; ++y)
+        for (int x = 0; x < ShapeSide; ++x)
+            shape[static_cast<std::size_t>(y * ShapeSide + x)] = cells.at<float>(y, x);
+    shape[ShapeLength - 1] = std::min(1.0f, static_cast<float>(ink.cols) / static_cast<float>(ink.rows));
+    return shape;
+}

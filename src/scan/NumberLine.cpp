@@ -1,0 +1,247 @@
+#include "NumberLine.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The number's digits are 2.6 to 5.5 mm tall.
+constexpr double MinDigitPx = 2.6 * BandPxPerMm;
+constexpr double MaxDigitPx = 5.5 * BandPxPerMm;
+
+struct TMark {
+    cv::Rect Box;
+    int Area = 0;
+};
+
+std::vector<TMark> MarksOf(const cv::Mat& ink)
+{
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+    std::vector<TMark> marks;
+    for (int i = 1; i < count; ++i) {
+        const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                           stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+        marks.push_back({box, stats.at<int>(i, cv::CC_STAT_AREA)});
+    }
+    return marks;
+}
+
+bool DigitSized(const TMark& mark)
+{
+    const cv::Rect& b = mark.Box;
+    return b.height >= MinDigitPx && b.height <= MaxDigitPx && b.width >= 0.12 * b.height &&
+           b.width <= 1.0 * b.height && mark.Area >= 0.12 * b.width * b.height;
+}
+
+// `next` follows `mark` in a printed number: as tall, on the same line, close.
+bool Follows(const cv::Rect& mark, const cv::Rect& next)
+{
+    const double h = mark.height;
+    const double gap = next.x - (mark.x + mark.width);
+    return next.height >= 0.86 * h && next.height <= 1.16 * h && std::abs(next.y - mark.y) < 0.16 * h &&
+           std::abs(next.br().y - mark.br().y) < 0.16 * h && gap >= -0.04 * h && gap <= 0.5 * h;
+}
+
+bool TouchesBorder(const cv::Rect& box, const cv::Size& size)
+{
+    return box.x <= 0 || box.y <= 0 || box.br().x >= size.width || box.br().y >= size.height;
+}
+
+cv::Rect Union(const std::vector<cv::Rect>& boxes)
+{
+    cv::Rect all = boxes.front();
+    for (const cv::Rect& b : boxes)
+        all |= b;
+    return all;
+}
+
+// Whether the marks left of `numberLeft` on the line from `top` to `bottom`
+// hold a group label: one or two digits and then one glyph that is not a
+// digit (組 is square, and often in pieces), maybe a letter after it.
+bool HasGroupLabel(const std::vector<TMark>& marks, int top, int bottom, int numberLeft)
+{
+    const double h = bottom - top;
+    const double middle = (top + bottom) / 2.0;
+    std::vector<cv::Rect> pieces;
+    for (const TMark& m : marks) {
+        const double centre = m.Box.y + m.Box.height / 2.0;
+        if (m.Box.br().x < numberLeft - 1.5 * h && std::abs(centre - middle) < 0.45 * h &&
+            m.Box.height >= 0.2 * h && m.Box.height <= 1.35 * h)
+            pieces.push_back(m.Box);
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    // Pieces whose columns overlap are one glyph.
+    struct TGlyph {
+        cv::Rect Box;
+        int Pieces;
+    };
+    std::vector<TGlyph> glyphs;
+    for (const cv::Rect& p : pieces) {
+        if (!glyphs.empty() && p.x < glyphs.back().Box.br().x - 0.02 * h) {
+            glyphs.back().Box |= p;
+            ++glyphs.back().Pieces;
+        } else {
+            glyphs.push_back({p, 1});
+        }
+    }
+    for (std::size_t k = 1; k < glyphs.size(); ++k) {
+        const cv::Rect& kanji = glyphs[k].Box;
+        const double ratio = static_cast<double>(kanji.width) / kanji.height;
+        if (kanji.height < 0.6 * h || ratio < 0.75 || ratio > 1.35 || (glyphs[k].Pieces < 2 && ratio < 0.85))
+            continue;
+        int digits = 0;
+        for (std::size_t d = k; d-- > 0 && digits < 2;) {
+            const cv::Rect& g = glyphs[d].Box;
+            const cv::Rect& after = glyphs[d + 1].Box;
+            const double r = static_cast<double>(g.width) / g.height;
+            if (glyphs[d].Pieces != 1 || r < 0.15 || r > 0.85 || g.height < 0.75 * kanji.height ||
+                g.height > 1.2 * kanji.height || after.x - g.br().x > 0.6 * kanji.height)
+                break;
+            ++digits;
+        }
+        if (digits >= 1)
+            return true;
+    }
+    return false;
+}
+
+// The grey line levelled and cut round `digits`; `angle` in degrees.
+cv::Mat LevelledCrop(const cv::Mat& band, const cv::Rect& around, double angle)
+{
+    const cv::Point2f centre(around.x + around.width / 2.0f, around.y + around.height / 2.0f);
+    const double h = around.height;
+    const cv::Size size(static_cast<int>(around.width + 0.8 * h), static_cast<int>(1.6 * h));
+    cv::Mat turn = cv::getRotationMatrix2D(centre, angle, 1.0);
+    turn.at<double>(0, 2) += size.width / 2.0 - centre.x;
+    turn.at<double>(1, 2) += size.height / 2.0 - centre.y;
+    cv::Mat crop;
+    cv::warpAffine(band, crop, turn, size, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return crop;
+}
+
+// Six digits on the levelled crop, left to right, or fewer when they no
+// longer come apart; `extra` counts other ink of some size.
+std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, cv::Mat& ink, int& extra)
+{
+    cv::threshold(crop, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    const double h = crop.rows / 1.6;
+    std::vector<TMark> digits;
+    extra = 0;
+    for (const TMark& m : MarksOf(ink)) {
+        if (m.Box.height >= 0.7 * h && m.Box.height <= 1.3 * h && m.Box.width <= 1.05 * h)
+            digits.push_back(m);
+        else if (m.Area > 0.03 * h * h)
+            ++extra;
+    }
+    std::sort(digits.begin(), digits.end(), [](const TMark& a, const TMark& b) { return a.Box.x < b.Box.x; });
+    return digits;
+}
+
+} // namespace
+
+std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
+{
+    cv::Mat ink;
+    cv::adaptiveThreshold(band, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 45, 18);
+    const std::vector<TMark> marks = MarksOf(ink);
+
+    std::vector<cv::Rect> candidates;
+    for (const TMark& m : marks)
+        if (DigitSized(m) && !TouchesBorder(m.Box, band.size()))
+            candidates.push_back(m.Box);
+    std::sort(candidates.begin(), candidates.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+
+    auto successor = [&](std::size_t i) -> std::optional<std::size_t> {
+        std::optional<std::size_t> best;
+        for (std::size_t j = 0; j < candidates.size(); ++j)
+            if (j != i && Follows(candidates[i], candidates[j]) &&
+                (!best || candidates[j].x < candidates[*best].x))
+                best = j;
+        return best;
+    };
+    std::vector<bool> followsOne(candidates.size(), false);
+    std::vector<std::optional<std::size_t>> next(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        next[i] = successor(i);
+        if (next[i])
+            followsOne[*next[i]] = true;
+    }
+
+    // Runs of exactly six; the right-most on its line is the number.
+    std::vector<std::vector<cv::Rect>> runs;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (followsOne[i])
+            continue;
+        std::vector<cv::Rect> run{candidates[i]};
+        for (std::optional<std::size_t> j = next[i]; j && run.size() <= 6; j = next[*j])
+            run.push_back(candidates[*j]);
+        if (run.size() == 6)
+            runs.push_back(run);
+    }
+    std::optional<TNumberLine> found;
+    int foundBottom = -1;
+    for (const std::vector<cv::Rect>& run : runs) {
+        const cv::Rect all = Union(run);
+        const double h = all.height;
+        bool rightMost = true;
+        for (const TMark& m : marks) {
+            const double centre = m.Box.y + m.Box.height / 2.0;
+            if (m.Box.x > all.br().x && m.Box.height >= 0.5 * h && std::abs(centre - (all.y + h / 2)) < 0.5 * h &&
+                !TouchesBorder(m.Box, band.size()))
+                rightMost = false;
+        }
+        // Of two lines, the one nearer the card's edge.
+        if (!rightMost || all.br().y < foundBottom)
+            continue;
+        // The slope of the digits' feet levels the line.
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (const cv::Rect& r : run) {
+            const double x = r.x + r.width / 2.0, y = r.br().y;
+            sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        const double slope = (6 * sxy - sx * sy) / (6 * sxx - sx * sx);
+        const double angle = std::atan(slope) * 180 / 3.14159265358979;
+        TNumberLine line;
+        line.SixDigits = true;
+        line.GroupLabel = HasGroupLabel(marks, all.y, all.br().y, all.x);
+        const int digitHeight = std::max_element(run.begin(), run.end(), [](const cv::Rect& a, const cv::Rect& b) {
+                                    return a.height < b.height;
+                                })->height;
+        line.Crop = LevelledCrop(band, cv::Rect(all.x, all.y + (all.height - digitHeight) / 2, all.width, digitHeight),
+                                 angle);
+        cv::Mat cropInk;
+        int extra = 0;
+        const std::vector<TMark> digits = DigitsOfCrop(line.Crop, cropInk, extra);
+        line.MarkOnNumber = extra > 0 || digits.size() != 6;
+        if (digits.size() == 6)
+            for (std::size_t d = 0; d < 6; ++d)
+                line.Digits[d] = cropInk(digits[d].Box).clone();
+        else
+            line.SixDigits = false;
+        found = line;
+        foundBottom = all.br().y;
+    }
+    if (found)
+        return found;
+
+    // No six marks apart, but a number-sized stretch at the right of a line
+    // that has the group label: digits with a mark across them.
+    for (const TMark& m : marks) {
+        const cv::Rect& b = m.Box;
+        if (TouchesBorder(b, band.size()) || b.x < band.cols / 2 || b.height < MinDigitPx ||
+            b.height > MaxDigitPx + 1.5 * BandPxPerMm || b.width < 3 * MinDigitPx || b.width > 9 * MaxDigitPx)
+            continue;
+        if (!HasGroupLabel(marks, b.y, b.br().y, b.x))
+            continue;
+        TNumberLine line;
+        line.GroupLabel = true;
+        line.MarkOnNumber = true;
+        line.Crop = LevelledCrop(band, b, 0);
+        return line;
+    }
+    return std::nullopt;
+}
