@@ -10,14 +10,12 @@ std::array<float, ShapeLength> DigitShape(const cv::Mat& ink)
     std::array<float, ShapeLength> shape{};
     if (ink.empty())
         return shape;
-    // Scaled to the cells' height with its own proportions, centred: a 1 stays narrow.
-    const double scale = (ShapeSide - 2.0) / ink.rows;
-    const int width = std::clamp(static_cast<int>(std::lround(ink.cols * scale)), 1, ShapeSide - 2);
+    // Stretched to the cells, so that narrow and wide faces compare alike;
+    // the proportions are kept apart, so that a 1 is still told by them.
     cv::Mat scaled;
-    cv::resize(ink, scaled, cv::Size(width, ShapeSide - 2), 0, 0, cv::INTER_AREA);
+    cv::resize(ink, scaled, cv::Size(ShapeSide - 2, ShapeSide - 2), 0, 0, cv::INTER_AREA);
     cv::Mat cells = cv::Mat::zeros(ShapeSide, ShapeSide, CV_32F);
-    cv::Mat target = cells(cv::Rect((ShapeSide - width) / 2, 1, width, ShapeSide - 2));
-    scaled.convertTo(target, CV_32F, 1.0 / 255);
+    scaled.convertTo(cells(cv::Rect(1, 1, ShapeSide - 2, ShapeSide - 2)), CV_32F, 1.0 / 255);
     cv::GaussianBlur(cells, cells, cv::Size(3, 3), 0.8);
     for (int y = 0; y < ShapeSide; ++y)
         for (int x = 0; x < ShapeSide; ++x)

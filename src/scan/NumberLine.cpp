@@ -3,6 +3,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +30,13 @@ std::vector<TMark> MarksOf(const cv::Mat& ink)
         marks.push_back({box, stats.at<int>(i, cv::CC_STAT_AREA)});
     }
     return marks;
+}
+
+// Ink against the paper round it, so that light falling off across the
+// card changes nothing.
+void InkOf(const cv::Mat& grey, cv::Mat& ink)
+{
+    cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 45, 18);
 }
 
 bool DigitSized(const TMark& mark)
@@ -88,21 +97,22 @@ bool HasGroupLabel(const std::vector<TMark>& marks, int top, int bottom, int num
             glyphs.push_back({p, 1});
         }
     }
+    if (std::getenv("TAVINKO_SCAN_DEBUG")) {
+        std::fprintf(stderr, "label h %.0f:", h);
+        for (const TGlyph& g : glyphs)
+            std::fprintf(stderr, " [%d %d %dx%d p%d]", g.Box.x, g.Box.y, g.Box.width, g.Box.height, g.Pieces);
+        std::fprintf(stderr, "\n");
+    }
     for (std::size_t k = 1; k < glyphs.size(); ++k) {
         const cv::Rect& kanji = glyphs[k].Box;
         const double ratio = static_cast<double>(kanji.width) / kanji.height;
         if (kanji.height < 0.6 * h || ratio < 0.75 || ratio > 1.35 || (glyphs[k].Pieces < 2 && ratio < 0.85))
             continue;
-        int digits = 0;
-        for (std::size_t d = k; d-- > 0 && digits < 2;) {
-            const cv::Rect& g = glyphs[d].Box;
-            const cv::Rect& after = glyphs[d + 1].Box;
-            const double r = static_cast<double>(g.width) / g.height;
-            if (glyphs[d].Pieces != 1 || r < 0.15 || r > 0.85 || g.height < 0.75 * kanji.height ||
-                g.height > 1.2 * kanji.height || after.x - g.br().x > 0.6 * kanji.height)
-                break;
-            ++digits;
-        }
+        // One digit, or two run together in a coarse image, just before it.
+        const cv::Rect& g = glyphs[k - 1].Box;
+        const double r = static_cast<double>(g.width) / g.height;
+        const int digits = glyphs[k - 1].Pieces == 1 && r >= 0.15 && r <= 1.35 && g.height >= 0.75 * kanji.height &&
+                           g.height <= 1.2 * kanji.height && kanji.x - g.br().x <= 0.6 * kanji.height;
         if (digits >= 1)
             return true;
     }
@@ -127,7 +137,8 @@ cv::Mat LevelledCrop(const cv::Mat& band, const cv::Rect& around, double angle)
 // longer come apart; `extra` counts other ink of some size.
 std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, cv::Mat& ink, int& extra)
 {
-    cv::threshold(crop, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    // The band's own threshold: darker than Otsu's, it keeps blurred digits apart.
+    InkOf(crop, ink);
     const double h = crop.rows / 1.6;
     std::vector<TMark> digits;
     extra = 0;
@@ -146,7 +157,7 @@ std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, cv::Mat& ink, int& extra)
 std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
 {
     cv::Mat ink;
-    cv::adaptiveThreshold(band, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 45, 18);
+    InkOf(band, ink);
     const std::vector<TMark> marks = MarksOf(ink);
 
     std::vector<cv::Rect> candidates;
@@ -217,6 +228,8 @@ std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
         int extra = 0;
         const std::vector<TMark> digits = DigitsOfCrop(line.Crop, cropInk, extra);
         line.MarkOnNumber = extra > 0 || digits.size() != 6;
+        if (std::getenv("TAVINKO_SCAN_DEBUG"))
+            std::fprintf(stderr, "crop digits %zu extra %d\n", digits.size(), extra);
         if (digits.size() == 6)
             for (std::size_t d = 0; d < 6; ++d)
                 line.Digits[d] = cropInk(digits[d].Box).clone();

@@ -29,6 +29,8 @@ constexpr std::array<TFaceFile, CardFaceCount> FaceFiles{{
     {TCardFace::DejaVuSansBold, "DejaVu Sans Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
     {TCardFace::LiberationSansBold, "Liberation Sans Bold",
      "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
+    {TCardFace::NimbusSansNarrowBold, "Nimbus Sans Narrow Bold",
+     "/usr/share/fonts/opentype/urw-base35/NimbusSansNarrow-Bold.otf"},
     {TCardFace::FreeSansBold, "FreeSans Bold", "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"},
     {TCardFace::NimbusSansBold, "Nimbus Sans Bold", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf"},
     {TCardFace::DejaVuSansCondensedBold, "DejaVu Sans Condensed Bold",
@@ -60,7 +62,11 @@ QFont FontOfFile(const char* path, bool bold)
 
 QFont FaceFont(TCardFace face)
 {
-    return FontOfFile(FaceFiles[static_cast<std::size_t>(face)].Path, true);
+    QFont font = FontOfFile(FaceFiles[static_cast<std::size_t>(face)].Path, true);
+    // The condensed face shares its family's name: only its width tells it.
+    if (face == TCardFace::DejaVuSansCondensedBold)
+        font.setStretch(QFont::Condensed);
+    return font;
 }
 
 // `text` as a path whose glyphs' ink is `heightMm` tall, its left end (or
@@ -279,7 +285,8 @@ QFont CardFaceFont(TCardFace face)
 
 bool IsTuningFace(TCardFace face)
 {
-    return face == TCardFace::DejaVuSansBold || face == TCardFace::LiberationSansBold;
+    return face == TCardFace::DejaVuSansBold || face == TCardFace::LiberationSansBold ||
+           face == TCardFace::NimbusSansNarrowBold;
 }
 
 TCardContent RandomCard(std::uint32_t seed, const std::vector<TCardFace>& faces)

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-// The bold sans faces of the number. The first two are the ones the reader's
-// digit templates were made from; the others are held back, so that the
-// benchmarks measure faces the tuning never saw.
-enum class TCardFace { DejaVuSansBold, LiberationSansBold, FreeSansBold, NimbusSansBold,
+// The bold sans faces of the number. The reader's digit shapes were made
+// from the tuning faces (DejaVu Sans, Liberation Sans, Nimbus Sans Narrow);
+// the others are held back, so that the benchmarks measure faces the tuning
+// never saw.
+enum class TCardFace { DejaVuSansBold, LiberationSansBold, NimbusSansNarrowBold, FreeSansBold, NimbusSansBold,
                        DejaVuSansCondensedBold };
-inline constexpr int CardFaceCount = 5;
+inline constexpr int CardFaceCount = 6;
 const char* CardFaceName(TCardFace face);
 bool IsTuningFace(TCardFace face);
 class QFont;

@@ -25,9 +25,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write into %s\n", argv[1]);
         return 2;
     }
-    const std::vector<TCardFace> faces{TCardFace::DejaVuSansBold, TCardFace::LiberationSansBold,
-                                       TCardFace::FreeSansBold, TCardFace::NimbusSansBold,
-                                       TCardFace::DejaVuSansCondensedBold};
+    std::vector<TCardFace> faces;
+    for (int f = 0; f < CardFaceCount; ++f)
+        faces.push_back(static_cast<TCardFace>(f));
     const std::vector<TScanVariant> scans{{300, 0}, {150, 5}, {100, -5}, {75, 0}, {300, 90}, {150, 180}};
     for (int i = 0; i < count; ++i) {
         const TCardContent card = RandomCard(1000u + i, faces);

@@ -71,7 +71,10 @@ int main(int argc, char** argv)
     }
     QByteArray out = "// Made by tavinko_make_digit_shapes from the faces the reader is tuned on.\n"
                      "#include \"DigitShapes.h\"\n\nconst std::vector<TKnownShape> KnownDigitShapes{\n";
-    for (const TCardFace face : {TCardFace::DejaVuSansBold, TCardFace::LiberationSansBold}) {
+    for (int f = 0; f < CardFaceCount; ++f) {
+        const auto face = static_cast<TCardFace>(f);
+        if (!IsTuningFace(face))
+            continue;
         const QFont font = CardFaceFont(face);
         for (const double heightMm : {3.0, 3.6, 4.2})
             for (const double sourcePxPerMm : {10.0, 4.0, 3.0})
