@@ -37,31 +37,12 @@ bool CardShaped(const TCardQuad& quad)
     return shortSide > 0 && longSide / shortSide > CardAspect * 0.72 && longSide / shortSide < CardAspect * 1.35;
 }
 
-} // namespace
-
-TCardQuad TurnedHalf(const TCardQuad& quad)
+// The card-shaped regions of a mask, in the small image's scale.
+std::vector<TCardQuad> QuadsOf(const cv::Mat& mask)
 {
-    return {quad[2], quad[3], quad[0], quad[1]};
-}
-
-std::vector<TCardQuad> FindCards(const cv::Mat& grey)
-{
-    if (grey.empty() || grey.cols < 16 || grey.rows < 16)
-        return {};
-    // Cards are found on a small copy: their outline needs no detail.
-    const double scale = std::min(1.0, 900.0 / std::max(grey.cols, grey.rows));
-    cv::Mat small;
-    cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
-    cv::GaussianBlur(small, small, cv::Size(5, 5), 0);
-    cv::Mat bright;
-    cv::threshold(small, bright, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    // The text inside a card must not split it; thin bridges between cards
-    // that nearly touch must not join them.
-    cv::morphologyEx(bright, bright, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(bright, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-
-    const double imageArea = static_cast<double>(small.cols) * small.rows;
+    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    const double imageArea = static_cast<double>(mask.cols) * mask.rows;
     std::vector<TCardQuad> cards;
     for (const std::vector<cv::Point>& contour : contours) {
         const double area = cv::contourArea(contour);
@@ -80,15 +61,52 @@ std::vector<TCardQuad> FindCards(const cv::Mat& grey)
             cv::minAreaRect(hull).points(box);
             points.assign(box, box + 4);
         }
-        TCardQuad quad = Ordered(points);
+        const TCardQuad quad = Ordered(points);
         std::vector<cv::Point2f> polygon(quad.begin(), quad.end());
-        if (!CardShaped(quad) || area < 0.85 * cv::contourArea(polygon))
-            continue;
+        if (CardShaped(quad) && area >= 0.85 * cv::contourArea(polygon))
+            cards.push_back(quad);
+    }
+    return cards;
+}
+
+} // namespace
+
+std::vector<TCardQuad> FindCards(const cv::Mat& grey)
+{
+    if (grey.empty() || grey.cols < 16 || grey.rows < 16)
+        return {};
+    // Cards are found on a small copy: their outline needs no detail.
+    const double scale = std::min(1.0, 900.0 / std::max(grey.cols, grey.rows));
+    cv::Mat small;
+    cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::GaussianBlur(small, small, cv::Size(5, 5), 0);
+    // Cards brighter than the background everywhere: one threshold. The
+    // text inside a card must not split it; thin bridges between cards that
+    // nearly touch must not join them.
+    cv::Scalar mean, spread;
+    cv::meanStdDev(small, mean, spread);
+    if (spread[0] < 4)
+        return {};  // one flat shade: nothing on it
+    cv::Mat bright;
+    cv::threshold(small, bright, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::morphologyEx(bright, bright, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+    std::vector<TCardQuad> cards = QuadsOf(bright);
+    // On a light desk under uneven light no threshold parts them all: the
+    // cards' edges do, each outline filled.
+    cv::Mat edges;
+    cv::Canny(small, edges, 25, 75);
+    cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    std::vector<std::vector<cv::Point>> outlines;
+    cv::findContours(edges, outlines, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::Mat filled = cv::Mat::zeros(small.size(), CV_8U);
+    cv::drawContours(filled, outlines, -1, cv::Scalar(255), cv::FILLED);
+    cv::erode(filled, filled, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    if (std::vector<TCardQuad> byEdges = QuadsOf(filled); byEdges.size() > cards.size())
+        cards = std::move(byEdges);
+    for (TCardQuad& quad : cards)
         for (cv::Point2f& p : quad)
             p *= static_cast<float>(1.0 / scale);
-        cards.push_back(quad);
-    }
-    if (cards.empty()) {
+    if (cards.empty() && mean[0] >= 140) {
         // A scan cut to the card, or a card on a backing as light as itself.
         const float w = static_cast<float>(grey.cols), h = static_cast<float>(grey.rows);
         TCardQuad frame = Ordered({{0, 0}, {w, 0}, {w, h}, {0, h}});
@@ -113,6 +131,11 @@ std::vector<TCardQuad> FindCards(const cv::Mat& grey)
         rowStart = rowEnd;
     }
     return cards;
+}
+
+TCardQuad TurnedHalf(const TCardQuad& quad)
+{
+    return {quad[2], quad[3], quad[0], quad[1]};
 }
 
 cv::Mat WarpCard(const cv::Mat& grey, const TCardQuad& quad, double pxPerMm, double bandMm)

@@ -10,8 +10,6 @@
 #include <TextCodec.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -130,9 +128,6 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
             continue;
         }
         const TShapeDigits shapes = ReadShapes(*line);
-        if (std::getenv("TAVINKO_SCAN_DEBUG"))
-            std::fprintf(stderr, "ocr %s (%d) shapes %s%s\n", ocr.Digits.c_str(), ocr.LeastConfidence,
-                         shapes.Digits.c_str(), shapes.Sure ? "" : " unsure");
         if (ocr.Digits == shapes.Digits) {
             read.Number = ocr.Digits;
             if (read.Reason == TCheckReason::None) {

@@ -3,8 +3,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -96,12 +94,6 @@ bool HasGroupLabel(const std::vector<TMark>& marks, int top, int bottom, int num
         } else {
             glyphs.push_back({p, 1});
         }
-    }
-    if (std::getenv("TAVINKO_SCAN_DEBUG")) {
-        std::fprintf(stderr, "label h %.0f:", h);
-        for (const TGlyph& g : glyphs)
-            std::fprintf(stderr, " [%d %d %dx%d p%d]", g.Box.x, g.Box.y, g.Box.width, g.Box.height, g.Pieces);
-        std::fprintf(stderr, "\n");
     }
     for (std::size_t k = 1; k < glyphs.size(); ++k) {
         const cv::Rect& kanji = glyphs[k].Box;
@@ -228,8 +220,7 @@ std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
         int extra = 0;
         const std::vector<TMark> digits = DigitsOfCrop(line.Crop, cropInk, extra);
         line.MarkOnNumber = extra > 0 || digits.size() != 6;
-        if (std::getenv("TAVINKO_SCAN_DEBUG"))
-            std::fprintf(stderr, "crop digits %zu extra %d\n", digits.size(), extra);
+
         if (digits.size() == 6)
             for (std::size_t d = 0; d < 6; ++d)
                 line.Digits[d] = cropInk(digits[d].Box).clone();

@@ -218,7 +218,8 @@ void Strip(QPainter& painter, std::mt19937& random, const TCardContent& card)
     const QPainterPath number = TextPath(FaceFont(card.Face), QString::fromStdString(card.Number),
                                          card.NumberHeightMm, CardWidthMm - Uniform(random, 6, 9), bottom,
                                          true);
-    painter.fillPath(number, ink);
+    if (card.NumberPrinted)
+        painter.fillPath(number, ink);
     if (card.MarkAcrossNumber) {
         const QRectF ink = number.boundingRect();
         painter.setPen(QPen(QColor(30, 40, 150), 0.6, Qt::SolidLine, Qt::RoundCap));

@@ -31,6 +31,7 @@ struct TCardContent {
     double NumberHeightMm = 3.5;  // the digits' height
     bool MarkAcrossNumber = false;  // a pen stroke through the digits
     bool Confusers = true;          // postal boxes, address, sender, stamp
+    bool NumberPrinted = true;      // false: the strip without its number
 };
 
 // A card of random content: a random number of six digits (a third with
