@@ -16,7 +16,7 @@ TDecodedImage Failure(std::string_view utf8)
 
 } // namespace
 
-TDecodedImage DecodeImage(const QByteArray& bytes)
+TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -24,17 +24,17 @@ TDecodedImage DecodeImage(const QByteArray& bytes)
     QImageReader reader(&buffer);
     // An image's size is known from its header: a huge one is refused before
     // any memory is taken for it.
-    reader.setAllocationLimit(static_cast<int>(MaxImagePixels * 4 / (1024 * 1024)) + 1);
+    reader.setAllocationLimit(static_cast<int>(maxPixels * 4 / (1024 * 1024)) + 1);
     if (!reader.canRead())
         return Failure("画像として読めません（画像ファイルではないか、対応していない形式です。PNG・JPEG・BMP・GIF・PBM/PGM/PPM などが読めます。PDF は画像にしてから読み込んでください）。");
     const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxImagePixels)
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maxPixels)
         return Failure("画像が大きすぎます（" + std::to_string(size.width()) + " × " + std::to_string(size.height()) +
                        " ピクセル。1 億 2000 万ピクセルまで読めます）。解像度を下げてください。");
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return Failure("画像が壊れているため読めません（途中で切れているか、中身が形式に合っていません）。");
-    if (static_cast<qint64>(image.width()) * image.height() > MaxImagePixels)
+    if (static_cast<qint64>(image.width()) * image.height() > maxPixels)
         return Failure("画像が大きすぎます。解像度を下げてください。");
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     TGreyImage pixels;

@@ -17,6 +17,7 @@ struct TDecodedImage {
     std::string Error;  // CP932, when there is no image
 };
 
-TDecodedImage DecodeImage(const QByteArray& bytes);
+// `maxPixels` below MaxImagePixels only where decoding must stay quick (fuzzing).
+TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels = MaxImagePixels);
 // The file read and decoded; the path as the host names it.
 TDecodedImage DecodeImageFile(const QString& path);
