@@ -28,6 +28,9 @@
 
 namespace {
 
+// Where the crops of cards without a number found go (--dump), for a look.
+QString DumpFolder;
+
 struct TVariant {
     std::string Name;
     bool Photo = false;
@@ -126,6 +129,10 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads)
         const TCardRead& read = reads[best];
         if (read.Status == TReadStatus::NotFound) {
             ++tally.NotFound;
+            if (!DumpFolder.isEmpty() && read.Crop.Width > 0)
+                QImage(read.Crop.Pixels.data(), read.Crop.Width, read.Crop.Height, read.Crop.Width,
+                       QImage::Format_Grayscale8)
+                    .save(QDir(DumpFolder).filePath(QString::fromStdString(card.Number) + ".png"));
         } else if (read.Status == TReadStatus::Check) {
             ++tally.ToUser;
             ++tally.Reasons[static_cast<std::size_t>(read.Reason)];
@@ -264,6 +271,8 @@ int main(int argc, char** argv)
             jobs = std::atoi(argv[++i]);
         else if (a == "--only" && i + 1 < argc)
             filter = QString::fromUtf8(argv[++i]);
+        else if (a == "--dump" && i + 1 < argc)
+            DumpFolder = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--tuning-faces")
             tuningFaces = true;
     }

@@ -118,7 +118,7 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
             continue;
         }
         read.Crop = ToGrey(line->Crop);
-        const TOcrRead ocr = Engine->Ocr.ReadLine(line->Crop);
+        TOcrRead ocr = Engine->Ocr.ReadLine(line->Crop);
         if (!line->SixDigits) {
             read.Status = TReadStatus::Check;
             read.Reason = TCheckReason::MarkOnNumber;
@@ -128,6 +128,12 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
             continue;
         }
         const TShapeDigits shapes = ReadShapes(*line);
+        if (ocr.Digits.size() != 6) {
+            // A faint or blurred line may read better as its ink alone.
+            cv::Mat clean;
+            cv::bitwise_not(line->Ink, clean);
+            ocr = Engine->Ocr.ReadLine(clean);
+        }
         if (ocr.Digits == shapes.Digits) {
             read.Number = ocr.Digits;
             if (read.Reason == TCheckReason::None) {

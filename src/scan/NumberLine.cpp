@@ -3,6 +3,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -31,10 +32,14 @@ std::vector<TMark> MarksOf(const cv::Mat& ink)
 }
 
 // Ink against the paper round it, so that light falling off across the
-// card changes nothing.
-void InkOf(const cv::Mat& grey, cv::Mat& ink)
+// card changes nothing. The first level takes faint ink; the stricter ones
+// take only the dark middle of the strokes, which parts bold digits that a
+// blur has run together.
+constexpr std::array<double, 3> InkLevels{18, 40, 70};
+
+void InkOf(const cv::Mat& grey, cv::Mat& ink, double level)
 {
-    cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 45, 18);
+    cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 45, level);
 }
 
 bool DigitSized(const TMark& mark)
@@ -95,18 +100,54 @@ bool HasGroupLabel(const std::vector<TMark>& marks, int top, int bottom, int num
             glyphs.push_back({p, 1});
         }
     }
-    for (std::size_t k = 1; k < glyphs.size(); ++k) {
-        const cv::Rect& kanji = glyphs[k].Box;
+    // 組 is two halves side by side, which a coarse image may show apart:
+    // the kanji is one glyph or a few close ones that together are square.
+    auto squareKanji = [&](std::size_t first, std::size_t last, cv::Rect& kanji) {
+        kanji = glyphs[first].Box;
+        int pieceCount = 0;
+        for (std::size_t g = first; g <= last; ++g) {
+            if (g > first && glyphs[g].Box.x - glyphs[g - 1].Box.br().x > 0.25 * h)
+                return false;
+            kanji |= glyphs[g].Box;
+            pieceCount += glyphs[g].Pieces;
+        }
         const double ratio = static_cast<double>(kanji.width) / kanji.height;
-        if (kanji.height < 0.6 * h || ratio < 0.75 || ratio > 1.35 || (glyphs[k].Pieces < 2 && ratio < 0.85))
-            continue;
-        // One digit, or two run together in a coarse image, just before it.
-        const cv::Rect& g = glyphs[k - 1].Box;
-        const double r = static_cast<double>(g.width) / g.height;
-        const int digits = glyphs[k - 1].Pieces == 1 && r >= 0.15 && r <= 1.35 && g.height >= 0.75 * kanji.height &&
-                           g.height <= 1.2 * kanji.height && kanji.x - g.br().x <= 0.6 * kanji.height;
-        if (digits >= 1)
+        if (kanji.height < 0.6 * h || ratio < 0.75 || ratio > 1.35 || (pieceCount < 2 && ratio < 0.85))
+            return false;
+        // Two digits side by side are square too, but each as tall as both.
+        bool partLikeNoDigit = last == first;
+        for (std::size_t g = first; g <= last && !partLikeNoDigit; ++g) {
+            const cv::Rect& b = glyphs[g].Box;
+            partLikeNoDigit = b.height < 0.85 * kanji.height || b.width > 0.85 * b.height;
+        }
+        if (partLikeNoDigit)
             return true;
+        // In a coarse image the halves of 組 look like two digits; then only
+        // the layout tells: a group of its own, at most two digits before
+        // the halves and nothing close after them.
+        const bool endsGroup = last + 1 == glyphs.size() || glyphs[last + 1].Box.x - kanji.br().x > 2.5 * h;
+        std::size_t groupStart = first;
+        while (groupStart > 0 && glyphs[groupStart].Box.x - glyphs[groupStart - 1].Box.br().x <= 0.6 * h)
+            --groupStart;
+        return endsGroup && first - groupStart >= 1 && first - groupStart <= 2;
+    };
+    for (std::size_t k = 1; k < glyphs.size(); ++k) {
+        for (std::size_t last = k; last < glyphs.size() && last < k + 3; ++last) {
+            cv::Rect kanji;
+            if (!squareKanji(k, last, kanji))
+                continue;
+            // One digit, or two run together in a coarse image, just before
+            // it; of two digits, noise may have broken one.
+            for (std::size_t d = k; d-- > 0 && d + 2 >= k;) {
+                const cv::Rect& g = glyphs[d].Box;
+                const double r = static_cast<double>(g.width) / g.height;
+                if (glyphs[d + 1].Box.x - g.br().x > 0.6 * kanji.height)
+                    break;
+                if (glyphs[d].Pieces <= 2 && r >= 0.15 && r <= 1.35 && g.height >= 0.75 * kanji.height &&
+                    g.height <= 1.2 * kanji.height)
+                    return true;
+            }
+        }
     }
     return false;
 }
@@ -127,10 +168,10 @@ cv::Mat LevelledCrop(const cv::Mat& band, const cv::Rect& around, double angle)
 
 // Six digits on the levelled crop, left to right, or fewer when they no
 // longer come apart; `extra` counts other ink of some size.
-std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, cv::Mat& ink, int& extra)
+std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, double level, cv::Mat& ink, int& extra)
 {
     // The band's own threshold: darker than Otsu's, it keeps blurred digits apart.
-    InkOf(crop, ink);
+    InkOf(crop, ink, level);
     const double h = crop.rows / 1.6;
     std::vector<TMark> digits;
     extra = 0;
@@ -144,12 +185,10 @@ std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, cv::Mat& ink, int& extra)
     return digits;
 }
 
-} // namespace
-
-std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
+std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level)
 {
     cv::Mat ink;
-    InkOf(band, ink);
+    InkOf(band, ink, level);
     const std::vector<TMark> marks = MarksOf(ink);
 
     std::vector<cv::Rect> candidates;
@@ -218,12 +257,14 @@ std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
                                  angle);
         cv::Mat cropInk;
         int extra = 0;
-        const std::vector<TMark> digits = DigitsOfCrop(line.Crop, cropInk, extra);
+        const std::vector<TMark> digits = DigitsOfCrop(line.Crop, level, cropInk, extra);
         line.MarkOnNumber = extra > 0 || digits.size() != 6;
 
-        if (digits.size() == 6)
+        if (digits.size() == 6) {
             for (std::size_t d = 0; d < 6; ++d)
                 line.Digits[d] = cropInk(digits[d].Box).clone();
+            line.Ink = cropInk;
+        }
         else
             line.SixDigits = false;
         found = line;
@@ -248,4 +289,19 @@ std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
         return line;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
+{
+    std::optional<TNumberLine> found;
+    for (const double level : InkLevels) {
+        std::optional<TNumberLine> line = NumberLineAt(band, level);
+        if (line && line->SixDigits && !line->MarkOnNumber)
+            return line;
+        if (line && (!found || (line->SixDigits && !found->SixDigits)))
+            found = std::move(line);
+    }
+    return found;
 }

@@ -16,6 +16,7 @@ struct TNumberLine {
     bool GroupLabel = false;    // the 組 label found on the line
     bool MarkOnNumber = false;  // other ink touching or crossing the digits
     cv::Mat Crop;               // grey, the line levelled, the digits with a margin
+    cv::Mat Ink;                // the crop's ink (255) on 0, when SixDigits
     std::array<cv::Mat, 6> Digits;  // each digit's ink (255) on 0, cut to its bounds, when SixDigits
 };
 
