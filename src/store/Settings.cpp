@@ -4,8 +4,10 @@
 #include "FileBytes.h"
 #include "HostPath.h"
 #include "IniFile.h"
+#include "IniText.h"
 #include "WinningNumberFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -199,11 +201,34 @@ bool HasUserDataHome(const char* home, const char* xdgDataHome)
 #endif
 }
 
+namespace {
+
+std::filesystem::path WithoutDelimiter(const std::filesystem::path& folder)
+{
+    return folder.has_filename() ? folder : folder.parent_path();  // "…/bin/" is "…/bin"
+}
+
+}  // namespace
+
+std::filesystem::path InstalledShareFolder(const std::filesystem::path& programFolder)
+{
+    return WithoutDelimiter(programFolder).parent_path() / "share" / "tavinko";
+}
+
+bool IsInstalledProgramFolder(const std::filesystem::path& programFolder)
+{
+    std::error_code error;
+    return WithoutDelimiter(programFolder).filename() == "bin" &&
+           std::filesystem::is_directory(InstalledShareFolder(programFolder), error);
+}
+
 TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
                              const std::filesystem::path& userDataFolder)
 {
     TDataFolder result;
-    result.ProgramUse = CheckFolder(programFolder, false, result.Path);
+    result.ProgramUse = IsInstalledProgramFolder(programFolder)
+                            ? TFolderUse::Installed
+                            : CheckFolder(programFolder, false, result.Path);
     if (result.ProgramUse == TFolderUse::Usable) {
         result.Kind = TDataFolderKind::Program;
         return result;
@@ -211,5 +236,117 @@ TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
     result.UserUse = CheckFolder(userDataFolder, true, result.Path);
     if (result.UserUse == TFolderUse::Usable)
         result.Kind = TDataFolderKind::User;
+    return result;
+}
+
+namespace {
+
+// Writes the bytes of a carried file into the data folder, unless the data
+// folder has a file of that name.
+TCarriedFile StoreCarried(TCarriedFile carried, const std::string& to, std::string bytes)
+{
+    const auto target = ToHostPath(to + carried.Name);
+    std::error_code error;
+    if (!target) {
+        carried.Outcome = TCarryOutcome::Failed;
+        carried.Fault = TStoreFault::NoHostName;
+    } else if (std::filesystem::exists(std::filesystem::symlink_status(*target, error))) {
+        carried.Outcome = TCarryOutcome::AlreadyThere;
+    } else {
+        carried.Fault = ChangeFileBytes(*target, [&bytes](std::string_view, TStoreFault&) {
+            return std::optional<std::string>(bytes);
+        });
+        if (carried.Fault != TStoreFault::None)
+            carried.Outcome = TCarryOutcome::Failed;
+    }
+    return carried;
+}
+
+// Copies one file of the program folder into the data folder, unless the
+// data folder has one of that name.
+TCarriedFile CarryFile(const std::string& from, const std::string& to, std::string name)
+{
+    TCarriedFile carried{std::move(name)};
+    const auto source = ToHostPath(from + carried.Name);
+    TFileBytes read = source ? ReadFileBytes(*source) : TFileBytes{TReadStatus::Failed, {}};
+    if (read.Status != TReadStatus::Read) {
+        carried.Outcome = TCarryOutcome::Failed;
+        carried.Fault = read.Status == TReadStatus::TooLarge ? TStoreFault::FileTooLarge : TStoreFault::Unreadable;
+        return carried;
+    }
+    return StoreCarried(std::move(carried), to, std::move(read.Bytes));
+}
+
+// Whether two files hold the same bytes: a carried file found again after a
+// carry-over that stopped before the settings file.
+bool SameBytes(const std::string& first, const std::string& second)
+{
+    const auto a = ToHostPath(first);
+    const auto b = ToHostPath(second);
+    if (!a || !b)
+        return false;
+    const TFileBytes x = ReadFileBytes(*a);
+    const TFileBytes y = ReadFileBytes(*b);
+    return x.Status == TReadStatus::Read && y.Status == TReadStatus::Read && x.Bytes == y.Bytes;
+}
+
+}  // namespace
+
+TCarryOver CarryOverProgramFiles(const std::filesystem::path& programFolder, const TDataFolder& data)
+{
+    TCarryOver result;
+    const auto program = Cp932Folder(programFolder);
+    if (data.Kind != TDataFolderKind::User || data.ProgramUse != TFolderUse::Installed || !program)
+        return result;
+    result.ProgramFolder = *program;
+    result.DataFolder = data.Path;
+    const std::string settingsName(SettingsFileName);
+    if (IsExistingFile(data.Path + settingsName) || !IsExistingFile(*program + settingsName))
+        return result;
+    const TFileBytes settings = ReadFileBytes(*ToHostPath(*program + settingsName));  // it exists, so it converts
+    if (settings.Status != TReadStatus::Read) {
+        result.Files.push_back({settingsName, TCarryOutcome::Failed,
+                                settings.Status == TReadStatus::TooLarge ? TStoreFault::FileTooLarge
+                                                                         : TStoreFault::Unreadable});
+        return result;
+    }
+
+    // "File"'s file moves along when it lies in the program folder.
+    constexpr std::string_view keys[] = {FileKey};
+    const std::string fileValue = FindIniValues(settings.Bytes, DataSection, keys)[0].value_or("");
+    std::string named;
+    if (HasDatExtension(fileValue)) {
+        // As the program wrote it, or the same folder by another path (a link).
+        const std::string_view folderText = FolderPart(fileValue);
+        const auto folder = ToHostPath(folderText);
+        std::error_code error;
+        if (folderText == *program || (folder && std::filesystem::equivalent(*folder, programFolder, error)))
+            named = std::string(FileNamePart(fileValue));
+    }
+    bool fileMoved = false;
+    for (const std::string_view name : {std::string_view(named), DefaultFileName, File2004Name}) {
+        if (name.empty() || !IsExistingFile(*program + std::string(name)))
+            continue;
+        const bool seen = std::any_of(result.Files.begin(), result.Files.end(),
+                                      [name](const TCarriedFile& f) { return f.Name == name; });
+        if (seen)
+            continue;
+        result.Files.push_back(CarryFile(*program, data.Path, std::string(name)));
+        const TCarryOutcome outcome = result.Files.back().Outcome;
+        if (name == named)
+            fileMoved = outcome == TCarryOutcome::Copied ||
+                        (outcome == TCarryOutcome::AlreadyThere &&
+                         SameBytes(*program + named, data.Path + named));
+    }
+
+    std::string settingsCopy = settings.Bytes;
+    if (fileMoved) {
+        const std::string moved = data.Path + named;
+        const TIniWrite write{DataSection, FileKey, moved};
+        // One whose "File" cannot be rewritten goes as it is: it still names the original.
+        if (auto changed = ApplyIniWrites(settings.Bytes, std::span(&write, 1)))
+            settingsCopy = std::move(*changed);
+    }
+    result.Files.push_back(StoreCarried({settingsName}, data.Path, std::move(settingsCopy)));
     return result;
 }

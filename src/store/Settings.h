@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Full path of the settings file; empty until the start-up sets it.
 extern std::string SettingsPath;
@@ -71,6 +72,7 @@ enum class TFolderUse {
     NoFolder,     // no folder was given
     NoCp932Form,  // its name cannot be written in CP932
     NotWritable,  // no file can be made in it, or it cannot be made itself
+    Installed,    // the folder of an installed program, which keeps no data
 };
 
 enum class TDataFolderKind { Program, User, None };
@@ -90,9 +92,48 @@ struct TDataFolder {
 // not come from HOME. Null pointers stand for unset variables.
 bool HasUserDataHome(const char* home, const char* xdgDataHome);
 
-// The program folder when it has a CP932 form and can be written (by the
-// access rights of this process, so that a full disk changes nothing); else the
-// user's data folder on the same terms, made when it is missing; else none.
-// Both are host paths; an empty one stands for no folder.
+// Whether a program folder is that of an installed program: a folder named
+// "bin" with "../share/tavinko/" beside it, as the install rules and the
+// package make it. A program anywhere else is portable.
+bool IsInstalledProgramFolder(const std::filesystem::path& programFolder);
+// "../share/tavinko/" from a program folder: an installed program's own files
+// (its readme); with it the folder is an installed program's.
+std::filesystem::path InstalledShareFolder(const std::filesystem::path& programFolder);
+
+// The program folder when the program is portable, has a CP932 form and can
+// be written (by the access rights of this process, so that a full disk
+// changes nothing); else the user's data folder on the same terms, made when
+// it is missing; else none. An installed program never keeps its data in its
+// own folder, writable or not. Both are host paths; an empty one stands for
+// no folder.
 TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
                              const std::filesystem::path& userDataFolder);
+
+enum class TCarryOutcome {
+    Copied,
+    AlreadyThere,  // the data folder has a file of that name: it stays, nothing copied
+    Failed,        // see Fault
+};
+
+struct TCarriedFile {
+    std::string Name;  // CP932 file name, the same in both folders
+    TCarryOutcome Outcome = TCarryOutcome::Copied;
+    TStoreFault Fault = TStoreFault::None;  // for Failed: why
+};
+
+struct TCarryOver {
+    std::string ProgramFolder;  // CP932, as TDataFolder::Path
+    std::string DataFolder;
+    std::vector<TCarriedFile> Files;  // empty: nothing to carry over; the settings file last
+};
+
+// The files that a program kept in its own folder before it was installed
+// there, carried over once to the data folder of the installed program: on
+// its first start (the data folder holds no "tavinko.ini" yet), the program
+// folder's "tavinko.ini" and the ".dat" files the start-up would take from
+// that folder ("File"'s file when it lies there, "dafault.dat" and the 2004
+// file) are copied, and "File" in the copy names the copied file. Nothing is
+// deleted, and no file of the data folder is replaced. The settings file goes
+// last, so that a start that stopped half-way carries over again. Nothing
+// happens unless the program is installed and its data folder is the user's.
+TCarryOver CarryOverProgramFiles(const std::filesystem::path& programFolder, const TDataFolder& data);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTimer>
 
 #include <canberra.h>
@@ -121,11 +122,22 @@ void TSystemDesktop::RunModal(QDialog& dialog)
 
 void TSystemDesktop::Beep(TSound sound)
 {
-    const char* event = sound == TSound::Match ? "dialog-information" : "bell";
-    // An event sound: the desktop's alert volume applies to it.
-    if (ca_context* sounds = SoundContext();
-        sounds && Canberra()->Play(sounds, 0, CA_PROP_EVENT_ID, event, CA_PROP_MEDIA_ROLE, "event", nullptr) == CA_SUCCESS)
-        return;
+    // Event sounds: the desktop's alert volume applies to them. The theme's
+    // "bell" is about 4 dB (RMS) louder than its much shorter
+    // "dialog-information", so the miss is played 6 dB lower and the news of
+    // a win is never the quieter one (scripts/measure-sounds measures both).
+    // Whole decibels: libcanberra reads the value with the locale's strtod.
+    constexpr const char* NoMatchVolume = "-6";
+    if (ca_context* sounds = SoundContext()) {
+        const int played =
+            sound == TSound::Match
+                ? Canberra()->Play(sounds, 0, CA_PROP_EVENT_ID, "dialog-information", CA_PROP_MEDIA_ROLE,
+                                   "event", nullptr)
+                : Canberra()->Play(sounds, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_MEDIA_ROLE, "event",
+                                   CA_PROP_CANBERRA_VOLUME, NoMatchVolume, nullptr);
+        if (played == CA_SUCCESS)
+            return;
+    }
     // No sound server or theme: the bell, twice for a match so that the two stay apart.
     QApplication::beep();
     if (sound == TSound::Match)
@@ -135,4 +147,35 @@ void TSystemDesktop::Beep(TSound sound)
 void TSystemDesktop::OpenUrl(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
+}
+
+void TSystemDesktop::OpenFile(const QString& path, TOpenFailed failed)
+{
+    // QDesktopServices says only whether it handed the file on; xdg-open's
+    // exit status also tells when the handler it found failed. It may run as
+    // long as the viewer it starts: it has no parent and is not waited for, so
+    // that a viewer still open when the program ends is not killed with it.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({path});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(opener, &QProcess::errorOccurred, [opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;  // the end comes with finished
+        opener->deleteLater();
+        if (failed)
+            failed({TOpenFailure::NotStarted});
+    });
+    QObject::connect(opener, &QProcess::finished,
+                     [opener, failed](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if (!failed)
+                             return;
+                         if (status != QProcess::NormalExit)
+                             failed({TOpenFailure::Crashed});
+                         else if (exitCode != 0)
+                             failed({TOpenFailure::ErrorExit, exitCode});
+                     });
+    opener->start();
 }

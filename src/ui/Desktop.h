@@ -3,8 +3,12 @@
 // opening a file or address. The program uses TSystemDesktop; tests answer
 // and record through their own implementation, without blocking.
 
+#include "HelpTexts.h"
+
 #include <QMessageBox>
 #include <QUrl>
+
+#include <functional>
 
 class QDialog;
 class QFileDialog;
@@ -31,11 +35,18 @@ public:
 
     virtual void Beep(TSound sound) = 0;
 
-    // Opens a local file or an address with the desktop's default handler.
+    // Opens an address with the desktop's default handler.
     virtual void OpenUrl(const QUrl& url) = 0;
+
+    // Opens a local file (an absolute host path) with the desktop's default
+    // handler. `failed` runs when the handler could not be started or ended
+    // with an error, perhaps later, from the event loop.
+    using TOpenFailed = std::function<void(const TOpenFailure&)>;
+    virtual void OpenFile(const QString& path, TOpenFailed failed) = 0;
 };
 
-// The real desktop: QMessageBox, the dialogs' own loops, libcanberra, QDesktopServices.
+// The real desktop: QMessageBox, the dialogs' own loops, libcanberra,
+// QDesktopServices, and xdg-open for files, whose exit status tells a failure.
 class TSystemDesktop final : public TDesktop {
 public:
     TSystemDesktop();
@@ -50,6 +61,7 @@ public:
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override;
     void OpenUrl(const QUrl& url) override;
+    void OpenFile(const QString& path, TOpenFailed failed) override;
 
 private:
     // libcanberra's context, made on the first sound; none when it cannot be.

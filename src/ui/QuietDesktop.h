@@ -15,4 +15,5 @@ public:
     void RunModal(QDialog&) override {}
     void Beep(TSound) override {}
     void OpenUrl(const QUrl&) override {}
+    void OpenFile(const QString&, TOpenFailed) override {}
 };

@@ -4,6 +4,7 @@
 #include "Cp932Path.h"
 #include "Cp932Text.h"
 #include "Desktop.h"
+#include "HelpTexts.h"
 #include "DigitEdit.h"
 #include "LayoutFonts.h"
 #include "HostPath.h"
@@ -16,6 +17,7 @@
 #include "PrizeTableEditor.h"
 #include "RecordWindow.h"
 #include "Settings.h"
+#include "StartupTexts.h"
 #include "TopLineBevel.h"
 #include "UnitVersion.h"
 #include "WorkAreaCentring.h"
@@ -32,6 +34,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -64,8 +67,6 @@ constexpr const char16_t* UsageText =
     u"当せんの可能性がある場合は [黄色] で表示されます。";
 
 const QString ReadmeName = QStringLiteral("tavinko.txt");
-// The installed readme, from the folder of the installed program.
-const QString InstalledReadme = QStringLiteral(TAVINKO_DOC_FROM_PROGRAM "/tavinko.txt");
 
 std::filesystem::path HostPath(const QString& name)
 {
@@ -461,6 +462,13 @@ void TForm1::FormCreate()
         setWindowTitle(AppTitle);
         return;
     }
+    if (const TCarryOver carried = CarryOverProgramFiles(HostPath(Folders.Program), DataFolder);
+        !carried.Files.empty()) {
+        const TStartupNotice notice = CarryOverNotice(carried);
+        DesktopRef.MessageBox(this, FromCp932(notice.Text), AppTitle,
+                              notice.IsWarning ? QMessageBox::Warning : QMessageBox::Information,
+                              QMessageBox::Ok);
+    }
     if (const auto path = LoadAtStartup())
         setWindowTitle(CaptionForFile(*path));
 }
@@ -474,6 +482,8 @@ void TForm1::WarnNoDataFolder()
             return name + QStringLiteral("が見つかりません。");
         case TFolderUse::NoCp932Form:
             return name + QStringLiteral("「%1」の名前は CP932 で表せません。").arg(shown);
+        case TFolderUse::Installed:
+            return name + QStringLiteral("「%1」はインストール先なので、ファイルを置きません。").arg(shown);
         case TFolderUse::NotWritable:
         case TFolderUse::Usable:
             break;
@@ -832,13 +842,15 @@ void TForm1::mmmUseClick()
 
 void TForm1::mmmReadmeClick()
 {
-    // Beside the program, else where the installation put the documentation.
+    // Beside the program, else where the installation put the program's files.
     if (!Folders.Program.isEmpty()) {
         const QDir program(Folders.Program);
-        for (const QString& name : {ReadmeName, InstalledReadme}) {
-            const QString path = QDir::cleanPath(program.filePath(name));
-            if (QFileInfo(path).isFile()) {
-                DesktopRef.OpenUrl(QUrl::fromLocalFile(path));
+        const QString installed =
+            QFile::decodeName(InstalledShareFolder(HostPath(Folders.Program)).string().c_str());
+        for (const QString& path : {program.filePath(ReadmeName), QDir(installed).filePath(ReadmeName)}) {
+            const QString readme = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            if (QFileInfo(readme).isFile()) {
+                OpenReadme(readme);
                 return;
             }
         }
@@ -846,6 +858,17 @@ void TForm1::mmmReadmeClick()
     DesktopRef.MessageBox(nullptr,
                           QStringLiteral("説明ファイル tavinko.txt が実行ファイルのフォルダにありません。"),
                           AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void TForm1::OpenReadme(const QString& path)
+{
+    // A failure may come after the opener ran for a while: by then the window may be gone.
+    TDesktop* desktop = &DesktopRef;
+    DesktopRef.OpenFile(path, [window = QPointer<TForm1>(this), desktop, path](const TOpenFailure& failure) {
+        if (window)
+            desktop->MessageBox(nullptr, FromCp932(ReadmeNotOpenedText(ToCp932Lossy(path), failure)),
+                                AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+    });
 }
 
 void TForm1::mmmVersionClick()

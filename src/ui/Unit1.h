@@ -169,6 +169,7 @@ public:
     void mmmExitClick();
     void mmmUseClick();
     void mmmReadmeClick();
+    void OpenReadme(const QString& path);
     void mmmVersionClick();
 
     // The start-up sequence's window steps; the path of the file in use, or

@@ -1,8 +1,11 @@
 // `cmake --install` into a fresh prefix: every file in its place, the desktop
 // entry and the AppStream file valid and agreeing with each other and with the
-// program, and the installed program finding its readme.
+// program, and the installed program finding its readme and keeping its data
+// in the user's folder, where it carries over what it kept in its own.
 
 #include "Application.h"
+#include "Cp932Text.h"
+#include "FormFixture.h"
 #include "RecordingDesktop.h"
 #include "Settings.h"
 #include "Unit1.h"
@@ -26,7 +29,8 @@ const QString AppId = QStringLiteral("jp.example.tavinko.Tavinko");
 const QString ResourceDir = QStringLiteral(TAVINKO_RESOURCE_DIR);
 const QString BinDir = QStringLiteral(TAVINKO_INSTALL_BINDIR);
 const QString DataDir = QStringLiteral(TAVINKO_INSTALL_DATADIR);
-const QString DocDir = QStringLiteral(TAVINKO_INSTALL_DOCDIR);
+const QString ShareDir = QStringLiteral(TAVINKO_INSTALL_DATADIR "/tavinko");
+const QString DocDir = QStringLiteral(TAVINKO_INSTALL_DATADIR "/doc/tavinko");
 
 QByteArray ReadAll(const QString& path)
 {
@@ -98,6 +102,8 @@ private slots:
     void DesktopEntryAndAppStreamFileValidate();
     void EntryAppStreamAndProgramAgree();
     void InstalledProgramFindsItsReadme();
+    void InstalledProgramKeepsItsDataInTheUserFolder();
+    void FirstStartCarriesOverTheProgramFolderFiles();
 
 private:
     QTemporaryDir Prefix;
@@ -126,10 +132,13 @@ void TInstallTest::initTestCase()
 void TInstallTest::EveryFileInItsPlace()
 {
     const QString icons = DataDir + "/icons/hicolor/";
-    // Installed name, and the source file it must be a copy of (none: the program).
+    // Installed name, and the source file it must be a copy of (none: made by the build).
     const std::map<QString, QString> expected{
         {BinDir + "/tavinko", QString()},
-        {DocDir + "/tavinko.txt", "tavinko.txt"},
+        {ShareDir + "/tavinko.txt", "tavinko.txt"},
+        {DocDir + "/copyright", "debian/copyright"},
+        {DocDir + "/changelog.gz", QString()},
+        {DataDir + "/man/man1/tavinko.1.gz", QString()},
         {DesktopFile(), AppId + ".desktop"},
         {MetainfoFile(), AppId + ".metainfo.xml"},
         {icons + "16x16/apps/" + AppId + ".png", "MAINICON-16.png"},
@@ -208,7 +217,7 @@ void TInstallTest::InstalledProgramFindsItsReadme()
     TForm1 form(desktop, TForm1Folders{bin, At(QStringLiteral("user-data"))});
 
     form.mmmReadme->trigger();
-    QCOMPARE(desktop.OpenedUrls, QList<QUrl>{QUrl::fromLocalFile(At(DocDir + "/tavinko.txt"))});
+    QCOMPARE(desktop.OpenedUrls, QList<QUrl>{QUrl::fromLocalFile(At(ShareDir + "/tavinko.txt"))});
 
     // One beside the program comes first.
     QFile beside(bin + "/tavinko.txt");
@@ -218,6 +227,68 @@ void TInstallTest::InstalledProgramFindsItsReadme()
     QCOMPARE(desktop.OpenedUrls.value(1), QUrl::fromLocalFile(bin + "/tavinko.txt"));
     for (const TRecordedMessage& message : desktop.Messages)
         QVERIFY2(!message.Text.contains(QStringLiteral("説明ファイル")), qPrintable(message.Text));
+}
+
+void TInstallTest::InstalledProgramKeepsItsDataInTheUserFolder()
+{
+    // The program folder is writable, yet an installed program writes nothing there.
+    const QString bin = At(BinDir);
+    const QStringList before = QDir(bin).entryList(QDir::Files);
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, TForm1Folders{bin, At(QStringLiteral("fresh-user"))});
+
+    QCOMPARE(desktop.Messages.size(), 1);  // the 2004 file's notice
+    QVERIFY(QFileInfo(At("fresh-user/" + File2004)).isFile());
+    QVERIFY(QFileInfo(At(QStringLiteral("fresh-user/tavinko.ini"))).isFile());
+    QCOMPARE(Texts(*form), Texts2004);
+    form->mmmAuto4->trigger();
+    QCOMPARE(QDir(bin).entryList(QDir::Files), before);
+}
+
+void TInstallTest::FirstStartCarriesOverTheProgramFolderFiles()
+{
+    // What an earlier program, installed where it could write, left in its folder.
+    const QString bin = At(BinDir);
+    const QString oldFile = bin + "/" + File2004;
+    const QByteArray settings = "[Data]\r\nFile=" + Cp932Bytes(oldFile) + "\r\nAuto=2\r\n";
+    const QByteArray numbers = NumberFile(QStringLiteral("First1=455756"));
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("tavinko.ini"), settings},
+                                      std::pair{File2004, numbers}}) {
+        QFile file(bin + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString user = At(QStringLiteral("carried-user"));
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, TForm1Folders{bin, user});
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    const TRecordedMessage& notice = desktop.Messages[0];
+    QCOMPARE(notice.Icon, QMessageBox::Information);
+    QCOMPARE(notice.Owner, static_cast<QWidget*>(form.get()));
+    QCOMPARE(notice.Text,
+             QStringLiteral("インストールされたタビンコは、設定と当せん番号構成ファイルをユーザーのデータ フォルダ"
+                            "「%1/」に置きます。\r\nプログラムのフォルダ「%2/」にあったファイルを引き継ぎました。"
+                            "元のファイルは消さずに残してあります。\r\n\r\nコピーしたファイル:\r\n"
+                            "　2004年の当せん番号.dat\r\n　tavinko.ini\r\n")
+                 .arg(user, bin));
+    // The numbers and the setting come from the copies; "File" names the copy.
+    QCOMPARE(Texts(*form).value(0), QStringLiteral("455756"));
+    QCOMPARE(AutoCheckDigits, 2);
+    QCOMPARE(FromCp932(form->Open1FileName), user + "/" + File2004);
+    QCOMPARE(ReadAll(user + "/tavinko.ini"),
+             "[Data]\r\nFile=" + Cp932Bytes(user + "/" + File2004) + "\r\nAuto=2\r\n");
+    QCOMPARE(ReadAll(user + "/" + File2004), numbers);
+    // Nothing is deleted or changed in the program folder.
+    QCOMPARE(ReadAll(bin + "/tavinko.ini"), settings);
+    QCOMPARE(ReadAll(oldFile), numbers);
+
+    // Once: the next start finds its files in the user's folder.
+    form.reset();
+    TRecordingDesktop next;
+    form = CreateForm(next, TForm1Folders{bin, user});
+    QVERIFY(next.Messages.isEmpty());
+    QCOMPARE(Texts(*form).value(0), QStringLiteral("455756"));
 }
 
 int main(int argc, char** argv)

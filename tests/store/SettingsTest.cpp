@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -475,5 +476,247 @@ INSTANTIATE_TEST_SUITE_P(
                       THomeCase{"HomeUnsetDataHomeRelative", nullptr, "data", false},
                       THomeCase{"HomeUnsetDataHomeEmpty", nullptr, "", false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// The layout decides: a "bin" folder with "../share/tavinko/" beside it is an
+// installed program, whose data go to the user's folder even when it could
+// write its own; anything else is portable.
+struct TLayoutCase {
+    const char* Name;
+    std::vector<const char*> Folders;  // made inside the temporary folder, UTF-8
+    const char* Program;
+    bool Installed;
+    TDataFolderKind Kind;
+    TFolderUse ProgramUse;
+};
+
+class InstalledLayoutTest : public ::testing::TestWithParam<TLayoutCase> {};
+
+TEST_P(InstalledLayoutTest, DecidesTheDataFolder)
+{
+    const TLayoutCase& c = GetParam();
+    TTempFolder folder;
+    for (const char* made : c.Folders)
+        fs::create_directories(folder.Path() / FromUtf8(made));
+    WriteBytes(folder.Path() / "file", "x");
+    const fs::path program = folder.Path() / FromUtf8(c.Program);
+
+    EXPECT_EQ(IsInstalledProgramFolder(program), c.Installed);
+    const TDataFolder chosen = ChooseDataFolder(program, folder.Path() / "user");
+    EXPECT_EQ(chosen.Kind, c.Kind);
+    EXPECT_EQ(chosen.ProgramUse, c.ProgramUse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstalledLayoutTest,
+    ::testing::Values(
+        TLayoutCase{"Installed", {"usr/bin", "usr/share/tavinko"}, "usr/bin", true,
+                    TDataFolderKind::User, TFolderUse::Installed},
+        TLayoutCase{"InstalledFolderWithDelimiter", {"usr/bin", "usr/share/tavinko"}, "usr/bin/", true,
+                    TDataFolderKind::User, TFolderUse::Installed},
+        TLayoutCase{"OnlyTheDocumentationFolder", {"usr/bin", "usr/share/doc/tavinko"}, "usr/bin",
+                    false, TDataFolderKind::Program, TFolderUse::Usable},
+        TLayoutCase{"ShareFolderOfAnotherProgram", {"usr/bin", "usr/share/other"}, "usr/bin", false,
+                    TDataFolderKind::Program, TFolderUse::Usable},
+        TLayoutCase{"NotABinFolder", {"usr/program", "usr/share/tavinko"}, "usr/program", false,
+                    TDataFolderKind::Program, TFolderUse::Usable},
+        TLayoutCase{"PortableFolderBesideTheData", {"build/program", "build/share/tavinko"},
+                    "build/program", false, TDataFolderKind::Program, TFolderUse::Usable}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(InstalledLayoutTest, NoUserFolderMeansNoDataFolderRatherThanTheProgramFolder)
+{
+    TTempFolder folder;
+    fs::create_directories(folder.Path() / "usr/bin");
+    fs::create_directories(folder.Path() / "usr/share/tavinko");
+    WriteBytes(folder.Path() / "file", "x");
+
+    const TDataFolder chosen = ChooseDataFolder(folder.Path() / "usr/bin", folder.Path() / "file/user");
+
+    EXPECT_EQ(chosen.Kind, TDataFolderKind::None);
+    EXPECT_EQ(chosen.ProgramUse, TFolderUse::Installed);
+    EXPECT_EQ(chosen.UserUse, TFolderUse::NotWritable);
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "usr/bin"));
+}
+
+// The carry-over from an installed program's folder ("bin") to its user's
+// data folder ("user"). In file texts "{bin}" and "{user}" stand for the
+// CP932 folders, with their delimiter.
+struct TFileText {
+    std::string Name;  // CP932
+    std::string Bytes;
+};
+
+struct TCarryCase {
+    const char* Name;
+    std::vector<TFileText> InBin;
+    std::vector<TFileText> InUser;  // before
+    std::vector<std::pair<std::string, TCarryOutcome>> Carried;
+    std::vector<TFileText> UserAfter;  // every file of the data folder afterwards
+};
+
+const std::string Ini = "tavinko.ini";
+const std::string Mine = "mine.dat";
+const std::string Dafault = "dafault.dat";
+
+class CarryOverTest : public ::testing::TestWithParam<TCarryCase> {
+protected:
+    TTempFolder Folder;
+    fs::path Bin = Folder.Path() / "usr" / "bin";
+    fs::path User = Folder.Path() / "user";
+
+    // The CP932 folders with the host's delimiter at their end, as the store gives them.
+    std::string BinText = *ToCp932Path(Bin / "");
+    std::string UserText = *ToCp932Path(User / "");
+
+    std::string Expand(std::string text) const
+    {
+        for (const auto& [mark, path] : {std::pair{std::string("{bin}"), BinText},
+                                         std::pair{std::string("{user}"), UserText}})
+            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+                text.replace(at, mark.size(), path);
+        return text;
+    }
+    void Put(const fs::path& folder, const std::vector<TFileText>& files) const
+    {
+        for (const TFileText& file : files)
+            WriteBytes(folder / ToHostPath(file.Name)->filename(), Expand(file.Bytes));
+    }
+    std::vector<std::string> Listing(const fs::path& folder) const
+    {
+        std::vector<std::string> files;
+        for (const std::string& name : Folder.Names(folder))
+            files.push_back(name + "=" + ReadBytes(folder / FromUtf8(name)));
+        return files;
+    }
+    std::vector<std::string> Listing(const std::vector<TFileText>& files) const
+    {
+        std::vector<std::string> listed;
+        for (const TFileText& file : files)
+            listed.push_back(Utf8(ToHostPath(file.Name)->filename()) + "=" + Expand(file.Bytes));
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    }
+};
+
+TEST_P(CarryOverTest, CopiesOnceAndDeletesNothing)
+{
+    const TCarryCase& c = GetParam();
+    fs::create_directories(Bin);
+    fs::create_directories(Folder.Path() / "usr" / "share" / "tavinko");
+    fs::create_directories(User);
+    Put(Bin, c.InBin);
+    Put(User, c.InUser);
+    const std::vector<std::string> binBefore = Listing(Bin);
+    const TDataFolder data = ChooseDataFolder(Bin, User);
+    ASSERT_EQ(data.Kind, TDataFolderKind::User);
+
+    const TCarryOver carried = CarryOverProgramFiles(Bin, data);
+
+    std::vector<std::pair<std::string, TCarryOutcome>> outcomes;
+    for (const TCarriedFile& file : carried.Files) {
+        outcomes.emplace_back(file.Name, file.Outcome);
+        EXPECT_EQ(file.Fault, TStoreFault::None) << file.Name;
+    }
+    EXPECT_EQ(outcomes, c.Carried);
+    EXPECT_EQ(Listing(User), Listing(c.UserAfter));
+    EXPECT_EQ(Listing(Bin), binBefore);
+    if (!carried.Files.empty()) {
+        EXPECT_EQ(carried.ProgramFolder, BinText);
+        EXPECT_EQ(carried.DataFolder, UserText);
+    }
+
+    // Once: the next start finds the data folder's settings and carries nothing.
+    EXPECT_TRUE(CarryOverProgramFiles(Bin, ChooseDataFolder(Bin, User)).Files.empty());
+    EXPECT_EQ(Listing(User), Listing(c.UserAfter));
+}
+
+const std::string Numbers1 = "[" + Section + "]\r\nFirst1=111111\r\n";
+const std::string Numbers2 = "[" + Section + "]\r\nFirst1=222222\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CarryOverTest,
+    ::testing::Values(
+        TCarryCase{"SettingsAndTheFileTheyName",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\nAuto=3\r\n"}, {Name2004, Numbers1}},
+                   {},
+                   {{Name2004, TCarryOutcome::Copied}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={user}" + Name2004 + "\r\nAuto=3\r\n"}, {Name2004, Numbers1}}},
+        TCarryCase{"EveryFileTheStartupWouldTake",
+                   {{Ini, "; mine\r\n[Data]\r\nAuto=6\r\nFile={bin}" + Mine + "\r\n"},
+                    {Mine, Numbers1}, {Dafault, Numbers2}, {Name2004, Bytes2004}, {"other.dat", Numbers2}},
+                   {},
+                   {{Mine, TCarryOutcome::Copied}, {Dafault, TCarryOutcome::Copied},
+                    {Name2004, TCarryOutcome::Copied}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "; mine\r\n[Data]\r\nAuto=6\r\nFile={user}" + Mine + "\r\n"},
+                    {Mine, Numbers1}, {Dafault, Numbers2}, {Name2004, Bytes2004}}},
+        TCarryCase{"FileElsewhereStaysNamed",
+                   {{Ini, "[Data]\r\nFile={user}../" + Mine + "\r\n"}, {Mine, Numbers1}},
+                   {},
+                   {{Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={user}../" + Mine + "\r\n"}}},
+        TCarryCase{"NamedFileMissing",
+                   {{Ini, "[Data]\r\nFile={bin}" + Mine + "\r\n"}, {Name2004, Numbers1}},
+                   {},
+                   {{Name2004, TCarryOutcome::Copied}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={bin}" + Mine + "\r\n"}, {Name2004, Numbers1}}},
+        TCarryCase{"DataFolderFileOfTheSameNameStays",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers1}},
+                   {{Name2004, Numbers2}},
+                   {{Name2004, TCarryOutcome::AlreadyThere}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers2}}},
+        TCarryCase{"CarryOverThatStoppedBeforeTheSettingsIsCompleted",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers1}},
+                   {{Name2004, Numbers1}},
+                   {{Name2004, TCarryOutcome::AlreadyThere}, {Ini, TCarryOutcome::Copied}},
+                   {{Ini, "[Data]\r\nFile={user}" + Name2004 + "\r\n"}, {Name2004, Numbers1}}},
+        TCarryCase{"DataFolderAlreadyInUse",
+                   {{Ini, "[Data]\r\nFile={bin}" + Name2004 + "\r\n"}, {Name2004, Numbers1}},
+                   {{Ini, "[Data]\r\nAuto=2\r\n"}},
+                   {},
+                   {{Ini, "[Data]\r\nAuto=2\r\n"}}},
+        TCarryCase{"NoSettingsInTheProgramFolder",
+                   {{Name2004, Numbers1}, {Dafault, Numbers2}},
+                   {},
+                   {},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CarryOverTest, StartupAfterTheCarryOverLoadsTheCarriedNumbers)
+{
+    TTempFolder folder;
+    const fs::path bin = folder.Path() / "usr" / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(folder.Path() / "usr" / "share" / "tavinko");
+    WriteBytes(bin / "tavinko.ini", "[Data]\r\nFile=" + *ToCp932Path(bin / Mine) + "\r\nAuto=4\r\n");
+    WriteBytes(bin / Mine, Numbers1);
+    const TDataFolder data = ChooseDataFolder(bin, folder.Path() / "user");
+    CarryOverProgramFiles(bin, data);
+
+    const TStartupResult startup = LoadStartupFilesIn(data.Path);
+
+    EXPECT_EQ(startup.File.Path, data.Path + Mine);
+    EXPECT_FALSE(startup.File.Created2004);
+    EXPECT_EQ(startup.Numbers, OneNumber("111111"));
+    EXPECT_EQ(startup.AutoCheckDigits, 4);
+}
+
+TEST(CarryOverTest, PortableProgramCarriesNothing)
+{
+    TTempFolder folder;
+    const fs::path bin = folder.Path() / "bin";
+    fs::create_directories(bin);
+    WriteBytes(bin / "tavinko.ini", "[Data]\r\nAuto=4\r\n");
+    // The user's folder as the portable program's data folder, as when its own cannot be written.
+    const TDataFolder data{TDataFolderKind::User, *ToCp932Path(folder.Path() / "user" / ""),
+                           TFolderUse::NotWritable, TFolderUse::Usable};
+    fs::create_directories(folder.Path() / "user");
+
+    EXPECT_TRUE(CarryOverProgramFiles(bin, data).Files.empty());
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "user"));
+}
 
 }  // namespace

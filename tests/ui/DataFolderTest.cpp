@@ -44,6 +44,7 @@ class TDataFolderTest : public QObject {
 private slots:
     void UnusableProgramFolderKeepsTheFilesInTheUserFolder();
     void NoUsableFolderWarnsAndWritesNothing();
+    void InstalledProgramWithoutAUserFolderWarnsAndWritesNothing();
 };
 
 void TDataFolderTest::UnusableProgramFolderKeepsTheFilesInTheUserFolder()
@@ -122,6 +123,27 @@ void TDataFolderTest::NoUsableFolderWarnsAndWritesNothing()
     QCOMPARE(Tree(folder), after);
     QCOMPARE(folder.Read("mine.dat"), File2004Bytes());
     QCOMPARE(form->windowTitle(), QStringLiteral("mine.dat - タビンコ"));
+}
+
+void TDataFolderTest::InstalledProgramWithoutAUserFolderWarnsAndWritesNothing()
+{
+    TProgramFolder folder;
+    QVERIFY(QDir(folder.Host(QString())).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(folder.Host(QString())).mkpath(QStringLiteral("usr/share/tavinko")));
+    folder.Write("file", "x");
+    const QStringList before = Tree(folder);
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, TForm1Folders{folder.Host("usr/bin"), folder.Host("file/data")});
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text,
+             QStringLiteral("設定ファイルと当せん番号構成ファイルを置けるフォルダがありません。\r\n"
+                            "プログラムのフォルダ「%1」はインストール先なので、ファイルを置きません。\r\n"
+                            "ユーザーのデータ フォルダ「%2」に書き込めません。\r\n\r\n"
+                            "2004 年の当せん番号で起動します。設定は保存されません。")
+                 .arg(folder.Host("usr/bin"), folder.Host("file/data")));
+    QCOMPARE(Texts(*form), Texts2004);
+    QCOMPARE(Tree(folder), before);
 }
 
 QTEST_MAIN(TDataFolderTest)

@@ -98,6 +98,9 @@ private slots:
     void UsageBoxComesWithF1AnywhereInTheWindow();
     void ReadmeOpensOrWarns_data();
     void ReadmeOpensOrWarns();
+    void ReadmeOpenerFailureNamesTheFile_data();
+    void ReadmeOpenerFailureNamesTheFile();
+    void ReadmeOpenerFailureAfterTheWindowIsGoneShowsNothing();
     void VersionDialogRunsOnceAndIsGone();
 
     void RealOpenDialogAndWarningBox();
@@ -483,6 +486,57 @@ void TMenuCommandsTest::ReadmeOpensOrWarns()
     QCOMPARE(desktop.Messages[0].Owner, nullptr);  // the application's box
     QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
     QCOMPARE(desktop.Messages[0].Caption, QStringLiteral("タビンコ"));
+}
+
+void TMenuCommandsTest::ReadmeOpenerFailureNamesTheFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("not started") << int(TOpenFailure::NotStarted) << 0
+                                 << QStringLiteral("ファイルを開くプログラムを起動できませんでした。");
+    QTest::newRow("crashed") << int(TOpenFailure::Crashed) << 0
+                             << QStringLiteral("ファイルを開くプログラムが異常終了しました。");
+    QTest::newRow("error exit") << int(TOpenFailure::ErrorExit) << 3
+                                << QStringLiteral("ファイルを開くプログラムがエラーで終了しました（終了コード 3）。");
+}
+
+void TMenuCommandsTest::ReadmeOpenerFailureNamesTheFile()
+{
+    QFETCH(int, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QString, cause);
+    TStartedFolder started;
+    started.Folder.Write("tavinko.txt", "guide");
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->mmmReadme->trigger();
+    QVERIFY(desktop.Messages.isEmpty());
+    QVERIFY(desktop.LastOpenFailed);
+
+    desktop.LastOpenFailed({static_cast<TOpenFailure::TKind>(kind), exitCode});
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text, QStringLiteral("説明ファイル '%1' を開けませんでした。\r\n")
+                                               .arg(started.Folder.Host("tavinko.txt"))
+                                           + cause + QStringLiteral("\r\nテキスト エディターなどで直接開いてください。"));
+    QCOMPARE(desktop.Messages[0].Owner, nullptr);  // the application's box, as for a missing readme
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(desktop.Messages[0].Caption, QStringLiteral("タビンコ"));
+}
+
+void TMenuCommandsTest::ReadmeOpenerFailureAfterTheWindowIsGoneShowsNothing()
+{
+    TStartedFolder started;
+    started.Folder.Write("tavinko.txt", "guide");
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    form->mmmReadme->trigger();
+    form.reset();
+
+    desktop.LastOpenFailed({TOpenFailure::ErrorExit, 4});
+
+    QVERIFY(desktop.Messages.isEmpty());
 }
 
 void TMenuCommandsTest::VersionDialogRunsOnceAndIsGone()

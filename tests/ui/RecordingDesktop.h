@@ -26,7 +26,10 @@ class TRecordingDesktop final : public TDesktop {
 public:
     QList<TRecordedMessage> Messages;
     QList<TSound> Sounds;
-    QList<QUrl> OpenedUrls;
+    QList<QUrl> OpenedUrls;  // addresses, and files as file: addresses
+    // The failure report of the last file opened: a test calls it as the
+    // desktop would when the opener fails.
+    TOpenFailed LastOpenFailed;
     QList<QString> FileDialogStartNames;  // the file the dialog showed when it came up
     int ModalRuns = 0;
 
@@ -44,4 +47,9 @@ public:
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override { Sounds.append(sound); }
     void OpenUrl(const QUrl& url) override { OpenedUrls.append(url); }
+    void OpenFile(const QString& path, TOpenFailed failed) override
+    {
+        OpenedUrls.append(QUrl::fromLocalFile(path));
+        LastOpenFailed = std::move(failed);
+    }
 };

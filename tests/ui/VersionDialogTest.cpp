@@ -65,6 +65,7 @@ public:
     void RunModal(QDialog& dialog) override { dialog.exec(); }
     void Beep(TSound) override {}
     void OpenUrl(const QUrl&) override {}
+    void OpenFile(const QString&, TOpenFailed) override {}
 };
 
 }  // namespace
