@@ -81,7 +81,7 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 {
     if (entry.empty())
         return std::nullopt;
-    TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, RowsWith(table, result, smHit)};
+    TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, RowsWith(table, result, smHit), {}};
     if (!check.Prizes.empty()) {
         check.Outcome = TCheckOutcome::Won;
         return check;
@@ -109,16 +109,22 @@ std::string SpokenResult(const TRecordedCheck& check)
 
 std::string RecordLine(const TRecordedCheck& check)
 {
-    return ClockText(check.Time) + std::string(WideSpace) + check.Entry + std::string(WideSpace)
-           + ResultText(check);
+    std::string line = ClockText(check.Time) + std::string(WideSpace) + check.Entry + std::string(WideSpace)
+                       + ResultText(check);
+    if (!check.Source.empty())
+        line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
+                + std::string(FileNamePart(check.Source)) + "\x81\x6A";                             // ）
+    return line;
 }
 
 const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTable& table,
-                                        const TTableCheckResult& result, const TRecordTime& time)
+                                        const TTableCheckResult& result, const TRecordTime& time,
+                                        std::string_view source)
 {
     std::optional<TRecordedCheck> check = RecordedCheckOf(entry, table, result, time);
     if (!check)
         return nullptr;
+    check->Source = std::string(source);
     if (check->Outcome == TCheckOutcome::Won) {
         ++WinningCards;
         for (const std::string& name : check->Prizes) {
@@ -175,10 +181,18 @@ std::string TCheckRecord::Summary() const
 
 std::string TCheckRecord::CsvText() const
 {
-    std::string text = "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n";  // 番号,結果,時刻
-    for (const TRecordedCheck& check : Entries)
-        text += CsvField(check.Entry) + ',' + CsvField(ResultText(check)) + ','
-                + DateTimeText(check.Time) + "\r\n";
+    const bool anyRead = std::any_of(Entries.begin(), Entries.end(),
+                                     [](const TRecordedCheck& check) { return !check.Source.empty(); });
+    std::string text = "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F";  // 番号,結果,時刻
+    if (anyRead)
+        text += ",\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3";  // ,読み取り元
+    text += "\r\n";
+    for (const TRecordedCheck& check : Entries) {
+        text += CsvField(check.Entry) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
+        if (anyRead)
+            text += ',' + CsvField(check.Source);
+        text += "\r\n";
+    }
     return text;
 }
 

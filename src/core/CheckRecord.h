@@ -23,6 +23,7 @@ struct TRecordedCheck {
     TRecordTime Time;
     TCheckOutcome Outcome = TCheckOutcome::Miss;
     std::vector<std::string> Prizes;  // the rows won, else the rows still possible; in table order
+    std::string Source;               // the image a read number came from (a CP932 path); empty when typed
 };
 
 // What one check of `entry` against `table` gave, by prize name; none for an
@@ -35,14 +36,17 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
-// One line of the record's list: "11:40:05　834131　１等 当せん".
+// One line of the record's list: "11:40:05　834131　１等 当せん"; a number
+// read from an image adds "（画像から読み取り：はがき.jpg）".
 std::string RecordLine(const TRecordedCheck& check);
 
 class TCheckRecord {
 public:
     // Adds the check; nothing for an empty entry. The added check, or null.
+    // `source`: the image the number was read from, for a read card.
     const TRecordedCheck* Add(std::string_view entry, const TPrizeTable& table,
-                              const TTableCheckResult& result, const TRecordTime& time);
+                              const TTableCheckResult& result, const TRecordTime& time,
+                              std::string_view source = {});
     // Checks the entry against the table (normalising its numbers in place,
     // as every check does) and adds the result.
     const TRecordedCheck* Check(std::string_view entry, TPrizeTable& table, const TRecordTime& time);
@@ -54,7 +58,9 @@ public:
     // that won anything, and each prize's wins in table order.
     std::string Summary() const;
     // A header line "番号,結果,時刻" and one line per check, CR LF after each;
-    // a field with a comma, a quote or a line end is quoted.
+    // a field with a comma, a quote or a line end is quoted. Once a read
+    // card is in the record, a fourth column "読み取り元" names its image
+    // (empty for typed cards), so a record of typed cards stays as it was.
     std::string CsvText() const;
 
 private:
