@@ -8,6 +8,7 @@
 #include "BenchGoals.h"
 #include "CardGenerator.h"
 #include "CardReader.h"
+#include "ImageDecoder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,8 +20,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,16 +60,6 @@ double ThreadCpuSeconds()
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-TGreyImage GreyOf(const QImage& image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    TGreyImage pixels{grey.width(), grey.height(), {}};
-    pixels.Pixels.resize(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
-    for (int y = 0; y < grey.height(); ++y)
-        std::memcpy(pixels.Pixels.data() + static_cast<std::ptrdiff_t>(y) * grey.width(), grey.constScanLine(y),
-                    static_cast<std::size_t>(grey.width()));
-    return pixels;
-}
 
 std::vector<TVariant> Variants()
 {
@@ -173,7 +164,9 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
             return;
         for (std::size_t j = next++; j < work.size(); j = next++) {
             const TVariant& variant = variants[work[j].Variant];
-            const auto seed = static_cast<std::uint32_t>(work[j].Variant * 100000 + work[j].Index * 13 + 7);
+            // Seeded by the variant's name: a variant shows the same cards
+            // whichever others run beside it.
+            const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(variant.Name) + work[j].Index * 13 + 7);
             TGeneratedImage image;
             if (variant.Photo) {
                 std::vector<TCardContent> cards;
@@ -183,7 +176,7 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
             } else {
                 image = ScanImage(RandomCard(seed, faces), variant.Scan, seed);
             }
-            const TGreyImage grey = GreyOf(image.Image);
+            const TGreyImage grey = GreyPixels(image.Image);
             const double start = ThreadCpuSeconds();
             const std::vector<TCardRead> reads = reader->Read(grey);
             TTally tally = Score(image, reads);

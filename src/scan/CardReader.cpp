@@ -10,6 +10,7 @@
 #include <TextCodec.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -17,6 +18,10 @@ namespace {
 // Below these a reader is unsure of a digit, whatever the other one says.
 constexpr double MinShapeMargin = 1.12;
 constexpr int MinOcrConfidence = 40;
+// Of two number-like lines at the two ends, the one nearer its edge by this
+// much is the number's: it is printed close to the edge, the look-alikes
+// (the postal code's boxes) further in.
+constexpr double MinEdgeLead = 3;
 // The crop kept of a card without a number: enough to read it by eye.
 constexpr double CardCropPxPerMm = 4;
 
@@ -99,10 +104,16 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
         TCardRead read;
         std::size_t chosen = 0;
         if (lines[0] && lines[1]) {
-            // The group label tells the number's line from a look-alike.
+            // The group label tells the number's line from a look-alike;
+            // of two with labels, the number's is the one close to its edge.
+            const double nearer = lines[1]->EdgeMm - lines[0]->EdgeMm;
             if (lines[1]->GroupLabel && !lines[0]->GroupLabel)
                 chosen = 1;
-            else if (lines[0]->GroupLabel == lines[1]->GroupLabel)
+            else if (lines[0]->GroupLabel != lines[1]->GroupLabel)
+                chosen = 0;
+            else if (std::abs(nearer) >= MinEdgeLead)
+                chosen = nearer < 0 ? 1 : 0;
+            else
                 read.Reason = TCheckReason::BothEnds;
         } else if (lines[1]) {
             chosen = 1;

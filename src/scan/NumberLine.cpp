@@ -185,7 +185,9 @@ std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, double level, cv::Mat& ink,
     return digits;
 }
 
-std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level)
+// The number at one ink level; the label is looked for in `faintMarks`, the
+// marks of the faintest level, as its thin strokes break at stricter ones.
+std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const std::vector<TMark>& faintMarks)
 {
     cv::Mat ink;
     InkOf(band, ink, level);
@@ -249,7 +251,8 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level)
         const double angle = std::atan(slope) * 180 / 3.14159265358979;
         TNumberLine line;
         line.SixDigits = true;
-        line.GroupLabel = HasGroupLabel(marks, all.y, all.br().y, all.x);
+        line.EdgeMm = (band.rows - all.br().y) / BandPxPerMm;
+        line.GroupLabel = HasGroupLabel(faintMarks, all.y, all.br().y, all.x);
         const int digitHeight = std::max_element(run.begin(), run.end(), [](const cv::Rect& a, const cv::Rect& b) {
                                     return a.height < b.height;
                                 })->height;
@@ -280,11 +283,12 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level)
         if (TouchesBorder(b, band.size()) || b.x < band.cols / 2 || b.height < MinDigitPx ||
             b.height > MaxDigitPx + 1.5 * BandPxPerMm || b.width < 3 * MinDigitPx || b.width > 9 * MaxDigitPx)
             continue;
-        if (!HasGroupLabel(marks, b.y, b.br().y, b.x))
+        if (!HasGroupLabel(faintMarks, b.y, b.br().y, b.x))
             continue;
         TNumberLine line;
         line.GroupLabel = true;
         line.MarkOnNumber = true;
+        line.EdgeMm = (band.rows - b.br().y) / BandPxPerMm;
         line.Crop = LevelledCrop(band, b, 0);
         return line;
     }
@@ -295,9 +299,12 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level)
 
 std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
 {
+    cv::Mat faintInk;
+    InkOf(band, faintInk, InkLevels.front());
+    const std::vector<TMark> faintMarks = MarksOf(faintInk);
     std::optional<TNumberLine> found;
     for (const double level : InkLevels) {
-        std::optional<TNumberLine> line = NumberLineAt(band, level);
+        std::optional<TNumberLine> line = NumberLineAt(band, level, faintMarks);
         if (line && line->SixDigits && !line->MarkOnNumber)
             return line;
         if (line && (!found || (line->SixDigits && !found->SixDigits)))

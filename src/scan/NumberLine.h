@@ -15,6 +15,7 @@ struct TNumberLine {
     bool SixDigits = false;     // six separate marks; false: a number-like stretch (a mark across it)
     bool GroupLabel = false;    // the 組 label found on the line
     bool MarkOnNumber = false;  // other ink touching or crossing the digits
+    double EdgeMm = 0;          // from the digits' feet to the card's edge
     cv::Mat Crop;               // grey, the line levelled, the digits with a margin
     cv::Mat Ink;                // the crop's ink (255) on 0, when SixDigits
     std::array<cv::Mat, 6> Digits;  // each digit's ink (255) on 0, cut to its bounds, when SixDigits

@@ -1,26 +1,16 @@
 #include "CardGenerator.h"
 #include "CardReader.h"
+#include "ImageDecoder.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
 
-TGreyImage GreyOf(const QImage& image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    TGreyImage pixels{grey.width(), grey.height(), {}};
-    pixels.Pixels.resize(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
-    for (int y = 0; y < grey.height(); ++y)
-        std::memcpy(pixels.Pixels.data() + static_cast<std::ptrdiff_t>(y) * grey.width(), grey.constScanLine(y),
-                    static_cast<std::size_t>(grey.width()));
-    return pixels;
-}
 
 // One reader for the whole suite: Tesseract takes a while to start.
 class CardReaderTest : public testing::Test {
@@ -40,14 +30,6 @@ protected:
 };
 TCardReader* CardReaderTest::Reader = nullptr;
 
-TCardContent Card(std::string number, TCardFace face)
-{
-    TCardContent card;
-    card.Number = std::move(number);
-    card.Group = "12";
-    card.Face = face;
-    return card;
-}
 
 struct TScanCase {
     const char* Name;
@@ -63,8 +45,8 @@ class ScanCase : public CardReaderTest, public testing::WithParamInterface<TScan
 TEST_P(ScanCase, ReadsTheNumber)
 {
     const TScanCase& c = GetParam();
-    const TGeneratedImage scan = ScanImage(Card(c.Number, c.Face), c.Variant, 42);
-    const std::vector<TCardRead> reads = Reader->Read(GreyOf(scan.Image));
+    const TGeneratedImage scan = ScanImage(CardOf(c.Number, c.Face), c.Variant, 42);
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(scan.Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Number, c.Number);
     EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonText(reads[0].Reason);
@@ -87,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
 // What is on a card besides the number never becomes an accepted number.
 TEST_F(CardReaderTest, ACardWithoutItsNumberIsNotFoundDespiteItsOtherDigits)
 {
-    TCardContent card = Card("123456", TCardFace::DejaVuSansBold);
+    TCardContent card = CardOf("123456", TCardFace::DejaVuSansBold);
     card.NumberPrinted = false;
     for (const double angle : {0.0, 180.0}) {
-        const std::vector<TCardRead> reads = Reader->Read(GreyOf(ScanImage(card, {300, angle}, 7).Image));
+        const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {300, angle}, 7).Image));
         ASSERT_EQ(reads.size(), 1u) << angle;
         EXPECT_EQ(reads[0].Status, TReadStatus::NotFound) << angle;
         EXPECT_EQ(reads[0].Number, "") << angle;
@@ -101,9 +83,9 @@ TEST_F(CardReaderTest, ACardWithoutItsNumberIsNotFoundDespiteItsOtherDigits)
 
 TEST_F(CardReaderTest, AMarkAcrossTheDigitsSendsTheCardToTheUser)
 {
-    TCardContent card = Card("554433", TCardFace::LiberationSansBold);
+    TCardContent card = CardOf("554433", TCardFace::LiberationSansBold);
     card.MarkAcrossNumber = true;
-    const std::vector<TCardRead> reads = Reader->Read(GreyOf(ScanImage(card, {300, 0}, 3).Image));
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {300, 0}, 3).Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Status, TReadStatus::Check);
     EXPECT_EQ(reads[0].Reason, TCheckReason::MarkOnNumber);
@@ -111,9 +93,9 @@ TEST_F(CardReaderTest, AMarkAcrossTheDigitsSendsTheCardToTheUser)
 
 TEST_F(CardReaderTest, ACardWithoutConfusersReadsAsWell)
 {
-    TCardContent card = Card("990001", TCardFace::NimbusSansBold);
+    TCardContent card = CardOf("990001", TCardFace::NimbusSansBold);
     card.Confusers = false;
-    const std::vector<TCardRead> reads = Reader->Read(GreyOf(ScanImage(card, {150, 0}, 5).Image));
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {150, 0}, 5).Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Number, "990001");
     EXPECT_EQ(reads[0].Status, TReadStatus::Read);
@@ -127,7 +109,7 @@ TEST_F(CardReaderTest, APhotoOfSixCardsOnADarkDesk)
     for (std::uint32_t i = 0; i < 6; ++i)
         cards.push_back(RandomCard(300 + i, {TCardFace::FreeSansBold, TCardFace::NimbusSansBold}));
     const TGeneratedImage photo = PhotoImage(cards, {6, true, 4000, 3000}, 11);
-    const std::vector<TCardRead> reads = Reader->Read(GreyOf(photo.Image));
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(photo.Image));
     ASSERT_EQ(reads.size(), 6u);
     int read = 0;
     for (std::size_t i = 0; i < 6; ++i) {

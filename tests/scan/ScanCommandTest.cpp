@@ -78,13 +78,8 @@ protected:
     }
     QString Scan(const QString& name, const std::string& number, bool withMark = false)
     {
-        TCardContent card;
-        card.Number = number;
-        card.Group = "7";
-        card.Face = TCardFace::FreeSansBold;
-        card.MarkAcrossNumber = withMark;
         const QString path = Folder.filePath(name);
-        EXPECT_TRUE(ScanImage(card, {200, 0}, 9).Image.save(path));
+        EXPECT_TRUE(ScanImage(CardOf(number, TCardFace::FreeSansBold, withMark), {200, 0}, 9).Image.save(path));
         return path;
     }
 

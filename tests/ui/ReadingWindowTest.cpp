@@ -39,13 +39,8 @@ struct TReadingFixture {
 
     QString Card(const QString& name, const std::string& number, bool marked = false)
     {
-        TCardContent card;
-        card.Number = number;
-        card.Group = "12";
-        card.Face = TCardFace::NimbusSansBold;
-        card.MarkAcrossNumber = marked;
         const QString path = Folder.filePath(name);
-        ScanImage(card, {200, 0}, 4).Image.save(path);
+        ScanImage(CardOf(number, TCardFace::NimbusSansBold, marked), {200, 0}, 4).Image.save(path);
         return path;
     }
     QString Write(const QString& name, const QByteArray& bytes)

@@ -290,6 +290,16 @@ bool IsTuningFace(TCardFace face)
            face == TCardFace::NimbusSansNarrowBold;
 }
 
+TCardContent CardOf(std::string number, TCardFace face, bool markAcrossNumber)
+{
+    TCardContent card;
+    card.Number = std::move(number);
+    card.Group = "12";
+    card.Face = face;
+    card.MarkAcrossNumber = markAcrossNumber;
+    return card;
+}
+
 TCardContent RandomCard(std::uint32_t seed, const std::vector<TCardFace>& faces)
 {
     std::mt19937 random(seed);

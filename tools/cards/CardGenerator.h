@@ -34,6 +34,8 @@ struct TCardContent {
     bool NumberPrinted = true;      // false: the strip without its number
 };
 
+// A card with its number in the face, group "12", with every confuser.
+TCardContent CardOf(std::string number, TCardFace face, bool markAcrossNumber = false);
 // A card of random content: a random number of six digits (a third with
 // leading zeros), a random group and face from `faces`.
 TCardContent RandomCard(std::uint32_t seed, const std::vector<TCardFace>& faces);

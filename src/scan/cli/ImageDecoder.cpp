@@ -16,6 +16,19 @@ TDecodedImage Failure(std::string_view utf8)
 
 } // namespace
 
+TGreyImage GreyPixels(const QImage& image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    TGreyImage pixels;
+    pixels.Width = grey.width();
+    pixels.Height = grey.height();
+    pixels.Pixels.resize(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
+    for (int y = 0; y < grey.height(); ++y)
+        std::copy_n(grey.constScanLine(y), grey.width(),
+                    pixels.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * grey.width());
+    return pixels;
+}
+
 TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels)
 {
     QBuffer buffer;
@@ -36,15 +49,7 @@ TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels)
         return Failure("画像が壊れているため読めません（途中で切れているか、中身が形式に合っていません）。");
     if (static_cast<qint64>(image.width()) * image.height() > maxPixels)
         return Failure("画像が大きすぎます。解像度を下げてください。");
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    TGreyImage pixels;
-    pixels.Width = grey.width();
-    pixels.Height = grey.height();
-    pixels.Pixels.resize(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
-    for (int y = 0; y < grey.height(); ++y)
-        std::copy_n(grey.constScanLine(y), grey.width(),
-                    pixels.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * grey.width());
-    return {std::move(pixels), {}};
+    return {GreyPixels(image), {}};
 }
 
 TDecodedImage DecodeImageFile(const QString& path)

@@ -18,6 +18,10 @@ struct TDecodedImage {
 };
 
 // `maxPixels` below MaxImagePixels only where decoding must stay quick (fuzzing).
+class QImage;
+// Any image as the reader's grey pixels.
+TGreyImage GreyPixels(const QImage& image);
+
 TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels = MaxImagePixels);
 // The file read and decoded; the path as the host names it.
 TDecodedImage DecodeImageFile(const QString& path);
