@@ -296,8 +296,14 @@ int main(int argc, char** argv)
               photos.Cards ? std::optional<double>(photos.WrongAccepted) : std::nullopt, "", TGoal::AtMost, 0);
     if (batch > 0) {
         const QString command = QCoreApplication::applicationDirPath() + "/../program/tavinko-scan";
-        PrintGoal("a batch of " + std::to_string(batch) + " scanned cards read", BatchSeconds(command, batch, jobs),
-                  " s", TGoal::Below, 60);
+        const std::optional<double> seconds = BatchSeconds(command, batch, jobs);
+        // The baseline of the same run: a tenth of the batch on one job.
+        const int sample = std::max(1, batch / 10);
+        const std::optional<double> oneJob = BatchSeconds(command, sample, 1);
+        if (seconds && oneJob)
+            std::printf("the batch on %d jobs is %.1f times as fast as on one (%.0f ms a card on one job)\n", jobs,
+                        *oneJob / sample / (*seconds / batch), 1000 * *oneJob / sample);
+        PrintGoal("a batch of " + std::to_string(batch) + " scanned cards read", seconds, " s", TGoal::Below, 60);
     }
     return 0;
 }

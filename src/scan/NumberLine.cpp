@@ -42,6 +42,30 @@ void InkOf(const cv::Mat& grey, cv::Mat& ink, double level)
     cv::adaptiveThreshold(grey, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 45, level);
 }
 
+// Two bold digits that a coarse or blurred image ran into one mark, parted
+// at the column of least ink in the mark's middle; other marks as they are.
+std::vector<TMark> PartRunTogether(const std::vector<TMark>& marks, const cv::Mat& ink, double minHeight,
+                                   double maxHeight)
+{
+    std::vector<TMark> parted;
+    for (const TMark& m : marks) {
+        const cv::Rect& b = m.Box;
+        if (b.height < minHeight || b.height > maxHeight || b.width < 1.0 * b.height || b.width > 2.1 * b.height) {
+            parted.push_back(m);
+            continue;
+        }
+        cv::Mat columns;
+        cv::reduce(ink(b), columns, 0, cv::REDUCE_SUM, CV_32S);
+        int cut = b.width / 2;
+        for (int x = b.width * 3 / 10; x <= b.width * 7 / 10; ++x)
+            if (columns.at<int>(0, x) < columns.at<int>(0, cut))
+                cut = x;
+        parted.push_back({cv::Rect(b.x, b.y, cut, b.height), m.Area / 2});
+        parted.push_back({cv::Rect(b.x + cut + 1, b.y, b.width - cut - 1, b.height), m.Area / 2});
+    }
+    return parted;
+}
+
 bool DigitSized(const TMark& mark)
 {
     const cv::Rect& b = mark.Box;
@@ -175,7 +199,7 @@ std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, double level, cv::Mat& ink,
     const double h = crop.rows / 1.6;
     std::vector<TMark> digits;
     extra = 0;
-    for (const TMark& m : MarksOf(ink)) {
+    for (const TMark& m : PartRunTogether(MarksOf(ink), ink, 0.7 * h, 1.3 * h)) {
         if (m.Box.height >= 0.7 * h && m.Box.height <= 1.3 * h && m.Box.width <= 1.05 * h)
             digits.push_back(m);
         else if (m.Area > 0.03 * h * h)
@@ -191,7 +215,7 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
 {
     cv::Mat ink;
     InkOf(band, ink, level);
-    const std::vector<TMark> marks = MarksOf(ink);
+    const std::vector<TMark> marks = PartRunTogether(MarksOf(ink), ink, MinDigitPx, MaxDigitPx);
 
     std::vector<cv::Rect> candidates;
     for (const TMark& m : marks)
