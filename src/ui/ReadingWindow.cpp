@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -124,7 +125,7 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
     Cards->setSelectionMode(QAbstractItemView::SingleSelection);
     Cards->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-    Cards->setIconSize(QSize(Columns[ColCrop].Width, CropHeight * 2));
+    Cards->setIconSize(QSize(Columns[ColCrop].Width * 2, CropHeight * 4));
     connect(Cards, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { NumberEdited(item); });
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -293,11 +294,16 @@ void TReadingWindow::ShowRow(std::size_t row)
     const bool large = Rows.ShowsLarge(row, table);
     Showing = true;
     QPixmap crop(FromCp932(card.Crop));
-    const int height = large ? CropHeight * 2 : CropHeight;
-    if (!crop.isNull())
-        Cards->item(r, ColCrop)->setData(Qt::DecorationRole,
-                                         crop.scaled(Columns[ColCrop].Width * (large ? 2 : 1), height,
-                                                     Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const int scale = Rows.ShowsWholeCard(row) ? 4 : large ? 2 : 1;
+    const int height = CropHeight * scale;
+    if (!crop.isNull()) {
+        const QPixmap shown = crop.scaled(std::min(Columns[ColCrop].Width * scale, Cards->iconSize().width()), height,
+                                          Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        Cards->item(r, ColCrop)->setData(Qt::DecorationRole, shown);
+        // A large crop widens its column rather than be cut.
+        if (shown.width() + 12 > Cards->columnWidth(ColCrop))
+            Cards->setColumnWidth(ColCrop, shown.width() + 12);
+    }
     Cards->setRowHeight(r, height + 6);
     QTableWidgetItem* number = Cards->item(r, ColNumber);
     number->setText(FromCp932(card.Number));

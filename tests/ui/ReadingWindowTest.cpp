@@ -89,7 +89,11 @@ void TReadingWindowTest::RowsToLookAtComeFirstAndTheWinShowsLarge()
     QCOMPARE(f.Text(1, 3), QStringLiteral("１等 当せん"));
     QCOMPARE(f.Text(1, 4), QStringLiteral("win.png (1)"));
     QVERIFY(f.Window.Cards->rowHeight(1) > f.Window.Cards->rowHeight(0));
-    QVERIFY(!f.Window.Cards->item(1, 0)->data(Qt::DecorationRole).value<QPixmap>().isNull());
+    const QPixmap winCrop = f.Window.Cards->item(1, 0)->data(Qt::DecorationRole).value<QPixmap>();
+    const QPixmap markedCrop = f.Window.Cards->item(0, 0)->data(Qt::DecorationRole).value<QPixmap>();
+    QVERIFY(!markedCrop.isNull());
+    QVERIFY(winCrop.height() > markedCrop.height() && winCrop.width() > markedCrop.width());
+    QVERIFY(f.Window.Cards->columnWidth(0) > winCrop.width());
     QCOMPARE(f.Window.Cards->currentRow(), 0);
     QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("はがき 2 枚（要確認 1 枚・未検出 0 枚）"));
     QVERIFY(f.Desktop.Messages.isEmpty());
