@@ -12,6 +12,7 @@
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
 #include "IniFile.h"
+#include "IniText.h"
 #include "WinningNumberFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_EXPECT(a == b);
         FUZZ_EXPECT(a.size() <= 1023);
         FUZZ_EXPECT(a.find_first_of("\r\n") == std::string::npos);
-        if (!HasByteOrderMark(bytes))
+        if (!HasByteOrderMark(bytes) && !IsUtf8WithoutMark(bytes))  // CP932: the value's own bytes
             FUZZ_EXPECT(bytes.find(a) != std::string::npos);
     }
 

@@ -26,6 +26,7 @@
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
 #include "IniFile.h"
+#include "IniText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -270,7 +271,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                !EndsInHalfCharacter(name);
     };
     const bool defined = readsBack(section) && readsBack(key);
-    const bool plainFile = !before || !HasByteOrderMark(*before);
+    // CP932 as the 2004 program wrote it: no mark, and not read as UTF-8.
+    const bool plainFile = !before || (!HasByteOrderMark(*before) && !IsUtf8WithoutMark(*before));
     if (impossible)
         FUZZ_EXPECT(!ok);
     if (!ok) {
@@ -281,7 +283,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_EXPECT(after.has_value());
-    if (!defined)
+    // A section name that is no CP932 text can turn a CP932 file into one
+    // read as UTF-8; the program writes no such name.
+    if (!defined || (plainFile && IsUtf8WithoutMark(*after)))
         return 0;
     FUZZ_EXPECT(ReadIniString(section, key, std::string(1024, 'd'), path) == CutTo1023(value));
 

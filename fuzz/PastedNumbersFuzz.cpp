@@ -1,11 +1,13 @@
 // ParsePastedNumbers on any bytes: every number it reads is 1 to 6 ASCII
 // digits, and a number or a skipped part needs at least one byte of its own
 // and a separator between it and the next; the same text pasted twice, with
-// a line end between, reads twice over.
+// a line end between, reads twice over. The skipped parts it names are the
+// first few, each a whole part or its cut start, inside the text.
 
 #include "CheckRecord.h"
 #include "FuzzExpect.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t parts = pasted.Numbers.size() + pasted.Skipped;
     FUZZ_EXPECT(parts <= (size + 1) / 2);
+    FUZZ_EXPECT(pasted.FirstSkipped.size() == std::min(pasted.Skipped, MaxNamedSkippedParts));
+    for (const TSkippedPart& part : pasted.FirstSkipped) {
+        FUZZ_EXPECT(!part.Start.empty() && part.Start.size() <= 2 * MaxSkippedPartCharacters);
+        FUZZ_EXPECT(text.find(part.Start) != std::string::npos);
+    }
 
     const TPastedNumbers twice = ParsePastedNumbers(text + "\n" + text);
     // A lead byte at the end of the first copy takes the line end with it.

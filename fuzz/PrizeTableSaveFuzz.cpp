@@ -10,24 +10,24 @@
 // What must hold:
 // - a table that PrizeTableError rejects is not saved, and a save that does
 //   not store changes nothing (no file where there was none);
-// - a saved table loads back equal, without an error;
-// - nothing outside the written sections changes: the file is the old one
-//   with the nine keys written as SaveWinningNumbers writes them and, where
-//   the old file was a table file ("Digits" in "Prize1") or the table is not
-//   of the 2004 shape, every Prize section taken out, and then, for a table
-//   not of the 2004 shape, only Prize sections appended (checked here line by
-//   line, apart from the reader, for files that are not UTF-16 of either
-//   byte order).
+// - a saved table loads back equal, without an error, unless the plan made
+//   before the save named kept sections that the saved file reads as rows;
+// - nothing outside the Prize sections changes: the file is the old one with
+//   the nine keys written as SaveWinningNumbers writes them, apart from Prize
+//   sections (checked here line by line, apart from the reader, for files
+//   that are neither UTF-16 of either byte order nor UTF-8 without a mark).
 
 #include "Cp932Path.h"
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
 #include "IniFile.h"
 #include "IniText.h"
+#include "TextCodec.h"
 #include "WinningNumberFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -163,40 +163,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto nine = fuzzfiles::Folder() / "nine.dat";
     fuzzfiles::Put(saved, before);
     fuzzfiles::Put(nine, before);
-    // Missing only when both defaults come back: no value is both.
-    const bool wasTableFile = ReadIniString("Prize1", "Digits", "a", nine.string()) != "a" ||
-                              ReadIniString("Prize1", "Digits", "b", nine.string()) != "b";
 
+    const TPrizeTableSavePlan plan = PlanPrizeTableSave(saved.string(), table);
     const bool ok = SavePrizeTable(saved.string(), table);
     if (PrizeTableError(table))
-        FUZZ_EXPECT(!ok);
+        FUZZ_EXPECT(!ok && plan.Fault == TStoreFault::InvalidTable);
     if (!ok) {
         FUZZ_EXPECT(fuzzfiles::Read(saved) == before);
     } else {
         const TLoadedTable loaded = LoadPrizeTable(saved.string());
-        FUZZ_EXPECT(!loaded.Error);
-        FUZZ_EXPECT(loaded.Table == table);
+        if (plan.RowsReadOtherwise.empty()) {
+            FUZZ_EXPECT(!loaded.Error);
+            FUZZ_EXPECT(loaded.Table == table);
+        }
 
         // The same nine keys as SaveWinningNumbers writes them, on the old file.
         FUZZ_EXPECT(SaveWinningNumbers(nine.string(), LoadWinningNumbers(saved.string())));
         const std::string after = *fuzzfiles::Read(saved);
         const std::string expected = *fuzzfiles::Read(nine);
         const bool utf16 = expected.starts_with("\xFF\xFE") || expected.starts_with("\xFE\xFF");
-        if (!utf16) {
-            const bool utf8 = expected.starts_with(Utf8Bom);
+        const bool utf8 = expected.starts_with(Utf8Bom);
+        // Read as UTF-8 when its section names are no CP932: split otherwise here.
+        const bool maybeUtf8 = !utf8 && !std::all_of(expected.begin(), expected.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        }) && Utf16LeToWtf8(Wtf8ToUtf16Le(expected)) == expected;
+        if (!utf16 && !maybeUtf8) {
             const std::string_view bom = utf8 ? Utf8Bom : std::string_view();
-            const std::string kept = std::string(bom) +
-                                     WithoutPrizeSections(std::string_view(expected).substr(bom.size()), !utf8);
-            if (Has2004Shape(table)) {
-                FUZZ_EXPECT(after == (wasTableFile ? kept : expected));
-            } else {
-                FUZZ_EXPECT(after.starts_with(kept));
-                std::string_view added = std::string_view(after).substr(kept.size());
-                if (added.starts_with("\r\n"))
-                    added.remove_prefix(2);
-                FUZZ_EXPECT(added.starts_with("[Prize1]\r\n"));
-                FUZZ_EXPECT(WithoutPrizeSections(added, !utf8).empty());
-            }
+            const auto kept = [&](std::string_view text) {
+                return WithoutPrizeSections(text.substr(bom.size()), !utf8);
+            };
+            // A new section after a last line without its end gives it one.
+            const std::string keptAfter = kept(after);
+            FUZZ_EXPECT(keptAfter == kept(expected) || keptAfter == kept(expected) + "\r\n");
         }
     }
     FUZZ_EXPECT(fuzzfiles::EntryCount() ==

@@ -1,9 +1,10 @@
 #include "CheckRecord.h"
 
 #include "Cp932Path.h"
+#include "NumberEntry.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -16,46 +17,79 @@ bool HasMark(const std::vector<TSlotMark>& marks, TSlotMark mark)
     return std::find(marks.begin(), marks.end(), mark) != marks.end();
 }
 
-// The names of the rows that have `mark` somewhere, each name once, in table order.
-std::vector<std::string> RowsWith(const TPrizeTable& table, const TTableCheckResult& result,
-                                  TSlotMark mark)
+// The names of the rows that have `mark` somewhere, each name once, in table
+// order, and their notes (only when one has a note).
+void RowsWith(const TPrizeTable& table, const TTableCheckResult& result, TSlotMark mark,
+              TRecordedCheck& check)
 {
-    std::vector<std::string> names;
+    bool anyNote = false;
     for (std::size_t row = 0; row < table.size() && row < result.Marks.size(); ++row)
         if (HasMark(result.Marks[row], mark)
-            && std::find(names.begin(), names.end(), table[row].Name) == names.end())
-            names.push_back(table[row].Name);
-    return names;
+            && std::find(check.Prizes.begin(), check.Prizes.end(), table[row].Name) == check.Prizes.end()) {
+            check.Prizes.push_back(table[row].Name);
+            check.Notes.push_back(table[row].Note);
+            anyNote = anyNote || !table[row].Note.empty();
+        }
+    if (!anyNote)
+        check.Notes.clear();
 }
 
-std::string Joined(const std::vector<std::string>& names)
+// "特別賞※（寄附金付のみ）" for a prize with a note, else its name.
+std::string PrizeLabel(const TRecordedCheck& check, std::size_t i)
+{
+    if (i >= check.Notes.size() || check.Notes[i].empty())
+        return check.Prizes[i];
+    return check.Prizes[i] + "\x81\xA6\x81\x69" + check.Notes[i] + "\x81\x6A";
+}
+
+std::string JoinedPrizes(const TRecordedCheck& check)
 {
     std::string text;
-    for (const std::string& name : names) {
-        if (!text.empty())
+    for (std::size_t i = 0; i < check.Prizes.size(); ++i) {
+        if (i > 0)
             text += Dot;
-        text += name;
+        text += PrizeLabel(check, i);
     }
     return text;
 }
 
-std::string TwoDigits(int value)
+// `digits` decimal digits of `value`, with leading zeros. By hand: a record
+// of millions of lines formats millions of times.
+void AppendDigits(std::string& text, int value, int digits)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
+    char buffer[8];
+    for (int i = digits - 1; i >= 0; --i) {
+        buffer[i] = static_cast<char>('0' + (value % 10 + 10) % 10);
+        value /= 10;
+    }
+    text.append(buffer, static_cast<std::size_t>(digits));
+}
+
+struct TDigitField {
+    int Value;
+    int Digits;
+};
+
+// The fields with leading zeros, `separator` between them: "09:05:07".
+std::string DigitFields(std::initializer_list<TDigitField> fields, char separator)
+{
+    std::string text;
+    for (const TDigitField& field : fields) {
+        if (!text.empty())
+            text += separator;
+        AppendDigits(text, field.Value, field.Digits);
+    }
     return text;
 }
 
 std::string ClockText(const TRecordTime& time)
 {
-    return TwoDigits(time.Hour) + ':' + TwoDigits(time.Minute) + ':' + TwoDigits(time.Second);
+    return DigitFields({{time.Hour, 2}, {time.Minute, 2}, {time.Second, 2}}, ':');
 }
 
 std::string DateTimeText(const TRecordTime& time)
 {
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d ", time.Year, time.Month, time.Day);
-    return date + ClockText(time);
+    return DigitFields({{time.Year, 4}, {time.Month, 2}, {time.Day, 2}}, '-') + ' ' + ClockText(time);
 }
 
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a
@@ -81,12 +115,13 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 {
     if (entry.empty())
         return std::nullopt;
-    TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, RowsWith(table, result, smHit), {}};
+    TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, {}, {}, {}};
+    RowsWith(table, result, smHit, check);
     if (!check.Prizes.empty()) {
         check.Outcome = TCheckOutcome::Won;
         return check;
     }
-    check.Prizes = RowsWith(table, result, smPossible);
+    RowsWith(table, result, smPossible, check);
     if (!check.Prizes.empty())
         check.Outcome = TCheckOutcome::Possible;
     return check;
@@ -95,8 +130,8 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 std::string ResultText(const TRecordedCheck& check)
 {
     switch (check.Outcome) {
-    case TCheckOutcome::Won: return Joined(check.Prizes) + ' ' + std::string(MarkWord(smHit));
-    case TCheckOutcome::Possible: return Joined(check.Prizes) + ' ' + std::string(MarkWord(smPossible));
+    case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit));
+    case TCheckOutcome::Possible: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smPossible));
     case TCheckOutcome::Miss: break;
     }
     return std::string(MarkWord(smMiss));
@@ -125,6 +160,7 @@ const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTabl
     if (!check)
         return nullptr;
     check->Source = std::string(source);
+    ReadCards = ReadCards || !source.empty();
     if (check->Outcome == TCheckOutcome::Won) {
         ++WinningCards;
         for (const std::string& name : check->Prizes) {
@@ -157,6 +193,7 @@ void TCheckRecord::Clear()
     Entries.clear();
     Tallies.clear();
     WinningCards = 0;
+    ReadCards = false;
 }
 
 std::string TCheckRecord::Summary() const
@@ -179,20 +216,33 @@ std::string TCheckRecord::Summary() const
     return text + "\x81\x6A";  // ）
 }
 
+std::string CsvHeader(bool withSource)
+{
+    std::string header = "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F";  // 番号,結果,時刻
+    if (withSource)
+        header += ',' + SourceHeading();
+    return header + "\r\n";
+}
+
+std::string CsvLine(const TRecordedCheck& check, bool withSource)
+{
+    std::string line = CsvField(check.Entry) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
+    if (withSource)
+        line += ',' + CsvField(check.Source);
+    return line + "\r\n";
+}
+
+std::string SourceHeading()
+{
+    return "\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3";  // 読み取り元
+}
+
 std::string TCheckRecord::CsvText() const
 {
-    const bool anyRead = std::any_of(Entries.begin(), Entries.end(),
-                                     [](const TRecordedCheck& check) { return !check.Source.empty(); });
-    std::string text = "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F";  // 番号,結果,時刻
-    if (anyRead)
-        text += ",\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3";  // ,読み取り元
-    text += "\r\n";
-    for (const TRecordedCheck& check : Entries) {
-        text += CsvField(check.Entry) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
-        if (anyRead)
-            text += ',' + CsvField(check.Source);
-        text += "\r\n";
-    }
+    const bool withSource = HasReadCards();
+    std::string text = CsvHeader(withSource);
+    for (const TRecordedCheck& check : Entries)
+        text += CsvLine(check, withSource);
     return text;
 }
 
@@ -206,6 +256,18 @@ struct TCharacter {
     std::size_t Length;    // bytes
 };
 
+// The full-width characters that part a list as blanks and commas do:
+// 　 、 。 ， ． ・ ／ (second bytes after 0x81).
+bool IsWideSeparator(unsigned char second)
+{
+    switch (second) {
+    case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x5E:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The character at the start of `text` (not empty). A lead byte at the very
 // end stands alone.
 TCharacter CharacterAt(std::string_view text)
@@ -213,10 +275,10 @@ TCharacter CharacterAt(std::string_view text)
     const auto first = static_cast<unsigned char>(text[0]);
     if (IsCp932LeadByte(first) && text.size() >= 2) {
         const auto second = static_cast<unsigned char>(text[1]);
-        if (first == 0x81 && (second == 0x40 || second == 0x43))  // 　 ，
+        if (first == 0x81 && IsWideSeparator(second))
             return {TPartKind::Separator, 0, 2};
-        if (first == 0x82 && second >= 0x4F && second <= 0x58)    // ０ to ９
-            return {TPartKind::Digit, static_cast<char>('0' + (second - 0x4F)), 2};
+        if (const std::optional<char> digit = DigitOfCharacter(text.substr(0, 2)))
+            return {TPartKind::Digit, *digit, 2};
         return {TPartKind::Other, 0, 2};
     }
     switch (first) {
@@ -225,44 +287,61 @@ TCharacter CharacterAt(std::string_view text)
     default:
         break;
     }
-    if (first >= '0' && first <= '9')
-        return {TPartKind::Digit, static_cast<char>(first), 1};
+    if (const std::optional<char> digit = DigitOfCharacter(text.substr(0, 1)))
+        return {TPartKind::Digit, *digit, 1};
     return {TPartKind::Other, 0, 1};
+}
+
+// The start of a skipped part, as a message names it.
+TSkippedPart NamedPart(std::string_view part)
+{
+    std::size_t bytes = 0;
+    for (std::size_t characters = 0; bytes < part.size() && characters < MaxSkippedPartCharacters; ++characters)
+        bytes += CharacterAt(part.substr(bytes)).Length;
+    return {std::string(part.substr(0, bytes)), bytes < part.size()};
 }
 
 }  // namespace
 
 TPastedNumbers ParsePastedNumbers(std::string_view cp932)
 {
-    constexpr std::size_t MaxDigits = 6;
+    constexpr auto MaxDigits = static_cast<std::size_t>(MaxPrizeDigits);
     TPastedNumbers pasted;
     std::string number;     // the digits of the part so far, up to one too many
+    std::size_t partStart = 0;
     bool inPart = false;
     bool onlyDigits = true;
-    const auto endPart = [&] {
+    const auto endPart = [&](std::size_t partEnd) {
         if (!inPart)
             return;
         if (onlyDigits && number.size() <= MaxDigits)
             pasted.Numbers.push_back(number);
-        else
+        else {
             ++pasted.Skipped;
+            if (pasted.FirstSkipped.size() < MaxNamedSkippedParts)
+                pasted.FirstSkipped.push_back(NamedPart(cp932.substr(partStart, partEnd - partStart)));
+        }
         number.clear();
         inPart = false;
         onlyDigits = true;
     };
-    while (!cp932.empty()) {
-        const TCharacter c = CharacterAt(cp932);
-        cp932.remove_prefix(c.Length);
+    std::size_t at = 0;
+    while (at < cp932.size()) {
+        const TCharacter c = CharacterAt(cp932.substr(at));
         if (c.Kind == TPartKind::Separator) {
-            endPart();
+            endPart(at);
+            at += c.Length;
             continue;
         }
+        if (!inPart)
+            partStart = at;
+        at += c.Length;
         inPart = true;
         if (c.Kind == TPartKind::Other)
             onlyDigits = false;
         else if (onlyDigits && number.size() <= MaxDigits)
             number += c.Digit;
     }
-    endPart();
+    endPart(at);
     return pasted;
 }

@@ -23,7 +23,10 @@ struct TRecordedCheck {
     TRecordTime Time;
     TCheckOutcome Outcome = TCheckOutcome::Miss;
     std::vector<std::string> Prizes;  // the rows won, else the rows still possible; in table order
-    std::string Source;               // the image a read number came from (a CP932 path); empty when typed
+    // Each prize's note (a condition such as a card type), as Prizes is
+    // ordered; left empty when none of them has one.
+    std::vector<std::string> Notes;
+    std::string Source;  // the image a read number came from (a CP932 path); empty when typed
 };
 
 // What one check of `entry` against `table` gave, by prize name; none for an
@@ -32,13 +35,23 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
                                               const TTableCheckResult& result,
                                               const TRecordTime& time);
 
-// "１等 当せん", "５等・２等 当せんの可能性あり", "はずれ".
+// "１等 当せん", "５等・２等 当せんの可能性あり", "はずれ"; a prize with a
+// note carries it: "２等・特別賞※（寄附金付のみ） 当せん".
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
 // One line of the record's list: "11:40:05　834131　１等 当せん"; a number
 // read from an image adds "（画像から読み取り：はがき.jpg）".
 std::string RecordLine(const TRecordedCheck& check);
+
+// The CSV's header line "番号,結果,時刻" and the line of one check, CR LF
+// after each; a field with a comma, a quote or a line end is quoted. With
+// `withSource` (a record with a read card) a fourth column "読み取り元"
+// names each card's image, empty for typed ones.
+std::string CsvHeader(bool withSource = false);
+std::string CsvLine(const TRecordedCheck& check, bool withSource = false);
+// "読み取り元", the heading of that column in the CSV and the book.
+std::string SourceHeading();
 
 class TCheckRecord {
 public:
@@ -57,11 +70,12 @@ public:
     // "確認 57 枚　当せん 3 枚（２等 1・３等 2）": the cards checked, the cards
     // that won anything, and each prize's wins in table order.
     std::string Summary() const;
-    // A header line "番号,結果,時刻" and one line per check, CR LF after each;
-    // a field with a comma, a quote or a line end is quoted. Once a read
-    // card is in the record, a fourth column "読み取り元" names its image
-    // (empty for typed cards), so a record of typed cards stays as it was.
+    // The header line and one line per check; the column "読み取り元" only
+    // once a read card is in the record, so a record of typed cards stays
+    // as it was.
     std::string CsvText() const;
+    // Whether a card read from an image is in the record.
+    bool HasReadCards() const { return ReadCards; }
 
 private:
     struct TTally {
@@ -74,14 +88,24 @@ private:
     std::vector<TRecordedCheck> Entries;
     std::vector<TTally> Tallies;
     std::size_t WinningCards = 0;
+    bool ReadCards = false;
 };
 
 // The numbers of 1 to 6 digits in pasted text, in order, as ASCII digits;
 // full-width digits count as digits. Parts are separated by line ends,
-// commas, tabs and blanks (full-width ones too); every other part (letters,
-// seven or more digits, a mix) is skipped and counted.
+// commas, tabs and blanks, and by the full-width 　、。，．・／; every other
+// part (letters, seven or more digits, a mix) is skipped and counted, and
+// the first few are kept, cut, for a message to name.
+inline constexpr std::size_t MaxNamedSkippedParts = 3;
+inline constexpr std::size_t MaxSkippedPartCharacters = 20;
+struct TSkippedPart {
+    std::string Start;  // the part's first MaxSkippedPartCharacters characters at most
+    bool Cut = false;   // the part went on past them
+    bool operator==(const TSkippedPart&) const = default;
+};
 struct TPastedNumbers {
     std::vector<std::string> Numbers;
     std::size_t Skipped = 0;
+    std::vector<TSkippedPart> FirstSkipped;  // up to MaxNamedSkippedParts, in order
 };
 TPastedNumbers ParsePastedNumbers(std::string_view cp932);

@@ -1,12 +1,29 @@
 #include "NumberEntry.h"
 
+#include "Cp932Path.h"
+
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
-// The entry field takes six bytes at most.
-constexpr std::size_t EntryMaxBytes = 6;
+constexpr unsigned char FullWidthLead = 0x82;
+constexpr unsigned char FullWidthZero = 0x4F;  // ０ is 82 4F, ９ is 82 58
+
+// The bytes of the character at `at`: two for a lead byte with a byte after it.
+std::size_t CharWidth(std::string_view text, std::size_t at)
+{
+    return IsCp932LeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+// Blanks and line ends that a paste may have around its digits; the
+// full-width space too, which Japanese text puts where a blank goes.
+bool IsPasteBlank(std::string_view character)
+{
+    return character == " " || character == "\t" || character == "\r" || character == "\n"
+           || character == "\x81\x40";
+}
 
 // "（", then "（下１" to "（下５" and "（　 ６", indexed by the entry's length.
 const std::array<std::string_view, EntryMaxBytes + 1> DigitCountCaptions{
@@ -73,5 +90,59 @@ std::optional<TKeypadResult> ApplyKeypadDigit(std::string_view text, std::size_t
     result.Text.push_back(static_cast<char>('0' + digit));
     result.Text.append(text.substr(selStart + selLength));
     result.Caret = selStart + 1;
+    return result;
+}
+
+std::optional<char> DigitOfCharacter(std::string_view character)
+{
+    if (character.size() == 1 && character[0] >= '0' && character[0] <= '9')
+        return character[0];
+    const auto trail = character.size() == 2 ? static_cast<unsigned char>(character[1]) : 0;
+    if (character.size() == 2 && static_cast<unsigned char>(character[0]) == FullWidthLead
+        && trail >= FullWidthZero && trail <= FullWidthZero + 9)
+        return static_cast<char>('0' + (trail - FullWidthZero));
+    return std::nullopt;
+}
+
+std::string FoldFullWidthDigits(std::string_view cp932)
+{
+    std::string folded;
+    folded.reserve(cp932.size());
+    for (std::size_t at = 0; at < cp932.size();) {
+        const std::size_t width = CharWidth(cp932, at);
+        const std::string_view character = cp932.substr(at, width);
+        if (const std::optional<char> digit = DigitOfCharacter(character))
+            folded.push_back(*digit);
+        else
+            folded.append(character);
+        at += width;
+    }
+    return folded;
+}
+
+TPastedDigits PasteDigits(std::string_view pasted, std::size_t room)
+{
+    std::vector<std::string_view> characters;
+    for (std::size_t at = 0; at < pasted.size();) {
+        const std::size_t width = CharWidth(pasted, at);
+        characters.push_back(pasted.substr(at, width));
+        at += width;
+    }
+    auto first = characters.begin();
+    auto last = characters.end();
+    while (first != last && IsPasteBlank(*first))
+        ++first;
+    while (last != first && IsPasteBlank(*(last - 1)))
+        --last;
+
+    TPastedDigits result;
+    for (auto each = first; each != last; ++each) {
+        if (const std::optional<char> digit = DigitOfCharacter(*each))
+            result.Digits += *digit;
+        else
+            result.Beep = true;
+    }
+    if (result.Digits.size() > room)
+        return {{}, true};
     return result;
 }

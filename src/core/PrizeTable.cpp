@@ -45,17 +45,22 @@ TPrizeRow EmptyRow(std::size_t rowNumber, int digits, std::size_t count)
     return {DefaultPrizeName(rowNumber), digits, std::vector<std::string>(count), {}};
 }
 
+struct TRowProblem {
+    std::string_view Text;
+    TPrizeRowPart Part;
+};
+
 // What is wrong with one row; none when nothing is.
-std::optional<std::string_view> RowProblem(const TPrizeRow& row)
+std::optional<TRowProblem> RowProblem(const TPrizeRow& row)
 {
     if (row.Name.empty() || row.Name.size() > MaxPrizeNameBytes)
-        return BadName;
+        return TRowProblem{BadName, TPrizeRowPart::Name};
     if (row.Digits < 1 || row.Digits > MaxPrizeDigits)
-        return BadDigits;
+        return TRowProblem{BadDigits, TPrizeRowPart::Digits};
     if (row.Numbers.empty() || row.Numbers.size() > MaxRowNumbers)
-        return BadCount;
+        return TRowProblem{BadCount, TPrizeRowPart::Count};
     if (row.Note.size() > MaxPrizeNoteBytes)
-        return LongNote;
+        return TRowProblem{LongNote, TPrizeRowPart::Note};
     return std::nullopt;
 }
 
@@ -128,7 +133,7 @@ std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table)
         return TPrizeTableFault{0, std::string(NoRows)};
     for (std::size_t r = 0; r < table.size() && r < MaxPrizeRows; ++r) {
         if (const auto problem = RowProblem(table[r]))
-            return TPrizeTableFault{r, std::string(*problem)};
+            return TPrizeTableFault{r, std::string(problem->Text), problem->Part};
     }
     if (table.size() > MaxPrizeRows)
         return TPrizeTableFault{MaxPrizeRows, std::string(TooManyRows)};

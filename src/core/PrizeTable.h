@@ -45,9 +45,12 @@ inline constexpr std::size_t MaxPrizeNoteBytes = 200;
 // The first bad row of a table: its index (from 0; MaxPrizeRows for one row
 // too many) and what is wrong with it, CP932 text. PrizeTableError words it
 // for the table editor, the file reader for the file's section.
+// `Part` is what of the row is wrong, so that the table editor can name its column.
+enum class TPrizeRowPart { Name, Digits, Count, Note, Rows };
 struct TPrizeTableFault {
     std::size_t Row;
     std::string Problem;
+    TPrizeRowPart Part = TPrizeRowPart::Rows;
 };
 std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table);  // none: valid
 

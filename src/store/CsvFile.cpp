@@ -13,3 +13,31 @@ TStoreFault SaveCsvFile(const std::filesystem::path& hostFile, std::string_view 
     // nothing of the old file is kept: written whole, past the store's limit.
     return ReplaceFileBytes(hostFile, *bytes);
 }
+
+TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRecord& record,
+                          const TExportGoOn& goOn)
+{
+    // Converted a piece at a time: one conversion per piece, not per line.
+    constexpr std::size_t PieceLines = 8192;
+    std::string bytes = "\xEF\xBB\xBF";
+    const bool withSource = record.HasReadCards();
+    std::string piece = CsvHeader(withSource);
+    const std::vector<TRecordedCheck>& checks = record.Checks();
+    for (std::size_t i = 0; i <= checks.size(); ++i) {
+        if (i == checks.size() || (i > 0 && i % PieceLines == 0)) {
+            const std::optional<std::string> utf8 = Cp932ToUtf8(piece);
+            if (!utf8)
+                return TStoreFault::NotInFileEncoding;
+            if (bytes.size() == 3)  // the first piece tells about how large the whole will be
+                bytes.reserve(3 + utf8->size() * (checks.size() / PieceLines + 1));
+            bytes += *utf8;
+            piece.clear();
+            if (i == checks.size())
+                break;
+            if (goOn && !goOn(i))
+                return TStoreFault::None;
+        }
+        piece += CsvLine(checks[i], withSource);
+    }
+    return ReplaceFileBytes(hostFile, bytes);
+}

@@ -2,7 +2,9 @@
 // CSV files for spreadsheet programs: UTF-8 with a byte-order mark, so that
 // they open the file as UTF-8 without asking.
 
+#include "CheckRecord.h"
 #include "StoreFault.h"
+#include "XlsxFile.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,3 +15,10 @@
 // (NotInFileEncoding) or the file cannot be written (a missing or read-only
 // folder, a read-only file, a full disk, a name too long).
 TStoreFault SaveCsvFile(const std::filesystem::path& hostFile, std::string_view cp932Text);
+
+// The record's CSV text (TCheckRecord::CsvText) saved as SaveCsvFile saves
+// it, made piece by piece so that a record of millions of lines takes little
+// more memory than the file itself. None, with nothing written, when `goOn`
+// stopped it.
+TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRecord& record,
+                          const TExportGoOn& goOn = {});

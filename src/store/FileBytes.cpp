@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <random>
+#include <thread>
 
 #ifdef _WIN32
 #include <algorithm>
@@ -77,7 +78,7 @@ TStoreFault ChangedBytes(const fs::path& target, const TFileChange& change, std:
     if (!changed)
         return fault;
     if (changed->size() > MaxStoreFileBytes)
-        return TStoreFault::FileTooLarge;
+        return TStoreFault::ResultTooLarge;
     bytes = std::move(*changed);
     return TStoreFault::None;
 }
@@ -92,6 +93,21 @@ TStoreFault ChangeFileBytes(const fs::path& file, const TFileChange& change)
         bytes = changed;
         return fault;
     });
+}
+
+TStoreFault OpensForReading(const fs::path& file);
+
+TStoreFault UnusableFileCause(const fs::path& file)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error)))
+        return TStoreFault::None;  // nothing there
+    const fs::file_status target = fs::status(file, error);
+    if (!fs::exists(target))
+        return TStoreFault::LinkTargetMissing;
+    if (!fs::is_regular_file(target))
+        return TStoreFault::NotAFile;
+    return OpensForReading(file);
 }
 
 TStoreFault ReplaceFileBytes(const fs::path& file, std::string_view bytes)
@@ -122,6 +138,12 @@ TStoreFault FaultOf(int error)
     case EISDIR: return TStoreFault::NotAFile;
     default: return TStoreFault::Failed;
     }
+}
+
+// Why a file that is there did not open for reading.
+TStoreFault OpenFault(int error)
+{
+    return error == EACCES || error == EPERM ? TStoreFault::NoReadPermission : TStoreFault::Unreadable;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -160,10 +182,22 @@ public:
             OpenError = errno;
             return;
         }
-        int locked = 0;
-        while ((locked = flock(Fd, LOCK_EX)) != 0 && errno == EINTR) {
+        // A program that holds the lock longer is stuck, or a user is
+        // waiting on it: give up rather than freeze the window.
+        const auto giveUp = std::chrono::steady_clock::now() + MaxFolderLockWait;
+        for (;;) {
+            if (flock(Fd, LOCK_EX | LOCK_NB) == 0) {
+                Held = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;  // no locks here (some network file systems): go on without
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                Busy = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        Held = locked == 0;
     }
     ~TFolderLock()
     {
@@ -174,6 +208,7 @@ public:
     TFolderLock& operator=(const TFolderLock&) = delete;
 
     bool Held = false;
+    bool Busy = false;  // another holder kept it past MaxFolderLockWait
     int OpenError = 0;  // why the folder could not be opened
 
 private:
@@ -234,11 +269,17 @@ TFileBytes ReadFileBytes(const fs::path& file)
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         result.Status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
+        if (result.Status == TReadStatus::Failed)
+            result.Cause = OpenFault(errno);
         return result;
     }
     struct stat info {};
     result.Status = TReadStatus::Failed;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    result.Cause = TStoreFault::Unreadable;
+    const bool stated = fstat(fd, &info) == 0;
+    if (stated && !S_ISREG(info.st_mode))
+        result.Cause = TStoreFault::NotAFile;
+    if (stated && S_ISREG(info.st_mode)) {
         std::string& bytes = result.Bytes;
         if (static_cast<std::uintmax_t>(info.st_size) > MaxStoreFileBytes) {
             result.Status = TReadStatus::TooLarge;
@@ -273,9 +314,20 @@ TFileBytes ReadFileBytes(const fs::path& file)
         }
     }
     close(fd);
+    if (result.Status != TReadStatus::Failed)
+        result.Cause = TStoreFault::None;
     if (result.Status != TReadStatus::Read)
         result.Bytes.clear();
     return result;
+}
+
+TStoreFault OpensForReading(const fs::path& file)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return OpenFault(errno);
+    close(fd);
+    return TStoreFault::None;
 }
 
 namespace {
@@ -289,6 +341,8 @@ TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes)
     const TFolderLock lock(folder);
     if (lock.OpenError == ENOENT || lock.OpenError == ENOTDIR)
         return TStoreFault::FolderMissing;
+    if (lock.Busy)
+        return TStoreFault::FolderBusy;
 
     std::optional<TKept> kept;
     struct stat info {};
@@ -377,8 +431,10 @@ public:
                 break;
         }
         if (Mutex) {
-            const DWORD waited = WaitForSingleObject(Mutex, INFINITE);
+            const auto wait = static_cast<DWORD>(MaxFolderLockWait.count());
+            const DWORD waited = WaitForSingleObject(Mutex, wait);
             Held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+            Busy = waited == WAIT_TIMEOUT;
         }
     }
     ~TFolderLock()
@@ -392,10 +448,16 @@ public:
     TFolderLock& operator=(const TFolderLock&) = delete;
 
     bool Held = false;
+    bool Busy = false;  // another holder kept it past MaxFolderLockWait
 
 private:
     HANDLE Mutex = nullptr;
 };
+
+TStoreFault OpenFault(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED ? TStoreFault::NoReadPermission : TStoreFault::Unreadable;
+}
 
 bool WriteAll(HANDLE handle, std::string_view bytes)
 {
@@ -428,11 +490,15 @@ TFileBytes ReadFileBytes(const fs::path& file)
         result.Status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                             ? TReadStatus::Missing
                             : TReadStatus::Failed;
+        if (result.Status == TReadStatus::Failed)
+            result.Cause = OpenFault(error);
         return result;
     }
     result.Status = TReadStatus::Failed;
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    result.Cause = disk ? TStoreFault::Unreadable : TStoreFault::NotAFile;
     LARGE_INTEGER size{};
-    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)) {
+    if (disk && GetFileSizeEx(handle, &size)) {
         if (static_cast<std::uintmax_t>(size.QuadPart) > MaxStoreFileBytes) {
             result.Status = TReadStatus::TooLarge;
         } else {
@@ -451,9 +517,23 @@ TFileBytes ReadFileBytes(const fs::path& file)
         }
     }
     CloseHandle(handle);
+    if (result.Status != TReadStatus::Failed)
+        result.Cause = TStoreFault::None;
     if (result.Status != TReadStatus::Read)
         result.Bytes.clear();
     return result;
+}
+
+TStoreFault OpensForReading(const fs::path& file)
+{
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return OpenFault(GetLastError());
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    CloseHandle(handle);
+    return disk ? TStoreFault::None : TStoreFault::NotAFile;
 }
 
 namespace {
@@ -469,6 +549,8 @@ TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes)
         !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return TStoreFault::FolderMissing;
     const TFolderLock lock(folder);
+    if (lock.Busy)
+        return TStoreFault::FolderBusy;
 
     const DWORD attributes = GetFileAttributesW(target->c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {

@@ -4,6 +4,7 @@
 
 #include "StoreFault.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,10 @@
 // read back, know no such limit (ReplaceFileBytes).
 inline constexpr std::uintmax_t MaxStoreFileBytes = 16 * 1024 * 1024;
 
+// The longest a change waits for another holder of its folder's lock; then
+// it stores nothing (FolderBusy).
+inline constexpr std::chrono::milliseconds MaxFolderLockWait{5000};
+
 enum class TReadStatus {
     Read,      // Bytes holds the file
     Missing,   // there is no such file: a write would create it
@@ -27,9 +32,18 @@ enum class TReadStatus {
 struct TFileBytes {
     TReadStatus Status = TReadStatus::Missing;
     std::string Bytes;
+    // Why it failed: NotAFile (a folder, a FIFO, a device), NoReadPermission
+    // or Unreadable; None for the other statuses.
+    TStoreFault Cause = TStoreFault::None;
 };
 
 TFileBytes ReadFileBytes(const std::filesystem::path& file);
+
+// Why a file at this name cannot be read, without reading it (and without
+// waiting on a FIFO): NotAFile, LinkTargetMissing, NoReadPermission or
+// Unreadable. None for a regular file that opens for reading, and for nothing
+// at all at the name.
+TStoreFault UnusableFileCause(const std::filesystem::path& file);
 
 // What a change makes of a file's bytes (empty for a missing file): the new
 // bytes, or none with `fault` set to why it refuses.
@@ -51,8 +65,9 @@ using TFileChange =
 //
 // The fault, with the old file untouched and nothing left behind, when it
 // cannot (missing or read-only folder, read-only file - on POSIX one without
-// any write bit, for root too - no regular file, a file or a result larger
-// than MaxStoreFileBytes, full disk, a name too long).
+// any write bit, for root too - no regular file, a file larger than
+// MaxStoreFileBytes or a result that would be, full disk, a name too long,
+// the lock held by another past MaxFolderLockWait).
 TStoreFault ChangeFileBytes(const std::filesystem::path& file, const TFileChange& change);
 
 // Replaces the file with `bytes` as ChangeFileBytes does (the lock, one

@@ -1,5 +1,6 @@
 #include "IniText.h"
 
+#include "AsciiCase.h"
 #include "Cp932Path.h"
 #include "IniFile.h"
 #include "TextCodec.h"
@@ -23,8 +24,6 @@ bool IsBlank(char c)
 }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // How text is taken apart into characters: in CP932 a lead byte takes the next
 // byte with it (when there is one); in UTF-8 the bytes that matter here
@@ -252,6 +251,11 @@ public:
         return Unquote(Trim(value, Charset), Charset);
     }
 
+    bool HoldsNul(const TLineInfo& key, const TLine& line) const
+    {
+        return Text.substr(key.ValueBegin, line.End - key.ValueBegin).find('\0') != std::string_view::npos;
+    }
+
 private:
     std::size_t FirstNonBlank(const TLine& line) const
     {
@@ -294,7 +298,71 @@ bool VisitFirstSection(std::string_view text, TCharset charset, std::string_view
 
 // ---- encodings --------------------------------------------------------------
 
-enum class TEncoding { Cp932, Utf8, Utf16Le, Utf16Be };
+enum class TEncoding { Cp932, Utf8, Utf8WithoutMark, Utf16Le, Utf16Be };
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Well-formed UTF-8: no broken or overlong sequence, no surrogate, nothing
+// past U+10FFFF.
+bool IsValidUtf8(std::string_view text)
+{
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned lead = byteAt(i);
+        std::size_t length = 1;
+        unsigned low = 0x80;  // the least second byte allowed
+        unsigned high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > text.size() || byteAt(i + 1) < low || byteAt(i + 1) > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((byteAt(i + k) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A file without a byte-order mark is CP932, as the 2004 program wrote it,
+// unless it is valid UTF-8 with non-ASCII bytes and a section name that is
+// no CP932 text: then it was saved as UTF-8 (by an editor), and taken as
+// CP932 its names would never match and a save would add a second section
+// of a name.
+bool ReadsAsUtf8WithoutMark(std::string_view fileBytes)
+{
+    if (IsAscii(fileBytes) || !IsValidUtf8(fileBytes))
+        return false;
+    const TIniSyntax syntax(fileBytes, TCharset{false});
+    TLineScanner lines(fileBytes);
+    TLine line;
+    while (lines.Next(line)) {
+        const auto name = syntax.SectionName(line);
+        if (name && !IsAscii(*name) && !Cp932ToUtf8(*name))
+            return true;
+    }
+    return false;
+}
 
 // UTF-16 units with their two bytes the other way round: big-endian to
 // little-endian and back. A last odd byte stays as it is.
@@ -323,6 +391,8 @@ public:
                                                      : Utf16LeToWtf8(SwapUnitBytes(units));
         } else {
             Raw = fileBytes;
+            if (ReadsAsUtf8WithoutMark(fileBytes))
+                Encoding = TEncoding::Utf8WithoutMark;
         }
     }
 
@@ -355,6 +425,7 @@ public:
     {
         switch (Encoding) {
         case TEncoding::Utf8: return std::string(Utf8Bom) + std::string(text);
+        case TEncoding::Utf8WithoutMark: return std::string(text);
         case TEncoding::Utf16Le: return std::string(Utf16LeBom) + Wtf8ToUtf16Le(text);
         case TEncoding::Utf16Be:
             return std::string(Utf16BeBom) + SwapUnitBytes(Wtf8ToUtf16Le(text));
@@ -370,12 +441,28 @@ private:
     bool OddByte = false;
 };
 
-// A value as a read gives it: CP932, at most MaxIniValueBytes.
+// At most `count` characters of UTF-8 text, whole or broken: each starts at a
+// byte that is no continuation byte.
+std::string_view FirstUtf8Characters(std::string_view utf8, std::size_t count)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && seen++ == count)
+            return utf8.substr(0, i);
+    }
+    return utf8;
+}
+
+// A value as a read gives it: CP932, at most MaxIniValueBytes. A UTF-8 value
+// is cut before it is converted: every character gives at least one CP932
+// byte, so no character past the first MaxIniValueBytes + 1 is kept, and a
+// huge value costs no more than a short one.
 std::string ReadValue(const TIniBody& body, std::string_view value)
 {
     if (body.Charset().DoubleByte)
         return std::string(CutToCharacters(value, MaxIniValueBytes));
-    return std::string(CutToCharacters(body.Decode(value), MaxIniValueBytes));
+    const std::string_view kept = FirstUtf8Characters(value, MaxIniValueBytes + 1);
+    return std::string(CutToCharacters(body.Decode(kept), MaxIniValueBytes));
 }
 
 // ---- writing ----------------------------------------------------------------
@@ -451,7 +538,37 @@ void ApplyWrite(std::string& text, TCharset charset, const TPreparedWrite& write
     }
 }
 
+// In a file of UTF-8 or UTF-16: the text after "=" of the write's key, as the
+// file holds it, when a read of it gives the write's value. None in a CP932
+// file, whose own text is the value's bytes.
+std::optional<std::string> OwnValueText(const TIniBody& body, const TIniWrite& write)
+{
+    if (body.Charset().DoubleByte)
+        return std::nullopt;
+    const auto section = body.Encode(Trim(write.Section, Cp932Chars));
+    const auto key = body.Encode(Trim(write.Key, Cp932Chars));
+    if (!section || !key)
+        return std::nullopt;
+    const std::string_view text = body.Text();
+    const TIniSyntax syntax(text, body.Charset());
+    std::optional<std::string> own;
+    VisitFirstSection(text, body.Charset(), *section, [&](const TLine& line, const TLineInfo& info) {
+        if (info.Kind != TLineKind::Key || !SameName(info.Name, *key, body.Charset()))
+            return true;
+        if (ReadValue(body, syntax.Value(info, line)) == write.Value)
+            own = std::string(text.substr(info.ValueBegin, line.End - info.ValueBegin));
+        return false;  // the first line of a key is the one read
+    });
+    return own;
+}
+
 }  // namespace
+
+bool IsUtf8WithoutMark(std::string_view fileBytes)
+{
+    return !fileBytes.starts_with(Utf8Bom) && !fileBytes.starts_with(Utf16LeBom) &&
+           !fileBytes.starts_with(Utf16BeBom) && ReadsAsUtf8WithoutMark(fileBytes);
+}
 
 bool IsStorableIniValue(std::string_view value)
 {
@@ -460,9 +577,12 @@ bool IsStorableIniValue(std::string_view value)
 
 std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes,
                                                       std::string_view section,
-                                                      std::span<const std::string_view> keys)
+                                                      std::span<const std::string_view> keys,
+                                                      std::vector<bool>* cutAtNul)
 {
     std::vector<std::optional<std::string>> values(keys.size());
+    if (cutAtNul)
+        cutAtNul->assign(keys.size(), false);
     const TIniBody body(fileBytes);
     const std::string_view text = body.Text();
     const TCharset charset = body.Charset();
@@ -495,6 +615,8 @@ std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes
             // The first line of a key wins.
             if (!values[i] && keyNames[i] && SameName(info.Name, *keyNames[i], charset)) {
                 values[i] = ReadValue(body, syntax.Value(info, line));
+                if (cutAtNul)
+                    (*cutAtNul)[i] = syntax.HoldsNul(info, line);
                 --missing;
             }
         }
@@ -504,7 +626,8 @@ std::vector<std::optional<std::string>> FindIniValues(std::string_view fileBytes
 }
 
 std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
-                                          std::span<const TIniWrite> writes, TStoreFault* fault)
+                                          std::span<const TIniWrite> writes, TStoreFault* fault,
+                                          std::optional<std::string_view> ownTextsOf, TIniWrite* refused)
 {
     TStoreFault ignored = TStoreFault::None;
     TStoreFault& why = fault ? *fault : ignored;
@@ -513,19 +636,102 @@ std::optional<std::string> ApplyIniWrites(std::string_view fileBytes,
         why = TStoreFault::BrokenUtf16;
         return std::nullopt;
     }
+    const TIniBody ownBody(ownTextsOf.value_or(fileBytes));
     // Check every write first: a refused one leaves the whole set unwritten.
     std::vector<TPreparedWrite> prepared;
     prepared.reserve(writes.size());
     for (const TIniWrite& write : writes) {
         auto one = PrepareWrite(write, body, why);
-        if (!one)
+        if (auto own = OwnValueText(ownBody, write); own && (one || why == TStoreFault::NotInFileEncoding)) {
+            // What the file holds and a read gave: its own text goes back,
+            // even where the CP932 value lost characters ("?").
+            auto section = body.Encode(Trim(write.Section, Cp932Chars));
+            auto key = body.Encode(Trim(write.Key, Cp932Chars));
+            if (section && key) {
+                one = TPreparedWrite{std::move(*section), std::move(*key), std::move(*own)};
+                why = TStoreFault::None;
+            }
+        }
+        if (!one) {
+            if (refused)
+                *refused = write;
             return std::nullopt;
+        }
         prepared.push_back(std::move(*one));
     }
     std::string text(body.Text());
     for (const TPreparedWrite& write : prepared)
         ApplyWrite(text, body.Charset(), write);
     return body.FileBytes(text);
+}
+
+std::vector<std::string> IniSectionNames(std::string_view fileBytes)
+{
+    const TIniBody body(fileBytes);
+    const std::string_view text = body.Text();
+    const TIniSyntax syntax(text, body.Charset());
+    std::vector<std::string> names;
+    TLineScanner lines(text);
+    TLine line;
+    while (lines.Next(line)) {
+        if (const auto name = syntax.SectionName(line))
+            names.push_back(body.Decode(*name));
+    }
+    return names;
+}
+
+std::optional<std::string> RemoveIniKeys(std::string_view fileBytes, std::string_view section,
+                                         std::span<const std::string_view> keys, bool keepSection)
+{
+    const TIniBody body(fileBytes);
+    if (!body.CanWrite())
+        return std::nullopt;
+    const auto sectionName = body.Encode(Trim(section, Cp932Chars));
+    if (!sectionName)
+        return std::string(fileBytes);  // no such section can be in the file
+    std::vector<std::optional<std::string>> keyNames;
+    for (const std::string_view key : keys)
+        keyNames.push_back(body.Encode(Trim(key, Cp932Chars)));
+
+    const std::string_view text = body.Text();
+    const TCharset charset = body.Charset();
+    std::vector<bool> found(keys.size(), false);
+    std::vector<std::pair<std::size_t, std::size_t>> cuts;  // line ranges, in order
+    std::optional<TLine> sectionLine;
+    std::size_t sectionEnd = 0;
+    bool othersStay = false;
+    VisitFirstSection(text, charset, *sectionName, [&](const TLine& line, const TLineInfo& info) {
+        sectionEnd = line.Next;
+        if (info.Kind == TLineKind::Section) {
+            sectionLine = line;
+            return true;
+        }
+        if (info.Kind == TLineKind::Key) {
+            // The first line of a key is the one read; a later one stays.
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (!found[i] && keyNames[i] && SameName(info.Name, *keyNames[i], charset)) {
+                    found[i] = true;
+                    cuts.emplace_back(line.Begin, line.Next);
+                    return true;
+                }
+            }
+        }
+        othersStay = othersStay || info.Kind != TLineKind::Blank;
+        return true;
+    });
+    if (!sectionLine || cuts.empty())
+        return std::string(fileBytes);
+    if (!othersStay && !keepSection)
+        cuts.assign(1, {sectionLine->Begin, sectionEnd});
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t from = 0;
+    for (const auto& [begin, end] : cuts) {
+        kept.append(text.substr(from, begin - from));
+        from = end;
+    }
+    kept.append(text.substr(from));
+    return body.FileBytes(kept);
 }
 
 std::optional<std::string> RemoveIniSections(std::string_view fileBytes,

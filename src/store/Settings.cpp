@@ -5,12 +5,11 @@
 #include "HostPath.h"
 #include "IniFile.h"
 #include "IniText.h"
+#include "WholeNumber.h"
 #include "WinningNumberFile.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <utility>
 
 std::string SettingsPath;
@@ -29,35 +28,6 @@ constexpr std::string_view File2004Name =
 // "' は整数ではありません": follows the quoted value in the conversion error.
 constexpr std::string_view NotWholeNumberTail =
     "' \x82\xcd\x90\xae\x90\x94\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-
-int DigitValue(char c, int base)
-{
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    return value < base ? value : -1;
-}
-
-// Digits of `base` up to `limit`; none for no digits, another character or overflow.
-std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std::uint64_t limit)
-{
-    if (digits.empty())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        const int digit = DigitValue(c, base);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (value > limit)
-            return std::nullopt;
-    }
-    return value;
-}
 
 // The CP932 form of a host folder with a delimiter at its end.
 std::optional<std::string> Cp932Folder(const std::filesystem::path& folder)
@@ -118,26 +88,6 @@ const TWinningNumbers& Default2004Numbers()
     return numbers;
 }
 
-std::optional<int> ParseWholeNumber(std::string_view text)
-{
-    constexpr std::uint64_t maxInt = std::numeric_limits<std::int32_t>::max();
-    if (text.starts_with('$') || text.starts_with("0x") || text.starts_with("0X")) {
-        // Hexadecimal covers the whole 32-bit pattern: $FFFFFFFF is -1.
-        const auto value = ParseDigits(text.substr(text[0] == '$' ? 1 : 2), 16, 0xFFFFFFFFu);
-        if (!value)
-            return std::nullopt;
-        return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*value)));
-    }
-    const bool negative = text.starts_with('-');
-    if (negative || text.starts_with('+'))
-        text.remove_prefix(1);
-    const auto value = ParseDigits(text, 10, negative ? maxInt + 1 : maxInt);
-    if (!value)
-        return std::nullopt;
-    const auto wide = static_cast<std::int64_t>(*value);
-    return static_cast<int>(negative ? -wide : wide);
-}
-
 int ClampAutoCheckDigits(int value)
 {
     return value < 0 || value > 6 ? 1 : value;
@@ -148,7 +98,14 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
     TStartupFile result;
     result.Path = HasDatExtension(fileValue) ? std::string(fileValue)
                                              : std::string(programFolder) + std::string(DefaultFileName);
-    if (IsExistingFile(result.Path))
+    // Something stands at the named file that cannot be read: the 2004 file
+    // serves this run, and "File" keeps the name (a drive may come back).
+    if (const auto host = ToHostPath(result.Path); host && HasDatExtension(fileValue)) {
+        result.UnusableFault = UnusableFileCause(*host);
+        if (result.UnusableFault != TStoreFault::None)
+            result.UnusablePath = result.Path;
+    }
+    if (!result.UnusablePath && IsExistingFile(result.Path))
         return result;
 
     result.Path = std::string(programFolder) + std::string(File2004Name);
@@ -156,7 +113,8 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
         return result;
 
     result.Created2004 = true;
-    WriteFileSetting(result.Path);  // a failed write of the setting only costs the next start a look
+    if (!result.UnusablePath)
+        WriteFileSetting(result.Path);  // a failed write of the setting only costs the next start a look
     result.Created2004Fault = StoreWinningNumbers(result.Path, Default2004Numbers());
     result.Created2004Stored = result.Created2004Fault == TStoreFault::None;
     return result;
@@ -176,7 +134,7 @@ TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
     TStartupResult result;
     const std::string fileValue = ReadIniString(DataSection, FileKey, "", SettingsPath);
     const std::string autoValue = ReadIniString(DataSection, AutoKey, "0", SettingsPath);
-    const auto number = ParseWholeNumber(autoValue);
+    const auto number = ParseWholeNumber(autoValue, TNumberForm::Integer);
     if (!number) {
         result.ConversionError = "'" + autoValue + std::string(NotWholeNumberTail);
         return result;

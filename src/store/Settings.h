@@ -29,10 +29,6 @@ bool WriteAutoSetting(int n);
 // The set written when the 2004 file is created.
 const TWinningNumbers& Default2004Numbers();
 
-// The whole-number conversion of "Auto": an optional sign and decimal digits,
-// or "$"/"0x" and hexadecimal digits, within 32 bits. None: not a number.
-std::optional<int> ParseWholeNumber(std::string_view text);
-
 // A count outside 0..6 becomes 1.
 int ClampAutoCheckDigits(int value);
 
@@ -41,11 +37,16 @@ struct TStartupFile {
     bool Created2004 = false; // the 2004 file was missing and had to be made
     bool Created2004Stored = false;  // ... and it was really written
     TStoreFault Created2004Fault = TStoreFault::None;  // why it was not
+    // The ".dat" file that "File" names when something there cannot be read
+    // (a folder, a FIFO, a link to nothing, a file this user may not read),
+    // and why: then Path is the 2004 file and "File" stays as it was.
+    std::optional<std::string> UnusablePath;
+    TStoreFault UnusableFault = TStoreFault::None;
 };
 
 // The choice of the winning-number file from the "File" value: that file, else
-// "dafault.dat", else the 2004 file, created (with "File" pointing to it) when
-// missing. Uses SettingsPath for the write of "File".
+// "dafault.dat", else the 2004 file, created (with "File" pointing to it,
+// unless "File" names an unusable file) when missing. Uses SettingsPath for the write of "File".
 TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view programFolder);
 
 struct TStartupResult {

@@ -5,6 +5,16 @@
 
 #include <string_view>
 
+namespace {
+
+// "16 MB ": the size limit as the texts name it.
+std::string LimitText()
+{
+    return std::to_string(MaxStoreFileBytes / (1024 * 1024)) + " MB ";
+}
+
+}  // namespace
+
 std::string StoreFaultText(TStoreFault fault)
 {
     // Written here as UTF-8 to be readable; every one has a CP932 form.
@@ -28,10 +38,8 @@ std::string StoreFaultText(TStoreFault fault)
         break;
     case TStoreFault::NameTooLong: text = "ファイル名が長すぎます。"; break;
     case TStoreFault::DiskFull: text = "ディスクに空きがありません。"; break;
-    case TStoreFault::FileTooLarge: {
-        const std::string megabytes = std::to_string(MaxStoreFileBytes / (1024 * 1024));
-        return Utf8ToCp932Lossy("ファイルが大きすぎます（" + megabytes + " MB を超えています）。");
-    }
+    case TStoreFault::FileTooLarge:
+        return Utf8ToCp932Lossy("ファイルが大きすぎます（" + LimitText() + "を超えています）。");
     case TStoreFault::BrokenUtf16:
         text = "ファイルは UTF-16 の BOM で始まりますが、長さが奇数バイトで壊れているため、書き戻せません。";
         break;
@@ -41,6 +49,14 @@ std::string StoreFaultText(TStoreFault fault)
     case TStoreFault::InvalidTable:
         text = "等級の構成に誤りがあります（等級の数、名前、桁数、番号の数、備考を確かめてください）。";
         break;
+    case TStoreFault::ResultTooLarge:
+        return Utf8ToCp932Lossy("保存するとファイルが " + LimitText() + "を超えてしまいます。");
+    case TStoreFault::FolderBusy:
+        text = "別のプログラムがこのフォルダで保存中です。何も書き込んでいません。";
+        break;
+    case TStoreFault::NoReadPermission: text = "ファイルを読み込む権限がありません。"; break;
+    case TStoreFault::LinkTargetMissing: text = "リンクの指す先がありません。"; break;
+    case TStoreFault::FileChanged: text = "確かめた後にファイルが変わりました。"; break;
     case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
     }
     return Utf8ToCp932Lossy(text);

@@ -1,5 +1,6 @@
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #ifdef _WIN32
@@ -48,35 +49,54 @@ public:
         std::size_t inLeft = input.size();
         std::string out(input.size() + 16, '\0');
         std::size_t used = 0;
+        // glibc's iconv converts in steps and, at a character the last step
+        // cannot take, converts again up to it: its cost grows with what it
+        // was given. So it is given the input in pieces, small after such a
+        // character and doubled after each piece that converted, and the
+        // output grows by doubling: linear time for any input.
+        constexpr std::size_t FirstPiece = 64;
+        constexpr std::size_t LargestPiece = 64 * 1024;
+        std::size_t piece = FirstPiece;
         for (;;) {
             char* outPtr = out.data() + used;
             std::size_t outLeft = out.size() - used;
-            const std::size_t result = inLeft == 0
-                ? iconv(Handle, nullptr, nullptr, &outPtr, &outLeft)  // flush
-                : iconv(Handle, &in, &inLeft, &outPtr, &outLeft);
+            const bool flush = inLeft == 0;
+            const std::size_t given = std::min(inLeft, piece);
+            std::size_t givenLeft = given;
+            const std::size_t result = flush ? iconv(Handle, nullptr, nullptr, &outPtr, &outLeft)
+                                             : iconv(Handle, &in, &givenLeft, &outPtr, &outLeft);
+            const int error = errno;
+            inLeft -= given - givenLeft;
             used = static_cast<std::size_t>(outPtr - out.data());
             if (result != static_cast<std::size_t>(-1)) {
                 if (result != 0 && !replace)
                     return std::nullopt;
-                if (inLeft == 0)
+                if (flush)
                     break;
+                piece = std::min(piece * 2, LargestPiece);
                 continue;
             }
-            if (errno == E2BIG) {
+            if (error == E2BIG) {
                 out.resize(out.size() * 2);
+                continue;
+            }
+            if (error == EINVAL && givenLeft < inLeft) {
+                // A character cut by the piece's end, not by the input's.
+                piece = std::max(piece * 2, givenLeft + FirstPiece);
                 continue;
             }
             if (!replace)
                 return std::nullopt;
             // EILSEQ or EINVAL: skip one UTF-8 sequence, whole or broken.
-            out.resize(used);
-            out += *standIn;
-            used = out.size();
-            out.resize(used + 16 + 3 * inLeft);
+            if (out.size() - used < standIn->size())
+                out.resize(std::max(out.size() * 2, used + standIn->size()));
+            standIn->copy(out.data() + used, standIn->size());
+            used += standIn->size();
             do {
                 ++in;
                 --inLeft;
             } while (!byteWise && inLeft > 0 && IsUtf8Continuation(*in));
+            piece = FirstPiece;
         }
         out.resize(used);
         return out;

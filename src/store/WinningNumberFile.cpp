@@ -1,12 +1,13 @@
 #include "WinningNumberFile.h"
 
+#include "AsciiCase.h"
 #include "Cp932Path.h"
 #include "FileBytes.h"
 #include "HostPath.h"
 #include "IniText.h"
+#include "WholeNumber.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -67,12 +68,8 @@ std::string PrizeSectionName(std::size_t rowNumber)
 // section that a reader could take for a row.
 bool IsPrizeSectionName(std::string_view name)
 {
-    if (name.size() <= PrizeSectionPrefix.size())
+    if (name.size() <= PrizeSectionPrefix.size() || !StartsWithIgnoringAsciiCase(name, PrizeSectionPrefix))
         return false;
-    for (std::size_t i = 0; i < PrizeSectionPrefix.size(); ++i) {
-        if ((name[i] | 0x20) != (PrizeSectionPrefix[i] | 0x20))
-            return false;
-    }
     const std::string_view number = name.substr(PrizeSectionPrefix.size());
     return number[0] != '0' &&
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -82,21 +79,6 @@ enum TRowKey : std::size_t { rkName, rkDigits, rkCount, rkNote, rkNumber1 };
 constexpr std::array<std::string_view, rkNumber1 + MaxRowNumbers> RowKeys{
     "Name", "Digits", "Count", "Note", "Number1", "Number2", "Number3", "Number4", "Number5",
     "Number6"};
-
-// A whole decimal number, digits only; one too large for an int reads as the
-// largest, which no limit takes.
-std::optional<int> WholeNumber(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = std::min<long long>(value * 10 + (c - '0'), std::numeric_limits<int>::max());
-    }
-    return static_cast<int>(value);
-}
 
 // 桁数 (Digits) が整数ではありません。
 constexpr std::string_view DigitsNotWhole =
@@ -116,30 +98,43 @@ static_assert(MaxPrizeNameBytes < MaxIniValueBytes && MaxPrizeNoteBytes < MaxIni
 // Such a value reads as 0, which the table's limits refuse.
 struct TReadRow {
     TPrizeRow Row;
-    std::optional<std::string_view> Problem;
+    std::optional<std::string> Problem;
+    std::size_t NumbersRead = 0;  // the keys Number1 on that the reading took
 };
+
+// " の値に NUL 文字があります。"
+constexpr std::string_view HoldsNulTail =
+    " \x82\xCC\x92\x6C\x82\xC9 NUL \x95\xB6\x8E\x9A\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x42";
 
 // The row of section PrizeN; none when the section has no "Digits".
 std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumber)
 {
-    auto values = FindIniValues(fileBytes, PrizeSectionName(rowNumber), RowKeys);
+    std::vector<bool> cutAtNul;
+    auto values = FindIniValues(fileBytes, PrizeSectionName(rowNumber), RowKeys, &cutAtNul);
     if (!values[rkDigits])
         return std::nullopt;
     TReadRow read;
+    // A read ends a value at a NUL: what follows would be lost, or a number
+    // read wrong. No row is taken from it.
+    for (std::size_t k = 0; k < RowKeys.size() && !read.Problem; ++k) {
+        if (cutAtNul[k])
+            read.Problem = std::string(RowKeys[k]) + std::string(HoldsNulTail);
+    }
     TPrizeRow& row = read.Row;
     row.Name = values[rkName] && !values[rkName]->empty() ? std::move(*values[rkName])
                                                            : DefaultPrizeName(rowNumber);
-    const auto digits = WholeNumber(*values[rkDigits]);
-    const auto count = values[rkCount] ? WholeNumber(*values[rkCount]) : std::optional<int>(1);
-    if (!digits)
-        read.Problem = DigitsNotWhole;
-    else if (!count)
-        read.Problem = CountNotWhole;
+    const auto digits = ParseWholeNumber(*values[rkDigits], TNumberForm::Digits);
+    const auto count = values[rkCount] ? ParseWholeNumber(*values[rkCount], TNumberForm::Digits) : std::optional<int>(1);
+    if (!read.Problem && !digits)
+        read.Problem = std::string(DigitsNotWhole);
+    else if (!read.Problem && !count)
+        read.Problem = std::string(CountNotWhole);
     row.Digits = digits.value_or(0);
     // One number more than a row may hold is enough for the limits to refuse it.
     row.Numbers.resize(std::min<std::size_t>(static_cast<std::size_t>(count.value_or(0)),
                                              MaxRowNumbers + 1));
-    for (std::size_t k = 0; k < row.Numbers.size() && k < MaxRowNumbers; ++k) {
+    read.NumbersRead = std::min(row.Numbers.size(), MaxRowNumbers);
+    for (std::size_t k = 0; k < read.NumbersRead; ++k) {
         if (auto& number = values[rkNumber1 + k])
             row.Numbers[k] = std::move(*number);
     }
@@ -148,10 +143,48 @@ std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumbe
     return read;
 }
 
-// A file whose rows are read: its section "Prize1" has "Digits".
-bool IsTableFile(std::string_view fileBytes)
+// The rows up to the first gap; one past the last one allowed, to be refused.
+std::vector<TReadRow> ReadRows(std::string_view fileBytes)
 {
-    return ReadRow(fileBytes, 1).has_value();
+    std::vector<TReadRow> rows;
+    while (rows.size() <= MaxPrizeRows) {
+        auto read = ReadRow(fileBytes, rows.size() + 1);
+        if (!read)
+            break;
+        rows.push_back(std::move(*read));
+    }
+    return rows;
+}
+
+// The keys of a row's section that its reading took: they go when the row is
+// written again or removed, every other line of the section stays.
+std::vector<std::string_view> KeysRead(const TReadRow& read)
+{
+    std::vector<std::string_view> keys{RowKeys[rkName], RowKeys[rkDigits], RowKeys[rkCount],
+                                       RowKeys[rkNote]};
+    for (std::size_t k = 0; k < read.NumbersRead; ++k)
+        keys.push_back(RowKeys[rkNumber1 + k]);
+    return keys;
+}
+
+// The Prize sections after the gap that ends the rows that have "Digits":
+// rows a reader leaves out. By number, each once.
+std::vector<std::string> RowsAfterTheGap(std::string_view fileBytes, std::size_t rowsRead)
+{
+    std::vector<std::size_t> numbers;
+    for (const std::string& name : IniSectionNames(fileBytes)) {
+        if (!IsPrizeSectionName(name) || name.size() > PrizeSectionPrefix.size() + 2)
+            continue;
+        const std::size_t number = std::stoul(name.substr(PrizeSectionPrefix.size()));
+        if (number > rowsRead + 1 && std::find(numbers.begin(), numbers.end(), number) == numbers.end() &&
+            FindIniValues(fileBytes, PrizeSectionName(number), std::array{RowKeys[rkDigits]})[0])
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<std::string> names;
+    for (const std::size_t number : numbers)
+        names.push_back(PrizeSectionName(number));
+    return names;
 }
 
 // Each row's numbers, in order, take the free slots of their width in slot
@@ -202,35 +235,51 @@ bool SaveWinningNumbers(const std::string& path, const TWinningNumbers& numbers)
 
 namespace {
 
+TLoadedTable Loaded(TPrizeTable table, std::optional<std::string> error = std::nullopt,
+                    TStoreFault fault = TStoreFault::None)
+{
+    TLoadedTable loaded;
+    loaded.Table = std::move(table);
+    loaded.Error = std::move(error);
+    loaded.Fault = fault;
+    return loaded;
+}
+
 TLoadedTable TableIn(const TFileBytes& file)
 {
     // Too large to read: nothing of it is used, and the user is told why.
     if (file.Status == TReadStatus::TooLarge)
-        return {TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge), TStoreFault::FileTooLarge};
+        return Loaded(TableOf2004({}), StoreFaultText(TStoreFault::FileTooLarge), TStoreFault::FileTooLarge);
+    // There but not readable (a FIFO, a folder, no permission): named with its cause.
+    if (file.Status == TReadStatus::Failed)
+        return Loaded(TableOf2004({}), StoreFaultText(file.Cause), file.Cause);
     if (file.Status != TReadStatus::Read)
-        return {TableOf2004({}), std::nullopt};
+        return Loaded(TableOf2004({}));
     const std::string_view bytes = file.Bytes;
     // Up to the first gap; a row past the last one allowed makes the table invalid.
     TPrizeTable table;
-    std::vector<std::optional<std::string_view>> problems;
-    while (table.size() <= MaxPrizeRows) {
-        auto read = ReadRow(bytes, table.size() + 1);
-        if (!read)
-            break;
-        table.push_back(std::move(read->Row));
-        problems.push_back(read->Problem);
+    std::vector<std::optional<std::string>> problems;
+    for (TReadRow& read : ReadRows(bytes)) {
+        table.push_back(std::move(read.Row));
+        problems.push_back(std::move(read.Problem));
     }
     if (table.empty())
-        return {TableOf2004(NineKeysIn(bytes)), std::nullopt};
+        return Loaded(TableOf2004(NineKeysIn(bytes)));
+    // The first row that could not be read, or that the limits refuse.
     const auto fault = PrizeTableFault(table);
-    if (!fault)
-        return {std::move(table), std::nullopt};
-    const std::string_view problem =
-        fault->Row < problems.size() && problems[fault->Row] ? *problems[fault->Row]
-                                                              : std::string_view(fault->Problem);
-    return {TableOf2004(NineKeysIn(bytes)),
-            std::string(SectionWord) + PrizeSectionName(fault->Row + 1) + "]: " + std::string(problem),
-            TStoreFault::InvalidTable};
+    const auto unread = std::find_if(problems.begin(), problems.end(),
+                                     [](const auto& problem) { return problem.has_value(); });
+    const std::size_t unreadRow = static_cast<std::size_t>(unread - problems.begin());
+    if (!fault && unread == problems.end()) {
+        TLoadedTable loaded = Loaded(std::move(table));
+        loaded.IgnoredRows = RowsAfterTheGap(bytes, loaded.Table.size());
+        return loaded;
+    }
+    const std::size_t row = fault ? std::min(fault->Row, unreadRow) : unreadRow;
+    const std::string problem = row < problems.size() && problems[row] ? *problems[row] : fault->Problem;
+    return Loaded(TableOf2004(NineKeysIn(bytes)),
+                  std::string(SectionWord) + PrizeSectionName(row + 1) + "]: " + problem,
+                  TStoreFault::InvalidTable);
 }
 
 }  // namespace
@@ -250,47 +299,132 @@ TLoadedFile LoadWinningNumberFile(const std::string& path)
     return loaded;
 }
 
-TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
-{
-    if (PrizeTableError(table))
-        return TStoreFault::InvalidTable;
-    const TWinningNumbers numbers = NineKeysByWidth(table);
-    const auto nine = NineKeyWrites(numbers);
+namespace {
 
-    // The rows' texts, reserved so that they stay where the writes point.
-    std::vector<std::string> sections;
-    std::vector<std::string> texts;  // Digits and Count of each row
-    std::vector<TIniWrite> rows;
-    if (!Has2004Shape(table)) {
-        sections.reserve(table.size());
-        texts.reserve(table.size() * 2);
+// What a save of a table writes: the nine keys by width, and for a table not
+// of the 2004 shape its rows. Made in place: the writes point into it.
+class TTableWrites {
+public:
+    explicit TTableWrites(const TPrizeTable& table)
+        : Table(table), Numbers(NineKeysByWidth(table)), Nine(NineKeyWrites(Numbers))
+    {
+        if (Has2004Shape(table))
+            return;
+        // Reserved, so that they stay where the writes point.
+        Sections.reserve(table.size());
+        Texts.reserve(table.size() * 2);
         for (std::size_t r = 0; r < table.size(); ++r) {
             const TPrizeRow& row = table[r];
-            const std::string_view section = sections.emplace_back(PrizeSectionName(r + 1));
-            rows.push_back({section, RowKeys[rkName], row.Name});
-            rows.push_back({section, RowKeys[rkDigits], texts.emplace_back(std::to_string(row.Digits))});
-            rows.push_back({section, RowKeys[rkCount],
-                            texts.emplace_back(std::to_string(row.Numbers.size()))});
+            const std::string_view section = Sections.emplace_back(PrizeSectionName(r + 1));
+            Rows.push_back({section, RowKeys[rkName], row.Name});
+            Rows.push_back({section, RowKeys[rkDigits], Texts.emplace_back(std::to_string(row.Digits))});
+            Rows.push_back({section, RowKeys[rkCount], Texts.emplace_back(std::to_string(row.Numbers.size()))});
             for (std::size_t k = 0; k < row.Numbers.size(); ++k)
-                rows.push_back({section, RowKeys[rkNumber1 + k], row.Numbers[k]});
+                Rows.push_back({section, RowKeys[rkNumber1 + k], row.Numbers[k]});
             if (!row.Note.empty())
-                rows.push_back({section, RowKeys[rkNote], row.Note});
+                Rows.push_back({section, RowKeys[rkNote], row.Note});
         }
     }
-    return ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) {
-        auto written = ApplyIniWrites(fileBytes, nine, &fault);
-        // The Prize sections go where they would be read back as rows, or
-        // where new rows replace them. In a file of nine keys alone they are
-        // the user's own lines, kept as every other line is.
-        if (written && (!rows.empty() || IsTableFile(fileBytes))) {
-            written = RemoveIniSections(*written, IsPrizeSectionName);
+    TTableWrites(const TTableWrites&) = delete;
+    TTableWrites& operator=(const TTableWrites&) = delete;
+
+    std::size_t RowCount() const { return Sections.size(); }
+
+    // The file's bytes after the save. Only what the reading of the rows took
+    // goes: other keys, comments, a later section of the same name and the
+    // sections after a gap stay, as every other line of the file does. A row
+    // written again keeps its section's place and its keys their lines.
+    std::optional<std::string> Apply(std::string_view fileBytes, TStoreFault& fault,
+                                     TIniWrite* refused = nullptr) const
+    {
+        auto written = ApplyIniWrites(fileBytes, Nine, &fault, std::nullopt, refused);
+        const std::vector<TReadRow> read = ReadRows(fileBytes);
+        for (std::size_t r = 0; written && r < read.size(); ++r) {
+            // A key written again changes in its line; only the others go.
+            std::vector<std::string_view> gone = KeysRead(read[r]);
+            std::erase_if(gone, [&](std::string_view key) { return Writes(r, key); });
+            written = RemoveIniKeys(*written, PrizeSectionName(r + 1), gone, r < RowCount());
             if (!written)
                 fault = TStoreFault::NotInFileEncoding;
         }
-        if (written && !rows.empty())
-            written = ApplyIniWrites(*written, rows, &fault);
+        if (written && !Rows.empty())
+            written = ApplyIniWrites(*written, Rows, &fault, fileBytes, refused);
         return written;
-    });
+    }
+
+    // The Prize sections that a reading of `savedBytes` takes as rows other
+    // than those written: sections kept that the rows now reach.
+    std::vector<std::string> RowsReadOtherwise(std::string_view savedBytes) const
+    {
+        std::vector<std::string> names;
+        const std::vector<TReadRow> read = ReadRows(savedBytes);
+        for (std::size_t r = 0; r < read.size(); ++r) {
+            if (r >= RowCount() || !(read[r].Row == Table[r]))
+                names.push_back(PrizeSectionName(r + 1));
+        }
+        return names;
+    }
+
+private:
+    // Whether row `r` (from 0) has a write of `key`.
+    bool Writes(std::size_t r, std::string_view key) const
+    {
+        return r < RowCount() && std::any_of(Rows.begin(), Rows.end(), [&](const TIniWrite& write) {
+                   return write.Section == Sections[r] && write.Key == key;
+               });
+    }
+
+    const TPrizeTable& Table;
+    const TWinningNumbers Numbers;
+    const std::array<TIniWrite, SlotCount> Nine;
+    std::vector<std::string> Sections;
+    std::vector<std::string> Texts;  // Digits and Count of each row
+    std::vector<TIniWrite> Rows;
+};
+
+}  // namespace
+
+TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTable& table)
+{
+    TPrizeTableSavePlan plan;
+    if (PrizeTableError(table)) {
+        plan.Fault = TStoreFault::InvalidTable;
+        return plan;
+    }
+    const TFileBytes file = FileBytesAt(path);
+    if (file.Status != TReadStatus::Read && file.Status != TReadStatus::Missing)
+        return plan;  // the save itself names the cause
+    plan.FileBytes = file.Bytes;
+    const TTableWrites writes(table);
+    TStoreFault fault = TStoreFault::None;
+    if (const auto saved = writes.Apply(file.Bytes, fault))
+        plan.RowsReadOtherwise = writes.RowsReadOtherwise(*saved);
+    return plan;
+}
+
+TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
+                                std::optional<std::string_view> askedAbout, std::string* refusedField)
+{
+    if (PrizeTableError(table))
+        return TStoreFault::InvalidTable;
+    const TTableWrites writes(table);
+    TIniWrite refused;
+    const TStoreFault stored =
+        ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) -> std::optional<std::string> {
+            if (askedAbout && fileBytes != *askedAbout) {
+                fault = TStoreFault::FileChanged;
+                return std::nullopt;
+            }
+            return writes.Apply(fileBytes, fault, &refused);
+        });
+    if (refusedField && stored == TStoreFault::NotInFileEncoding && !refused.Key.empty())
+        *refusedField = "[" + std::string(refused.Section) + "] " + std::string(refused.Key);
+    return stored;
+}
+
+TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)
+{
+    return StorePrizeTableOver(path, table, std::nullopt, nullptr);
 }
 
 bool SavePrizeTable(const std::string& path, const TPrizeTable& table)
@@ -300,14 +434,5 @@ bool SavePrizeTable(const std::string& path, const TPrizeTable& table)
 
 bool HasDatExtension(std::string_view path)
 {
-    const std::string_view extension = ExtensionPart(path);
-    constexpr std::string_view dat = ".DAT";
-    if (extension.size() != dat.size())
-        return false;
-    for (std::size_t i = 0; i < dat.size(); ++i) {
-        const char c = extension[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != dat[i])
-            return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(ExtensionPart(path), ".dat");
 }

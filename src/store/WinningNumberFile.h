@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Nine texts in slot order; whatever is missing or unreadable is empty.
 TWinningNumbers LoadWinningNumbers(const std::string& path);
@@ -27,14 +28,19 @@ bool HasDatExtension(std::string_view path);
 struct TLoadedTable {
     TPrizeTable Table;
     std::optional<std::string> Error;  // CP932 text for the user, naming the bad section
-    // Why there is an Error: InvalidTable or FileTooLarge; None without one.
+    // Why there is an Error: InvalidTable, FileTooLarge, or why a file that is
+    // there could not be read (TFileBytes::Cause); None without one.
     TStoreFault Fault = TStoreFault::None;
+    // The Prize sections with "Digits" after the gap that ends the rows
+    // ("Prize3" after "Prize1"): rows left out, for a warning. Of a valid table.
+    std::vector<std::string> IgnoredRows;
 };
 
 // The file's prize table: its Prize sections when "Prize1" has "Digits", else
 // the nine keys as the 2004 table. An invalid table gives an Error naming the
-// section and the nine keys as the 2004 table; a file too large to read gives
-// the empty 2004 table and the cause as its Error.
+// section and the nine keys as the 2004 table; a file too large to read, or
+// one that is there but cannot be read, gives the empty 2004 table and the
+// cause as its Error.
 TLoadedTable LoadPrizeTable(const std::string& path);
 
 // One reading of the file for both: what LoadWinningNumbers and LoadPrizeTable give.
@@ -45,10 +51,31 @@ struct TLoadedFile {
 TLoadedFile LoadWinningNumberFile(const std::string& path);
 
 // The nine keys as SaveWinningNumbers writes them, filled by width for a table
-// of another shape; every Prize section removed; then, for a table not of the
-// 2004 shape, its rows appended. One atomic replacement. False: not stored
-// (nothing is, also for a table that PrizeTableError rejects).
+// of another shape; the keys that the file's rows were read from removed (a
+// section left empty goes, unless a row is written into it again); then, for
+// a table not of the 2004 shape, its rows written. Every other line stays.
+// One atomic replacement. False: not stored (nothing is, also for a table
+// that PrizeTableError rejects).
 bool SavePrizeTable(const std::string& path, const TPrizeTable& table);
 // The same with the cause: None when stored; InvalidTable for a table that
 // PrizeTableError rejects.
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table);
+
+// What a save of the table would do beyond writing it, found before the save
+// (and its folder's lock) so that the user can be asked: the Prize sections
+// that the save keeps and that a reading of the saved file would then take
+// as rows (a "Prize3" after a gap that the rows now reach).
+struct TPrizeTableSavePlan {
+    TStoreFault Fault = TStoreFault::None;  // InvalidTable, or None
+    std::string FileBytes;                  // the file as the plan read it
+    std::vector<std::string> RowsReadOtherwise;
+};
+TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTable& table);
+
+// StorePrizeTable, going on under the lock only while the file's bytes are
+// still `askedAbout` (FileChanged otherwise: plan and ask again). For a value
+// that the file's UTF-8 or UTF-16 cannot hold (NotInFileEncoding),
+// `refusedField` names its key, "[Prize1] Name".
+TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
+                                std::optional<std::string_view> askedAbout,
+                                std::string* refusedField = nullptr);

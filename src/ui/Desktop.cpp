@@ -88,13 +88,16 @@ ca_context* TSystemDesktop::SoundContext()
 QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QString& text,
                                                        const QString& caption,
                                                        QMessageBox::Icon icon,
-                                                       QMessageBox::StandardButtons buttons)
+                                                       QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton)
 {
     // The program's texts break lines with CR LF; a label wants LF alone.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, caption, shown, buttons, owner);
     box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     // Without an owner it is the application's box: every window waits for it.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     // An owner not shown yet (the first-start notice comes from the create

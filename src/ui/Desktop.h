@@ -15,7 +15,9 @@ class QFileDialog;
 class QWidget;
 struct ca_context;
 
-enum class TSound { Match, NoMatch };
+// Refused: a field did not take all of a paste; it sounds as NoMatch does,
+// the plain beep of a Windows edit field.
+enum class TSound { Match, NoMatch, Refused };
 
 class TDesktop {
 public:
@@ -23,9 +25,11 @@ public:
 
     // A plain-text message box. With an owner it is modal to that window;
     // without one it is the application's box: every window is blocked.
+    // `defaultButton` is the one Enter gives (NoButton: the box's own choice).
     virtual QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
                                                    const QString& caption, QMessageBox::Icon icon,
-                                                   QMessageBox::StandardButtons buttons) = 0;
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
 
     // Shows a file dialog modally; true when the user accepted a file.
     virtual bool RunFileDialog(QFileDialog& dialog) = 0;
@@ -56,7 +60,8 @@ public:
 
     QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
                                            const QString& caption, QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons buttons) override;
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
     bool RunFileDialog(QFileDialog& dialog) override;
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override;

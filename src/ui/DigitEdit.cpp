@@ -1,6 +1,7 @@
 #include "DigitEdit.h"
 
 #include "Cp932Text.h"
+#include "NumberEntry.h"
 
 #include <QKeyEvent>
 
@@ -38,7 +39,8 @@ std::optional<char> TypedCharacter(const QKeyEvent& event)
     if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7f)
         return std::nullopt;
     const qsizetype width = text.front().isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    const std::string bytes = ToCp932Lossy(QStringView(text).first(width));
+    // A full-width digit is typed as its ASCII digit, which the field then takes.
+    const std::string bytes = FoldFullWidthDigits(ToCp932Lossy(QStringView(text).first(width)));
     return bytes.empty() ? std::optional<char>('\0') : std::optional<char>(bytes.front());
 }
 
@@ -52,7 +54,7 @@ QValidator::State TCp932LimitValidator::validate(QString& input, int& pos) const
 {
     // setText clears the undo history before it validates: a text from the
     // program, or an undo back to it, stays whole.
-    if (!Field.isUndoAvailable() || input == Previous || Cp932Length(input) <= MaxBytes)
+    if (!Field.isUndoAvailable() || input == Previous)
         return Acceptable;
     // The caret stands behind what was inserted; what follows it is the old tail.
     const qsizetype end = pos;
@@ -61,24 +63,30 @@ QValidator::State TCp932LimitValidator::validate(QString& input, int& pos) const
     const qsizetype headLimit = std::min(end, Previous.size() - tail);
     while (start < headLimit && input.at(start) == Previous.at(start))
         ++start;
+    const QString inserted = input.sliced(start, end - start);
+    if (inserted.isEmpty())
+        return Acceptable;  // only deleted
     const QString head = input.first(start);
     const QString rest = input.sliced(end);
-    QString inserted = input.sliced(start, end - start);
     const std::size_t kept = Cp932Length(head) + Cp932Length(rest);
-    while (!inserted.isEmpty() && kept + Cp932Length(inserted) > MaxBytes)
-        inserted.chop(inserted.size() > 1 && inserted.back().isLowSurrogate() ? 2 : 1);
-    const QString result = head + inserted + rest;
-    if (result == Previous)
-        return Invalid;  // nothing fits: the field refuses the change as a whole
-    input = result;
-    pos = static_cast<int>(head.size() + inserted.size());
+    const TPastedDigits pasted = PasteDigits(ToCp932Lossy(inserted), MaxBytes > kept ? MaxBytes - kept : 0);
+    // One digit typed at the limit is refused as a full field refuses it, without a sound.
+    const bool typedAtLimit = pasted.Digits.empty() && inserted.size() == 1
+                              && FoldFullWidthDigits(ToCp932Lossy(inserted)).find_first_not_of("0123456789") == std::string::npos;
+    if (pasted.Beep && !typedAtLimit && Refused)
+        Refused();
+    if (pasted.Digits.empty())
+        return Invalid;  // nothing goes in: the field refuses the change as a whole
+    input = head + QString::fromLatin1(pasted.Digits) + rest;
+    pos = static_cast<int>(head.size() + static_cast<qsizetype>(pasted.Digits.size()));
     return Acceptable;
 }
 
 TDigitEdit::TDigitEdit(std::size_t maxBytes, TFocusOut focusOut, QWidget* parent)
     : QLineEdit(parent), FocusOut(focusOut)
 {
-    setValidator(new TCp932LimitValidator(*this, maxBytes));
+    Limit = new TCp932LimitValidator(*this, maxBytes);
+    setValidator(Limit);
     // No input method: kana-kanji conversion never delivers text here.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     // Connected first, so that every other handler of a change sees it.
@@ -86,6 +94,11 @@ TDigitEdit::TDigitEdit(std::size_t maxBytes, TFocusOut focusOut, QWidget* parent
         if (!Setting)
             Loaded.reset();
     });
+}
+
+void TDigitEdit::SetRefusalSound(std::function<void()> sound)
+{
+    Limit->Refused = std::move(sound);
 }
 
 void TDigitEdit::SetCp932Text(std::string bytes)

@@ -6,6 +6,7 @@
 #include <QValidator>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,17 +16,23 @@ class QKeyEvent;
 // key press (a signed byte of CP932, as the key filter wants it), or none for
 // keys that deliver no character there: arrows, Home, End, Delete (X11 gives
 // it the text "\x7f"), function keys, Tab (it moves the focus). Ctrl+letter
-// is the letter's control code whatever text the platform attaches.
+// is the letter's control code whatever text the platform attaches. A
+// full-width digit is its ASCII digit: the field takes it as one.
 std::optional<char> TypedCharacter(const QKeyEvent& event);
 
-// Typing and pasting never make the field longer than its limit in CP932
-// bytes: an over-long paste is cut to fit, a digit at the limit is refused.
+// What typing and pasting may put into a digit field: ASCII digits, a
+// full-width digit turned into its ASCII digit, never more than the field's
+// limit in CP932 bytes. A paste keeps its digits (see PasteDigits): it loses
+// blanks at its ends silently, other characters and one that does not fit
+// with the refusal sound; a digit typed at the limit is refused silently.
 // Text the program sets stays whole (a 90411 in a 3-digit field, say); so the
 // limit is not QLineEdit's maxLength, which would cut setText too.
 class TCp932LimitValidator final : public QValidator {
 public:
     TCp932LimitValidator(QLineEdit& field, std::size_t maxBytes);
     State validate(QString& input, int& pos) const override;
+
+    std::function<void()> Refused;  // the refusal sound; may be empty
 
 private:
     QLineEdit& Field;
@@ -47,6 +54,9 @@ public:
 
     TDigitEdit(std::size_t maxBytes, TFocusOut focusOut, QWidget* parent);
 
+    // What sounds when a paste loses characters or does not fit.
+    void SetRefusalSound(std::function<void()> sound);
+
     // The program's text, as CP932 bytes: shown, and remembered byte for byte
     // until the text changes any other way (typing, pasting, setText).
     void SetCp932Text(std::string bytes);
@@ -61,6 +71,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    TCp932LimitValidator* Limit = nullptr;
     TFocusOut FocusOut;
     std::optional<std::string> Loaded;  // the bytes given, while unchanged
     bool Setting = false;               // inside SetCp932Text

@@ -5,10 +5,12 @@
 #include "IniFile.h"
 #include "LabelFit.h"
 #include "LayoutFonts.h"
+#include "PrizeGridLayout.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -16,36 +18,37 @@ namespace {
 
 constexpr const char* MarkProperty = "Mark";
 
-// The rows' rule; with the 2004 table it gives the layout of the nine slots.
-constexpr int LabelLeft = 8;
-constexpr int LabelTop = 22;
-constexpr int RowPitch = 28;
-constexpr int FieldTop = 19;
-constexpr int FieldHeight = 23;
-constexpr int WideWidth = 57;    // 3 to 6 digits
-constexpr int WidePitch = 64;
-constexpr int NarrowWidth = 37;  // 1 or 2 digits
-constexpr int NarrowPitch = 42;
-constexpr int RightMargin = 8;
-constexpr int BottomMargin = 7;
-constexpr QSize MinimumBox(201, 161);
-
 QString MarkDescription(TSlotMark mark)
 {
     return FromCp932(MarkWord(mark));
 }
 
-// "１等 1", "２等", ...: the prize and, where it has several numbers, which one.
-QString FieldAccessibleName(const TPrizeRow& row, std::size_t number)
+QRect ToQRect(const TGridRect& rect)
 {
-    const QString name = FromCp932(row.Name);
-    return row.Numbers.size() > 1 ? name + u' ' + QString::number(number + 1) : name;
+    return {rect.Left, rect.Top, rect.Width, rect.Height};
+}
+
+// A note of the check on a field (see ShortNumberNote), read by a screen
+// reader after the mark and shown as its tooltip; none clears it.
+void ShowCheckNote(QLineEdit& field, const std::optional<std::string>& note)
+{
+    field.setAccessibleDescription(FromCp932(CheckedFieldDescription(FieldMark(field), note)));
+    field.setToolTip(note ? FromCp932(*note) : QString());
+}
+
+// A tooltip shows rich text when its text looks like it: such a note from a
+// file is escaped into a rich text of its own, so that it is shown as
+// written (and never loads what a tag would name).
+QString PlainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QString LabelCaption(const TPrizeRow& row)
 {
-    const QString caption = FromCp932(RowCaption(row));
-    return row.Note.empty() ? caption : caption + u'※';
+    return FromCp932(PrizeLabelText(row));
 }
 
 } // namespace
@@ -92,38 +95,12 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark)
     palette.setColor(QPalette::Text, Qt::black);
     field.setPalette(palette);
     field.setAccessibleDescription(MarkDescription(mark));
+    field.setToolTip(QString());
 }
 
-TGridLayout TGridLayout::For(const TPrizeTable& table, int widestLabel, int labelRoom)
-{
-    TGridLayout layout;
-    if (!Has2004Shape(table))
-        layout.FirstLeft = std::max(LeastFirstLeft, LeastFirstLeft + widestLabel - labelRoom);
-    int right = 0;
-    for (std::size_t row = 0; row < table.size(); ++row)
-        if (!table[row].Numbers.empty())
-            right = std::max(right, layout.FieldAt(row, table[row].Numbers.size() - 1, table[row].Digits).right() + 1);
-    const int bottom = FieldTop + RowPitch * static_cast<int>(table.size()) - RowPitch + FieldHeight;
-    layout.Box = QSize(std::max(MinimumBox.width(), right + RightMargin),
-                       std::max(MinimumBox.height(), bottom + BottomMargin));
-    return layout;
-}
-
-QPoint TGridLayout::LabelAt(std::size_t row)
-{
-    return {LabelLeft, LabelTop + RowPitch * static_cast<int>(row)};
-}
-
-QRect TGridLayout::FieldAt(std::size_t row, std::size_t number, int digits) const
-{
-    const bool narrow = digits <= 2;
-    const int pitch = narrow ? NarrowPitch : WidePitch;
-    return {FirstLeft + pitch * static_cast<int>(number), FieldTop + RowPitch * static_cast<int>(row),
-            narrow ? NarrowWidth : WideWidth, FieldHeight};
-}
-
-TPrizeGrid::TPrizeGrid(QObject& keyFilter, QWidget* parent)
-    : QGroupBox(QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"), parent), KeyFilter(keyFilter)
+TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, QWidget* parent)
+    : QGroupBox(FromCp932(GridTitle()), parent), KeyFilter(keyFilter),
+      RefusalSound(std::move(refusalSound))
 {
     setObjectName(QStringLiteral("Grp"));
     // What a new field shows: white with black text, as smUnchecked.
@@ -188,10 +165,12 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
         TRow& row = Rows.emplace_back();
         row.Shape = shape[r];
         row.Shape.Numbers.assign(shape[r].Numbers.size(), std::string());
+        // Names and notes come from files: shown as they are, never as rich text.
         row.Label = new QLabel(LabelCaption(shape[r]), this);
+        row.Label->setTextFormat(Qt::PlainText);
         row.Label->setObjectName(QStringLiteral("LabT%1").arg(r + 1));
         if (!shape[r].Note.empty()) {
-            row.Label->setToolTip(FromCp932(shape[r].Note));
+            row.Label->setToolTip(PlainToolTip(FromCp932(shape[r].Note)));
             row.Label->setAccessibleDescription(FromCp932(shape[r].Note));
         }
         // Children made before the first showing come up with it; later ones are shown here.
@@ -202,10 +181,11 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
                                          TDigitEdit::TFocusOut::DropSelection, this);
             field->setObjectName(QStringLiteral("Edit%1_%2").arg(r + 1).arg(k + 1));
             field->setFont(DigitFieldFont(15));
-            field->setAccessibleName(FieldAccessibleName(shape[r], k));
+            field->setAccessibleName(FromCp932(PrizeFieldName(shape[r], k)));
             contents[r][k].Into(*field);
             MarkNewFieldUnchecked(*field);
             field->installEventFilter(&KeyFilter);
+            field->SetRefusalSound(RefusalSound);
             // Editing a winning number clears its own mark, and only its own.
             connect(field, &QLineEdit::textChanged, this, [field] { SetFieldMark(*field, smUnchecked); });
             if (isVisible())
@@ -237,15 +217,16 @@ void TPrizeGrid::Relayout()
     }
     const TGridLayout layout = TGridLayout::For(shape, widest, fixedColumn ? 0 : LabelRoom());
     for (std::size_t r = 0; r < Rows.size(); ++r) {
-        Rows[r].Label->move(TGridLayout::LabelAt(r));
+        const TGridPoint labelAt = TGridLayout::LabelAt(r);
+        Rows[r].Label->move(labelAt.Left, labelAt.Top);
         // A label keeps a free pixel before its row's first field, in the
         // face it is shown in: the first showing changes the face.
         if (fitting && !FitBefore(*Rows[r].Label, layout.FirstLeft) && fixedColumn)
             Rows[r].Label->adjustSize();
         for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
-            Rows[r].Fields[k]->setGeometry(layout.FieldAt(r, k, Rows[r].Shape.Digits));
+            Rows[r].Fields[k]->setGeometry(ToQRect(layout.FieldAt(r, k, Rows[r].Shape.Digits)));
     }
-    resize(layout.Box);
+    resize(layout.BoxWidth, layout.BoxHeight);
 }
 
 int TPrizeGrid::LabelRoom()
@@ -300,7 +281,14 @@ const QLineEdit* TPrizeGrid::ReadStorableTable(TPrizeTable& table) const
 
 void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
 {
-    // Texts first: writing a field's text turns it white.
+    // What each field held as checked, before its text is normalised.
+    std::vector<std::vector<std::optional<std::string>>> notes;
+    for (const TRow& row : Rows) {
+        auto& rowNotes = notes.emplace_back();
+        for (const TDigitEdit* field : row.Fields)
+            rowNotes.push_back(ShortNumberNote(field->Cp932TextLossy(), row.Shape.Digits));
+    }
+    // Texts next: writing a field's text turns it white.
     for (std::size_t r = 0; r < Rows.size() && r < normalised.size(); ++r)
         for (std::size_t k = 0; k < Rows[r].Fields.size() && k < normalised[r].Numbers.size(); ++k) {
             TDigitEdit& field = *Rows[r].Fields[k];
@@ -309,8 +297,10 @@ void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResul
                 field.SetCp932Text(normalised[r].Numbers[k]);
         }
     for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
-        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k)
+        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k) {
             SetFieldMark(*Rows[r].Fields[k], result.Marks[r][k]);
+            ShowCheckNote(*Rows[r].Fields[k], notes[r][k]);
+        }
 }
 
 void TPrizeGrid::SetAllMarks(TSlotMark mark)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,25 +24,11 @@ QColor ToQColor(TColor colour, const QWidget& widget);
 TSlotMark FieldMark(const QLineEdit& field);
 void SetFieldMark(QLineEdit& field, TSlotMark mark);
 
-// Where the rows and fields of a table stand inside the group box.
-struct TGridLayout {
-    static constexpr int LeastFirstLeft = 72;
-    int FirstLeft = LeastFirstLeft;  // of every row's first field
-    QSize Box;           // the group box
-
-    // `widestLabel`: the widest caption's width; a caption wider than
-    // `labelRoom` (the widest 2004 caption, 62 pixels in the layout's face)
-    // pushes the fields right. The 2004 table keeps its first column.
-    static TGridLayout For(const TPrizeTable& table, int widestLabel, int labelRoom);
-    static QPoint LabelAt(std::size_t row);
-    QRect FieldAt(std::size_t row, std::size_t number, int digits) const;
-};
-
 class TPrizeGrid final : public QGroupBox {
 public:
-    // Every field gets `keyFilter` as its event filter: the window's key
-    // filter and its Enter.
-    TPrizeGrid(QObject& keyFilter, QWidget* parent);
+    // Every field gets `keyFilter` as its event filter (the window's key
+    // filter and its Enter) and `refusalSound` for a paste it does not take whole.
+    TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, QWidget* parent);
 
     // Labels and fields for the table, its numbers in them, all white.
     void SetTable(const TPrizeTable& table);
@@ -90,6 +77,7 @@ private:
     int LabelRoom();
 
     QObject& KeyFilter;
+    std::function<void()> RefusalSound;
     std::vector<TRow> Rows;
     std::vector<TDigitEdit*> AllFields;
 };

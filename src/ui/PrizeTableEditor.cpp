@@ -2,93 +2,81 @@
 
 #include "Cp932Text.h"
 #include "Desktop.h"
-#include "IniFile.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <string>
+#include <variant>
 
 namespace {
 
-constexpr int MostLines = static_cast<int>(MaxPrizeRows);
-constexpr int OriginRole = Qt::UserRole;
-const QString Caption = QStringLiteral("等級の編集");
+constexpr std::array<TEditorColumn, EditorColumnCount> AllColumns{colName, colDigits, colCount, colNote};
 
-struct TColumnRow {
-    TPrizeTableEditor::TColumn Column;
-    const char* Title;
-    const char* What;  // in a message: "３行目の<What>..."
-    int Most;          // a number column's largest value; 0: a text column
-};
-
-const TColumnRow Columns[] = {
-    {TPrizeTableEditor::colName, "等級", "等級名", 0},
-    {TPrizeTableEditor::colDigits, "桁数", "桁数", MaxPrizeDigits},
-    {TPrizeTableEditor::colCount, "番号の数", "番号の数", static_cast<int>(MaxRowNumbers)},
-    {TPrizeTableEditor::colNote, "備考 (条件など)", "備考", 0},
-};
-
-QString ColumnTitle(const TColumnRow& column)
+// A cell's text as the lines hold it.
+TEditorText EditorText(const QString& text)
 {
-    const QString title = QString::fromUtf8(column.Title);
-    return column.Most > 0 ? title + QStringLiteral(" (1～%1)").arg(column.Most) : title;
+    if (auto bytes = ToCp932(text))
+        return {std::move(*bytes), true};
+    return {ToCp932Lossy(text), false};
 }
 
-// A whole decimal number from 1 to `most`, as typed.
-std::optional<int> WholeNumberUpTo(const QString& text, int most)
+// A cell shows its text as typed, or as the lines hold it.
+QString CellText(const TEditorText& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    int value = 0;
-    for (const QChar c : trimmed) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = std::min(value * 10 + (c.unicode() - u'0'), most + 1);
-    }
-    if (value < 1 || value > most)
-        return std::nullopt;
-    return value;
+    return FromCp932(text.Bytes);
+}
+
+void NameCell(QTableWidgetItem& item, std::size_t line, TEditorColumn column)
+{
+    item.setData(Qt::AccessibleTextRole, FromCp932(EditorCellName(line, column)));
+    item.setData(Qt::AccessibleDescriptionRole, item.text());
+}
+
+// The room a dialog may take on the screen of `widget`, its frame aside.
+QSize WorkAreaRoom(const QWidget& widget)
+{
+    constexpr QSize FrameRoom(16, 48);
+    const QScreen* screen = widget.screen();
+    return screen ? screen->availableGeometry().size() - FrameRoom : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 } // namespace
 
 TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table, QWidget* parent)
-    : QDialog(parent), DesktopRef(desktop)
+    : QDialog(parent), DesktopRef(desktop), Model(table)
 {
     setObjectName(QStringLiteral("FormPrizeTable"));
-    setWindowTitle(Caption);
+    setWindowTitle(FromCp932(EditorCaption()));
 
-    Rows = new QTableWidget(0, ColumnCount, this);
+    Rows = new QTableWidget(0, static_cast<int>(EditorColumnCount), this);
     Rows->setObjectName(QStringLiteral("Rows"));
+    Rows->setAccessibleName(FromCp932(EditorListName()));
     QStringList titles;
-    for (const TColumnRow& column : Columns)
-        titles << ColumnTitle(column);
+    for (const TEditorColumn column : AllColumns)
+        titles << FromCp932(EditorColumnTitle(column));
     Rows->setHorizontalHeaderLabels(titles);
     Rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     Rows->setSelectionMode(QAbstractItemView::SingleSelection);
     Rows->horizontalHeader()->setStretchLastSection(true);
-    Rows->setMinimumWidth(460);
-    for (std::size_t row = 0; row < table.size(); ++row) {
-        Rows->insertRow(Rows->rowCount());
-        SetLine(Rows->rowCount() - 1, table[row], row);
-    }
 
-    const auto button = [this](QPushButton*& member, const char* name, const char* caption) {
-        member = new QPushButton(QString::fromUtf8(caption), this);
+    const auto button = [this](QPushButton*& member, const char* name, TEditorButton which) {
+        member = new QPushButton(FromCp932(EditorButtonCaption(which)), this);
         member->setObjectName(QString::fromLatin1(name));
     };
-    button(BtnAdd, "BtnAdd", "追加(&A)");
-    button(BtnRemove, "BtnRemove", "削除(&D)");
-    button(BtnUp, "BtnUp", "上へ(&U)");
-    button(BtnDown, "BtnDown", "下へ(&W)");
-    button(BtnOk, "BtnOk", "OK");
-    button(BtnCancel, "BtnCancel", "キャンセル");
+    button(BtnAdd, "BtnAdd", TEditorButton::Add);
+    button(BtnRemove, "BtnRemove", TEditorButton::Remove);
+    button(BtnUp, "BtnUp", TEditorButton::Up);
+    button(BtnDown, "BtnDown", TEditorButton::Down);
+    button(BtnOk, "BtnOk", TEditorButton::Ok);
+    button(BtnCancel, "BtnCancel", TEditorButton::Cancel);
     BtnOk->setDefault(true);
 
     auto* side = new QVBoxLayout;
@@ -113,113 +101,117 @@ TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table
     connect(BtnOk, &QPushButton::clicked, this, [this] { accept(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(Rows, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    if (Rows->rowCount() > 0)
-        Rows->selectRow(0);
+    connect(Rows, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { CellChanged(*item); });
+    ShowLines(0);
+}
+
+void TPrizeTableEditor::showEvent(QShowEvent* event)
+{
+    // Measured once the window has its style and face, before it is mapped.
+    if (!Fitted) {
+        Fitted = true;
+        FitToLines();
+    }
+    QDialog::showEvent(event);
+}
+
+void TPrizeTableEditor::ShowLines(std::size_t current)
+{
+    const QSignalBlocker blocker(Rows);
+    const std::vector<TEditorLine>& lines = Model.Lines();
+    Rows->setRowCount(static_cast<int>(lines.size()));
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        for (const TEditorColumn column : AllColumns) {
+            auto* item = new QTableWidgetItem(CellText(lines[line].Cells[column]));
+            NameCell(*item, line, column);
+            Rows->setItem(static_cast<int>(line), static_cast<int>(column), item);
+        }
+    if (!lines.empty())
+        Rows->selectRow(static_cast<int>(std::min(current, lines.size() - 1)));
+    Rows->resizeRowsToContents();
     UpdateButtons();
 }
 
-void TPrizeTableEditor::SetLine(int line, const TPrizeRow& row, std::optional<std::size_t> origin)
+void TPrizeTableEditor::CellChanged(QTableWidgetItem& item)
 {
-    const QString texts[ColumnCount] = {FromCp932(row.Name), QString::number(row.Digits),
-                                        QString::number(row.Numbers.size()), FromCp932(row.Note)};
-    for (int column = 0; column < ColumnCount; ++column)
-        Rows->setItem(line, column, new QTableWidgetItem(texts[column]));
-    Rows->item(line, colName)->setData(OriginRole, origin ? static_cast<qlonglong>(*origin) : -1LL);
+    const auto line = static_cast<std::size_t>(item.row());
+    const auto column = static_cast<TEditorColumn>(item.column());
+    Model.SetText(line, column, EditorText(item.text()));
+    const QSignalBlocker blocker(Rows);
+    NameCell(item, line, column);
+}
+
+void TPrizeTableEditor::FitToLines()
+{
+    // Every line and the columns' texts in view, as far as the work area allows.
+    const QSize room = WorkAreaRoom(*this);
+    Rows->resizeColumnsToContents();
+    const int widest = room.width() / 2;
+    for (int column = 0; column < Rows->columnCount(); ++column)
+        Rows->setColumnWidth(column, std::min(Rows->columnWidth(column), widest));
+    // A name may be typed as long as the limit allows without being cut on the screen.
+    const int longestName = Rows->fontMetrics().horizontalAdvance(QString(MaxPrizeNameBytes / 2, u'賞'))
+                            + 2 * Rows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Rows) + 2;
+    Rows->setColumnWidth(colName, std::max(Rows->columnWidth(colName), std::min(longestName, widest)));
+    Rows->resizeRowsToContents();
+    // Lines added later are as high as these.
+    const int lineHeight = Rows->rowCount() > 0 ? Rows->rowHeight(0) : Rows->verticalHeader()->defaultSectionSize();
+    Rows->verticalHeader()->setDefaultSectionSize(lineHeight);
+    const int frame = 2 * Rows->frameWidth();
+    // The room of a vertical scroll bar too, which the stretched last column
+    // takes when there is none: stretched, it is a pixel wider than its room.
+    const int width = frame + Rows->verticalHeader()->sizeHint().width() + Rows->horizontalHeader()->length()
+                      + Rows->verticalScrollBar()->sizeHint().width() + 1;
+    // Room for every line the table may get, so that adding one needs no scrolling.
+    int height = frame + Rows->horizontalHeader()->sizeHint().height() + lineHeight * static_cast<int>(MaxPrizeRows);
+    for (int line = 0; line < Rows->rowCount(); ++line)
+        height += std::max(0, Rows->rowHeight(line) - lineHeight);
+    Rows->setMinimumSize(std::min(width, room.width() * 3 / 4), std::min(height, room.height() * 3 / 4));
+    resize(sizeHint().boundedTo(room));
+}
+
+std::optional<std::size_t> TPrizeTableEditor::CurrentLine() const
+{
+    const int line = Rows->currentRow();
+    return line >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(line)) : std::nullopt;
 }
 
 void TPrizeTableEditor::UpdateButtons()
 {
-    const int line = Rows->currentRow();
-    const int lines = Rows->rowCount();
-    BtnAdd->setEnabled(lines < MostLines);
-    BtnRemove->setEnabled(line >= 0 && lines > 1);
-    BtnUp->setEnabled(line > 0);
-    BtnDown->setEnabled(line >= 0 && line + 1 < lines);
+    const auto line = CurrentLine();
+    BtnAdd->setEnabled(Model.CanAdd());
+    BtnRemove->setEnabled(Model.CanRemove(line));
+    BtnUp->setEnabled(Model.CanMove(line, -1));
+    BtnDown->setEnabled(Model.CanMove(line, +1));
 }
 
 void TPrizeTableEditor::BtnAddClick()
 {
-    if (Rows->rowCount() >= MostLines)
-        return;
-    const int line = Rows->rowCount();
-    TPrizeRow row;
-    row.Name = DefaultPrizeName(static_cast<std::size_t>(line) + 1);
-    row.Numbers.resize(1);
-    Rows->insertRow(line);
-    SetLine(line, row, std::nullopt);
-    Rows->selectRow(line);
-    UpdateButtons();
+    if (Model.CanAdd())
+        ShowLines(Model.Add());
 }
 
 void TPrizeTableEditor::BtnRemoveClick()
 {
-    const int line = Rows->currentRow();
-    if (line < 0 || Rows->rowCount() <= 1)
-        return;
-    Rows->removeRow(line);
-    Rows->selectRow(std::min(line, Rows->rowCount() - 1));
-    UpdateButtons();
+    if (const auto line = CurrentLine(); Model.CanRemove(line))
+        ShowLines(Model.Remove(*line));
 }
 
 void TPrizeTableEditor::MoveLine(int step)
 {
-    const int line = Rows->currentRow();
-    const int other = line + step;
-    if (line < 0 || other < 0 || other >= Rows->rowCount())
-        return;
-    for (int column = 0; column < ColumnCount; ++column) {
-        QTableWidgetItem* moving = Rows->takeItem(line, column);
-        Rows->setItem(line, column, Rows->takeItem(other, column));
-        Rows->setItem(other, column, moving);
-    }
-    Rows->selectRow(other);
-    UpdateButtons();
-}
-
-void TPrizeTableEditor::Refuse(const QString& text)
-{
-    DesktopRef.MessageBox(this, text, Caption, QMessageBox::Warning, QMessageBox::Ok);
+    if (const auto line = CurrentLine(); Model.CanMove(line, step))
+        ShowLines(Model.Move(*line, step));
 }
 
 void TPrizeTableEditor::accept()
 {
-    TPrizeTable table;
-    std::vector<std::optional<std::size_t>> origins;
-    for (int line = 0; line < Rows->rowCount(); ++line) {
-        const auto text = [&](TColumn column) { return Rows->item(line, column)->text(); };
-        const auto what = [&](TColumn column) {
-            return FromCp932(RowOrdinal(static_cast<std::size_t>(line) + 1)) + u'の' +
-                   QString::fromUtf8(Columns[column].What);
-        };
-        TPrizeRow& row = table.emplace_back();
-        for (TColumn column : {colName, colNote}) {
-            const auto bytes = ToCp932(text(column));
-            if (!bytes || !IsStorableIniValue(*bytes)) {
-                Refuse(what(column) + QStringLiteral("「%1」には、ファイルに保存できない文字か改行があります。")
-                                          .arg(text(column)));
-                return;
-            }
-            (column == colName ? row.Name : row.Note) = *bytes;
-        }
-        const auto number = [&](TColumn column) { return WholeNumberUpTo(text(column), Columns[column].Most); };
-        const auto digits = number(colDigits);
-        const auto count = number(colCount);
-        for (const auto& [value, column] : {std::pair{digits, colDigits}, std::pair{count, colCount}})
-            if (!value) {
-                const auto most = static_cast<std::size_t>(Columns[column].Most);
-                Refuse(what(column) + QStringLiteral("は１～%1の数にしてください。").arg(FromCp932(FullWidthNumber(most))));
-                return;
-            }
-        row.Digits = *digits;
-        row.Numbers.assign(static_cast<std::size_t>(*count), std::string());
-        const qlonglong origin = Rows->item(line, colName)->data(OriginRole).toLongLong();
-        origins.push_back(origin >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(origin)) : std::nullopt);
-    }
-    if (const auto error = PrizeTableError(table)) {
-        Refuse(FromCp932(*error));
+    auto accepted = Model.Accept();
+    if (const auto* fault = std::get_if<TEditorFault>(&accepted)) {
+        // The cell at fault, ready to be mended once the message is read.
+        Rows->setCurrentCell(static_cast<int>(fault->Line), static_cast<int>(fault->Column));
+        DesktopRef.MessageBox(this, FromCp932(fault->Message), windowTitle(), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    Result = std::move(table);
-    ResultOrigins = std::move(origins);
+    Result = std::get<TEditedTable>(std::move(accepted));
     QDialog::accept();
 }

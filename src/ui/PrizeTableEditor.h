@@ -1,9 +1,9 @@
 #pragma once
-// The table editor: one line per prize with its name, its digits, its count
-// of numbers and a note; lines can be added, removed and moved. OK gives the
-// new shape, with the row each line came from so that it keeps its numbers.
+// The table editor's window: a binding of its lines (TPrizeTableEditorModel)
+// to a table of cells and the buttons that add, remove and move lines.
 
 #include "PrizeTable.h"
+#include "PrizeTableEditorModel.h"
 
 #include <QDialog>
 
@@ -13,14 +13,15 @@
 
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class TDesktop;
 
 class TPrizeTableEditor final : public QDialog {
     Q_OBJECT
 
 public:
-    // The columns of a line.
-    enum TColumn { colName, colDigits, colCount, colNote, ColumnCount };
+    using TColumn = TEditorColumn;
+    using enum TEditorColumn;
 
     TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table, QWidget* parent);
 
@@ -34,8 +35,8 @@ public:
 
     // After OK: the rows with empty numbers of their counts, and for each the
     // index of the row of the given table it came from (none: added).
-    const TPrizeTable& Table() const { return Result; }
-    const std::vector<std::optional<std::size_t>>& Origins() const { return ResultOrigins; }
+    const TPrizeTable& Table() const { return Result.Table; }
+    const std::vector<std::optional<std::size_t>>& Origins() const { return Result.Origins; }
 
     void BtnAddClick();
     void BtnRemoveClick();
@@ -45,12 +46,18 @@ public:
     // Refuses bad values with a message and stays open.
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void SetLine(int line, const TPrizeRow& row, std::optional<std::size_t> origin);
+    void ShowLines(std::size_t current);
+    void CellChanged(QTableWidgetItem& item);
+    std::optional<std::size_t> CurrentLine() const;
     void UpdateButtons();
-    void Refuse(const QString& text);
+    void FitToLines();
 
     TDesktop& DesktopRef;
-    TPrizeTable Result;
-    std::vector<std::optional<std::size_t>> ResultOrigins;
+    TPrizeTableEditorModel Model;
+    TEditedTable Result;
+    bool Fitted = false;  // sized to its lines at the first showing
 };

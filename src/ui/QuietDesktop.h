@@ -7,7 +7,8 @@
 class TQuietDesktop final : public TDesktop {
 public:
     QMessageBox::StandardButton MessageBox(QWidget*, const QString&, const QString&,
-                                           QMessageBox::Icon, QMessageBox::StandardButtons) override
+                                           QMessageBox::Icon, QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton = QMessageBox::NoButton) override
     {
         return QMessageBox::Ok;
     }

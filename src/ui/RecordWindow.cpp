@@ -6,24 +6,31 @@
 #include "Placement.h"
 #include "QtRect.h"
 #include "Unit1.h"
+#include "XlsxFile.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -31,17 +38,84 @@ namespace {
 struct TButtonRow {
     QPushButton* TRecordWindow::*Member;
     const char* Name;
-    const char* Caption;
+    TRecordCommand Command;
     void (TRecordWindow::*Click)();
 };
 
 constexpr TButtonRow Buttons[] = {
-    {&TRecordWindow::BtnPaste, "BtnPaste", "貼り付けて確認(&P)", &TRecordWindow::BtnPasteClick},
-    {&TRecordWindow::BtnSave, "BtnSave", "CSV で保存(&S)...", &TRecordWindow::BtnSaveClick},
-    {&TRecordWindow::BtnClear, "BtnClear", "記録を消去(&C)", &TRecordWindow::BtnClearClick},
+    {&TRecordWindow::BtnPaste, "BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {&TRecordWindow::BtnSave, "BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {&TRecordWindow::BtnSaveXlsx, "BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
+    {&TRecordWindow::BtnClear, "BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
 };
 
-const QString DefaultCsvName = QStringLiteral("確認の記録.csv");
+// The buttons' arrangements, widest first: one row, two by two, one column.
+constexpr int ButtonColumns[] = {4, 2, 1};
+
+// How many lines a long command does between two looks at its progress.
+constexpr std::size_t StepLines = 8192;
+
+// A label of text from the record, the clipboard or a file: never rich text.
+QLabel* PlainLabel(const char* name, QWidget& window)
+{
+    auto* label = new QLabel(&window);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);  // a narrowed window wraps it
+    return label;
+}
+
+// The record window is a window to an accessibility client (a "frame"), not
+// the plain widget area a QWidget is by default.
+QAccessibleInterface* RecordWindowAccessible(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<TRecordWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
+// The progress of a long command: shown once it has run for a second, with
+// a button that stops it; until then, and while it shows, the windows paint.
+// It blocks input to every window, so that nothing changes the record or
+// closes a window under the command.
+class TLongCommand {
+public:
+    TLongCommand(QWidget& window, TRecordTask task, std::size_t lines) : Dialog(&window)
+    {
+        Dialog.setObjectName(QStringLiteral("RecordProgress"));
+        Dialog.setWindowTitle(AppTitle);
+        auto* label = new QLabel(&Dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(FromCp932(RecordProgressText(task)));
+        Dialog.setLabel(label);
+        Dialog.setCancelButtonText(FromCp932(RecordProgressCancel()));
+        Dialog.setWindowModality(Qt::ApplicationModal);
+        Dialog.setAutoReset(false);
+        Dialog.setAutoClose(false);
+        // Shown here after the second, not by the dialog's own guess of the
+        // time left, which may show it for a command about to end.
+        Dialog.setMinimumDuration(INT_MAX);
+        Dialog.setRange(0, static_cast<int>(std::min<std::size_t>(lines, INT_MAX)));
+        Clock.start();
+    }
+
+    // False once the user stopped it.
+    bool GoOn(std::size_t done)
+    {
+        if (!Dialog.isVisible() && Clock.elapsed() >= 1000)
+            Dialog.show();
+        Dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        // Before it shows, only what is not input, so that a click cannot come
+        // in unasked; shown, it is modal and takes the input itself.
+        QCoreApplication::processEvents(Dialog.isVisible() ? QEventLoop::AllEvents
+                                                           : QEventLoop::ExcludeUserInputEvents);
+        return !Dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog Dialog;
+    QElapsedTimer Clock;
+};
 
 } // namespace
 
@@ -111,19 +185,20 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
       Cleared(std::move(cleared))
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(RecordWindowAccessible), true);
+    (void)accessibleAsWindow;
     setObjectName(QStringLiteral("RecordWindow"));
-    setWindowTitle(QStringLiteral("確認の記録"));
+    setWindowTitle(FromCp932(RecordWindowTitle()));
+    setAccessibleName(windowTitle());
 
-    LabSummary = new QLabel(this);
-    LabSummary->setObjectName(QStringLiteral("LabSummary"));
-    LabSummary->setAccessibleName(QStringLiteral("集計"));
-    // The summary grows with every prize won; a narrowed window wraps it.
-    LabSummary->setWordWrap(true);
+    // The summary grows with every prize won, and names prizes from a file.
+    LabSummary = PlainLabel("LabSummary", *this);
+    LabSummary->setAccessibleName(FromCp932(RecordSummaryName()));
 
     Lines = new TRecordLines(Record, *this);
     RecordList = new QListView(this);
     RecordList->setObjectName(QStringLiteral("RecordList"));
-    RecordList->setAccessibleName(QStringLiteral("確認の記録"));
+    RecordList->setAccessibleName(windowTitle());
     RecordList->setModel(Lines);
     RecordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RecordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -134,56 +209,87 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     RecordList->addAction(copy);
     connect(copy, &QAction::triggered, this, [this] { CopySelectedLines(); });
 
-    LabPaste = new QLabel(this);
-    LabPaste->setObjectName(QStringLiteral("LabPaste"));
-    LabPaste->setWordWrap(true);
+    LabPaste = PlainLabel("LabPaste", *this);
+    LabSkipped = PlainLabel("LabSkipped", *this);  // text from the clipboard
+    LabSkipped->hide();
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(LabSummary);
     column->addWidget(RecordList, 1);
     column->addWidget(LabPaste);
+    column->addWidget(LabSkipped);
     BuildButtons();
-    resize(std::max(320, RowWidth), 360);
+    if (!XlsxWriterAvailable()) {
+        BtnSaveXlsx->setEnabled(false);
+        BtnSaveXlsx->setToolTip(FromCp932(XlsxUnavailableText()));
+    }
+    PreferredWidth = std::max(320, RowWidth);
+    resize(PreferredWidth, 360);
     ShowNewChecks();
 }
 
 void TRecordWindow::BuildButtons()
 {
-    ButtonRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    ButtonGrid = new QGridLayout;
     for (const TButtonRow& button : Buttons) {
-        auto* widget = new QPushButton(QString::fromUtf8(button.Caption), this);
+        auto* widget = new QPushButton(FromCp932(RecordCommandCaption(button.Command)), this);
         widget->setObjectName(QString::fromLatin1(button.Name));
         connect(widget, &QPushButton::clicked, this, [this, click = button.Click] { (this->*click)(); });
-        ButtonRow->addWidget(widget);
         this->*button.Member = widget;
     }
-    static_cast<QVBoxLayout*>(layout())->addLayout(ButtonRow);
-    // A window narrower than the buttons side by side stacks them, so that
-    // beside a wide main window it can give way; the column's width is the least.
-    RowWidth = layout()->minimumSize().width();
-    ButtonRow->setDirection(QBoxLayout::TopToBottom);
+    static_cast<QVBoxLayout*>(layout())->addLayout(ButtonGrid);
+    // A window narrower than the buttons side by side puts them two by two,
+    // then one above the other, so that beside a wide main window it can give
+    // way; the column's width is the least.
+    for (std::size_t arrangement = 0; arrangement < std::size(ButtonColumns); ++arrangement) {
+        ArrangeButtons(ButtonColumns[arrangement]);
+        layout()->invalidate();
+        ArrangementWidths[arrangement] = layout()->minimumSize().width();
+    }
+    RowWidth = ArrangementWidths[0];
+    setMinimumWidth(ArrangementWidths[std::size(ButtonColumns) - 1]);
+    ArrangeButtons(ButtonColumns[0]);
     layout()->invalidate();
-    setMinimumWidth(layout()->minimumSize().width());
-    ButtonRow->setDirection(QBoxLayout::LeftToRight);
-    layout()->invalidate();
+}
+
+void TRecordWindow::ArrangeButtons(int columns)
+{
+    if (columns == ShownColumns)
+        return;
+    ShownColumns = columns;
+    int place = 0;
+    for (const TButtonRow& button : Buttons) {
+        QPushButton* widget = this->*button.Member;
+        ButtonGrid->removeWidget(widget);
+        ButtonGrid->addWidget(widget, place / columns, place % columns);
+        ++place;
+    }
+    for (int column = 0; column < static_cast<int>(std::size(Buttons)); ++column)
+        ButtonGrid->setColumnStretch(column, column < columns ? 1 : 0);
 }
 
 void TRecordWindow::resizeEvent(QResizeEvent* event)
 {
-    ButtonRow->setDirection(event->size().width() >= RowWidth ? QBoxLayout::LeftToRight
-                                                              : QBoxLayout::TopToBottom);
+    std::size_t arrangement = 0;
+    while (arrangement + 1 < std::size(ButtonColumns) && event->size().width() < ArrangementWidths[arrangement])
+        ++arrangement;
+    ArrangeButtons(ButtonColumns[arrangement]);
     QWidget::resizeEvent(event);
 }
 
-void TRecordWindow::BuildSaveDialog()
+QFileDialog* TRecordWindow::SaveDialog(TRecordFormat format)
 {
-    SaveCsv = new QFileDialog(this);
-    SaveCsv->setObjectName(QStringLiteral("SaveCsv"));
-    SaveCsv->setOption(QFileDialog::DontUseNativeDialog);
-    SaveCsv->setAcceptMode(QFileDialog::AcceptSave);
-    SaveCsv->setFileMode(QFileDialog::AnyFile);
-    SaveCsv->setNameFilter(QStringLiteral("CSV ファイル (*.csv)"));
-    SaveCsv->setDefaultSuffix(QStringLiteral("csv"));
+    QFileDialog*& dialog = format == TRecordFormat::Csv ? SaveCsv : SaveXlsx;
+    if (dialog)
+        return dialog;
+    dialog = new QFileDialog(this);
+    dialog->setObjectName(format == TRecordFormat::Csv ? QStringLiteral("SaveCsv") : QStringLiteral("SaveXlsx"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(FromCp932(RecordFileFilter(format)));
+    dialog->setDefaultSuffix(QString::fromLatin1(RecordFileSuffix(format)));
+    return dialog;
 }
 
 void TRecordWindow::ShowNewChecks()
@@ -203,27 +309,49 @@ void TRecordWindow::ShowSummary()
     LabSummary->setAccessibleDescription(summary);
 }
 
+void TRecordWindow::PlaceBeside(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    // Before its first showing this window's frame is unknown: the main
+    // window's, from the same window manager, stands for it.
+    const QWidget& framed = isVisible() ? static_cast<const QWidget&>(*this) : window;
+    const QRect outer = framed.frameGeometry();
+    const QRect inner = framed.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const int frameWidth = frame.left() + frame.right();
+    // A window narrowed for want of room takes its width back when there is room again.
+    const int wanted = std::max(width(), PreferredWidth);
+    const TRect place = BesideWindow(ToRect(window.frameGeometry()), wanted + frameWidth,
+                                     height() + frame.top() + frame.bottom(), minimumWidth() + frameWidth,
+                                     ToRect(screen->availableGeometry()));
+    move(place.Left, place.Top);  // where the frame goes
+    resize(place.Right - place.Left - frameWidth, height());
+}
+
+void TRecordWindow::FollowResized(QWidget& window)
+{
+    if (!isVisible()) {
+        Placed = false;
+        return;
+    }
+    // After the move that may follow the growth (a grown main window centres
+    // itself again); `window` owns this one, so it is still there.
+    QTimer::singleShot(0, this, [this, &window] {
+        if (isVisible())
+            PlaceBeside(window);
+    });
+}
+
 void TRecordWindow::ShowBeside(QWidget& window)
 {
     const bool typingThere = window.isActiveWindow();
     if (!Placed) {
         Placed = true;
         layout()->activate();  // the size it will show with
-        if (const QScreen* screen = window.screen()) {
-            // Before its first showing this window's frame is unknown: the
-            // main window's, from the same window manager, stands for it.
-            const QRect main = window.frameGeometry();
-            const QRect inner = window.geometry();
-            const QMargins frame(inner.left() - main.left(), inner.top() - main.top(),
-                                 main.right() - inner.right(), main.bottom() - inner.bottom());
-            const int frameWidth = frame.left() + frame.right();
-            const QRect area = screen->availableGeometry();
-            const TRect place = BesideWindow(ToRect(main), width() + frameWidth,
-                                             height() + frame.top() + frame.bottom(),
-                                             minimumWidth() + frameWidth, ToRect(area));
-            move(place.Left, place.Top);  // where the frame goes
-            resize(place.Right - place.Left - frameWidth, height());
-        }
+        PlaceBeside(window);
     }
     // In view, but the keyboard stays where the user types the cards; from a
     // window system that activates every window it shows, it is taken back.
@@ -240,63 +368,119 @@ void TRecordWindow::BtnPasteClick()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const TPastedNumbers pasted = ParsePastedNumbers(ToCp932Lossy(clipboard ? clipboard->text() : QString()));
-    LabPaste->setText(QStringLiteral("読み取り %1 件　読み飛ばし %2 件")
-                          .arg(pasted.Numbers.size())
-                          .arg(pasted.Skipped));
-    if (!pasted.Numbers.empty())
-        CheckNumbers(pasted.Numbers);
+    const QString counts = FromCp932(PasteCountsText(pasted));
+    LabPaste->setText(counts);
+    LabSkipped->setText(FromCp932(SkippedPartsText(pasted)));
+    LabSkipped->setVisible(!LabSkipped->text().isEmpty());
+    const std::span<const std::string> numbers(pasted.Numbers);
+    if (numbers.empty())
+        return;
+    TLongCommand command(*this, TRecordTask::Paste, numbers.size());
+    std::size_t done = 0;
+    while (done < numbers.size()) {
+        const std::size_t part = std::min(StepLines, numbers.size() - done);
+        const bool last = done + part == numbers.size();
+        CheckNumbers(numbers.subspan(done, part), last);
+        done += part;
+        if (!last && !command.GoOn(done))
+            break;
+    }
+    if (done < numbers.size()) {  // stopped: the cards checked so far stay
+        ShowNewChecks();
+        LabPaste->setText(counts + u'\n' + FromCp932(PasteCancelledText(done, numbers.size() - done)));
+    }
 }
 
 void TRecordWindow::BtnSaveClick()
 {
-    if (!SaveCsv)
-        BuildSaveDialog();
+    SaveRecord(TRecordFormat::Csv);
+}
+
+void TRecordWindow::BtnSaveXlsxClick()
+{
+    SaveRecord(TRecordFormat::Xlsx);
+}
+
+void TRecordWindow::SaveRecord(TRecordFormat format)
+{
+    QFileDialog& dialog = *SaveDialog(format);
+    QString& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
     // A kept dialog remembers a cancelled showing: give it the last saved name.
-    SaveCsv->selectFile(CsvFileName.isEmpty() ? DefaultCsvName : CsvFileName);
-    if (!DesktopRef.RunFileDialog(*SaveCsv))
+    dialog.selectFile(lastName.isEmpty() ? FromCp932(RecordFileName(format)) : lastName);
+    if (!DesktopRef.RunFileDialog(dialog))
         return;
-    const QStringList files = SaveCsv->selectedFiles();
+    const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return;
     const QString file = files.first();
+    const std::filesystem::path host(QFile::encodeName(file).toStdString());
+    TLongCommand command(*this, TRecordTask::Export, Record.Checks().size());
+    bool stopped = false;
+    const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
     const TStoreFault fault =
-        SaveCsvFile(std::filesystem::path(QFile::encodeName(file).toStdString()), Record.CsvText());
+        format == TRecordFormat::Csv ? SaveRecordCsv(host, Record, goOn) : SaveRecordXlsx(host, Record, goOn);
+    if (stopped)
+        return;  // nothing written, as the user asked
     if (fault == TStoreFault::None) {
-        CsvFileName = file;
+        lastName = file;
         return;
     }
-    // Nothing was written: the old file, if any, is whole.
-    DesktopRef.MessageBox(this,
-                          QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n").arg(file)
-                              + FromCp932(StoreFaultText(fault)),
-                          AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+    DesktopRef.MessageBox(this, FromCp932(RecordSaveFailureText(ToCp932Lossy(file), fault)), AppTitle,
+                          QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void TRecordWindow::BtnClearClick()
 {
-    if (Record.Checks().empty())
+    if (!ClearNeedsQuestion(Record))
         return;
-    if (DesktopRef.MessageBox(this, QStringLiteral("確認の記録をすべて消去しますか？"), AppTitle,
-                              QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
+    const TRecordQuestion question = ClearRecordQuestion();
+    if (DesktopRef.MessageBox(this, FromCp932(question.Text), AppTitle, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              question.DefaultYes ? QMessageBox::Yes : QMessageBox::No)
         != QMessageBox::Yes)
         return;
     Record.Clear();
     LabPaste->clear();
+    LabSkipped->clear();
+    LabSkipped->hide();
     ShowNewChecks();
     Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()
 {
-    // In list order, whatever order they were selected in.
-    QModelIndexList selected = RecordList->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    // In list order, whatever order they were selected in; the rows from the
+    // selection's ranges, so that a select-all of millions costs no index per row.
+    const QItemSelection selection = RecordList->selectionModel()->selection();
+    std::vector<std::pair<int, int>> rows;  // first and last row of each range
+    for (const QItemSelectionRange& range : selection)
+        rows.emplace_back(range.top(), range.bottom());
+    if (rows.empty())
         return;
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end());
+    std::size_t lines = 0;
+    for (const auto& [top, bottom] : rows)
+        lines += static_cast<std::size_t>(bottom - top + 1);
+    TLongCommand command(*this, TRecordTask::Copy, lines);
+    const std::vector<TRecordedCheck>& checks = Record.Checks();
     QString text;
-    for (const QModelIndex& line : selected)
-        text += line.data().toString() + u'\n';
+    std::string piece;  // CP932, converted a piece at a time
+    std::size_t done = 0;
+    int next = 0;  // rows below it are copied: ranges never give a row twice
+    for (const auto& [top, bottom] : rows) {
+        for (int row = std::max(top, next); row <= bottom && row < static_cast<int>(checks.size()); ++row) {
+            piece += RecordLine(checks[static_cast<std::size_t>(row)]);
+            piece += '\n';
+            if (++done % StepLines == 0) {
+                text += FromCp932(piece);
+                piece.clear();
+                if (!command.GoOn(done))
+                    return;  // stopped: the clipboard keeps what it had
+            }
+        }
+        next = std::max(next, bottom + 1);
+    }
+    text += FromCp932(piece);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }

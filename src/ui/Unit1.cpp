@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "HelpTexts.h"
 #include "DigitEdit.h"
+#include "EntryKeys.h"
 #include "LayoutFonts.h"
 #include "HostPath.h"
 #include "LabelFit.h"
@@ -36,6 +37,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QUrl>
 
 #include <exception>
@@ -271,6 +273,7 @@ void TForm1::BuildWindow()
     }
     setTabOrder(previous, BtnOk);
     ChainTabOrder();
+    new TEntryKeys(*Edit, {BtnN0, BtnN1, BtnN2, BtnN3, BtnN4, BtnN5, BtnN6, BtnN7, BtnN8, BtnN9, BtnOk}, this);
 }
 
 void TForm1::ChainTabOrder()
@@ -285,13 +288,15 @@ void TForm1::ChainTabOrder()
 void TForm1::BuildEntry(QWidget& client)
 {
     BuildLabels(*this, EntryLabels, client);
+    DigitCaption.emplace(std::vector<QLabel*>{Lab1, Lab2, Lab3});
 
-    Edit = new TDigitEdit(6, TDigitEdit::TFocusOut::KeepSelection, &client);
+    Edit = new TDigitEdit(EntryMaxBytes, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(8, 28, 117, 24);
     Edit->setFont(DigitFieldFont(16, true));
     Edit->setAccessibleName(QStringLiteral("番号 下１桁～６桁"));
     Edit->installEventFilter(this);
+    Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
     connect(Edit, &QLineEdit::textChanged, this, [this] { EditChange(); });
 }
 
@@ -320,7 +325,7 @@ void TForm1::BuildKeypad(QWidget& client)
 
 void TForm1::BuildSlots(QWidget& client)
 {
-    Grp = new TPrizeGrid(*this, &client);
+    Grp = new TPrizeGrid(*this, [this] { DesktopRef.Beep(TSound::Refused); }, &client);
     Grp->move(GrpLeft, GrpTop);
     // Its rows come with the table of the start-up (see the constructor).
 }
@@ -510,12 +515,16 @@ std::optional<std::string> TForm1::LoadAtStartup()
         return std::nullopt;
     }
     AutoItems[static_cast<std::size_t>(startup.AutoCheckDigits)]->setChecked(true);
+    if (startup.File.UnusablePath)
+        WarnFileNotRead(*startup.File.UnusablePath, StoreFaultText(startup.File.UnusableFault),
+                        QStringLiteral("2004 年の当せん番号で起動します。"));
     if (startup.File.Created2004)
         ShowCreatedNotice(startup.File.Created2004Fault);
     // An invalid table is named; its nine keys come up as the 2004 table.
     const TLoadedTable& loaded = startup.Table;
     if (loaded.Error)
         WarnTableNotLoaded(startup.File.Path, loaded);
+    WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
     KeepInvalidPrizeSections = loaded.Fault == TStoreFault::InvalidTable;
     ShowTable(loaded.Table);
     Open1FileName = startup.File.Path;
@@ -523,12 +532,47 @@ std::optional<std::string> TForm1::LoadAtStartup()
     return startup.File.Path;
 }
 
+void TForm1::WarnFileNotRead(const std::string& path, const std::string& cause, const QString& outcome)
+{
+    Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + FromCp932(cause)
+         + (outcome.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + outcome));
+}
+
+// "[Prize3] [Prize5]", as the file names them.
+static QString SectionList(const std::vector<std::string>& sections)
+{
+    QStringList names;
+    for (const std::string& section : sections)
+        names.append(u'[' + FromCp932(section) + u']');
+    return names.join(u' ');
+}
+
+void TForm1::WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections)
+{
+    if (sections.empty())
+        return;
+    Warn(QStringLiteral("ファイル '%1' の等級のセクション %2 は、その前の番号の等級がないため読み込んでいません。\r\n"
+                        "保存しても、これらのセクションは書き換えずに残します。")
+             .arg(FromCp932(path), SectionList(sections)));
+}
+
+bool TForm1::AskToSaveRowsReadAfter(const std::string& path, const std::vector<std::string>& sections)
+{
+    const QString text =
+        QStringLiteral("ファイル '%1' にある等級のセクション %2 は、今は読み込まれていませんが、"
+                       "この構成を保存すると、等級として読み込まれるようになります。\r\n保存しますか？")
+            .arg(FromCp932(path), SectionList(sections));
+    return DesktopRef.MessageBox(this, text, AppTitle, QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 void TForm1::WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded)
 {
     const QString cause = FromCp932(loaded.Error.value_or(std::string()));
-    if (loaded.Fault == TStoreFault::FileTooLarge) {
-        Warn(QStringLiteral("ファイル '%1' は読み込めません。\r\n").arg(FromCp932(path)) + cause
-             + QStringLiteral("\r\n\r\nファイルは読み込んでいません。当せん番号の欄は空です。"));
+    if (loaded.Fault != TStoreFault::InvalidTable) {
+        WarnFileNotRead(path, loaded.Error.value_or(std::string()),
+                        QStringLiteral("ファイルは読み込んでいません。当せん番号の欄は空です。"));
         return;
     }
     Warn(QStringLiteral("ファイル '%1' の等級を読み込めません。\r\n").arg(FromCp932(path)) + cause
@@ -623,8 +667,10 @@ void TForm1::EditChange()
     // The result read on the entry is that of the number it holds, or none.
     Edit->setAccessibleDescription(QString());
     const std::size_t length = Cp932Length(Edit->text());
-    if (const auto caption = DigitCountCaption(length))
+    if (const auto caption = DigitCountCaption(length)) {
         SetCaption(*Lab2, FromCp932(*caption));
+        DigitCaption->Update();
+    }
     // Only the first field (Edit1_1) is asked: a check colours them all, so
     // it stands for them.
     if (!SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked)
@@ -676,7 +722,7 @@ void TForm1::RecordCheck(std::string_view entry, const TPrizeTable& table, const
         RecordWindow->ShowNewChecks();
 }
 
-void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
+void TForm1::CheckPastedNumbers(std::span<const std::string> numbers, bool last)
 {
     if (numbers.empty())
         return;
@@ -684,6 +730,10 @@ void TForm1::CheckPastedNumbers(const std::vector<std::string>& numbers)
     const TRecordTime time = CurrentRecordTime();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Record.Check(numbers[i], table, time);
+    if (!last) {  // the record window shows the lines when the paste ends
+        Record.Check(numbers.back(), table, time);
+        return;
+    }
     // The last one is checked as typed, once: not again by auto-check.
     const int autoCheckDigits = std::exchange(AutoCheckDigits, 0);
     Edit->setText(FromCp932(numbers.back()));
@@ -744,6 +794,10 @@ void TForm1::mmmOpenClick()
     // A file too large to read or an invalid table: nothing of it comes in,
     // nothing moves to it.
     const TLoadedTable loaded = LoadPrizeTable(*path);
+    if (loaded.Error && loaded.Fault != TStoreFault::InvalidTable && loaded.Fault != TStoreFault::FileTooLarge) {
+        WarnFileNotRead(*path, *loaded.Error, {});  // a FIFO, a folder, no permission
+        return;
+    }
     if (loaded.Error) {
         Warn(QStringLiteral("ファイル '%1' は開けません。\r\n").arg(FromCp932(*path)) + FromCp932(*loaded.Error));
         return;
@@ -753,6 +807,7 @@ void TForm1::mmmOpenClick()
     ShowTable(loaded.Table);
     WriteFileSetting(*path);
     setWindowTitle(CaptionForFile(*path));
+    WarnRowsLeftOut(*path, loaded.IgnoredRows);
 }
 
 void TForm1::mmmSaveClick()
@@ -770,9 +825,14 @@ void TForm1::mmmSaveClick()
     }
     // Nothing moves to a file that was not written: neither dialog, the
     // setting nor the caption.
-    if (const TStoreFault fault = StoreTableInUse(*path, table); fault != TStoreFault::None) {
+    std::string refusedField;
+    const auto fault = StoreTableInUse(*path, table, refusedField);
+    if (!fault)
+        return;  // the user chose not to save
+    if (*fault != TStoreFault::None) {
         Warn(QStringLiteral("構成をファイル '%1' に保存できませんでした。\r\n").arg(FromCp932(*path))
-             + FromCp932(StoreFaultText(fault)));
+             + FromCp932(StoreFaultText(*fault))
+             + (refusedField.empty() ? QString() : QStringLiteral("（%1）").arg(FromCp932(refusedField))));
         return;
     }
     Save1FileName = *path;
@@ -781,14 +841,25 @@ void TForm1::mmmSaveClick()
     setWindowTitle(CaptionForFile(*path));
 }
 
-TStoreFault TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table) const
+std::optional<TStoreFault> TForm1::StoreTableInUse(const std::string& path, const TPrizeTable& table,
+                                                   std::string& refusedField)
 {
     // Over Prize sections that could not be read, only the nine keys: the
     // rows stay in the file as they are, for the user to mend.
     if (KeepInvalidPrizeSections)
         if (const auto nine = NineSlotsOf(table); nine && LoadPrizeTable(path).Fault == TStoreFault::InvalidTable)
             return StoreWinningNumbers(path, *nine);
-    return StorePrizeTable(path, table);
+    // Kept sections that the saved file would read as rows: asked first,
+    // before the folder's lock; the save goes on only over the file as it
+    // was when asked, else it looks and asks again.
+    for (;;) {
+        const TPrizeTableSavePlan plan = PlanPrizeTableSave(path, table);
+        if (!plan.RowsReadOtherwise.empty() && !AskToSaveRowsReadAfter(path, plan.RowsReadOtherwise))
+            return std::nullopt;
+        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes, &refusedField);
+        if (fault != TStoreFault::FileChanged)
+            return fault;
+    }
 }
 
 void TForm1::mmmNewClick(const TPrizeTable& table)
@@ -812,11 +883,20 @@ void TForm1::mmmEditClick()
     GridChanged();
 }
 
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // A table that grows the window must not grow it over the record.
+    if (RecordWindow)
+        RecordWindow->FollowResized(*this);
+}
+
 void TForm1::mmmRecordClick()
 {
     if (!RecordWindow)
         RecordWindow = new TRecordWindow(
-            DesktopRef, Record, [this](const std::vector<std::string>& numbers) { CheckPastedNumbers(numbers); },
+            DesktopRef, Record,
+            [this](std::span<const std::string> numbers, bool last) { CheckPastedNumbers(numbers, last); },
             [this] { Edit->setAccessibleDescription(QString()); }, this);
     RecordWindow->ShowBeside(*this);
 }

@@ -4,6 +4,7 @@
 
 #include "CheckRecord.h"
 #include "DigitEdit.h"
+#include "MergedCaption.h"
 #include "PrizeGrid.h"
 #include "PrizeSlots.h"
 #include "PrizeTable.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -181,12 +183,14 @@ public:
     // After the grid took another table or shape: every field white, the
     // window fitted to the grid, the tab order row by row.
     void GridChanged();
-    // Pasted numbers: each checked and recorded in order, the last as if typed.
-    void CheckPastedNumbers(const std::vector<std::string>& numbers);
+    // Pasted numbers: each checked and recorded in order; the last of the
+    // paste (in the part marked `last`) as if typed.
+    void CheckPastedNumbers(std::span<const std::string> numbers, bool last);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildWindow();
@@ -206,8 +210,17 @@ private:
     void Warn(const QString& text);
     // Why the start-up's file gave no table of its own, and what came up instead.
     void WarnTableNotLoaded(const std::string& path, const TLoadedTable& loaded);
-    // The table into the file; see KeepInvalidPrizeSections.
-    TStoreFault StoreTableInUse(const std::string& path, const TPrizeTable& table) const;
+    // "ファイル '<name>' は読み込めません。" with the cause, and what happens instead.
+    void WarnFileNotRead(const std::string& path, const std::string& cause, const QString& outcome);
+    // Prize sections after a gap that the load left out, named; none: no word.
+    void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
+    // Whether to save though the saved file would read these kept sections as rows.
+    bool AskToSaveRowsReadAfter(const std::string& path, const std::vector<std::string>& sections);
+    // The table into the file; see KeepInvalidPrizeSections. None: the user
+    // chose not to save. `refusedField`: the key of a value the file's
+    // encoding cannot hold.
+    std::optional<TStoreFault> StoreTableInUse(const std::string& path, const TPrizeTable& table,
+                                               std::string& refusedField);
     void AttachMenuImages();
     void ShowCreatedNotice(TStoreFault fault);
     void WarnNoDataFolder();
@@ -224,4 +237,5 @@ private:
     // can mend them by hand. Cleared by a new set, the editor and Open.
     bool KeepInvalidPrizeSections = false;
     TWorkAreaCentring* Centring = nullptr;
+    std::optional<TMergedCaption> DigitCaption;  // Lab1 to Lab3, read as one
 };

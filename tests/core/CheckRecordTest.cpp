@@ -47,6 +47,11 @@ TTableCheckResult Marks(std::string_view letters)
 
 const TRecordTime Morning{2026, 1, 15, 9, 5, 7};
 
+const std::string Special = "\x93\xC1\x95\xCA\x8F\xDC";               // 特別賞
+const std::string Note = "\x8A\xF1\x95\x8D\x8B\xE0\x95\x74\x82\xCC\x82\xDD";  // 寄附金付のみ
+const std::string NoteMark = "\x81\xA6\x81\x69" + Note + "\x81\x6A";   // ※（寄附金付のみ）
+const TPrizeTable TableWithNote{Row(First, 6, 1), Row(Second, 4, 1), {Special, 4, {""}, Note}};
+
 struct RecordCase {
     const char* name;
     TPrizeTable table;
@@ -94,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"TwoRowsOfOneNameCountOnce", TPrizeTable{Row(Third, 2, 1), Row(Third, 2, 1)}, "73",
                    "H|H", TCheckOutcome::Won, {Third}, "73 " + Third + " " + Hit},
         RecordCase{"AnyYearsTable", TPrizeTable{Row(First, 6, 1), Row(Second, 4, 1), Row(Third, 2, 3)},
-                   "5037", "-|H|---", TCheckOutcome::Won, {Second}, "5037 " + Second + " " + Hit}));
+                   "5037", "-|H|---", TCheckOutcome::Won, {Second}, "5037 " + Second + " " + Hit},
+        // A prize's note goes with its name: "２等・特別賞※（寄附金付のみ） 当せん".
+        RecordCase{"AWinWithANote", TableWithNote, "105037", "-|H|H", TCheckOutcome::Won, {Second, Special},
+                   "105037 " + Second + Dot + Special + NoteMark + " " + Hit},
+        RecordCase{"APossibleWinWithANote", TableWithNote, "37", "-|P|P", TCheckOutcome::Possible,
+                   {Second, Special}, "37 " + Second + Dot + Special + NoteMark + " " + Possible}));
 
 TEST(CheckRecord, AnEmptyEntryAddsNothing)
 {
@@ -191,9 +201,24 @@ TEST(CheckRecord, AReadCardNamesItsImageInTheLineAndAddsTheCsvColumn)
     EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F,\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3\r\n"
                                 "07," + Miss + ",2026-01-15 09:05:07,\r\n"
                                 "834131," + First + " " + Hit + ",2026-01-15 09:05:07,\"" + source + "\"\r\n");
+    EXPECT_TRUE(record.HasReadCards());
     record.Clear();
+    EXPECT_FALSE(record.HasReadCards());
     record.Add("07", Table2004, Marks("--|-|--|-|---"), Morning);
     EXPECT_EQ(record.CsvText(), typedCsv);
+}
+
+TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
+{
+    const TPrizeTable table{{Special, 4, {""}, Note}, {Third, 2, {""}, "a,b"}};
+    TCheckRecord record;
+    record.Add("5037", table, Marks("H|-"), Morning);
+    record.Add("73", table, Marks("-|H"), Morning);
+    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
+                                "5037," + Special + NoteMark + " " + Hit + ",2026-01-15 09:05:07\r\n"
+                                "73,\"" + Third + "\x81\xA6\x81\x69" "a,b\x81\x6A " + Hit + "\",2026-01-15 09:05:07\r\n");
+    // The summary counts the prize by its name alone.
+    EXPECT_EQ(record.Summary(), Summary(2, 2, Special + " 1" + Dot + Third + " 1"));
 }
 
 // The real check of any year's table, from the entry to the words.
@@ -287,7 +312,47 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"OtherDoubleByteCharacters", "\x94\xD4\x8D\x86: 43", {"43"}, 1},  // 番号:
         PasteCase{"BinaryBytes", std::string("\x00\x01\xFF 12 \x7F", 8), {"12"}, 2},
         PasteCase{"ALeadByteAtTheEnd", "43 \x82", {"43"}, 1},
-        PasteCase{"ALeadByteSwallowsASeparator", "12\x82,34", {}, 1}));
+        PasteCase{"ALeadByteSwallowsASeparator", "12\x82,34", {}, 1},
+        // 、 。 ・ ， ． ／ and the full-width space part a list as commas do.
+        PasteCase{"JapaneseSeparators",
+                  "455756\x81\x41" "105037\x81\x42" "1\x81\x45" "2\x81\x43" "3\x81\x44" "4\x81\x5E" "5\x81\x40" "6",
+                  {"455756", "105037", "1", "2", "3", "4", "5", "6"}, 0},
+        PasteCase{"MiddleDotBetweenNumbers", "123456\x81\x45" "234567", {"123456", "234567"}, 0},
+        PasteCase{"DigitsWithAKanji", "12\x91\x67" "455756", {}, 1},  // 12組455756
+        PasteCase{"AHyphenInside", "45-5756", {}, 1},
+        PasteCase{"AYear", "2026\x94\x4E", {}, 1},  // 2026年
+        PasteCase{"ALongRunAfterAJapaneseComma", "1234567\x81\x41" "12", {"12"}, 1}));
+
+struct NamedPartsCase {
+    const char* name;
+    std::string text;
+    std::vector<TSkippedPart> named;
+};
+
+std::ostream& operator<<(std::ostream& os, const NamedPartsCase& c) { return os << c.name; }
+
+class SkippedPartsTable : public testing::TestWithParam<NamedPartsCase> {};
+
+TEST_P(SkippedPartsTable, NamesTheFirstThreeCut)
+{
+    const NamedPartsCase& c = GetParam();
+    EXPECT_EQ(ParsePastedNumbers(c.text).FirstSkipped, c.named);
+}
+
+const std::string Kumi = "\x91\x67";  // 組
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkippedPartsTable,
+    testing::Values(
+        NamedPartsCase{"None", "12 34", {}},
+        NamedPartsCase{"InOrderBetweenNumbers", "abc 12 1234567", {{"abc", false}, {"1234567", false}}},
+        NamedPartsCase{"OnlyTheFirstThree", "a b c d e", {{"a", false}, {"b", false}, {"c", false}}},
+        NamedPartsCase{"TwentyCharactersStayWhole", std::string(20, 'x'), {{std::string(20, 'x'), false}}},
+        NamedPartsCase{"LongerIsCut", std::string(21, 'x'), {{std::string(20, 'x'), true}}},
+        // Characters, not bytes: a double-byte character is never split.
+        NamedPartsCase{"CutByCharacters", "1" + [] { std::string k; for (int i = 0; i < 25; ++i) k += Kumi; return k; }(),
+                       {{"1" + [] { std::string k; for (int i = 0; i < 19; ++i) k += Kumi; return k; }(), true}}},
+        NamedPartsCase{"TenMegabytesCutToTwenty", std::string(10 << 20, '9'), {{std::string(20, '9'), true}}}));
 
 TEST(PastedNumbers, TenMegabytesOfOneRunAreOneSkippedPart)
 {

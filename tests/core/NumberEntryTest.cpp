@@ -105,3 +105,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KeypadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct TPasteCase {
+    const char* Name;
+    std::string Pasted;  // CP932
+    std::size_t Room;
+    std::string Digits;
+    bool Beep;
+};
+
+std::ostream& operator<<(std::ostream& os, const TPasteCase& c) { return os << c.Name; }
+
+class PasteDigitsTest : public ::testing::TestWithParam<TPasteCase> {};
+
+TEST_P(PasteDigitsTest, KeepsTheDigitsThatFit)
+{
+    const TPastedDigits pasted = PasteDigits(GetParam().Pasted, GetParam().Room);
+    EXPECT_EQ(pasted.Digits, GetParam().Digits);
+    EXPECT_EQ(pasted.Beep, GetParam().Beep);
+}
+
+// "４５５７５６" in CP932.
+const std::string WideNumber = "\x82\x53\x82\x54\x82\x54\x82\x56\x82\x54\x82\x55";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasteDigitsTest,
+    ::testing::Values(
+        TPasteCase{"Digits", "455756", 6, "455756", false},
+        TPasteCase{"FullWidthDigits", WideNumber, 6, "455756", false},
+        TPasteCase{"BlanksAndLineEndsAtTheEnds", " \t455756\r\n", 6, "455756", false},
+        TPasteCase{"FullWidthSpacesAtTheEnds", "\x81\x40" "12\x81\x40", 2, "12", false},
+        TPasteCase{"HyphenDroppedWithABeep", " 45-5756 ", 6, "455756", true},
+        TPasteCase{"InnerBlankDroppedWithABeep", "45 5756", 6, "455756", true},
+        TPasteCase{"LettersDroppedWithABeep", "12ab", 6, "12", true},
+        // 12組455756: eight digits do not fit six.
+        TPasteCase{"TooManyDigitsPasteNothing", "12\x91\x67" "455756", 6, "", true},
+        TPasteCase{"MoreThanTheRoom", "999", 1, "", true},
+        TPasteCase{"ExactlyTheRoom", "99", 2, "99", false},
+        TPasteCase{"OnlyBlanks", " \r\n ", 6, "", false},
+        TPasteCase{"Empty", "", 6, "", false},
+        TPasteCase{"NoDigitAtAll", "abc", 6, "", true},
+        // A lead byte takes the byte after it, even a digit: 88 35 is one character, no digit.
+        TPasteCase{"TrailByteOfADigitCode", "\x88\x35" "1", 6, "1", true},
+        TPasteCase{"LoneLeadByteAtTheEnd", "1\x82", 6, "1", true}),
+    [](const ::testing::TestParamInfo<TPasteCase>& info) { return std::string(info.param.Name); });
+
+TEST(FoldFullWidthDigits, TurnsFullWidthDigitsIntoAsciiOnly)
+{
+    EXPECT_EQ(FoldFullWidthDigits(WideNumber), "455756");
+    EXPECT_EQ(FoldFullWidthDigits("\x82\x4F\x82\x58"), "09");
+    // Ａ (82 60) and the characters next to ０ and ９ stay: 82 4E is no digit, 82 59 neither.
+    EXPECT_EQ(FoldFullWidthDigits("\x82\x60\x82\x4E\x82\x59"), "\x82\x60\x82\x4E\x82\x59");
+    // A trail byte is never taken as a lead: 88 82 4F is 亜 then "O".
+    EXPECT_EQ(FoldFullWidthDigits("\x88\x82\x4F"), "\x88\x82\x4F");
+}
+
+}  // namespace

@@ -213,6 +213,7 @@ struct FaultCase {
     const char* name;
     void (*change)(TPrizeTable&);
     std::size_t row;  // of the fault
+    TPrizeRowPart part;
 };
 
 std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.name; }
@@ -226,6 +227,7 @@ TEST_P(PrizeTableLimits, NameTheFirstBadRow)
     const auto fault = PrizeTableFault(table);
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->Row, GetParam().row);
+    EXPECT_EQ(fault->Part, GetParam().part);
     const auto error = PrizeTableError(table);
     ASSERT_TRUE(error);
     // "N行目の等級: " and the problem.
@@ -236,23 +238,23 @@ TEST_P(PrizeTableLimits, NameTheFirstBadRow)
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrizeTableLimits,
     testing::Values(
-        FaultCase{"EmptyName", [](TPrizeTable& t) { t[1].Name.clear(); }, 1},
-        FaultCase{"NameOf17Bytes", [](TPrizeTable& t) { t[2].Name = std::string(17, 'A'); }, 2},
-        FaultCase{"NameOf1023Bytes", [](TPrizeTable& t) { t[0].Name = std::string(1023, 'A'); }, 0},
-        FaultCase{"NoteOf201Bytes", [](TPrizeTable& t) { t[1].Note = std::string(201, 'N'); }, 1},
-        FaultCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'N'); }, 2},
-        FaultCase{"NoDigits", [](TPrizeTable& t) { t[1].Digits = 0; }, 1},
-        FaultCase{"SevenDigits", [](TPrizeTable& t) { t[0].Digits = 7; }, 0},
-        FaultCase{"NegativeDigits", [](TPrizeTable& t) { t[2].Digits = -1; }, 2},
-        FaultCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, 2},
-        FaultCase{"SevenNumbers", [](TPrizeTable& t) { t[1].Numbers.resize(7); }, 1},
-        FaultCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }, 8},
+        FaultCase{"EmptyName", [](TPrizeTable& t) { t[1].Name.clear(); }, 1, TPrizeRowPart::Name},
+        FaultCase{"NameOf17Bytes", [](TPrizeTable& t) { t[2].Name = std::string(17, 'A'); }, 2, TPrizeRowPart::Name},
+        FaultCase{"NameOf1023Bytes", [](TPrizeTable& t) { t[0].Name = std::string(1023, 'A'); }, 0, TPrizeRowPart::Name},
+        FaultCase{"NoteOf201Bytes", [](TPrizeTable& t) { t[1].Note = std::string(201, 'N'); }, 1, TPrizeRowPart::Note},
+        FaultCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'N'); }, 2, TPrizeRowPart::Note},
+        FaultCase{"NoDigits", [](TPrizeTable& t) { t[1].Digits = 0; }, 1, TPrizeRowPart::Digits},
+        FaultCase{"SevenDigits", [](TPrizeTable& t) { t[0].Digits = 7; }, 0, TPrizeRowPart::Digits},
+        FaultCase{"NegativeDigits", [](TPrizeTable& t) { t[2].Digits = -1; }, 2, TPrizeRowPart::Digits},
+        FaultCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, 2, TPrizeRowPart::Count},
+        FaultCase{"SevenNumbers", [](TPrizeTable& t) { t[1].Numbers.resize(7); }, 1, TPrizeRowPart::Count},
+        FaultCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }, 8, TPrizeRowPart::Rows},
         FaultCase{"FirstBadRowFirst",
                   [](TPrizeTable& t) {
                       t.resize(12, t[0]);
                       t[1].Digits = 9;
                   },
-                  1}),
+                  1, TPrizeRowPart::Digits}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(PrizeTableError, GivesTheProblemsInWords)

@@ -877,8 +877,46 @@ TEST(SaveCauses, EachHasItsOwnJapaneseText)
         texts.push_back(text);
     }
     EXPECT_EQ(StoreFaultText(TStoreFault::None), "");
-    // The limit is named in its text.
+    // The limit is named in its texts.
     EXPECT_NE(StoreFaultText(TStoreFault::FileTooLarge).find("16 MB"), std::string::npos);
+    EXPECT_NE(StoreFaultText(TStoreFault::ResultTooLarge).find("16 MB"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A save meets a folder whose lock another holds (here a change stopped
+// half-way in a thread, as a stuck program would be): after MaxFolderLockWait
+// it gives up with its cause, and the file is as it was. The holder then
+// stores as usual.
+TEST(SaveCauses, FolderLockHeldTooLongStoresNothing)
+{
+    TTempFolder folder;
+    const std::string path = folder.Cp932("set.dat");
+    WriteBytes(folder.Host("set.dat"), BytesAfterSave("", SetA));
+    const std::string before = ReadBytes(folder.Host("set.dat"));
+
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    TStoreFault holderFault = TStoreFault::Failed;
+    std::thread holder([&] {
+        holderFault = ChangeFileBytes(folder.Host("other.dat"), [&](std::string_view, TStoreFault&) {
+            holding = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return std::optional<std::string>("[s]\r\nk=v\r\n");
+        });
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    EXPECT_EQ(StoreWinningNumbers(path, SetB), TStoreFault::FolderBusy);
+    EXPECT_TRUE(ReadBytes(folder.Host("set.dat")) == before);
+    release = true;
+    holder.join();
+    EXPECT_EQ(holderFault, TStoreFault::None);
+    EXPECT_EQ(StoreWinningNumbers(path, SetB), TStoreFault::None);
 }
 
 }  // namespace

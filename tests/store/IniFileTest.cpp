@@ -496,6 +496,38 @@ TEST_F(IniFile, Utf8FileIsReadAndWrittenInUtf8)
     EXPECT_EQ(Read(Kousei, "First1"), "\"" + Zo + "\" ");
 }
 
+// Without a mark: valid UTF-8 whose section names have no CP932 reading is
+// read and written as UTF-8, one section of a name; every other file is CP932.
+struct TUnmarkedCase {
+    const char* Name;
+    std::string Bytes;
+    std::string First1;  // as read, CP932
+    std::string After;   // after First1 is written as "1"
+};
+
+const TUnmarkedCase UnmarkedCases[] = {
+    {"Utf8Names", "[" + KouseiUtf8 + "]\r\nFirst1=" + AUtf8 + "\r\n", A,
+     "[" + KouseiUtf8 + "]\r\nFirst1=1\r\n"},
+    {"Utf8WithAsciiNamesStaysCp932", "[s]\r\nk=" + AUtf8 + "\r\n", "",
+     "[s]\r\nk=" + AUtf8 + "\r\n[" + Kousei + "]\r\nFirst1=1\r\n"},
+    {"Cp932File", "[" + Kousei + "]\r\nFirst1=" + A + "\r\n", A, "[" + Kousei + "]\r\nFirst1=1\r\n"},
+    {"BrokenUtf8IsCp932", "[" + KouseiUtf8 + "]\r\nFirst1=\xE3\x82\r\n", "",
+     "[" + KouseiUtf8 + "]\r\nFirst1=\xE3\x82\r\n[" + Kousei + "]\r\nFirst1=1\r\n"},
+};
+
+class UnmarkedFile : public IniFile, public testing::WithParamInterface<TUnmarkedCase> {};
+
+TEST_P(UnmarkedFile, IsReadAndWrittenInTheEncodingItsNamesShow)
+{
+    WriteBytes(Host, GetParam().Bytes);
+    EXPECT_EQ(ReadIniString(Kousei, "First1", "", Path), GetParam().First1);
+    ASSERT_TRUE(WriteIniString(Kousei, "First1", "1", Path));
+    EXPECT_EQ(ReadBytes(Host), GetParam().After);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, UnmarkedFile, testing::ValuesIn(UnmarkedCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // Both byte orders, each read and written in its own.
 class Utf16File : public IniFile, public testing::WithParamInterface<bool> {};
 
@@ -611,7 +643,7 @@ TEST_F(IniFile, FilesUpToTheSizeLimitReadAndWrite)
     EXPECT_EQ(Read("s", "j"), "w");
 
     // One key more would pass the limit.
-    EXPECT_EQ(StoreIniString("s", "i", "u", Path), TStoreFault::FileTooLarge);
+    EXPECT_EQ(StoreIniString("s", "i", "u", Path), TStoreFault::ResultTooLarge);
     EXPECT_EQ(ReadBytes(Host), after);
 
     // One byte past the limit: no file to read, none to replace.

@@ -1,10 +1,12 @@
 #include "WinningNumberFile.h"
 
 #include "TempFolder.h"
+#include "TextCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -121,10 +123,11 @@ TEST_F(PrizeTableFile, Writing2004ShapeOverNineKeysKeepsPrizeSectionsThatAreNoRo
     }
 }
 
-TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesEveryPrizeSection)
+TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesWhatTheRowsWereReadFrom)
 {
-    // Every section a reader could take for a row goes, in any letter case and
-    // also after a gap; names that no row has stay, as do all other lines.
+    // The keys the rows were read from go, and a section left empty with
+    // them; sections after the gap (in any letter case), keys that no row
+    // read and names that no row has stay, as do all other lines.
     WriteBytes(Host, "; by hand\r\n[Prize1]\r\nDigits=6\r\nNumber1=1\r\n\r\n" + Header +
                          "First1=455756\r\n[prize2]\r\nNote=old\r\n[Other]\r\nx=1\r\n"
                          "[Prize01]\r\nDigits=2\r\n[PRIZE7]\r\nDigits=2\r\n[Prize0]\r\ny=2\r\n"
@@ -133,8 +136,9 @@ TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesEveryPrizeSection)
     EXPECT_EQ(ReadBytes(Host), "; by hand\r\n" + Header +
                                    "First1=834131\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
                                    "Third2=7237\r\nFifth1=411\r\nFourth1=10\r\nFourth2=43\r\n"
-                                   "Fourth3=83\r\n[Other]\r\nx=1\r\n[Prize01]\r\nDigits=2\r\n"
-                                   "[Prize0]\r\ny=2\r\n");
+                                   "Fourth3=83\r\n[prize2]\r\nNote=old\r\n[Other]\r\nx=1\r\n"
+                                   "[Prize01]\r\nDigits=2\r\n[PRIZE7]\r\nDigits=2\r\n"
+                                   "[Prize0]\r\ny=2\r\n[ Prize12 ]\r\nDigits=3");
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Table, TableOf2004(Set2004));
     EXPECT_EQ(loaded.Error, std::nullopt);
@@ -168,6 +172,145 @@ TEST_F(PrizeTableFile, KeepsTheFilesEncodingAndOtherLines)
     EXPECT_TRUE(bytes.starts_with(before)) << bytes;
     EXPECT_NE(bytes.find("Name=\xEF\xBC\x91\xE7\xAD\x89\r\n"), std::string::npos);  // １等 in UTF-8
     EXPECT_EQ(LoadPrizeTable(Path).Table, Table2026());
+}
+
+// UTF-8 and UTF-16 files keep their own text where a value did not change,
+// though the table shows it with "?" for what CP932 lacks; a changed value
+// is written as it is.
+std::string Utf16Le(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+struct TOwnTextCase {
+    const char* Name;
+    std::string Bytes;  // a table as a save writes it, with Hangul and an emoji
+};
+
+const std::u16string OwnTextRows =
+    u"[\u69CB\u6210\u8981\u7D20]\r\nFirst1=455756\r\nFirst2=\r\nSecond=\r\nThird1=\r\nThird2=\r\n"
+    u"Fifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n"
+    u"[Prize1]\r\nName=\uD55C\uC815\uD310\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n"
+    u"Note=\uCE74\uB4DC \U0001F600\r\n";
+
+const TOwnTextCase OwnTextCases[] = {
+    {"Utf8WithMark",
+     "\xEF\xBB\xBF[\xE6\xA7\x8B\xE6\x88\x90\xE8\xA6\x81\xE7\xB4\xA0]\r\nFirst1=455756\r\nFirst2=\r\n"
+     "Second=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n"
+     "[Prize1]\r\nName=\xED\x95\x9C\xEC\xA0\x95\xED\x8C\x90\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n"
+     "Note=\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80\r\n"},
+    {"Utf16", Utf16Le(OwnTextRows)},
+};
+
+class OwnText : public PrizeTableFile, public testing::WithParamInterface<TOwnTextCase> {};
+
+TEST_P(OwnText, StaysForUnchangedValues)
+{
+    WriteBytes(Host, GetParam().Bytes);
+    TLoadedTable loaded = LoadPrizeTable(Path);
+    ASSERT_FALSE(loaded.Error) << *loaded.Error;
+    ASSERT_EQ(loaded.Table.size(), 1u);
+    EXPECT_EQ(loaded.Table[0].Name, "???");
+    // The platform's own stand-ins: one "?" for the emoji here, two (one a unit) on Windows.
+    EXPECT_EQ(loaded.Table[0].Note, Utf8ToCp932Lossy("\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80"));
+
+    ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(Host), GetParam().Bytes);
+
+    // A value changed in the window is the window's text.
+    loaded.Table[0].Note = "new";
+    ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
+    const TLoadedTable again = LoadPrizeTable(Path);
+    EXPECT_EQ(again.Table[0].Note, "new");
+    EXPECT_EQ(again.Table[0].Name, "???");
+    const std::string bytes = ReadBytes(Host);
+    EXPECT_NE(bytes.find(GetParam().Bytes.starts_with("\xFF\xFE") ? std::string("\x5C\xD5", 2)
+                                                                  : std::string("\xED\x95\x9C")),
+              std::string::npos);
+}
+
+// A changed value that the file's encoding cannot hold is refused with its key named.
+TEST_P(OwnText, ChangedValueTheEncodingCannotHoldIsNamed)
+{
+    WriteBytes(Host, GetParam().Bytes);
+    TPrizeTable table = LoadPrizeTable(Path).Table;
+    table[0].Note = "\xED\x40";  // reads back from Unicode as FA 5C, another text
+    std::string field;
+    EXPECT_EQ(StorePrizeTableOver(Path, table, std::nullopt, &field), TStoreFault::NotInFileEncoding);
+    EXPECT_EQ(field, "[Prize1] Note");
+    EXPECT_EQ(ReadBytes(Host), GetParam().Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OwnText, testing::ValuesIn(OwnTextCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A save of the table as it was loaded removes only what it read and writes
+// again: each file below comes back byte for byte, though it holds lines that
+// no row was read from.
+struct TKeptLinesCase {
+    const char* Name;
+    std::string Rows;  // after the nine keys of the 2026 table's first row
+    std::vector<std::string> Ignored;  // rows the load names as left out
+};
+
+const std::string Row1 = "[Prize1]\r\nName=x\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n";
+const std::string Row3 = "[Prize3]\r\nName=z\r\nDigits=2\r\nCount=1\r\nNumber1=73\r\n";
+
+const TKeptLinesCase KeptLinesCases[] = {
+    {"RowAfterAGap", Row1 + Row3, {"Prize3"}},
+    {"SecondSectionOfAName", Row1 + "[Prize1]\r\nName=y\r\nDigits=4\r\nCount=1\r\nNumber1=5037\r\n", {}},
+    {"NumbersBeyondTheCount", Row1 + "Number2=111111\r\nNumber3=222222\r\n", {}},
+    {"CommentAndUnknownKey", Row1 + "; mine\r\nMemo=keep me\r\n", {}},
+    {"NameWithACarriageReturn", "[Prize1]\r\nName=ab\rcd\r\nDigits=6\r\nCount=1\r\nNumber1=455756\r\n", {}},
+};
+
+class KeptLines : public PrizeTableFile, public testing::WithParamInterface<TKeptLinesCase> {};
+
+TEST_P(KeptLines, StayThroughASaveOfTheLoadedTable)
+{
+    const std::string bytes = NineKeys({"455756", "", "", "", "", "", "", "", ""}) + GetParam().Rows;
+    WriteBytes(Host, bytes);
+    const TLoadedTable loaded = LoadPrizeTable(Path);
+    ASSERT_FALSE(loaded.Error) << *loaded.Error;
+    ASSERT_EQ(loaded.Table.size(), 1u);
+    EXPECT_EQ(loaded.IgnoredRows, GetParam().Ignored);
+
+    const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, loaded.Table);
+    EXPECT_EQ(plan.Fault, TStoreFault::None);
+    EXPECT_EQ(plan.FileBytes, bytes);
+    EXPECT_TRUE(plan.RowsReadOtherwise.empty());
+    ASSERT_EQ(StorePrizeTableOver(Path, loaded.Table, plan.FileBytes), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(Host), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeptLines, testing::ValuesIn(KeptLinesCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A second row written before a kept "Prize3" makes the next read reach it:
+// the plan names it, and the save goes on only over the bytes it was made for.
+TEST_F(PrizeTableFile, SaveThatMakesAKeptSectionARowIsPlannedAndConditional)
+{
+    const std::string bytes = NineKeys({"455756", "", "", "", "", "", "", "", ""}) + Row1 + Row3;
+    WriteBytes(Host, bytes);
+    TPrizeTable table = LoadPrizeTable(Path).Table;
+    table.push_back({Second, 4, {"5037"}, {}});
+
+    const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, table);
+    EXPECT_EQ(plan.RowsReadOtherwise, std::vector<std::string>{"Prize3"});
+    EXPECT_EQ(StorePrizeTableOver(Path, table, plan.FileBytes + ";"), TStoreFault::FileChanged);
+    EXPECT_EQ(ReadBytes(Host), bytes);
+
+    ASSERT_EQ(StorePrizeTableOver(Path, table, plan.FileBytes), TStoreFault::None);
+    const TLoadedTable saved = LoadPrizeTable(Path);
+    ASSERT_EQ(saved.Table.size(), 3u);
+    EXPECT_EQ(saved.Table[2].Numbers, std::vector<std::string>{"73"});
+    EXPECT_EQ(PlanPrizeTableSave(Path, saved.Table).Fault, TStoreFault::None);
+    EXPECT_TRUE(PlanPrizeTableSave(Path, saved.Table).RowsReadOtherwise.empty());
 }
 
 TEST_F(PrizeTableFile, ReadsWhatTheKeysLeaveOut)
@@ -256,6 +399,10 @@ const std::string DigitsOutOfRange =
 const std::string TooManyRows =
     "\x93\x99\x8B\x89\x82\xCD\x82\x57\x82\xC2\x82\xDC\x82\xC5\x82\xC5\x82\xB7\x81\x42";
 
+// " の値に NUL 文字があります。"
+const std::string HoldsNul =
+    " \x82\xCC\x92\x6C\x82\xC9 NUL \x95\xB6\x8E\x9A\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x42";
+
 class InvalidTable : public PrizeTableFile, public testing::WithParamInterface<BadCase> {};
 
 TEST_P(InvalidTable, GivesAnErrorAndTheNineKeys)
@@ -297,7 +444,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Prize2", ""},
         BadCase{"NinthRow", EightRows() + Row(9, "2"), "Prize9", TooManyRows},
         BadCase{"FirstBadRowNamed", Row(1, "2") + Row(2, "x") + Row(3, "9"), "Prize2",
-                DigitsNotWhole}),
+                DigitsNotWhole},
+        // A read ends a value at a NUL: the key is named, no number is taken cut.
+        BadCase{"NulInANumber", "[Prize1]\r\nName=x\r\nDigits=6\r\nCount=1\r\nNumber1=12\0 3456\r\n"s,
+                "Prize1", "Number1" + HoldsNul},
+        BadCase{"NulInALaterName", Row(1, "2") + "[Prize2]\r\nName=a\0b\r\nDigits=2\r\nNumber1=1\r\n"s,
+                "Prize2", "Name" + HoldsNul},
+        BadCase{"NulInANote", Row(1, "2") + "Note=\0\r\n"s, "Prize1", "Note" + HoldsNul},
+        BadCase{"NulBeforeALaterLimit", Row(1, "2") + "Note=n\0\r\n"s + Row(2, "9"), "Prize1",
+                "Note" + HoldsNul}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrizeTableFile, TakesTheLargestTable)

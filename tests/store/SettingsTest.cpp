@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -155,6 +159,81 @@ INSTANTIATE_TEST_SUITE_P(
                       TChoiceCase{"PathEndingInDelimiter", "<dir>", "dafault"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// "File" names something that cannot be read: it is named with its cause,
+// the 2004 file serves (made when missing) and "File" keeps its name.
+struct TUnusableCase {
+    const char* Name;
+    TStoreFault Cause;
+    void (*Make)(const fs::path& at);
+};
+
+const TUnusableCase UnusableCases[] = {
+    {"Folder", TStoreFault::NotAFile, [](const fs::path& at) { fs::create_directory(at); }},
+#ifndef _WIN32
+    {"DanglingLink", TStoreFault::LinkTargetMissing,
+     [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone.dat", at); }},
+    {"Fifo", TStoreFault::NotAFile, [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+#endif
+};
+
+class UnusableFileSettingTest : public StartupTest, public ::testing::WithParamInterface<TUnusableCase> {};
+
+TEST_P(UnusableFileSettingTest, NamesItAndUsesThe2004FileForThisRun)
+{
+    GetParam().Make(Folder.Host("own.dat"));
+    const std::string settings = "[Data]\r\nFile=" + Folder.Cp932("own.dat") + "\r\n";
+    WriteSettings(settings);
+
+    const TStartupResult result = LoadStartupFiles(Exe);
+
+    EXPECT_EQ(result.File.UnusablePath, Folder.Cp932("own.dat"));
+    EXPECT_EQ(result.File.UnusableFault, GetParam().Cause);
+    EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
+    EXPECT_TRUE(result.File.Created2004Stored);
+    EXPECT_EQ(result.Numbers, Numbers2004);
+    EXPECT_EQ(Settings(), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, UnusableFileSettingTest, ::testing::ValuesIn(UnusableCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+#ifndef _WIN32
+TEST_F(StartupTest, FileTheUserMayNotReadIsNamedWithItsCause)
+{
+    WriteNumberFile("own.dat", "own");
+    WriteNumberFile(Name2004, "2004");
+    GiveToTestUser(Folder.Path());
+    GiveToTestUser(Folder.Host("own.dat"));
+    GiveToTestUser(Folder.Host(Name2004));
+    fs::permissions(Folder.Host("own.dat"), fs::perms::owner_write);
+    const std::string settings = "[Data]\r\nFile=" + Folder.Cp932("own.dat") + "\r\n";
+    WriteSettings(settings);
+    GiveToTestUser(Folder.Host("tavinko.ini"));
+
+    const auto named = RunAsTestUser([&] {
+        const TStartupResult result = LoadStartupFiles(Exe);
+        const TLoadedTable opened = LoadPrizeTable(Folder.Cp932("own.dat"));
+        return result.File.UnusableFault == TStoreFault::NoReadPermission &&
+               result.Numbers[0] == "2004" && opened.Fault == TStoreFault::NoReadPermission &&
+               opened.Error == StoreFaultText(TStoreFault::NoReadPermission);
+    });
+    if (!named)
+        GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_TRUE(*named);
+    EXPECT_EQ(Settings(), settings);
+}
+
+// A FIFO opened as a table file is named as no file, at once (no waiting for a writer).
+TEST_F(StartupTest, FifoOpenedAsATableIsNoFile)
+{
+    ASSERT_EQ(mkfifo(Folder.Host("pipe.dat").c_str(), 0644), 0);
+    const TLoadedTable loaded = LoadPrizeTable(Folder.Cp932("pipe.dat"));
+    EXPECT_EQ(loaded.Fault, TStoreFault::NotAFile);
+    EXPECT_EQ(loaded.Error, StoreFaultText(TStoreFault::NotAFile));
+    EXPECT_EQ(loaded.Table, TableOf2004({}));
+}
+#endif
+
 TEST_F(StartupTest, FolderInPlaceOfDafaultDoesNotCountAsAFile)
 {
     fs::create_directory(Folder.Host("dafault.dat"));
@@ -255,16 +334,6 @@ TEST_P(AutoConversionErrorTest, StopsBeforeChoosingAFile)
 INSTANTIATE_TEST_SUITE_P(NotWholeNumbers, AutoConversionErrorTest,
                          ::testing::Values("abc", "", "3x", "2147483648", "-2147483649", "$",
                                            "0x", "$1G", "--1", "+", "1 2", "\x82\x52"));
-
-TEST(WholeNumberTest, HexadecimalCoversThe32BitPattern)
-{
-    EXPECT_EQ(ParseWholeNumber("$7FFFFFFF"), 2147483647);
-    EXPECT_EQ(ParseWholeNumber("$FFFFFFFF"), -1);
-    EXPECT_EQ(ParseWholeNumber("0Xff"), 255);
-    EXPECT_EQ(ParseWholeNumber("$100000000"), std::nullopt);
-    EXPECT_EQ(ParseWholeNumber("007"), 7);
-    EXPECT_EQ(ParseWholeNumber("2147483647"), 2147483647);
-}
 
 TEST_F(StartupTest, SettingWritesGoToTheSettingsFile)
 {

@@ -103,3 +103,9 @@ std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TForm1Folders& folders
         qWarning("the main window did not become active");
     return form;
 }
+
+TStartedFolder::TStartedFolder()
+{
+    TRecordingDesktop desktop;
+    CreateForm(desktop, Folder);
+}

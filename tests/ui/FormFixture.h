@@ -60,6 +60,14 @@ QStringList Texts(const TForm1& form);
 std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TForm1Folders& folders);
 std::unique_ptr<TForm1> CreateForm(TDesktop& desktop, const TProgramFolder& folder);
 
+// A program folder that has been started once: the 2004 file and the
+// settings exist, so no notice comes up.
+struct TStartedFolder {
+    TProgramFolder Folder;
+    TStartedFolder();
+    QByteArray Settings() const { return Folder.Read(QStringLiteral("tavinko.ini")); }
+};
+
 // CreateForm, then shows and activates the window, so that focus, shortcuts
 // and clicks behave.
 std::unique_ptr<TForm1> ShowForm(TDesktop& desktop, const TForm1Folders& folders);

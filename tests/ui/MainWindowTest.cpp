@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -76,8 +77,18 @@ QString Sounds(const TRecordingDesktop& desktop)
 {
     QString sounds;
     for (const TSound sound : desktop.Sounds)
-        sounds += sound == TSound::Match ? u'M' : u'N';
+        sounds += sound == TSound::Match ? u'M' : sound == TSound::NoMatch ? u'N' : u'R';
     return sounds;
+}
+
+// Key presses with these characters and no key code of their own, as an
+// input method or xdotool sends full-width characters.
+void TypeText(QWidget& widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &key);
+    }
 }
 
 std::filesystem::file_time_type ModifiedAt(const TProgramFolder& folder, const QString& name)
@@ -116,7 +127,12 @@ private slots:
 
     void FilterSwallowsWhatIsNoDigit();
     void EditingKeysStillWork();
-    void PasteIsUnfilteredButKeptToTheLimit();
+    void PasteKeepsTheDigitsThatFit_data();
+    void PasteKeepsTheDigitsThatFit();
+    void TypingKeepsToTheLimitAndTakesFullWidthDigits();
+    void TextsFromFilesKeepTheirBytes();
+    void KeysOnTheButtonsGoToTheEntry();
+    void DigitCountCaptionReadsAsOneText();
     void TabOutLeavesASelectionInTheEntryOnly_data();
     void TabOutLeavesASelectionInTheEntryOnly();
 
@@ -668,11 +684,11 @@ void TMainWindowTest::KeypadAfterACheckStartsANewNumber()
     QCOMPARE(Marks(*form), QStringLiteral("WWWWWWWWW"));
     QVERIFY(form->BtnN7->hasFocus());
 
-    // Enter on the focused button presses it again; typed digits do not reach the entry.
+    // Enter on the focused button presses it again; a typed digit goes to the entry.
     QTest::keyClick(form->BtnN7, Qt::Key_Return);
     QCOMPARE(form->Edit->text(), QStringLiteral("77"));
     QTest::keyClick(form->BtnN7, Qt::Key_1);
-    QCOMPARE(form->Edit->text(), QStringLiteral("77"));
+    QCOMPARE(form->Edit->text(), QStringLiteral("771"));
     QCOMPARE(Sounds(desktop), QStringLiteral("M"));
 }
 
@@ -706,15 +722,14 @@ void TMainWindowTest::FilterSwallowsWhatIsNoDigit()
         field->setFocus();
         QSignalSpy changes(field, &QLineEdit::textChanged);
         QTest::keyClicks(field, "a Z-.+");
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);  // code 1
+        if (field != form->Edit)
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);  // code 1; the entry selects all with it
         QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);  // code 25
         QTest::keyClick(field, Qt::Key_Escape);
         QTest::keyClick(field, Qt::Key_5, Qt::AltModifier);  // goes to the menu on Windows
-        // A full-width digit and a half-width katakana: codes from 128 up are negative.
-        for (const QString& text : {QStringLiteral("０"), QStringLiteral("ｱ")}) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-            QApplication::sendEvent(field, &key);
-        }
+        // A half-width katakana: codes from 128 up are negative. (A full-width
+        // digit is a digit: see TypingKeepsToTheLimitAndTakesFullWidthDigits.)
+        TypeText(*field, QStringLiteral("ｱ"));
         QCOMPARE(field->text(), QStringLiteral("1"));
         QVERIFY2(!field->hasSelectedText(), qPrintable(field->objectName()));  // Ctrl+A selected nothing
         QCOMPARE(changes.count(), 0);
@@ -775,45 +790,95 @@ void TMainWindowTest::EditingKeysStillWork()
     QVERIFY(edit.hasFocus());
 }
 
-void TMainWindowTest::PasteIsUnfilteredButKeptToTheLimit()
+void TMainWindowTest::PasteKeepsTheDigitsThatFit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("selStart");   // the caret when nothing is selected
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("sounds");  // R: the refusal sound
+    QTest::newRow("entry, letters dropped") << "Edit" << "" << 0 << 0 << "12ab" << "12" << 2 << "R";
+    QTest::newRow("entry, blanks at the ends, a hyphen") << "Edit" << "" << 0 << 0 << " 45-5756 " << "455756" << 6 << "R";
+    QTest::newRow("entry, eight digits") << "Edit" << "" << 0 << 0 << "12組455756" << "" << 0 << "R";
+    QTest::newRow("entry, full-width digits") << "Edit" << "" << 0 << 0 << "４５５７５６" << "455756" << 6 << "";
+    QTest::newRow("entry, over a selection") << "Edit" << "123456" << 1 << 2 << "77" << "177456" << 3 << "";
+    QTest::newRow("entry, more than the selection") << "Edit" << "123456" << 1 << 2 << "777" << "123456" << 0 << "R";
+    QTest::newRow("slot, a line from a list") << "Edit1_1" << "" << 0 << 0 << " 455756\r\n" << "455756" << 6 << "";
+    QTest::newRow("slot, full-width digits") << "Edit3_1" << "" << 0 << 0 << "１２３" << "123" << 3 << "";
+    QTest::newRow("slot, too many digits") << "Edit5_1" << "" << 0 << 0 << "1234567" << "" << 0 << "R";
+    QTest::newRow("slot, where the caret is") << "Edit4_1" << "41" << 1 << 0 << "9" << "491" << 2 << "";
+    QTest::newRow("slot, more than the room") << "Edit4_1" << "41" << 1 << 0 << "99" << "41" << 1 << "R";
+}
+
+void TMainWindowTest::PasteKeepsTheDigitsThatFit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QFETCH(int, caret);
+    QFETCH(QString, sounds);
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    auto* edit = form->findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->setText(before);
+    edit->setFocus();
+    if (selLength > 0)
+        edit->setSelection(selStart, selLength);
+    else
+        edit->setCursorPosition(selStart);
+    QSignalSpy changes(edit, &QLineEdit::textChanged);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), after);
+    if (after != before)
+        QCOMPARE(edit->cursorPosition(), caret);
+    // Nothing taken: no change at all, and no change event either.
+    QCOMPARE(changes.count(), after == before ? 0 : 1);
+    QCOMPARE(Sounds(desktop), sounds);
+}
+
+void TMainWindowTest::TypingKeepsToTheLimitAndTakesFullWidthDigits()
 {
     TProgramFolder folder;
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
-    const auto paste = [](QLineEdit& field, const QString& text) {
-        QGuiApplication::clipboard()->setText(text);
-        field.setFocus();
-        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-    };
-
-    paste(*form->Edit, "12ab");
-    QCOMPARE(form->Edit->text(), QStringLiteral("12ab"));
-    QCOMPARE(form->Lab2->text(), QStringLiteral("（下４"));
-
-    // An over-long paste is cut to fit, where the caret is.
-    form->Edit5_1()->setText("");
-    paste(*form->Edit5_1(), "1234567");
-    QCOMPARE(form->Edit5_1()->text(), QStringLiteral("12"));
-    form->Edit4_1()->setText("41");
-    form->Edit4_1()->setCursorPosition(1);
-    paste(*form->Edit4_1(), "999");
-    QCOMPARE(form->Edit4_1()->text(), QStringLiteral("491"));
-    // Over a selection: what is selected goes, the paste fills the room.
-    form->Edit->setSelection(1, 2);
-    paste(*form->Edit, "7777777");
-    QCOMPARE(form->Edit->text(), QStringLiteral("17777b"));
-    QCOMPARE(form->Edit->cursorPosition(), 5);
-    // The limit counts CP932 bytes: a full-width digit takes two.
+    // A full-width digit typed (an input method's, or xdotool's) is its ASCII digit.
+    form->Edit->setFocus();
+    TypeText(*form->Edit, QStringLiteral("４５５"));
+    QCOMPARE(form->Edit->text(), QStringLiteral("455"));
+    QCOMPARE(form->Lab2->text(), QStringLiteral("（下３"));
     form->Edit3_1()->setText("");
-    paste(*form->Edit3_1(), "１２３");
-    QCOMPARE(form->Edit3_1()->text(), QStringLiteral("１２"));
-
-    // Nothing fits: no change at all, and no change event either.
+    TypeText(*form->Edit3_1(), QStringLiteral("５０３７"));
+    QCOMPARE(form->Edit3_1()->text(), QStringLiteral("5037"));
+    // A digit at the limit is refused without a sound, as a full field refuses it.
+    form->Edit5_1()->setText("12");
+    form->Edit5_1()->setCursorPosition(2);
     QSignalSpy changes(form->Edit5_1(), &QLineEdit::textChanged);
-    paste(*form->Edit5_1(), "3");
     QTest::keyClick(form->Edit5_1(), Qt::Key_4);
+    TypeText(*form->Edit5_1(), QStringLiteral("４"));
     QCOMPARE(form->Edit5_1()->text(), QStringLiteral("12"));
     QCOMPARE(changes.count(), 0);
+    QCOMPARE(Sounds(desktop), QString());
+}
+
+void TMainWindowTest::TextsFromFilesKeepTheirBytes()
+{
+    // Full-width digits from a file stay as the file has them: only typing and pasting turn them.
+    TProgramFolder folder;
+    folder.Write("set.dat", NumberFile(QStringLiteral("First1=４５５７５６\r\n")));
+    folder.Write("tavinko.ini", folder.FileSetting("set.dat"));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("４５５７５６"));
+    QCOMPARE(form->Edit1_1()->Cp932Text(), Cp932Bytes(QStringLiteral("４５５７５６")).toStdString());
 }
 
 void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly_data()
@@ -854,6 +919,78 @@ void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly()
     QVERIFY(!field->hasSelectedText());
     // Drawn as before it had the focus: no highlight and no caret.
     QCOMPARE(field->grab().toImage(), before);
+}
+
+
+void TMainWindowTest::KeysOnTheButtonsGoToTheEntry()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    for (QPushButton* button : {form->BtnN5, form->BtnOk}) {
+        form->Edit->setText("12");
+        form->Edit->setCursorPosition(2);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_3);
+        QCOMPARE(form->Edit->text(), QStringLiteral("123"));
+        QVERIFY(form->Edit->hasFocus());
+        button->setFocus();
+        TypeText(*button, QStringLiteral("４"));
+        QTest::keyClick(button, Qt::Key_Backspace);
+        QTest::keyClick(button, Qt::Key_Backspace);
+        QCOMPARE(form->Edit->text(), QStringLiteral("12"));
+        form->Edit->setCursorPosition(0);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Delete);
+        QCOMPARE(form->Edit->text(), QStringLiteral("2"));
+        // What is no digit stays with the button: a letter does nothing, Space clicks it.
+        button->setFocus();
+        QTest::keyClicks(button, "a");
+        QCOMPARE(form->Edit->text(), QStringLiteral("2"));
+        QVERIFY(button->hasFocus());
+    }
+    // After a check the whole entry is selected: a digit on a button starts a new number.
+    form->Edit->setText("834131");
+    form->BtnOk->click();
+    QCOMPARE(Sounds(desktop), QStringLiteral("M"));
+    form->BtnN0->setFocus();
+    QTest::keyClick(form->BtnN0, Qt::Key_7, Qt::KeypadModifier);
+    QCOMPARE(form->Edit->text(), QStringLiteral("7"));
+
+    // Ctrl+A in the entry selects all of it.
+    form->Edit->setText("4557");
+    form->Edit->setFocus();
+    QTest::keyClick(form->Edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(form->Edit->selectedText(), QStringLiteral("4557"));
+    QTest::keyClick(form->Edit, Qt::Key_9);
+    QCOMPARE(form->Edit->text(), QStringLiteral("9"));
+}
+
+void TMainWindowTest::DigitCountCaptionReadsAsOneText()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form->centralWidget());
+    QVERIFY(client);
+    // What a screen reader finds of the three labels: one text, the others hidden.
+    const auto readTexts = [&] {
+        QStringList texts;
+        for (int i = 0; i < client->childCount(); ++i) {
+            QAccessibleInterface* child = client->child(i);
+            if (child->role() == QAccessible::StaticText && !child->state().invisible)
+                texts << child->text(QAccessible::Name);
+        }
+        return texts;
+    };
+    form->Edit->setFocus();
+    QTest::keyClicks(form->Edit, "834131");
+    QVERIFY(readTexts().contains(QStringLiteral("下１桁～６桁:（６桁）")));
+    QVERIFY2(!readTexts().contains(QStringLiteral("桁）")), qPrintable(readTexts().join(u'|')));
+    QCOMPARE(form->Lab2->text(), QStringLiteral("（\u3000 ６"));  // the screen keeps its alignment
+    QTest::keyClick(form->Edit, Qt::Key_Backspace);
+    QVERIFY(readTexts().contains(QStringLiteral("下１桁～６桁:（下５桁）")));
+    QCOMPARE(form->Edit->accessibleName(), QStringLiteral("番号 下１桁～６桁"));
 }
 
 QTEST_MAIN(TMainWindowTest)

@@ -35,18 +35,6 @@ bool AllWhite(const TForm1& form)
     return true;
 }
 
-// A program folder that has been started once: the 2004 file and the
-// settings exist, so no notice comes up.
-struct TStartedFolder {
-    TProgramFolder Folder;
-    TStartedFolder()
-    {
-        TRecordingDesktop desktop;
-        CreateForm(desktop, Folder);
-    }
-    QByteArray Settings() const { return Folder.Read(QStringLiteral("tavinko.ini")); }
-};
-
 // The dialog's name field, once it has the focus: a fresh dialog fills it
 // in only as it comes up.
 QLineEdit* FileNameField(QFileDialog& dialog)

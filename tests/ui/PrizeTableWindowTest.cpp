@@ -8,18 +8,23 @@
 #include "PrizeTableEditor.h"
 #include "Settings.h"
 
+#include <QAccessible>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTest>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -251,6 +256,10 @@ private slots:
     void StartUpWithAFileTooLargeSaysNothingWasRead();
     void OpenOfAnInvalidTableChangesNothing();
     void SaveAndOpenOfATable();
+    void NamesAndNotesFromAFileArePlainText();
+    void AShortNumberSaysSoAfterACheck();
+    void EditorShowsEveryLineAndNamesItsCells();
+    void EditorCitesALongTextCut();
 };
 
 void TPrizeTableWindowTest::NewSetsLayOutTheirTables_data()
@@ -716,6 +725,153 @@ void TPrizeTableWindowTest::SaveAndOpenOfATable()
     CompareLayout(form, LaterLayout(true, 3));
     QCOMPARE(FieldTexts(form), Texts2026);
     QVERIFY(!ShownMarks(form).contains(u'.'));
+}
+
+namespace {
+
+// A rich text as a tooltip lays it out, noting every resource it would load.
+class TLoadingDocument final : public QTextDocument {
+public:
+    QStringList Loaded;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        Loaded << name.toString();
+        return QTextDocument::loadResource(type, name);
+    }
+};
+
+} // namespace
+
+void TPrizeTableWindowTest::NamesAndNotesFromAFileArePlainText()
+{
+    TProgramFolder folder;
+    folder.Write(File2026, Cp932Bytes(QStringLiteral(
+        "[構成要素]\r\n"
+        "[Prize1]\r\nName=<h1>BIG</h1>\r\nDigits=6\r\nNumber1=455756\r\nNote=<img src=/dev/zero>\r\n"
+        "[Prize2]\r\nName=２等\r\nDigits=4\r\nNumber1=5037\r\nNote=<b>Ａ組</b>のみ\r\n")));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    desktop.Messages.clear();  // the first start's notice
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmOpen->trigger();
+    QVERIFY2(desktop.Messages.isEmpty(), qPrintable(desktop.Messages.front().Text));
+    QCOMPARE(form->Grp->RowCount(), std::size_t{2});
+    QLabel& first = *form->Grp->Label(0);
+    QCOMPARE(first.textFormat(), Qt::PlainText);
+    QCOMPARE(first.text(), QStringLiteral("<h1>BIG</h1>(\u3000 ６桁):※"));
+    QCOMPARE(first.accessibleDescription(), QStringLiteral("<img src=/dev/zero>"));
+    QCOMPARE(form->PrizeField(1, 1)->accessibleName(), QStringLiteral("<h1>BIG</h1>"));
+    // The tooltips read as the notes are written, and lay out without loading anything.
+    const QStringList notes{"<img src=/dev/zero>", "<b>Ａ組</b>のみ"};
+    for (std::size_t row = 0; row < 2; ++row) {
+        const QString tip = form->Grp->Label(row)->toolTip();
+        TLoadingDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        shown.documentLayout()->documentSize();
+        QCOMPARE(shown.toPlainText(), notes[static_cast<qsizetype>(row)]);
+        QCOMPARE(shown.Loaded, QStringList());
+    }
+    // The editor shows them as they are too.
+    RunEditor(*form, desktop, [&](TPrizeTableEditor& editor) {
+        QCOMPARE(editor.Rows->item(0, TPrizeTableEditor::colName)->text(), QStringLiteral("<h1>BIG</h1>"));
+        QCOMPARE(editor.Rows->item(0, TPrizeTableEditor::colNote)->text(), QStringLiteral("<img src=/dev/zero>"));
+        QTest::mouseClick(editor.BtnCancel, Qt::LeftButton);
+    });
+}
+
+void TPrizeTableWindowTest::AShortNumberSaysSoAfterACheck()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    QLineEdit& second = *form.PrizeField(2, 1);  // ２等, 下４桁
+    second.setText("50");
+    form.Edit->setText("455756");
+    form.BtnOk->click();
+    // Marked as before: the check read it as 0050.
+    QCOMPARE(second.text(), QStringLiteral("0050"));
+    QCOMPARE(second.toolTip(), QStringLiteral("桁が足りません"));
+    QCOMPARE(second.accessibleDescription(), QStringLiteral("はずれ 桁が足りません"));
+    // A number of its row's digits says nothing more.
+    QCOMPARE(form.PrizeField(1, 1)->toolTip(), QString());
+    QCOMPARE(form.PrizeField(1, 1)->accessibleDescription(), QStringLiteral("当せん"));
+    // The next check finds it whole; an edit clears the note with the mark.
+    form.BtnOk->click();
+    QCOMPARE(second.toolTip(), QString());
+    second.setText("5");
+    form.BtnOk->click();
+    QCOMPARE(second.toolTip(), QStringLiteral("桁が足りません"));
+    second.setText("5037");
+    QCOMPARE(second.toolTip(), QString());
+    QCOMPARE(second.accessibleDescription(), QStringLiteral("未確認"));
+}
+
+void TPrizeTableWindowTest::EditorShowsEveryLineAndNamesItsCells()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    const QString longNote = QStringLiteral("寄附金付の年賀はがきのみ（Ａ組）");
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        while (editor.BtnAdd->isEnabled())
+            QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        SetCell(editor, 7, TPrizeTableEditor::colNote, longNote);
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    });
+    QCOMPARE(form.Grp->RowCount(), std::size_t{8});
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        QTableWidget& rows = *editor.Rows;
+        QCOMPARE(rows.rowCount(), 8);
+        // Every line in view, and every column as wide as its title and texts.
+        const QRect view = rows.viewport()->rect();
+        for (int line = 0; line < rows.rowCount(); ++line)
+            for (int column = 0; column < rows.columnCount(); ++column) {
+                const QRect cell = rows.visualRect(rows.model()->index(line, column));
+                QVERIFY2(view.contains(cell), qPrintable(QStringLiteral("%1 %2").arg(line).arg(column)));
+                const QFontMetrics metrics(rows.font());
+                QVERIFY(rows.columnWidth(column) > metrics.horizontalAdvance(rows.item(line, column)->text()));
+                QVERIFY(rows.columnWidth(column) >= rows.horizontalHeader()->sectionSizeHint(column));
+            }
+        QVERIFY(editor.screen()->availableGeometry().contains(editor.frameGeometry()));
+
+        // Its table and each cell are named for a screen reader.
+        QCOMPARE(rows.accessibleName(), QStringLiteral("等級の一覧"));
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&rows);
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(7, TPrizeTableEditor::colNote);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("備考 8"));
+        QCOMPARE(cell->text(QAccessible::Description), longNote);
+        SetCell(editor, 1, TPrizeTableEditor::colDigits, QStringLiteral("5"));
+        cell = table->tableInterface()->cellAt(1, TPrizeTableEditor::colDigits);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("桁数 2"));
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("5"));
+        QTest::mouseClick(editor.BtnCancel, Qt::LeftButton);
+    });
+}
+
+void TPrizeTableWindowTest::EditorCitesALongTextCut()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    // 20,001 characters, one of which no file can hold.
+    const QString name = QString(20000, u'賞') + QStringLiteral("\u301C");
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        SetCell(editor, 1, TPrizeTableEditor::colName, name);
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+        QVERIFY(editor.isVisible());
+        QCOMPARE(window.Desktop.Messages.size(), 1);
+        const QString text = window.Desktop.Messages.front().Text;
+        QCOMPARE(text, QStringLiteral("２行目の等級名「") + QString(40, u'賞')
+                           + QStringLiteral("…」には、ファイルに保存できない文字か改行があります。"));
+        // The cell at fault is the one chosen.
+        QCOMPARE(editor.Rows->currentRow(), 1);
+        QCOMPARE(editor.Rows->currentColumn(), static_cast<int>(TPrizeTableEditor::colName));
+        QTest::mouseClick(editor.BtnCancel, Qt::LeftButton);
+    });
 }
 
 QTEST_MAIN(TPrizeTableWindowTest)

@@ -4,6 +4,7 @@
 
 #include "FormFixture.h"
 #include "Placement.h"
+#include "PrizeTableEditor.h"
 #include "RecordWindow.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -78,6 +80,7 @@ private slots:
     void PasteIsNotCheckedTwiceByAutoCheck();
     void EntryTellsTheResultOfEachCheck();
     void EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste();
+    void AGrownMainWindowPutsTheRecordBesideItAgain();
 };
 
 void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
@@ -257,6 +260,49 @@ void TRecordCommandsTest::EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
     QCOMPARE(LinesWithoutTimes(window).last(), QStringLiteral("99　はずれ"));
     QCOMPARE(form->Record.Checks().size(), std::size_t{4});
+}
+
+void TRecordCommandsTest::AGrownMainWindowPutsTheRecordBesideItAgain()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 0);
+    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+    TRecordWindow& window = *form->RecordWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect before = form->frameGeometry();
+
+    // The largest table: the main window grows and centres itself again.
+    desktop.WhileModal = [](QDialog& dialog) {
+        auto& editor = static_cast<TPrizeTableEditor&>(dialog);
+        while (editor.BtnAdd->isEnabled())
+            QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        for (int line = 0; line < editor.Rows->rowCount(); ++line) {
+            editor.Rows->item(line, TPrizeTableEditor::colDigits)->setText(QStringLiteral("6"));
+            editor.Rows->item(line, TPrizeTableEditor::colCount)->setText(QStringLiteral("6"));
+        }
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    };
+    form->mmmEdit->trigger();
+    desktop.WhileModal = nullptr;
+    QTRY_VERIFY(form->frameGeometry().height() > before.height());
+
+    // Beside it again, by the rule of its first showing.
+    const QRect area = form->screen()->availableGeometry();
+    const auto besideIt = [&] {
+        const QRect main = form->frameGeometry();
+        const QRect record = window.frameGeometry();
+        // Top edges level unless that would leave the work area; over none of
+        // it unless narrowed to its least width.
+        const int top = std::max(area.top(), std::min(main.top(), area.bottom() + 1 - record.height()));
+        const bool narrowest = window.width() == window.minimumWidth();
+        return record.top() == top && (!record.intersects(main) || narrowest) && area.contains(record);
+    };
+    QTRY_VERIFY2(besideIt(), qPrintable(QStringLiteral("main %1,%2 %3x%4, record %5,%6 %7x%8")
+                                            .arg(form->frameGeometry().x()).arg(form->frameGeometry().y())
+                                            .arg(form->frameGeometry().width()).arg(form->frameGeometry().height())
+                                            .arg(window.frameGeometry().x()).arg(window.frameGeometry().y())
+                                            .arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
 }
 
 QTEST_MAIN(TRecordCommandsTest)

@@ -4,6 +4,7 @@
 #include "RecordWindow.h"
 
 #include "Cp932Text.h"
+#include "FormFixture.h"
 #include "RecordingDesktop.h"
 #include "Settings.h"
 
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,7 +38,7 @@ struct TRecordFixture {
     std::vector<std::string> Checked;  // what the window asked to check, in order
     QWidget Main;
     TRecordWindow Window{Desktop, Record,
-                         [this](const std::vector<std::string>& numbers) {
+                         [this](std::span<const std::string> numbers, bool) {
                              for (const std::string& number : numbers) {
                                  Checked.push_back(number);
                                  Record.Check(number, Table, CurrentRecordTime());
@@ -84,6 +87,31 @@ QStringList WithoutTimes(const QStringList& lines)
     return shown;
 }
 
+// Stops the long command the window runs next, at its first look at its progress.
+void StopTheNextLongCommand(TRecordWindow& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        if (auto* progress = window.findChild<QProgressDialog*>(QStringLiteral("RecordProgress")))
+            progress->cancel();
+    });
+}
+
+// The cells of an .xlsx book's sheet as openpyxl reads them: "type:value" a
+// cell, "|" between cells, one line a row.
+QString XlsxCells(const QString& book)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():\n"
+                                 "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n"),
+                  book});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        return QStringLiteral("(not read) ") + QString::fromUtf8(reader.readAllStandardError());
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
 QString AccessibleText(QObject& object, QAccessible::Text kind)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&object);
@@ -101,6 +129,7 @@ private slots:
     void PasteOfTenMegabytesCountsWhatItSkips();
     void NewChecksFollowLiveAndStayInView();
     void CsvIsWrittenThroughTheSaveDialog();
+    void FailingXlsxSaveWarnsAsTheCsvDoes();
     void FailingCsvSaveWarnsAndWritesNothing();
     void ClearAsksFirst();
     void CtrlCCopiesTheSelectedLinesInListOrder();
@@ -110,6 +139,14 @@ private slots:
     void NarrowedItStacksItsButtons();
     void NarrowedItWrapsTheWholeSummary();
     void ShowingBringsItBackFromMinimised();
+    void PasteNamesTheFirstSkippedPartsAsPlainText();
+    void NamesAndNotesFromAFileShowAsPlainText();
+    void XlsxIsWrittenThroughItsOwnDialog();
+    void EnterOnTheClearQuestionKeepsTheRecord();
+    void IsAWindowToAccessibility();
+    void AStoppedPasteKeepsTheCardsCheckedSoFar();
+    void AStoppedExportWritesNothing();
+    void CopyOfEveryLineOfALongRecord();
 };
 
 void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
@@ -231,6 +268,27 @@ void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
     QCOMPARE(f.Record.Checks().size(), std::size_t{1});
 }
 
+void TRecordWindowTest::FailingXlsxSaveWarnsAsTheCsvDoes()
+{
+    TRecordFixture f;
+    f.Check("43");
+    QTemporaryDir folder;
+    const QString taken = folder.filePath(QStringLiteral("record.xlsx"));
+    QVERIFY(QDir().mkdir(taken));  // a folder of the name
+    f.Desktop.FileAnswers.push_back(taken);
+
+    f.Window.BtnSaveXlsx->click();
+
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    QCOMPARE(f.Desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("確認の記録をファイル '%1' に保存できませんでした。\r\n"
+                                                        "その名前のものはファイルではありません（フォルダなど）。")
+                                             .arg(taken));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QStringLiteral("record.xlsx")});
+    QVERIFY(QFileInfo(taken).isDir());
+}
+
 void TRecordWindowTest::ClearAsksFirst()
 {
     TRecordFixture f;
@@ -242,6 +300,7 @@ void TRecordWindowTest::ClearAsksFirst()
     QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("確認の記録をすべて消去しますか？"));
     QCOMPARE(f.Desktop.Messages[0].Icon, QMessageBox::Question);
     QCOMPARE(f.Desktop.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(f.Desktop.Messages[0].DefaultButton, QMessageBox::No);
     QCOMPARE(f.Rows(), 2);
     QCOMPARE(f.Record.Checks().size(), std::size_t{2});
     QCOMPARE(f.Clears, 0);
@@ -377,6 +436,162 @@ void TRecordWindowTest::ShowingBringsItBackFromMinimised()
     f.Window.ShowBeside(f.Main);
     QTRY_VERIFY(!f.Window.isMinimized());
     QVERIFY(f.Window.isVisible());
+}
+
+void TRecordWindowTest::PasteNamesTheFirstSkippedPartsAsPlainText()
+{
+    TRecordFixture f;
+    f.Paste(QStringLiteral("12組455756、45-5756・<b>x</b> 834131，abcdefghijklmnopqrstuvwxyz 43"));
+
+    QCOMPARE(f.Checked, (std::vector<std::string>{"834131", "43"}));
+    QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 2 件　読み飛ばし 4 件"));
+    QCOMPARE(f.Window.LabSkipped->text(),
+             QStringLiteral("読み飛ばし: 「12組455756」「45-5756」「<b>x</b>」 ほか 1 件"));
+    QCOMPARE(f.Window.LabSkipped->textFormat(), Qt::PlainText);
+    QVERIFY(!f.Window.LabSkipped->isHidden());
+    // The next paste without skips says nothing of the last one's.
+    f.Paste(QStringLiteral("7"));
+    QCOMPARE(f.Window.LabSkipped->text(), QString());
+    QVERIFY(f.Window.LabSkipped->isHidden());
+    QCOMPARE(f.Window.LabPaste->textFormat(), Qt::PlainText);
+}
+
+void TRecordWindowTest::NamesAndNotesFromAFileShowAsPlainText()
+{
+    TRecordFixture f;
+    f.Table = {{ToCp932Lossy(u"<h1>BIG</h1>"), 6, {"455756"}, ""},
+               {ToCp932Lossy(u"２等"), 4, {"5037"}, ""},
+               {ToCp932Lossy(u"特別賞"), 4, {"5037"}, ToCp932Lossy(u"寄附金付のみ")}};
+    f.Check("455756");
+    f.Check("105037");
+
+    QCOMPARE(WithoutTimes(f.Lines()), QStringList({QStringLiteral("455756　<h1>BIG</h1> 当せん"),
+                                                   QStringLiteral("105037　２等・特別賞※（寄附金付のみ） 当せん")}));
+    QCOMPARE(f.Window.LabSummary->text(),
+             QStringLiteral("確認 2 枚　当せん 2 枚（<h1>BIG</h1> 1・２等 1・特別賞 1）"));
+    QCOMPARE(f.Window.LabSummary->textFormat(), Qt::PlainText);
+}
+
+void TRecordWindowTest::XlsxIsWrittenThroughItsOwnDialog()
+{
+    TRecordFixture f;
+    QVERIFY(f.Window.BtnSaveXlsx->isEnabled());
+    QCOMPARE(f.Window.BtnSaveXlsx->text(), QStringLiteral("Excel 形式で保存(&X)..."));
+    f.Check("012345");
+    f.Check("000043");
+    QTemporaryDir folder;
+    f.Desktop.FileAnswers.push_back(folder.filePath(QStringLiteral("record")));
+
+    f.Window.BtnSaveXlsx->click();
+
+    QVERIFY(f.Desktop.Messages.isEmpty());
+    QCOMPARE(QFileInfo(f.Desktop.FileDialogStartNames.value(0)).fileName(), QStringLiteral("確認の記録.xlsx"));
+    const QString cells = XlsxCells(folder.filePath(QStringLiteral("record.xlsx")));
+    static const QRegularExpression book(QStringLiteral(
+        "^s:番号\\|s:結果\\|s:時刻\n"
+        "s:012345\\|s:はずれ\\|d:\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n"
+        "s:000043\\|s:５等 当せん\\|d:\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n$"));
+    QVERIFY2(book.match(cells).hasMatch(), qPrintable(cells));
+
+    // Each format remembers its own file.
+    f.Window.BtnSaveXlsx->click();
+    QCOMPARE(f.Desktop.FileDialogStartNames.value(1), folder.filePath(QStringLiteral("record.xlsx")));
+    f.Window.BtnSave->click();
+    QCOMPARE(QFileInfo(f.Desktop.FileDialogStartNames.value(2)).fileName(), QStringLiteral("確認の記録.csv"));
+}
+
+void TRecordWindowTest::EnterOnTheClearQuestionKeepsTheRecord()
+{
+    // The real box: Enter gives its default answer.
+    TSystemDesktop desktop;
+    TCheckRecord record;
+    TPrizeTable table = TableOf2004(Default2004Numbers());
+    record.Check("43", table, CurrentRecordTime());
+    TRecordWindow window(desktop, record, [](std::span<const std::string>, bool) {}, [] {}, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString asked;
+    AnswerWhenUp<QMessageBox>(window, [&](QMessageBox& box) {
+        asked = box.text();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+
+    window.BtnClear->click();
+
+    QCOMPARE(asked, QStringLiteral("確認の記録をすべて消去しますか？"));
+    QCOMPARE(record.Checks().size(), std::size_t{1});
+}
+
+void TRecordWindowTest::IsAWindowToAccessibility()
+{
+    TRecordFixture f;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.Window);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("確認の記録"));
+    // Its list and summary keep their own names and roles.
+    QCOMPARE(AccessibleText(*f.Window.LabSummary, QAccessible::Name), QStringLiteral("集計"));
+}
+
+void TRecordWindowTest::AStoppedPasteKeepsTheCardsCheckedSoFar()
+{
+    TRecordFixture f;
+    QString text;
+    for (int i = 0; i < 50000; ++i)
+        text += QString::number(i % 1000000) + u'\n';
+    StopTheNextLongCommand(f.Window);
+
+    f.Paste(text);
+
+    // Checked part by part; the parts done stay in the record.
+    const std::size_t checked = f.Checked.size();
+    QVERIFY(checked > 0 && checked < 50000);
+    QCOMPARE(f.Record.Checks().size(), checked);
+    QCOMPARE(f.Checked.back(), std::to_string(checked - 1));
+    QCOMPARE(f.Rows(), static_cast<int>(checked));
+    QCOMPARE(f.Window.LabPaste->text(),
+             QStringLiteral("読み取り 50000 件　読み飛ばし 0 件\n貼り付けの確認を中止しました。%1 件を確認し、残りの %2 件は確認していません。")
+                 .arg(checked)
+                 .arg(50000 - checked));
+    // Not stopped, the whole paste is checked.
+    f.Paste(QStringLiteral("834131 43"));
+    QCOMPARE(f.Record.Checks().size(), checked + 2);
+    QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 2 件　読み飛ばし 0 件"));
+}
+
+void TRecordWindowTest::AStoppedExportWritesNothing()
+{
+    TRecordFixture f;
+    for (int i = 0; i < 30000; ++i)
+        f.Record.Check(std::to_string(i), f.Table, CurrentRecordTime());
+    f.Window.ShowNewChecks();
+    QTemporaryDir folder;
+    for (QPushButton* button : {f.Window.BtnSave, f.Window.BtnSaveXlsx}) {
+        const QString file = folder.filePath(button == f.Window.BtnSave ? QStringLiteral("r.csv") : QStringLiteral("r.xlsx"));
+        f.Desktop.FileAnswers.push_back(file);
+        StopTheNextLongCommand(f.Window);
+        button->click();
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+    }
+    QVERIFY(f.Desktop.Messages.isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+void TRecordWindowTest::CopyOfEveryLineOfALongRecord()
+{
+    TRecordFixture f;
+    for (int i = 0; i < 20000; ++i)
+        f.Record.Check(std::to_string(i), f.Table, CurrentRecordTime());
+    f.Window.ShowNewChecks();
+    f.Window.RecordList->selectAll();
+    // A second range over the first: each line is copied once.
+    f.Window.RecordList->selectionModel()->select(QItemSelection(f.Line(5), f.Line(10)),
+                                                  QItemSelectionModel::Select);
+    QGuiApplication::clipboard()->clear();
+
+    f.Window.CopySelectedLines();
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), f.Lines().join(u'\n') + u'\n');
 }
 
 QTEST_MAIN(TRecordWindowTest)

@@ -3,9 +3,10 @@
 QMessageBox::StandardButton TRecordingDesktop::MessageBox(QWidget* owner, const QString& text,
                                                           const QString& caption,
                                                           QMessageBox::Icon icon,
-                                                          QMessageBox::StandardButtons buttons)
+                                                          QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton)
 {
-    Messages.append({owner, text, caption, icon, buttons});
+    Messages.append({owner, text, caption, icon, buttons, defaultButton});
     if (Answers.empty())
         return QMessageBox::Ok;
     const auto answer = Answers.front();

@@ -20,6 +20,7 @@ struct TRecordedMessage {
     QString Caption;
     QMessageBox::Icon Icon;
     QMessageBox::StandardButtons Buttons;
+    QMessageBox::StandardButton DefaultButton;  // NoButton: the box's own choice
 };
 
 class TRecordingDesktop final : public TDesktop {
@@ -42,7 +43,8 @@ public:
 
     QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
                                            const QString& caption, QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons buttons) override;
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
     bool RunFileDialog(QFileDialog& dialog) override;
     void RunModal(QDialog& dialog) override;
     void Beep(TSound sound) override { Sounds.append(sound); }

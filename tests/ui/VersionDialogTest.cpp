@@ -53,8 +53,8 @@ public:
     int Questions = 0;
 
     QMessageBox::StandardButton MessageBox(QWidget*, const QString&, const QString&,
-                                           QMessageBox::Icon,
-                                           QMessageBox::StandardButtons) override
+                                           QMessageBox::Icon, QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton) override
     {
         ++Questions;
         if (WhileAsking)

@@ -1,0 +1,81 @@
+#include "PrizeGridLayout.h"
+
+#include "TextCodec.h"
+
+#include <algorithm>
+
+namespace {
+
+// The rows' rule; with the 2004 table it gives the layout of the nine slots.
+constexpr int LabelLeft = 8;
+constexpr int LabelTop = 22;
+constexpr int RowPitch = 28;
+constexpr int FieldTop = 19;
+constexpr int FieldHeight = 23;
+constexpr int WideWidth = 57;    // 3 to 6 digits
+constexpr int WidePitch = 64;
+constexpr int NarrowWidth = 37;  // 1 or 2 digits
+constexpr int NarrowPitch = 42;
+constexpr int RightMargin = 8;
+constexpr int BottomMargin = 7;
+constexpr int LeastBoxWidth = 201;
+constexpr int LeastBoxHeight = 161;
+
+}  // namespace
+
+TGridLayout TGridLayout::For(const TPrizeTable& table, int widestLabel, int labelRoom)
+{
+    TGridLayout layout;
+    if (!Has2004Shape(table))
+        layout.FirstLeft = std::max(LeastFirstLeft, LeastFirstLeft + widestLabel - labelRoom);
+    int right = 0;
+    for (std::size_t row = 0; row < table.size(); ++row)
+        if (!table[row].Numbers.empty())
+            right = std::max(right, layout.FieldAt(row, table[row].Numbers.size() - 1, table[row].Digits).Right());
+    const int bottom = FieldTop + RowPitch * static_cast<int>(table.size()) - RowPitch + FieldHeight;
+    layout.BoxWidth = std::max(LeastBoxWidth, right + RightMargin);
+    layout.BoxHeight = std::max(LeastBoxHeight, bottom + BottomMargin);
+    return layout;
+}
+
+TGridPoint TGridLayout::LabelAt(std::size_t row)
+{
+    return {LabelLeft, LabelTop + RowPitch * static_cast<int>(row)};
+}
+
+TGridRect TGridLayout::FieldAt(std::size_t row, std::size_t number, int digits) const
+{
+    const bool narrow = digits <= 2;
+    const int pitch = narrow ? NarrowPitch : WidePitch;
+    return {FirstLeft + pitch * static_cast<int>(number), FieldTop + RowPitch * static_cast<int>(row),
+            narrow ? NarrowWidth : WideWidth, FieldHeight};
+}
+
+std::optional<std::string> ShortNumberNote(std::string_view number, int digits)
+{
+    if (number.empty() || digits <= 0 || number.size() >= static_cast<std::size_t>(digits))
+        return std::nullopt;
+    return Utf8ToCp932Lossy("桁が足りません");
+}
+
+std::string GridTitle()
+{
+    return Utf8ToCp932Lossy("当せん番号 （Ａ組Ｂ組共通）");
+}
+
+std::string PrizeLabelText(const TPrizeRow& row)
+{
+    const std::string caption = RowCaption(row);
+    return row.Note.empty() ? caption : caption + Utf8ToCp932Lossy("※");
+}
+
+std::string PrizeFieldName(const TPrizeRow& row, std::size_t number)
+{
+    return row.Numbers.size() > 1 ? row.Name + ' ' + std::to_string(number + 1) : row.Name;
+}
+
+std::string CheckedFieldDescription(TSlotMark mark, const std::optional<std::string>& note)
+{
+    const std::string word(MarkWord(mark));
+    return note ? word + ' ' + *note : word;
+}

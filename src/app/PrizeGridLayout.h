@@ -1,0 +1,55 @@
+#pragma once
+// Where the rows and fields of a prize table stand inside the group box of
+// the winning numbers, in the layout's pixels at 96 dpi, for every front-end;
+// and what a field says of its number after a check.
+
+#include "PrizeTable.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct TGridPoint {
+    int Left = 0;
+    int Top = 0;
+    friend bool operator==(const TGridPoint&, const TGridPoint&) = default;
+};
+
+struct TGridRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int Right() const { return Left + Width; }  // the first pixel past it
+    friend bool operator==(const TGridRect&, const TGridRect&) = default;
+};
+
+struct TGridLayout {
+    static constexpr int LeastFirstLeft = 72;
+    int FirstLeft = LeastFirstLeft;  // of every row's first field
+    int BoxWidth = 0;                // the group box
+    int BoxHeight = 0;
+
+    // `widestLabel`: the widest caption's width; a caption wider than
+    // `labelRoom` (the widest 2004 caption, 62 pixels in the layout's face)
+    // pushes the fields right. The 2004 table keeps its first column.
+    static TGridLayout For(const TPrizeTable& table, int widestLabel, int labelRoom);
+    static TGridPoint LabelAt(std::size_t row);
+    TGridRect FieldAt(std::size_t row, std::size_t number, int digits) const;
+};
+
+// The group box's title, CP932.
+std::string GridTitle();
+// A row's label: its caption (RowCaption), with "※" when it has a note.
+std::string PrizeLabelText(const TPrizeRow& row);
+// A field's accessible name: the prize and, where the row has several
+// numbers, which one (from 0): "１等 1", "２等".
+std::string PrizeFieldName(const TPrizeRow& row, std::size_t number);
+
+// After a check: "桁が足りません" (CP932) for a number that has fewer
+// characters than its row's digits, so it can never be hit; none for one
+// that is long enough, or empty (an unused field).
+std::optional<std::string> ShortNumberNote(std::string_view number, int digits);
+// A field's accessible description after a check: its mark's word, and the note when there is one.
+std::string CheckedFieldDescription(TSlotMark mark, const std::optional<std::string>& note);

@@ -1,0 +1,231 @@
+#include "PrizeTableEditorModel.h"
+
+#include "CitedText.h"
+#include "IniFile.h"
+#include "TextCodec.h"
+#include "WholeNumber.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Written here as UTF-8 to be readable; every one has a CP932 form.
+struct TColumnText {
+    std::string_view Title;
+    std::string_view What;  // as a message names it: "３行目の<What>..."
+    int Most;               // a number column's largest value; 0: a text column
+};
+
+constexpr std::array<TColumnText, EditorColumnCount> ColumnTexts{{
+    {"等級", "等級名", 0},
+    {"桁数", "桁数", MaxPrizeDigits},
+    {"番号の数", "番号の数", static_cast<int>(MaxRowNumbers)},
+    {"備考 (条件など)", "備考", 0},
+}};
+
+constexpr bool IsNumberColumn(TEditorColumn column)
+{
+    return ColumnTexts[column].Most > 0;
+}
+
+// "３行目の桁数"
+std::string LineColumnWords(std::size_t line, TEditorColumn column)
+{
+    return RowOrdinal(line + 1) + Utf8ToCp932Lossy("の") + Utf8ToCp932Lossy(ColumnTexts[column].What);
+}
+
+TEditorFault UnstorableText(std::size_t line, TEditorColumn column, const TEditorText& text)
+{
+    return {line, column,
+            LineColumnWords(line, column) + Utf8ToCp932Lossy("「") + CitedText(text.Bytes) +
+                Utf8ToCp932Lossy("」には、ファイルに保存できない文字か改行があります。")};
+}
+
+TEditorFault NotInRange(std::size_t line, TEditorColumn column)
+{
+    const auto most = static_cast<std::size_t>(ColumnTexts[column].Most);
+    return {line, column,
+            LineColumnWords(line, column) + Utf8ToCp932Lossy("は１～") + FullWidthNumber(most) +
+                Utf8ToCp932Lossy("の数にしてください。")};
+}
+
+// Blanks around a number are no part of it, as a user types it. A
+// full-width space at the end is taken for one even as the trail of another
+// character: what is left is no number then either, since no trail byte is a digit.
+std::string_view Trimmed(std::string_view text)
+{
+    constexpr std::array<std::string_view, 7> Blanks{" ", "\t", "\r", "\n", "\v", "\f", "\x81\x40"};
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const std::string_view blank : Blanks) {
+            if (text.starts_with(blank)) {
+                text.remove_prefix(blank.size());
+                cut = true;
+            }
+            if (text.ends_with(blank)) {
+                text.remove_suffix(blank.size());
+                cut = true;
+            }
+        }
+    }
+    return text;
+}
+
+TEditorLine LineOf(const TPrizeRow& row, std::optional<std::size_t> origin)
+{
+    TEditorLine line;
+    line.Cells[colName].Bytes = row.Name;
+    line.Cells[colDigits].Bytes = std::to_string(row.Digits);
+    line.Cells[colCount].Bytes = std::to_string(row.Numbers.size());
+    line.Cells[colNote].Bytes = row.Note;
+    line.Origin = origin;
+    return line;
+}
+
+TEditorColumn ColumnOf(TPrizeRowPart part)
+{
+    switch (part) {
+    case TPrizeRowPart::Digits: return colDigits;
+    case TPrizeRowPart::Count: return colCount;
+    case TPrizeRowPart::Note: return colNote;
+    case TPrizeRowPart::Name:
+    case TPrizeRowPart::Rows: break;
+    }
+    return colName;
+}
+
+}  // namespace
+
+TPrizeTableEditorModel::TPrizeTableEditorModel(const TPrizeTable& table)
+{
+    for (std::size_t row = 0; row < table.size(); ++row)
+        Items.push_back(LineOf(table[row], row));
+}
+
+void TPrizeTableEditorModel::SetText(std::size_t line, TEditorColumn column, TEditorText text)
+{
+    if (line < Items.size() && column < EditorColumnCount)
+        Items[line].Cells[column] = std::move(text);
+}
+
+bool TPrizeTableEditorModel::CanAdd() const
+{
+    return Items.size() < MaxPrizeRows;
+}
+
+bool TPrizeTableEditorModel::CanRemove(std::optional<std::size_t> line) const
+{
+    // A table keeps at least one prize.
+    return line && *line < Items.size() && Items.size() > 1;
+}
+
+bool TPrizeTableEditorModel::CanMove(std::optional<std::size_t> line, int step) const
+{
+    if (!line || *line >= Items.size() || (step != -1 && step != 1))
+        return false;
+    return step < 0 ? *line > 0 : *line + 1 < Items.size();
+}
+
+std::size_t TPrizeTableEditorModel::Add()
+{
+    if (!CanAdd())
+        return Items.size() - 1;
+    TPrizeRow row;
+    row.Name = DefaultPrizeName(Items.size() + 1);
+    row.Numbers.resize(1);
+    Items.push_back(LineOf(row, std::nullopt));
+    return Items.size() - 1;
+}
+
+std::size_t TPrizeTableEditorModel::Remove(std::size_t line)
+{
+    if (!CanRemove(line))
+        return std::min(line, Items.size() - 1);
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(line));
+    return std::min(line, Items.size() - 1);
+}
+
+std::size_t TPrizeTableEditorModel::Move(std::size_t line, int step)
+{
+    if (!CanMove(line, step))
+        return line;
+    const std::size_t other = step < 0 ? line - 1 : line + 1;
+    std::swap(Items[line], Items[other]);
+    return other;
+}
+
+std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
+{
+    TEditedTable edited;
+    for (std::size_t line = 0; line < Items.size(); ++line) {
+        const TEditorLine& item = Items[line];
+        TPrizeRow& row = edited.Table.emplace_back();
+        for (const TEditorColumn column : {colName, colNote}) {
+            const TEditorText& text = item.Cells[column];
+            if (!text.Whole || !IsStorableIniValue(text.Bytes))
+                return UnstorableText(line, column, text);
+            (column == colName ? row.Name : row.Note) = text.Bytes;
+        }
+        std::array<int, EditorColumnCount> numbers{};
+        for (const TEditorColumn column : {colDigits, colCount}) {
+            const TEditorText& text = item.Cells[column];
+            const auto number = text.Whole ? ParseWholeNumber(Trimmed(text.Bytes), TNumberForm::Digits) : std::nullopt;
+            if (!number)
+                return NotInRange(line, column);
+            numbers[column] = *number;
+        }
+        row.Digits = numbers[colDigits];
+        // One number more than a row may hold is enough for the limits to refuse it.
+        row.Numbers.resize(std::min<std::size_t>(static_cast<std::size_t>(numbers[colCount]), MaxRowNumbers + 1));
+        edited.Origins.push_back(item.Origin);
+    }
+    // The limits are the core's: a number out of them is named as one not
+    // in range, any other fault in the core's words.
+    if (const auto fault = PrizeTableFault(edited.Table)) {
+        const TEditorColumn column = ColumnOf(fault->Part);
+        if (IsNumberColumn(column))
+            return NotInRange(fault->Row, column);
+        return TEditorFault{fault->Row, column, *PrizeTableError(edited.Table)};
+    }
+    return edited;
+}
+
+std::string EditorCaption()
+{
+    return Utf8ToCp932Lossy("等級の編集");
+}
+
+std::string EditorListName()
+{
+    return Utf8ToCp932Lossy("等級の一覧");
+}
+
+std::string EditorColumnTitle(TEditorColumn column)
+{
+    const TColumnText& text = ColumnTexts[column];
+    std::string title = Utf8ToCp932Lossy(text.Title);
+    if (text.Most > 0)
+        title += Utf8ToCp932Lossy(" (1～") + std::to_string(text.Most) + ')';
+    return title;
+}
+
+std::string EditorButtonCaption(TEditorButton button)
+{
+    std::string_view caption;
+    switch (button) {
+    case TEditorButton::Add: caption = "追加(&A)"; break;
+    case TEditorButton::Remove: caption = "削除(&D)"; break;
+    case TEditorButton::Up: caption = "上へ(&U)"; break;
+    case TEditorButton::Down: caption = "下へ(&W)"; break;
+    case TEditorButton::Ok: caption = "OK"; break;
+    case TEditorButton::Cancel: caption = "キャンセル"; break;
+    }
+    return Utf8ToCp932Lossy(caption);
+}
+
+std::string EditorCellName(std::size_t line, TEditorColumn column)
+{
+    return Utf8ToCp932Lossy(ColumnTexts[column].What) + ' ' + std::to_string(line + 1);
+}

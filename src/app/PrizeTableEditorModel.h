@@ -1,0 +1,76 @@
+#pragma once
+// The table editor without its window: one line per prize with its name,
+// digits, count of numbers and note as typed; what each line can do; where
+// each came from; and accepting the lines into a table, or the first fault.
+
+#include "PrizeTable.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The columns of a line, in the order the editor shows them.
+enum TEditorColumn : std::size_t { colName, colDigits, colCount, colNote };
+inline constexpr std::size_t EditorColumnCount = 4;
+
+// A cell's text as CP932; `Whole` is false when what was typed had
+// characters CP932 lacks (then `Bytes` is its lossy form, for a message).
+struct TEditorText {
+    std::string Bytes;
+    bool Whole = true;
+    friend bool operator==(const TEditorText&, const TEditorText&) = default;
+};
+
+struct TEditorLine {
+    std::array<TEditorText, EditorColumnCount> Cells;
+    std::optional<std::size_t> Origin;  // the row of the edited table; none: added
+};
+
+// The lines accepted: the rows with empty numbers of their counts, and for
+// each the row of the edited table it came from (none: added).
+struct TEditedTable {
+    TPrizeTable Table;
+    std::vector<std::optional<std::size_t>> Origins;
+};
+
+// The first thing that keeps the lines from being a table, with its message (CP932).
+struct TEditorFault {
+    std::size_t Line;
+    TEditorColumn Column;
+    std::string Message;
+};
+
+class TPrizeTableEditorModel {
+public:
+    explicit TPrizeTableEditorModel(const TPrizeTable& table);
+
+    const std::vector<TEditorLine>& Lines() const { return Items; }
+    void SetText(std::size_t line, TEditorColumn column, TEditorText text);
+
+    // What can be done with the line `line` (none: no line chosen).
+    bool CanAdd() const;
+    bool CanRemove(std::optional<std::size_t> line) const;
+    bool CanMove(std::optional<std::size_t> line, int step) const;  // -1 up, +1 down
+
+    // Each gives the line to choose afterwards; nothing happens where it cannot.
+    std::size_t Add();
+    std::size_t Remove(std::size_t line);
+    std::size_t Move(std::size_t line, int step);
+
+    std::variant<TEditedTable, TEditorFault> Accept() const;
+
+private:
+    std::vector<TEditorLine> Items;
+};
+
+// The window's texts, CP932.
+std::string EditorCaption();                        // 等級の編集
+std::string EditorListName();                       // 等級の一覧: the table's accessible name
+std::string EditorColumnTitle(TEditorColumn column);  // "桁数 (1～6)"
+enum class TEditorButton { Add, Remove, Up, Down, Ok, Cancel };
+std::string EditorButtonCaption(TEditorButton button);  // with its "&" accelerator
+// "<column> <line from 1>": a cell's accessible name.
+std::string EditorCellName(std::size_t line, TEditorColumn column);

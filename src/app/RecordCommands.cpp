@@ -1,0 +1,114 @@
+#include "RecordCommands.h"
+
+#include "TextCodec.h"
+
+namespace {
+
+std::string Cp932(std::string_view utf8)
+{
+    return Utf8ToCp932Lossy(utf8);
+}
+
+}  // namespace
+
+std::string RecordWindowTitle()
+{
+    return Cp932("確認の記録");
+}
+
+std::string RecordSummaryName()
+{
+    return Cp932("集計");
+}
+
+std::string RecordCommandCaption(TRecordCommand command)
+{
+    switch (command) {
+    case TRecordCommand::Paste: return Cp932("貼り付けて確認(&P)");
+    case TRecordCommand::SaveCsv: return Cp932("CSV で保存(&S)...");
+    case TRecordCommand::SaveXlsx: return Cp932("Excel 形式で保存(&X)...");
+    case TRecordCommand::Clear: break;
+    }
+    return Cp932("記録を消去(&C)");
+}
+
+std::string PasteCountsText(const TPastedNumbers& pasted)
+{
+    return Cp932("読み取り " + std::to_string(pasted.Numbers.size()) + " 件　読み飛ばし "
+                 + std::to_string(pasted.Skipped) + " 件");
+}
+
+std::string SkippedPartsText(const TPastedNumbers& pasted)
+{
+    if (pasted.FirstSkipped.empty())
+        return {};
+    static const std::string heading = Cp932("読み飛ばし: ");
+    static const std::string open = Cp932("「");
+    static const std::string close = Cp932("」");
+    static const std::string more = Cp932("…");
+    std::string text = heading;
+    for (const TSkippedPart& part : pasted.FirstSkipped)
+        text += open + part.Start + (part.Cut ? more : std::string()) + close;
+    if (pasted.Skipped > pasted.FirstSkipped.size())
+        text += Cp932(" ほか " + std::to_string(pasted.Skipped - pasted.FirstSkipped.size()) + " 件");
+    return text;
+}
+
+std::string PasteCancelledText(std::size_t checked, std::size_t left)
+{
+    return Cp932("貼り付けの確認を中止しました。" + std::to_string(checked) + " 件を確認し、残りの "
+                 + std::to_string(left) + " 件は確認していません。");
+}
+
+std::string RecordProgressText(TRecordTask task)
+{
+    switch (task) {
+    case TRecordTask::Paste: return Cp932("貼り付けた番号を確認しています…");
+    case TRecordTask::Copy: return Cp932("選んだ行をコピーしています…");
+    case TRecordTask::Export: break;
+    }
+    return Cp932("確認の記録を保存しています…");
+}
+
+std::string RecordProgressCancel()
+{
+    return Cp932("中止");
+}
+
+std::string RecordFileName(TRecordFormat format)
+{
+    return Cp932(format == TRecordFormat::Csv ? "確認の記録.csv" : "確認の記録.xlsx");
+}
+
+std::string_view RecordFileSuffix(TRecordFormat format)
+{
+    return format == TRecordFormat::Csv ? "csv" : "xlsx";
+}
+
+std::string RecordFileFilter(TRecordFormat format)
+{
+    return Cp932(format == TRecordFormat::Csv ? "CSV ファイル (*.csv)" : "Excel ブック (*.xlsx)");
+}
+
+std::string RecordSaveFailureText(std::string_view fileName, TStoreFault fault)
+{
+    // Nothing was written: the old file, if any, is whole.
+    return Cp932("確認の記録をファイル '") + std::string(fileName) + Cp932("' に保存できませんでした。\r\n")
+           + StoreFaultText(fault);
+}
+
+std::string XlsxUnavailableText()
+{
+    return Cp932("この版は Excel 形式を書き出す部品なしで作られているため、Excel 形式では保存できません。"
+                 "CSV で保存してください。");
+}
+
+bool ClearNeedsQuestion(const TCheckRecord& record)
+{
+    return !record.Checks().empty();
+}
+
+TRecordQuestion ClearRecordQuestion()
+{
+    return {Cp932("確認の記録をすべて消去しますか？"), false};
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the record window's commands decide and say: the counts of a paste,
+// the names of the files its exports suggest, their failure texts, the
+// question before clearing. Texts are CP932, as every window text is.
+
+#include "CheckRecord.h"
+#include "StoreFault.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The window's own words: its title (also its list's accessible name), the
+// summary's accessible name and the buttons' captions.
+std::string RecordWindowTitle();
+std::string RecordSummaryName();
+enum class TRecordCommand { Paste, SaveCsv, SaveXlsx, Clear };
+std::string RecordCommandCaption(TRecordCommand command);
+
+// "読み取り 3 件　読み飛ばし 2 件".
+std::string PasteCountsText(const TPastedNumbers& pasted);
+// The first skipped parts, so that the user sees what was not read:
+// "読み飛ばし: 「12組455756」「45-5756」「abcdefghijklmnopqrst…」"; empty when none.
+std::string SkippedPartsText(const TPastedNumbers& pasted);
+// After a paste stopped by the user: how many of the numbers read were not checked.
+std::string PasteCancelledText(std::size_t checked, std::size_t left);
+
+// What a long command shows while it runs.
+enum class TRecordTask { Paste, Copy, Export };
+std::string RecordProgressText(TRecordTask task);
+std::string RecordProgressCancel();
+
+enum class TRecordFormat { Csv, Xlsx };
+// The name a save dialog starts with, before the first save: "確認の記録.csv".
+std::string RecordFileName(TRecordFormat format);
+// The suffix a name without one gets ("csv"), and the dialog's filter.
+std::string_view RecordFileSuffix(TRecordFormat format);
+std::string RecordFileFilter(TRecordFormat format);
+// "確認の記録をファイル '<name>' に保存できませんでした。" and the cause on a second line.
+std::string RecordSaveFailureText(std::string_view fileName, TStoreFault fault);
+// Why the .xlsx export is not offered, where the build has no writer for it.
+std::string XlsxUnavailableText();
+
+// Clearing loses every line: asked first, with No as the answer Enter gives.
+// Nothing is asked of an empty record.
+struct TRecordQuestion {
+    std::string Text;
+    bool DefaultYes = false;
+};
+bool ClearNeedsQuestion(const TCheckRecord& record);
+TRecordQuestion ClearRecordQuestion();

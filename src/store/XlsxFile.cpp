@@ -1,0 +1,213 @@
+#include "XlsxFile.h"
+
+#include "FileBytes.h"
+#include "TextCodec.h"
+
+#if TAVINKO_HAVE_XLSXWRITER
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+// Spreadsheet columns are measured in widths of a digit; a double-byte
+// character takes two.
+double ColumnWidth(std::string_view cp932)
+{
+    double width = 0;
+    for (std::size_t i = 0; i < cp932.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cp932[i]);
+        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+            width += 2;
+            ++i;
+        } else
+            width += 1;
+    }
+    return width;
+}
+
+// A temporary file for libxlsxwriter to write into, removed with this.
+class TScratchFile {
+public:
+    TScratchFile()
+    {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        std::string name = (error ? std::filesystem::path("/tmp") : folder) / "tavinko-XXXXXX.xlsx";
+        const int fd = mkstemps(name.data(), 5);
+        if (fd < 0)
+            return;
+        close(fd);
+        Name = name;
+    }
+    ~TScratchFile()
+    {
+        if (!Name.empty())
+            std::remove(Name.c_str());
+    }
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+
+    std::string Name;  // empty when none could be made
+};
+
+std::optional<std::string> BytesOf(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// UTF-8 of the few different results, converted once each.
+class TResultTexts {
+public:
+    const std::string& Of(const std::string& cp932)
+    {
+        auto found = Texts.find(cp932);
+        if (found == Texts.end())
+            found = Texts.emplace(cp932, Cp932ToUtf8Lossy(cp932)).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, std::string> Texts;
+};
+
+std::string Utf8Of(const std::string& cp932)
+{
+    if (std::all_of(cp932.begin(), cp932.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return cp932;
+    return Cp932ToUtf8Lossy(cp932);
+}
+
+// Writes the book into `file`; false when libxlsxwriter fails or `goOn` stops it.
+bool WriteBook(const std::string& file, const TCheckRecord& record, const TExportGoOn& goOn, bool& stopped)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    options.use_zip64 = LXW_TRUE;        // a record of millions of lines
+    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+    if (!book)
+        return false;
+    lxw_format* text = workbook_add_format(book);
+    format_set_num_format(text, "@");
+    lxw_format* time = workbook_add_format(book);
+    format_set_num_format(time, "yyyy-mm-dd hh:mm:ss");
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+
+    // A fourth column names the image of each read card, once the record has one.
+    const bool withSource = record.HasReadCards();
+    std::vector<std::string> headings = {Cp932ToUtf8Lossy("\x94\xD4\x8D\x86"),   // 番号
+                                         Cp932ToUtf8Lossy("\x8C\x8B\x89\xCA"),   // 結果
+                                         Cp932ToUtf8Lossy("\x8E\x9E\x8D\x8F")};  // 時刻
+    if (withSource)
+        headings.push_back(Cp932ToUtf8Lossy(SourceHeading()));
+    double entryWidth = 4, resultWidth = 4;
+    for (const TRecordedCheck& check : record.Checks()) {
+        entryWidth = std::max(entryWidth, ColumnWidth(check.Entry));
+        resultWidth = std::max(resultWidth, ColumnWidth(ResultText(check)));
+    }
+    // A sheet holds at most LXW_ROW_MAX rows: a longer record goes on in the
+    // next sheet, under the same header. The widths come before the rows.
+    lxw_worksheet* sheet = nullptr;
+    bool written = true;
+    const auto newSheet = [&] {
+        sheet = workbook_add_worksheet(book, nullptr);
+        if (!sheet) {
+            written = false;
+            return;
+        }
+        worksheet_set_column(sheet, 0, 0, entryWidth + 2, text);
+        worksheet_set_column(sheet, 1, 1, resultWidth + 2, nullptr);
+        worksheet_set_column(sheet, 2, 2, 21, time);
+        if (withSource)
+            worksheet_set_column(sheet, 3, 3, 40, text);
+        for (lxw_col_t column = 0; column < headings.size(); ++column)
+            written = written
+                      && worksheet_write_string(sheet, 0, column, headings[column].c_str(), header) == LXW_NO_ERROR;
+    };
+    newSheet();
+    TResultTexts results;
+    lxw_row_t row = 1;
+    std::size_t done = 0;
+    for (const TRecordedCheck& check : record.Checks()) {
+        if (!written)
+            break;
+        if (goOn && done > 0 && done % 8192 == 0 && !goOn(done)) {
+            stopped = true;
+            break;
+        }
+        if (row == LXW_ROW_MAX) {
+            newSheet();
+            row = 1;
+            if (!written)
+                break;
+        }
+        lxw_datetime when{check.Time.Year, static_cast<uint8_t>(check.Time.Month),
+                          static_cast<uint8_t>(check.Time.Day), static_cast<uint8_t>(check.Time.Hour),
+                          static_cast<uint8_t>(check.Time.Minute), static_cast<double>(check.Time.Second)};
+        written = worksheet_write_string(sheet, row, 0, Utf8Of(check.Entry).c_str(), text) == LXW_NO_ERROR
+                  && worksheet_write_string(sheet, row, 1, results.Of(ResultText(check)).c_str(), nullptr)
+                         == LXW_NO_ERROR
+                  && worksheet_write_datetime(sheet, row, 2, &when, time) == LXW_NO_ERROR
+                  && (!withSource || check.Source.empty()
+                      || worksheet_write_string(sheet, row, 3, Utf8Of(check.Source).c_str(), text) == LXW_NO_ERROR);
+        ++row;
+        ++done;
+    }
+    const bool closed = workbook_close(book) == LXW_NO_ERROR;
+    return written && closed && !stopped;
+}
+
+}  // namespace
+
+bool XlsxWriterAvailable()
+{
+    return true;
+}
+
+TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRecord& record,
+                           const TExportGoOn& goOn)
+{
+    // libxlsxwriter writes a whole file by name: a scratch file first, then
+    // the same atomic replacement as every other file of the program.
+    TScratchFile scratch;
+    if (scratch.Name.empty())
+        return TStoreFault::Failed;
+    bool stopped = false;
+    if (!WriteBook(scratch.Name, record, goOn, stopped))
+        return stopped ? TStoreFault::None : TStoreFault::Failed;
+    const std::optional<std::string> bytes = BytesOf(scratch.Name);
+    if (!bytes)
+        return TStoreFault::Failed;
+    return ReplaceFileBytes(hostFile, *bytes);
+}
+
+#else
+
+bool XlsxWriterAvailable()
+{
+    return false;
+}
+
+TStoreFault SaveRecordXlsx(const std::filesystem::path&, const TCheckRecord&, const TExportGoOn&)
+{
+    return TStoreFault::Failed;
+}
+
+#endif

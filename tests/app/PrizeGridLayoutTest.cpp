@@ -1,0 +1,100 @@
+#include "PrizeGridLayout.h"
+
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TPrizeTable Rows(std::size_t rows, int digits, std::size_t count)
+{
+    TPrizeTable table;
+    for (std::size_t r = 0; r < rows; ++r)
+        table.push_back({DefaultPrizeName(r + 1), digits, std::vector<std::string>(count), {}});
+    return table;
+}
+
+struct TLayoutCase {
+    const char* Name;
+    TPrizeTable Table;
+    int WidestLabel;
+    int FirstLeft;
+    int BoxWidth;
+    int BoxHeight;
+};
+
+std::ostream& operator<<(std::ostream& os, const TLayoutCase& c) { return os << c.Name; }
+
+class GridLayoutTest : public ::testing::TestWithParam<TLayoutCase> {};
+
+TEST_P(GridLayoutTest, PlacesTheFirstColumnAndSizesTheBox)
+{
+    const TGridLayout layout = TGridLayout::For(GetParam().Table, GetParam().WidestLabel, 62);
+    EXPECT_EQ(layout.FirstLeft, GetParam().FirstLeft);
+    EXPECT_EQ(layout.BoxWidth, GetParam().BoxWidth);
+    EXPECT_EQ(layout.BoxHeight, GetParam().BoxHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridLayoutTest,
+    ::testing::Values(
+        // The nine slots fill the least box exactly, whatever the captions' widths.
+        TLayoutCase{"The2004Table", TableOf2004({}), 90, 72, 201, 161},
+        TLayoutCase{"OneNarrowRow", Rows(1, 2, 1), 40, 72, 201, 161},
+        TLayoutCase{"EightRowsOfSixWideNumbers", Rows(8, 6, 6), 62, 72, 72 + 64 * 5 + 57 + 8, 19 + 28 * 7 + 23 + 7},
+        TLayoutCase{"ThreeNarrowNumbers", Rows(3, 2, 3), 62, 72, 201, 161},
+        TLayoutCase{"AWideCaptionPushesTheFields", Rows(3, 6, 3), 80, 90, 90 + 64 * 2 + 57 + 8, 161}),
+    [](const ::testing::TestParamInfo<TLayoutCase>& info) { return std::string(info.param.Name); });
+
+TEST(GridLayout, RowsAndFieldsOfTheSlots)
+{
+    const TGridLayout layout = TGridLayout::For(TableOf2004({}), 0, 62);
+    EXPECT_EQ(TGridLayout::LabelAt(0), (TGridPoint{8, 22}));
+    EXPECT_EQ(TGridLayout::LabelAt(4), (TGridPoint{8, 22 + 4 * 28}));
+    EXPECT_EQ(layout.FieldAt(0, 1, 6), (TGridRect{136, 19, 57, 23}));   // Edit1_2
+    EXPECT_EQ(layout.FieldAt(4, 2, 2), (TGridRect{156, 131, 37, 23}));  // Edit5_3
+}
+
+struct TShortCase {
+    std::string Number;
+    int Digits;
+    bool Short;
+};
+
+class ShortNumberTest : public ::testing::TestWithParam<TShortCase> {};
+
+TEST_P(ShortNumberTest, SaysWhenTheDigitsAreTooFew)
+{
+    const auto note = ShortNumberNote(GetParam().Number, GetParam().Digits);
+    EXPECT_EQ(note.has_value(), GetParam().Short) << GetParam().Number;
+    if (note) {
+        EXPECT_EQ(Cp932ToUtf8Lossy(*note), "桁が足りません");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortNumberTest,
+                         ::testing::Values(TShortCase{"50", 4, true}, TShortCase{"5", 2, true},
+                                           TShortCase{"0050", 4, false}, TShortCase{"12345", 4, false},
+                                           TShortCase{"", 4, false}, TShortCase{"7", 1, false}));
+
+}  // namespace
+
+namespace {
+
+TEST(GridTexts, LabelsNamesAndDescriptions)
+{
+    const auto utf8 = [](const std::string& cp932) { return Cp932ToUtf8Lossy(cp932); };
+    const TPrizeRow special{Utf8ToCp932Lossy("特別賞"), 5, {"", "", ""}, Utf8ToCp932Lossy("寄附金付のみ")};
+    const TPrizeRow second{Utf8ToCp932Lossy("２等"), 4, {""}, {}};
+    EXPECT_EQ(utf8(PrizeLabelText(special)), "特別賞(下５桁):※");
+    EXPECT_EQ(utf8(PrizeLabelText(second)), "２等(下４桁):");
+    EXPECT_EQ(utf8(PrizeFieldName(special, 2)), "特別賞 3");
+    EXPECT_EQ(utf8(PrizeFieldName(second, 0)), "２等");
+    EXPECT_EQ(utf8(CheckedFieldDescription(smMiss, ShortNumberNote("50", 4))), "はずれ 桁が足りません");
+    EXPECT_EQ(utf8(CheckedFieldDescription(smHit, std::nullopt)), "当せん");
+    EXPECT_EQ(utf8(GridTitle()), "当せん番号 （Ａ組Ｂ組共通）");
+}
+
+}  // namespace

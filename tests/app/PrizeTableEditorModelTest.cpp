@@ -1,0 +1,223 @@
+#include "PrizeTableEditorModel.h"
+
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace {
+
+std::string Cp932(std::string_view utf8)
+{
+    return Utf8ToCp932Lossy(utf8);
+}
+
+// The 2019 shape: １等 6 digits, ２等 4, ３等 2 ×3; a note on ３等.
+TPrizeTable Table2019()
+{
+    return {{Cp932("１等"), 6, {"455756"}, {}},
+            {Cp932("２等"), 4, {"5037"}, {}},
+            {Cp932("３等"), 2, {"73", "44", "84"}, Cp932("Ａ組のみ")}};
+}
+
+using TOrigins = std::vector<std::optional<std::size_t>>;
+
+TEST(PrizeTableEditorModel, LinesShowTheTableAndAcceptGivesItBackWithEmptyNumbers)
+{
+    const TPrizeTableEditorModel model(Table2019());
+    ASSERT_EQ(model.Lines().size(), 3u);
+    EXPECT_EQ(model.Lines()[2].Cells[colName].Bytes, Cp932("３等"));
+    EXPECT_EQ(model.Lines()[2].Cells[colDigits].Bytes, "2");
+    EXPECT_EQ(model.Lines()[2].Cells[colCount].Bytes, "3");
+    EXPECT_EQ(model.Lines()[2].Cells[colNote].Bytes, Cp932("Ａ組のみ"));
+
+    const auto accepted = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted));
+    const TEditedTable& edited = std::get<TEditedTable>(accepted);
+    TPrizeTable expected = Table2019();
+    for (TPrizeRow& row : expected)
+        std::fill(row.Numbers.begin(), row.Numbers.end(), std::string());
+    EXPECT_EQ(edited.Table, expected);
+    EXPECT_EQ(edited.Origins, (TOrigins{0, 1, 2}));
+}
+
+// Edits, then Accept: the table's shape (name, digits, count) and where each line came from.
+struct TEditCase {
+    const char* Name;
+    std::function<void(TPrizeTableEditorModel&)> Edit;
+    std::vector<std::string> Names;  // UTF-8
+    std::vector<int> Digits;
+    std::vector<std::size_t> Counts;
+    TOrigins Origins;
+};
+
+std::ostream& operator<<(std::ostream& os, const TEditCase& c) { return os << c.Name; }
+
+class EditorEdits : public ::testing::TestWithParam<TEditCase> {};
+
+TEST_P(EditorEdits, GiveTheShapeAndTheOrigins)
+{
+    TPrizeTableEditorModel model(Table2019());
+    GetParam().Edit(model);
+    const auto accepted = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted)) << std::get<TEditorFault>(accepted).Message;
+    const TEditedTable& edited = std::get<TEditedTable>(accepted);
+    ASSERT_EQ(edited.Table.size(), GetParam().Names.size());
+    for (std::size_t r = 0; r < edited.Table.size(); ++r) {
+        EXPECT_EQ(edited.Table[r].Name, Cp932(GetParam().Names[r])) << r;
+        EXPECT_EQ(edited.Table[r].Digits, GetParam().Digits[r]) << r;
+        EXPECT_EQ(edited.Table[r].Numbers.size(), GetParam().Counts[r]) << r;
+    }
+    EXPECT_EQ(edited.Origins, GetParam().Origins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditorEdits,
+    ::testing::Values(
+        TEditCase{"AddedLineIsTheNextPrizeOfSixDigitsAndOneNumber",
+                  [](auto& m) { EXPECT_EQ(m.Add(), 3u); },
+                  {"１等", "２等", "３等", "４等"}, {6, 4, 2, 6}, {1, 1, 3, 1}, {0, 1, 2, std::nullopt}},
+        TEditCase{"RemovedLineGoes",
+                  [](auto& m) { EXPECT_EQ(m.Remove(1), 1u); },
+                  {"１等", "３等"}, {6, 2}, {1, 3}, {0, 2}},
+        TEditCase{"RemovingTheLastLineChoosesTheOneBefore",
+                  [](auto& m) { EXPECT_EQ(m.Remove(2), 1u); },
+                  {"１等", "２等"}, {6, 4}, {1, 1}, {0, 1}},
+        TEditCase{"UpAndDownSwapWithTheNeighbour",
+                  [](auto& m) {
+                      EXPECT_EQ(m.Move(2, -1), 1u);
+                      EXPECT_EQ(m.Move(0, +1), 1u);
+                  },
+                  {"３等", "１等", "２等"}, {2, 6, 4}, {3, 1, 1}, {2, 0, 1}},
+        TEditCase{"MovesPastTheEndsChangeNothing",
+                  [](auto& m) {
+                      EXPECT_EQ(m.Move(0, -1), 0u);
+                      EXPECT_EQ(m.Move(2, +1), 2u);
+                  },
+                  {"１等", "２等", "３等"}, {6, 4, 2}, {1, 1, 3}, {0, 1, 2}},
+        TEditCase{"TypedTextsWithBlanksAroundNumbers",
+                  [](auto& m) {
+                      m.SetText(0, colDigits, {" 5\t", true});
+                      m.SetText(1, colCount, {Cp932("　3　"), true});
+                      m.SetText(2, colName, {Cp932("特別賞"), true});
+                      m.SetText(2, colDigits, {"005", true});
+                  },
+                  {"１等", "２等", "特別賞"}, {5, 4, 5}, {1, 3, 3}, {0, 1, 2}}),
+    [](const ::testing::TestParamInfo<TEditCase>& info) { return std::string(info.param.Name); });
+
+TEST(PrizeTableEditorModel, WhatEachLineCanDo)
+{
+    TPrizeTableEditorModel model(Table2019());
+    EXPECT_TRUE(model.CanAdd());
+    EXPECT_FALSE(model.CanRemove(std::nullopt));
+    EXPECT_TRUE(model.CanRemove(0));
+    EXPECT_FALSE(model.CanRemove(3));
+    EXPECT_FALSE(model.CanMove(0, -1));
+    EXPECT_TRUE(model.CanMove(0, +1));
+    EXPECT_TRUE(model.CanMove(2, -1));
+    EXPECT_FALSE(model.CanMove(2, +1));
+    EXPECT_FALSE(model.CanMove(std::nullopt, +1));
+
+    while (model.CanAdd())
+        model.Add();
+    EXPECT_EQ(model.Lines().size(), MaxPrizeRows);
+    EXPECT_EQ(model.Add(), MaxPrizeRows - 1);  // no ninth line
+    EXPECT_EQ(model.Lines().size(), MaxPrizeRows);
+
+    while (model.CanRemove(0))
+        model.Remove(0);
+    EXPECT_EQ(model.Lines().size(), 1u);  // a table keeps one prize
+    EXPECT_EQ(model.Remove(0), 0u);
+    EXPECT_EQ(model.Lines().size(), 1u);
+}
+
+// A bad cell on the second line: Accept names the line and the column.
+struct TFaultCase {
+    const char* Name;
+    TEditorColumn Column;
+    TEditorText Text;
+    std::string Message;  // UTF-8
+};
+
+std::ostream& operator<<(std::ostream& os, const TFaultCase& c) { return os << c.Name; }
+
+class EditorFaults : public ::testing::TestWithParam<TFaultCase> {};
+
+TEST_P(EditorFaults, NameTheLineAndTheColumn)
+{
+    TPrizeTableEditorModel model(Table2019());
+    model.SetText(1, GetParam().Column, GetParam().Text);
+    const auto accepted = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditorFault>(accepted));
+    const TEditorFault& fault = std::get<TEditorFault>(accepted);
+    EXPECT_EQ(fault.Line, 1u);
+    EXPECT_EQ(fault.Column, GetParam().Column);
+    EXPECT_EQ(Cp932ToUtf8Lossy(fault.Message), GetParam().Message);
+}
+
+const std::string NotDigits = "２行目の桁数は１～６の数にしてください。";
+const std::string NotCount = "２行目の番号の数は１～６の数にしてください。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditorFaults,
+    ::testing::Values(
+        TFaultCase{"SevenDigits", colDigits, {"7", true}, NotDigits},
+        TFaultCase{"NoDigits", colDigits, {"0", true}, NotDigits},
+        TFaultCase{"EmptyDigits", colDigits, {"", true}, NotDigits},
+        TFaultCase{"HugeDigits", colDigits, {"99999999999999999999", true}, NotDigits},
+        TFaultCase{"SignedDigits", colDigits, {"+3", true}, NotDigits},
+        TFaultCase{"FullWidthDigits", colDigits, {Cp932("３"), true}, NotDigits},
+        TFaultCase{"NoCount", colCount, {"0", true}, NotCount},
+        TFaultCase{"SevenNumbers", colCount, {"7", true}, NotCount},
+        TFaultCase{"HugeCount", colCount, {"2147483647", true}, NotCount},
+        TFaultCase{"FractionCount", colCount, {"2.5", true}, NotCount},
+        TFaultCase{"NameWithoutCp932Form", colName, {"?", false},
+                   "２行目の等級名「?」には、ファイルに保存できない文字か改行があります。"},
+        TFaultCase{"NoteWithALineEnd", colNote, {"a\nb", true},
+                   "２行目の備考「a b」には、ファイルに保存できない文字か改行があります。"},
+        TFaultCase{"EmptyName", colName, {"", true}, "２行目の等級: 名前は１～１６バイト（全角で８文字）にしてください。"},
+        TFaultCase{"NameOf17Bytes", colName, {std::string(17, 'n'), true},
+                   "２行目の等級: 名前は１～１６バイト（全角で８文字）にしてください。"},
+        TFaultCase{"NoteOf201Bytes", colNote, {std::string(201, 'n'), true},
+                   "２行目の等級: 備考は２００バイト（全角で１００文字）までにしてください。"},
+        // A long text is cited cut, so that the box keeps its normal size.
+        TFaultCase{"LongUnstorableNameCitedCut", colName, {std::string(20000, 'n') + "\n", true},
+                   "２行目の等級名「" + std::string(40, 'n') + "…」には、ファイルに保存できない文字か改行があります。"}),
+    [](const ::testing::TestParamInfo<TFaultCase>& info) { return std::string(info.param.Name); });
+
+TEST(PrizeTableEditorModel, TheFirstBadLineIsNamed)
+{
+    TPrizeTableEditorModel model(Table2019());
+    model.SetText(2, colCount, {"9", true});
+    model.SetText(1, colName, {"", true});
+    const auto accepted = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditorFault>(accepted));
+    EXPECT_EQ(std::get<TEditorFault>(accepted).Line, 1u);
+    EXPECT_EQ(std::get<TEditorFault>(accepted).Column, colName);
+}
+
+TEST(PrizeTableEditorModel, WindowTexts)
+{
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorColumnTitle(colName)), "等級");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorColumnTitle(colDigits)), "桁数 (1～6)");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorColumnTitle(colCount)), "番号の数 (1～6)");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorColumnTitle(colNote)), "備考 (条件など)");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorCellName(2, colDigits)), "桁数 3");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorListName()), "等級の一覧");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrizeTableEditorModel, ButtonCaptions)
+{
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorButtonCaption(TEditorButton::Add)), "追加(&A)");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorButtonCaption(TEditorButton::Down)), "下へ(&W)");
+    EXPECT_EQ(Cp932ToUtf8Lossy(EditorButtonCaption(TEditorButton::Cancel)), "キャンセル");
+}
+
+}  // namespace
