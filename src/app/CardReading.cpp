@@ -153,6 +153,11 @@ std::string TCardReading::Summary() const
     return Utf8ToCp932Lossy(text);
 }
 
+std::string ReadImagesCommandCaption()
+{
+    return Utf8ToCp932Lossy("画像から読み取り(&I)...");
+}
+
 std::string ReadingWindowTitle()
 {
     return Utf8ToCp932Lossy("画像から読み取り");

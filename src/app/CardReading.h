@@ -75,6 +75,7 @@ private:
 };
 
 // The window's texts.
+std::string ReadImagesCommandCaption();                // "画像から読み取り(&I)...", the menu's and the record window's
 std::string ReadingWindowTitle();                      // "画像から読み取り"
 std::string ReaderMissingText();                       // tavinko-scan is not installed
 std::string ReaderFailedText(std::string_view detail); // the reader stopped; detail: UTF-8 from the reader
