@@ -16,6 +16,8 @@
 #include <string>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TRun {
@@ -188,6 +190,18 @@ TEST_F(ScanCommandTest, ATruncatedJpegIsReadAsFarAsItGoesWithoutACrash)
     EXPECT_EQ(run.Status, 1) << run.Err;
     EXPECT_NE((run.Out + run.Err).find(bad.toStdString()), std::string::npos) << run.Out << run.Err;
     EXPECT_EQ(run.Out.find("読み取り済み"), std::string::npos) << run.Out;
+}
+
+TEST_F(ScanCommandTest, AFolderOrAPipeIsRefusedWithoutWaiting)
+{
+    ASSERT_TRUE(QDir(Folder.path()).mkdir("sub.png"));
+    const std::string pipe = Folder.filePath("pipe.jpg").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const TRun run = RunScan({Folder.filePath("sub.png"), QString::fromStdString(pipe), Scan("a.png", "111111")});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("sub.png: 画像ファイルではありません"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("pipe.jpg: 画像ファイルではありません"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("\t111111\t読み取り済み\t"), std::string::npos) << run.Out;
 }
 
 TEST_F(ScanCommandTest, AMissingFileAndAWrongOptionAreErrors)

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -54,6 +55,10 @@ TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels)
 
 TDecodedImage DecodeImageFile(const QString& path)
 {
+    // A folder, a pipe or a device is no image file, and a pipe would never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Failure("画像ファイルではありません（フォルダや特殊なファイルです）。");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Failure(file.exists() ? "ファイルを開けません（読み取りの権限がないか、フォルダです）。"
