@@ -11,10 +11,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
 #include <QProcess>
@@ -127,6 +129,7 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
                            QAbstractItemView::AnyKeyPressed);
     Cards->setIconSize(QSize(Columns[ColCrop].Width * 2, CropHeight * 4));
     connect(Cards, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { NumberEdited(item); });
+    Cards->installEventFilter(this);
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setVisible(false);
@@ -412,6 +415,23 @@ void TReadingWindow::ShowSummary()
 {
     LabSummary->setText(FromCp932(Rows.Summary()));
     BtnNext->setEnabled(Rows.LooksNeeded() > 0);
+}
+
+bool TReadingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a row takes its number as it is, as the confirm button does,
+    // and goes on to the next row to look at; an open editor's Enter, which
+    // comes on to the table too, only ends the editing.
+    if (watched == Cards && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QList<QLineEdit*> editors = Cards->viewport()->findChildren<QLineEdit*>();
+        const bool editing = std::any_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); });
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !editing) {
+            BtnConfirmClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TReadingWindow::dragEnterEvent(QDragEnterEvent* event)

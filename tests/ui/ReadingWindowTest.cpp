@@ -124,6 +124,11 @@ void TReadingWindowTest::ACorrectedNumberIsConfirmedAndTheFocusMovesOn()
     QCOMPARE(f.Desktop.Sounds.size(), 1);
     QTest::mouseClick(f.Window.BtnNext, Qt::LeftButton);
     QCOMPARE(f.Window.Cards->currentRow(), 1);
+    // Enter on the row takes what it holds; with nothing it is a beep.
+    const bool hasNumber = !f.Window.Reading().Rows()[1].Number.empty();
+    QTest::keyClick(f.Window.Cards, Qt::Key_Return);
+    QCOMPARE(f.Window.Reading().Rows()[1].Confirmed, hasNumber);
+    QCOMPARE(f.Desktop.Sounds.size(), hasNumber ? 1 : 2);
 }
 
 void TReadingWindowTest::OnlyReadAndConfirmedCardsGoIntoTheRecord()
