@@ -59,8 +59,8 @@ public:
     // A number that wins or may win is shown with its crop large, so that
     // the user sees every digit of it.
     bool ShowsLarge(std::size_t row, const TPrizeTable& table) const;
-    // A card without a number found shows the whole card, to be read by eye.
-    bool ShowsWholeCard(std::size_t row) const { return Entries.at(row).Status == TCardStatus::NotFound; }
+    // A card without a number found shows both its ends large, to be read by eye.
+    bool ShowsBothEnds(std::size_t row) const { return Entries.at(row).Status == TCardStatus::NotFound; }
 
     // The rows that go into the record now: read ones and confirmed ones,
     // not yet recorded; they are marked recorded.

@@ -22,8 +22,9 @@ constexpr int MinOcrConfidence = 40;
 // much is the number's: it is printed close to the edge, the look-alikes
 // (the postal code's boxes) further in.
 constexpr double MinEdgeLead = 3;
-// The crop kept of a card without a number: enough to read it by eye.
-constexpr double CardCropPxPerMm = 4;
+// The crop kept of a card without a number: both of its ends, where the
+// number must be, at a resolution to read it by eye.
+constexpr double EndsCropScale = 0.5;
 
 TGreyImage ToGrey(const cv::Mat& mat)
 {
@@ -98,8 +99,11 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
         // The number's end of the card is not known: both are looked at.
         const std::array<TCardQuad, 2> ends{quad, TurnedHalf(quad)};
         std::array<std::optional<TNumberLine>, 2> lines;
-        for (std::size_t e = 0; e < 2; ++e)
-            lines[e] = FindNumberLine(WarpCard(grey, ends[e], BandPxPerMm, BandMm));
+        std::array<cv::Mat, 2> bands;
+        for (std::size_t e = 0; e < 2; ++e) {
+            bands[e] = WarpCard(grey, ends[e], BandPxPerMm, BandMm);
+            lines[e] = FindNumberLine(bands[e]);
+        }
 
         TCardRead read;
         std::size_t chosen = 0;
@@ -124,7 +128,10 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
         if (!line) {
             read.Status = TReadStatus::NotFound;
             read.Reason = TCheckReason::NoNumber;
-            read.Crop = ToGrey(WarpCard(grey, quad, CardCropPxPerMm));
+            cv::Mat both, small;
+            cv::vconcat(bands[0], bands[1], both);
+            cv::resize(both, small, cv::Size(), EndsCropScale, EndsCropScale, cv::INTER_AREA);
+            read.Crop = ToGrey(small);
             reads.push_back(std::move(read));
             continue;
         }

@@ -47,7 +47,7 @@ struct TCardRead {
     std::string Number;   // six ASCII digits: the number read or the best guess; empty when none
     TReadStatus Status = TReadStatus::NotFound;
     TCheckReason Reason = TCheckReason::None;
-    TGreyImage Crop;      // the number; the whole card, upright as far as known, when none was found
+    TGreyImage Crop;      // the number; both ends of the card, one above the other, when none was found
 };
 
 // One reader per thread: it holds a Tesseract engine, which is slow to start

@@ -297,7 +297,7 @@ void TReadingWindow::ShowRow(std::size_t row)
     const bool large = Rows.ShowsLarge(row, table);
     Showing = true;
     QPixmap crop(FromCp932(card.Crop));
-    const int scale = Rows.ShowsWholeCard(row) ? 4 : large ? 2 : 1;
+    const int scale = Rows.ShowsBothEnds(row) ? 4 : large ? 2 : 1;
     const int height = CropHeight * scale;
     if (!crop.isNull()) {
         const QPixmap shown = crop.scaled(std::min(Columns[ColCrop].Width * scale, Cards->iconSize().width()), height,

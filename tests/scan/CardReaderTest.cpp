@@ -76,8 +76,9 @@ TEST_F(CardReaderTest, ACardWithoutItsNumberIsNotFoundDespiteItsOtherDigits)
         ASSERT_EQ(reads.size(), 1u) << angle;
         EXPECT_EQ(reads[0].Status, TReadStatus::NotFound) << angle;
         EXPECT_EQ(reads[0].Number, "") << angle;
-        // The card is kept whole for typing its number by eye.
-        EXPECT_LT(reads[0].Crop.Width, reads[0].Crop.Height) << angle;
+        // Both ends of the card are kept, one above the other, for typing its
+        // number by eye: 100 mm wide, twice 18 mm tall.
+        EXPECT_EQ(reads[0].Crop.Width * 36, reads[0].Crop.Height * 100) << angle;
     }
 }
 
