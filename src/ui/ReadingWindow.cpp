@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -448,6 +449,17 @@ void TReadingWindow::dropEvent(QDropEvent* event)
 
 void TReadingWindow::showEvent(QShowEvent* event)
 {
+    // At its first showing, in the middle of the work area of its owner's
+    // screen, not wherever the window manager puts a new window.
+    if (!Placed && !event->spontaneous()) {
+        Placed = true;
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            resize(size().boundedTo(area.size()));
+            move(area.center() - rect().center());
+        }
+    }
     // The table in use may have changed since the rows were shown.
     ShowAllRows();
     QWidget::showEvent(event);

@@ -94,4 +94,5 @@ private:
     QStringList Problems;           // the files that could not be read, with their cause
     bool Cancelled = false;
     bool Showing = false;           // rows being filled by the program, not edited by the user
+    bool Placed = false;            // placed at its first showing
 };
