@@ -39,5 +39,9 @@ TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRec
         }
         piece += CsvLine(checks[i], withSource);
     }
+    // The last piece is not followed by a question: a stop asked for while
+    // it was made still writes nothing.
+    if (goOn && !goOn(checks.size()))
+        return TStoreFault::None;
     return ReplaceFileBytes(hostFile, bytes);
 }

@@ -192,6 +192,10 @@ TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRe
     bool stopped = false;
     if (!WriteBook(scratch.Name, record, goOn, stopped))
         return stopped ? TStoreFault::None : TStoreFault::Failed;
+    // Closing a large book takes seconds without a word from the writer: a
+    // stop asked for meanwhile still writes nothing.
+    if (goOn && !goOn(record.Checks().size()))
+        return TStoreFault::None;
     const std::optional<std::string> bytes = BytesOf(scratch.Name);
     if (!bytes)
         return TStoreFault::Failed;

@@ -166,7 +166,16 @@ void TPrizeTableEditor::FitToLines()
     int height = frame + Rows->horizontalHeader()->sizeHint().height() + lineHeight * static_cast<int>(MaxPrizeRows);
     for (int line = 0; line < Rows->rowCount(); ++line)
         height += std::max(0, Rows->rowHeight(line) - lineHeight);
-    Rows->setMinimumSize(std::min(width, room.width() * 3 / 4), std::min(height, room.height() * 3 / 4));
+    const int shownWidth = std::min(width, room.width() * 3 / 4);
+    // A table narrower than its columns scrolls sideways: its scroll bar
+    // takes room below the lines.
+    if (shownWidth < width)
+        height += Rows->horizontalScrollBar()->sizeHint().height();
+    Rows->setMinimumSize(shownWidth, std::min(height, room.height() * 3 / 4));
+    // The dialog's own hints settle now, not at the next layout request: the
+    // dialog is placed by this size, and would grow past the screen's edge.
+    layout()->invalidate();
+    layout()->activate();
     resize(sizeHint().boundedTo(room));
 }
 

@@ -202,6 +202,28 @@ TEST(RecordExports, AStoppedExportWritesNothingAndKeepsTheOldFile)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"record.csv", "record.xlsx"}));
 }
 
+TEST(RecordExports, AStopAskedForAfterTheLastLineStillWritesNothing)
+{
+    // The user's click on 中止 while the last lines are packed: it is seen
+    // only once the writer is done with them.
+    for (const int lines : {5, 50000}) {
+        const TCheckRecord record = LongRecord(lines);
+        TTempFolder folder;
+        for (const char* name : {"record.csv", "record.xlsx"}) {
+            const bool csv = std::string_view(name).ends_with(".csv");
+            if (!csv && !XlsxWriterAvailable())
+                continue;
+            const fs::path file = folder.Path() / name;
+            WriteBytes(file, "old");
+            const auto stopAtTheEnd = [&](std::size_t done) { return done < static_cast<std::size_t>(lines); };
+            EXPECT_EQ(csv ? SaveRecordCsv(file, record, stopAtTheEnd) : SaveRecordXlsx(file, record, stopAtTheEnd),
+                      TStoreFault::None)
+                << name << ' ' << lines;
+            EXPECT_EQ(ReadBytes(file), "old") << name << ' ' << lines;
+        }
+    }
+}
+
 TEST(RecordExports, TheCsvMadeInPiecesIsTheRecordsCsvText)
 {
     // Past several pieces, with a result that needs converting in each.

@@ -259,6 +259,7 @@ private slots:
     void NamesAndNotesFromAFileArePlainText();
     void AShortNumberSaysSoAfterACheck();
     void EditorShowsEveryLineAndNamesItsCells();
+    void AnEditorOfLongNotesStaysInTheWorkArea();
     void EditorCitesALongTextCut();
 };
 
@@ -849,6 +850,49 @@ void TPrizeTableWindowTest::EditorShowsEveryLineAndNamesItsCells()
         cell = table->tableInterface()->cellAt(1, TPrizeTableEditor::colDigits);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("桁数 2"));
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("5"));
+        QTest::mouseClick(editor.BtnCancel, Qt::LeftButton);
+    });
+}
+
+void TPrizeTableWindowTest::AnEditorOfLongNotesStaysInTheWorkArea()
+{
+    // Notes of the longest allowed, on every line: the table is narrowed to
+    // the work area, and the dialog with its buttons stays on the screen.
+    T2019Window window;
+    TForm1& form = *window.Form;
+    const QString longNote(MaxPrizeNoteBytes / 2, u'寄');
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        while (editor.BtnAdd->isEnabled())
+            QTest::mouseClick(editor.BtnAdd, Qt::LeftButton);
+        for (int line = 0; line < editor.Rows->rowCount(); ++line)
+            SetCell(editor, line, TPrizeTableEditor::colNote, longNote);
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    });
+    QCOMPARE(form.Grp->RowCount(), std::size_t{8});
+    // The main window moved to the right of the screen by the user: a dialog
+    // placed by its size before it was fitted would grow past the edge.
+    const QRect screen = form.screen()->availableGeometry();
+    form.move(screen.right() + 1 - form.frameGeometry().width(), form.y());
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        // As its modal loop would: the layout settles before the user looks.
+        QCoreApplication::processEvents();
+        const QRect area = editor.screen()->availableGeometry();
+        // Qt places a dialog by its left frame only: the client area is the measure.
+        const QRect placed = editor.geometry();
+        QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(placed.x())
+                                                       .arg(placed.y())
+                                                       .arg(placed.width())
+                                                       .arg(placed.height())));
+        for (const QPushButton* button : {editor.BtnAdd, editor.BtnRemove, editor.BtnOk, editor.BtnCancel})
+            QVERIFY(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+        // Every line still in view above the scroll bar the narrowed notes need.
+        QTableWidget& rows = *editor.Rows;
+        const QRect view = rows.viewport()->rect();
+        for (int line = 0; line < rows.rowCount(); ++line) {
+            const QRect name = rows.visualRect(rows.model()->index(line, TPrizeTableEditor::colName));
+            QVERIFY2(view.contains(name), qPrintable(QString::number(line)));
+        }
         QTest::mouseClick(editor.BtnCancel, Qt::LeftButton);
     });
 }
