@@ -16,6 +16,8 @@
 #include "PrizeGrid.h"
 #include "PrizeTable.h"
 #include "PrizeTableEditor.h"
+#include "CardReading.h"
+#include "ReadingWindow.h"
 #include "RecordWindow.h"
 #include "Settings.h"
 #include "StartupTexts.h"
@@ -34,7 +36,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QDragEnterEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -405,6 +409,11 @@ void TForm1::BuildMenu()
     }
 
     BuildNewMenu();
+    // After the record: the cards of image files, read by tavinko-scan.
+    mmmImages = new QAction(FromCp932(ReadImagesCommandCaption()), mmmFile);
+    mmmImages->setObjectName(QStringLiteral("mmmImages"));
+    mmmFile->insertAction(mmm100, mmmImages);
+    setAcceptDrops(true);
 
     Image1 = {QIcon(QStringLiteral(":/icons/open.png")), QIcon(QStringLiteral(":/icons/save.png")),
               QIcon(QStringLiteral(":/icons/exit.png"))};
@@ -748,6 +757,7 @@ void TForm1::ConnectMenuCommands()
     connect(mmmSave, &QAction::triggered, this, [this] { mmmSaveClick(); });
     connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
     connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
+    connect(mmmImages, &QAction::triggered, this, [this] { ReadImageFiles({}); });
     connect(mmmExit, &QAction::triggered, this, [this] { mmmExitClick(); });
     connect(mmmUse, &QAction::triggered, this, [this] { mmmUseClick(); });
     connect(mmmReadme, &QAction::triggered, this, [this] { mmmReadmeClick(); });
@@ -893,12 +903,57 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::mmmRecordClick()
 {
-    if (!RecordWindow)
+    if (!RecordWindow) {
         RecordWindow = new TRecordWindow(
             DesktopRef, Record,
             [this](std::span<const std::string> numbers, bool last) { CheckPastedNumbers(numbers, last); },
             [this] { Edit->setAccessibleDescription(QString()); }, this);
+        RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
+    }
     RecordWindow->ShowBeside(*this);
+}
+
+void TForm1::ReadImageFiles(const QStringList& files)
+{
+    // The reader is a program of its own, looked for at each use: it may
+    // have been installed since the start.
+    const QString reader = FindCardReader();
+    if (reader.isEmpty()) {
+        Warn(FromCp932(ReaderMissingText()));
+        return;
+    }
+    const QStringList chosen = files.isEmpty() ? ChooseImageFiles(DesktopRef, this) : files;
+    if (chosen.isEmpty())
+        return;
+    if (!ReadingWindow)
+        ReadingWindow = new TReadingWindow(
+            DesktopRef, reader, [this] { return Grp->Table(); },
+            [this](const std::string& number, const std::string& image) {
+                // As a typed check, with the image it was read from.
+                TPrizeTable table = Grp->Table();
+                const TTableCheckResult result = CheckPrizeTable(number, table);
+                Record.Add(number, table, result, CurrentRecordTime(), image);
+                if (RecordWindow)
+                    RecordWindow->ShowNewChecks();
+            },
+            this);
+    ReadingWindow->show();
+    ReadingWindow->raise();
+    ReadingWindow->activateWindow();
+    ReadingWindow->ReadImages(chosen);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+    ReadImageFiles(files);
 }
 
 void TForm1::mmmAuto0Click(const QAction& item)
