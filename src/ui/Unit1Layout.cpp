@@ -87,6 +87,7 @@ const std::vector<TMenuRow>& MenuTree()
              {&TForm1::mmmOverwrite, "mmmOverwrite", "上書き保存(&W)", {}, -1, -1},
              {&TForm1::mmmEdit, "mmmEdit", "等級の編集(&E)...", {}, -1, -1},
              {&TForm1::mmmRecord, "mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), -1, -1},
+             {&TForm1::mmmImages, "mmmImages", "画像から読み取り(&I)...", {}, -1, -1},
              {&TForm1::mmm100, "mmm100", "-", {}, -1, -1},
              {&TForm1::mmmExit, "mmmExit", "アプリケーションの終了(&X)", {}, 2, -1},
          }},
@@ -178,6 +179,7 @@ void TForm1::BuildWindow()
     BuildSlots(*client);
     BuildMenu();
     ConnectMenuCommands();
+    setAcceptDrops(true);  // image files dropped on the window go to the card reader
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
     QWidget* previous = Edit;
