@@ -61,6 +61,14 @@ void TChecking::CheckPasted(std::span<const std::string> numbers, bool last)
     Check();
 }
 
+void TChecking::CheckRead(const std::string& number, const std::string& image)
+{
+    TPrizeTable table = View.TableShown();
+    const TTableCheckResult result = CheckPrizeTable(number, table);
+    if (Checks.Add(number, table, result, Clock(), image))
+        View.RecordChanged();
+}
+
 void TChecking::StartAutoCheck(int digits, std::string settingsPath)
 {
     SettingsFile = std::move(settingsPath);

@@ -14,6 +14,7 @@ constexpr TMenuItemText FileItems[] = {
     {TMenuItem::New, "新しい構成(&N)"},
     {TMenuItem::Edit, "等級の編集(&E)..."},
     {TMenuItem::Record, "確認の記録(&L)...", Ctrl('L')},
+    {TMenuItem::Images, "画像から読み取り(&I)..."},
     {TMenuItem::FileSeparator, "-"},
     {TMenuItem::Exit, "アプリケーションの終了(&X)"},
 };
@@ -49,6 +50,18 @@ std::string ShortcutName(const TShortcut& shortcut)
 std::span<const TMenuText> MainMenu()
 {
     return Menus;
+}
+
+std::string_view MenuCaption(TMenuItem item)
+{
+    for (const TMenuText& menu : Menus) {
+        if (menu.Menu == item)
+            return menu.Caption;
+        for (const TMenuItemText& line : menu.Items)
+            if (line.Item == item)
+                return line.Caption;
+    }
+    return {};
 }
 
 std::optional<int> AutoCheckDigitsOf(TMenuItem item)

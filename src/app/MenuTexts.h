@@ -1,7 +1,8 @@
 #pragma once
 // The main window's menu bar, for every front-end: each menu and its items
 // in order, with their captions (UTF-8, the accelerator after "&") and
-// shortcuts. A front-end binds each item to its command.
+// shortcuts. A front-end binds each item to its command; one that cannot
+// read images (Win32: no scanner for Windows) leaves Images out.
 
 #include <optional>
 #include <span>
@@ -9,7 +10,7 @@
 #include <string_view>
 
 enum class TMenuItem {
-    File, Open, Save, Overwrite, New, Edit, Record, FileSeparator, Exit,
+    File, Open, Save, Overwrite, New, Edit, Record, Images, FileSeparator, Exit,
     Auto, Auto1, Auto2, Auto3, Auto4, Auto5, Auto6, Auto0,
     Help, Use, Readme, HelpSeparator, Version,
 };
@@ -37,6 +38,8 @@ struct TMenuText {
     std::span<const TMenuItemText> Items;  // New: the submenu of the draws' tables
 };
 std::span<const TMenuText> MainMenu();
+// An item's caption, wherever else the same command shows it.
+std::string_view MenuCaption(TMenuItem item);
 
 // The auto-check items' digit counts (0: no auto-check); none for any other item.
 std::optional<int> AutoCheckDigitsOf(TMenuItem item);

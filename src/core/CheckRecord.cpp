@@ -115,7 +115,7 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 {
     if (entry.empty())
         return std::nullopt;
-    TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, {}, {}};
+    TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, {}, {}, {}};
     RowsWith(table, result, smHit, check);
     if (!check.Prizes.empty()) {
         check.Outcome = TCheckOutcome::Won;
@@ -144,16 +144,23 @@ std::string SpokenResult(const TRecordedCheck& check)
 
 std::string RecordLine(const TRecordedCheck& check)
 {
-    return ClockText(check.Time) + std::string(WideSpace) + check.Entry + std::string(WideSpace)
-           + ResultText(check);
+    std::string line = ClockText(check.Time) + std::string(WideSpace) + check.Entry + std::string(WideSpace)
+                       + ResultText(check);
+    if (!check.Source.empty())
+        line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
+                + std::string(FileNamePart(check.Source)) + "\x81\x6A";                             // ）
+    return line;
 }
 
 const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTable& table,
-                                        const TTableCheckResult& result, const TRecordTime& time)
+                                        const TTableCheckResult& result, const TRecordTime& time,
+                                        std::string_view source)
 {
     std::optional<TRecordedCheck> check = RecordedCheckOf(entry, table, result, time);
     if (!check)
         return nullptr;
+    check->Source = std::string(source);
+    ReadCards = ReadCards || !source.empty();
     if (check->Outcome == TCheckOutcome::Won) {
         ++WinningCards;
         for (const std::string& name : check->Prizes) {
@@ -186,6 +193,7 @@ void TCheckRecord::Clear()
     Entries.clear();
     Tallies.clear();
     WinningCards = 0;
+    ReadCards = false;
 }
 
 std::string TCheckRecord::Summary() const
@@ -208,21 +216,33 @@ std::string TCheckRecord::Summary() const
     return text + "\x81\x6A";  // ）
 }
 
-std::string CsvHeader()
+std::string CsvHeader(bool withSource)
 {
-    return "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n";  // 番号,結果,時刻
+    std::string header = "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F";  // 番号,結果,時刻
+    if (withSource)
+        header += ',' + SourceHeading();
+    return header + "\r\n";
 }
 
-std::string CsvLine(const TRecordedCheck& check)
+std::string CsvLine(const TRecordedCheck& check, bool withSource)
 {
-    return CsvField(check.Entry) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time) + "\r\n";
+    std::string line = CsvField(check.Entry) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
+    if (withSource)
+        line += ',' + CsvField(check.Source);
+    return line + "\r\n";
+}
+
+std::string SourceHeading()
+{
+    return "\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3";  // 読み取り元
 }
 
 std::string TCheckRecord::CsvText() const
 {
-    std::string text = CsvHeader();
+    const bool withSource = HasReadCards();
+    std::string text = CsvHeader(withSource);
     for (const TRecordedCheck& check : Entries)
-        text += CsvLine(check);
+        text += CsvLine(check, withSource);
     return text;
 }
 

@@ -26,6 +26,7 @@ struct TRecordedCheck {
     // Each prize's note (a condition such as a card type), as Prizes is
     // ordered; left empty when none of them has one.
     std::vector<std::string> Notes;
+    std::string Source;  // the image a read number came from (a CP932 path); empty when typed
 };
 
 // What one check of `entry` against `table` gave, by prize name; none for an
@@ -39,19 +40,26 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
-// One line of the record's list: "11:40:05　834131　１等 当せん".
+// One line of the record's list: "11:40:05　834131　１等 当せん"; a number
+// read from an image adds "（画像から読み取り：はがき.jpg）".
 std::string RecordLine(const TRecordedCheck& check);
 
 // The CSV's header line "番号,結果,時刻" and the line of one check, CR LF
-// after each; a field with a comma, a quote or a line end is quoted.
-std::string CsvHeader();
-std::string CsvLine(const TRecordedCheck& check);
+// after each; a field with a comma, a quote or a line end is quoted. With
+// `withSource` (a record with a read card) a fourth column "読み取り元"
+// names each card's image, empty for typed ones.
+std::string CsvHeader(bool withSource = false);
+std::string CsvLine(const TRecordedCheck& check, bool withSource = false);
+// "読み取り元", the heading of that column in the CSV and the book.
+std::string SourceHeading();
 
 class TCheckRecord {
 public:
     // Adds the check; nothing for an empty entry. The added check, or null.
+    // `source`: the image the number was read from, for a read card.
     const TRecordedCheck* Add(std::string_view entry, const TPrizeTable& table,
-                              const TTableCheckResult& result, const TRecordTime& time);
+                              const TTableCheckResult& result, const TRecordTime& time,
+                              std::string_view source = {});
     // Checks the entry against the table (normalising its numbers in place,
     // as every check does) and adds the result.
     const TRecordedCheck* Check(std::string_view entry, TPrizeTable& table, const TRecordTime& time);
@@ -62,8 +70,12 @@ public:
     // "確認 57 枚　当せん 3 枚（２等 1・３等 2）": the cards checked, the cards
     // that won anything, and each prize's wins in table order.
     std::string Summary() const;
-    // The header line and one line per check.
+    // The header line and one line per check; the column "読み取り元" only
+    // once a read card is in the record, so a record of typed cards stays
+    // as it was.
     std::string CsvText() const;
+    // Whether a card read from an image is in the record.
+    bool HasReadCards() const { return ReadCards; }
 
 private:
     struct TTally {
@@ -76,6 +88,7 @@ private:
     std::vector<TRecordedCheck> Entries;
     std::vector<TTally> Tallies;
     std::size_t WinningCards = 0;
+    bool ReadCards = false;
 };
 
 // The numbers of 1 to 6 digits in pasted text, in order, as ASCII digits;

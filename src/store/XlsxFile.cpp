@@ -110,9 +110,13 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
     lxw_format* header = workbook_add_format(book);
     format_set_bold(header);
 
-    const std::vector<std::string> headings = {Cp932ToUtf8Lossy("\x94\xD4\x8D\x86"),   // 番号
-                                               Cp932ToUtf8Lossy("\x8C\x8B\x89\xCA"),   // 結果
-                                               Cp932ToUtf8Lossy("\x8E\x9E\x8D\x8F")};  // 時刻
+    // A fourth column names the image of each read card, once the record has one.
+    const bool withSource = record.HasReadCards();
+    std::vector<std::string> headings = {Cp932ToUtf8Lossy("\x94\xD4\x8D\x86"),   // 番号
+                                         Cp932ToUtf8Lossy("\x8C\x8B\x89\xCA"),   // 結果
+                                         Cp932ToUtf8Lossy("\x8E\x9E\x8D\x8F")};  // 時刻
+    if (withSource)
+        headings.push_back(Cp932ToUtf8Lossy(SourceHeading()));
     double entryWidth = 4, resultWidth = 4;
     for (const TRecordedCheck& check : record.Checks()) {
         entryWidth = std::max(entryWidth, ColumnWidth(check.Entry));
@@ -131,7 +135,9 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
         worksheet_set_column(sheet, 0, 0, entryWidth + 2, text);
         worksheet_set_column(sheet, 1, 1, resultWidth + 2, nullptr);
         worksheet_set_column(sheet, 2, 2, 21, time);
-        for (lxw_col_t column = 0; column < 3; ++column)
+        if (withSource)
+            worksheet_set_column(sheet, 3, 3, 40, text);
+        for (lxw_col_t column = 0; column < headings.size(); ++column)
             written = written
                       && worksheet_write_string(sheet, 0, column, headings[column].c_str(), header) == LXW_NO_ERROR;
     };
@@ -158,7 +164,9 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
         written = worksheet_write_string(sheet, row, 0, Utf8Of(check.Entry).c_str(), text) == LXW_NO_ERROR
                   && worksheet_write_string(sheet, row, 1, results.Of(ResultText(check)).c_str(), nullptr)
                          == LXW_NO_ERROR
-                  && worksheet_write_datetime(sheet, row, 2, &when, time) == LXW_NO_ERROR;
+                  && worksheet_write_datetime(sheet, row, 2, &when, time) == LXW_NO_ERROR
+                  && (!withSource || check.Source.empty()
+                      || worksheet_write_string(sheet, row, 3, Utf8Of(check.Source).c_str(), text) == LXW_NO_ERROR);
         ++row;
         ++done;
     }

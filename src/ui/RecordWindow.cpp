@@ -1,5 +1,8 @@
 #include "RecordWindow.h"
 
+#include "CardReading.h"
+#include "ReadingWindow.h"
+
 #include "Cp932Text.h"
 #include "CsvFile.h"
 #include "Desktop.h"
@@ -27,6 +30,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -218,6 +223,11 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     column->addWidget(RecordList, 1);
     column->addWidget(LabPaste);
     column->addWidget(LabSkipped);
+    BtnImages = new QPushButton(FromCp932(ReadImagesCommandCaption()), this);
+    BtnImages->setObjectName(QStringLiteral("BtnImages"));
+    BtnImages->setEnabled(false);
+    connect(BtnImages, &QPushButton::clicked, this, [this] { ReadImages({}); });
+    column->addWidget(BtnImages, 0, Qt::AlignLeft);
     BuildButtons();
     if (!XlsxWriterAvailable()) {
         BtnSaveXlsx->setEnabled(false);
@@ -226,6 +236,27 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     PreferredWidth = std::max(320, RowWidth);
     resize(PreferredWidth, 360);
     ShowNewChecks();
+}
+
+void TRecordWindow::SetReadImages(TReadImages readImages)
+{
+    ReadImages = std::move(readImages);
+    BtnImages->setEnabled(static_cast<bool>(ReadImages));
+    setAcceptDrops(static_cast<bool>(ReadImages));
+}
+
+void TRecordWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ReadImages && !DroppedFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TRecordWindow::dropEvent(QDropEvent* event)
+{
+    if (!ReadImages)
+        return;
+    ReadImages(DroppedFiles(event->mimeData()->urls()));
+    event->acceptProposedAction();
 }
 
 void TRecordWindow::BuildButtons()

@@ -8,6 +8,7 @@
 #include "RecordCommands.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +38,10 @@ public:
     // Told when the user has cleared the record.
     using TCleared = std::function<void()>;
 
+    // Reads cards from image files (host paths) into the record; with none,
+    // the user chooses them.
+    using TReadImages = std::function<void(const QStringList& files)>;
+
     TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, TCleared cleared,
                   QWidget* parent);
 
@@ -48,6 +53,7 @@ public:
     QPushButton* BtnSave = nullptr;
     QPushButton* BtnSaveXlsx = nullptr;  // disabled where the build writes no .xlsx
     QPushButton* BtnClear = nullptr;
+    QPushButton* BtnImages = nullptr;  // 画像から読み取り: enabled once the window is given a reader
     QFileDialog* SaveCsv = nullptr;   // built at the first save of its kind
     QFileDialog* SaveXlsx = nullptr;
 
@@ -59,6 +65,8 @@ public:
     // `window` changed its size: in view, this window goes beside it again
     // by the same rule; hidden, it does at its next showing.
     void FollowResized(QWidget& window);
+    // The command of the images button and of image files dropped here.
+    void SetReadImages(TReadImages readImages);
 
     void BtnPasteClick();
     void BtnSaveClick();
@@ -69,6 +77,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildButtons();
@@ -82,6 +92,7 @@ private:
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
     TCleared Cleared;
+    TReadImages ReadImages;
     TRecordLines* Lines = nullptr;  // the list's model over the record
     QString CsvFileName;   // the file last saved, offered by the next Save
     QString XlsxFileName;

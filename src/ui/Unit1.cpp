@@ -10,14 +10,18 @@
 #include "PrizeTableEditor.h"
 #include "Product.h"
 #include "Readme.h"
+#include "ReadingWindow.h"
 #include "RecordWindow.h"
+#include "TextCodec.h"
 #include "UnitVersion.h"
 #include "WorkAreaCentring.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -170,6 +174,7 @@ void TForm1::ConnectMenuCommands()
     connect(mmmOverwrite, &QAction::triggered, this, [this] { Document.Overwrite(); });
     connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
     connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
+    connect(mmmImages, &QAction::triggered, this, [this] { ReadImageFiles({}); });
     connect(mmmExit, &QAction::triggered, this, [this] { close(); });
     connect(mmmUse, &QAction::triggered, this, [this] { Prompts.Inform(UsageText(), TBoxScope::Window); });
     connect(mmmReadme, &QAction::triggered, this, [this] { ShowReadme(Prompts, HostPath(Folders.Program)); });
@@ -194,7 +199,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::mmmRecordClick()
 {
-    if (!RecordWindow)
+    if (!RecordWindow) {
         RecordWindow = new TRecordWindow(
             DesktopRef, Record,
             [this](std::span<const std::string> numbers, bool last) {
@@ -203,7 +208,45 @@ void TForm1::mmmRecordClick()
                     activateWindow();  // from the record window's button: the keyboard back to the entry
             },
             [this] { Edit->setAccessibleDescription(QString()); }, this);
+        RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
+    }
     RecordWindow->ShowBeside(*this);
+}
+
+void TForm1::ReadImageFiles(const QStringList& files)
+{
+    // The reader is a program of its own, looked for at each use: it may
+    // have been installed since the start.
+    const QString reader = FindCardReader();
+    if (reader.isEmpty()) {
+        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        return;
+    }
+    const QStringList chosen = files.isEmpty() ? ChooseImageFiles(DesktopRef, this) : files;
+    if (chosen.isEmpty())
+        return;
+    if (!ReadingWindow)
+        ReadingWindow = new TReadingWindow(
+            DesktopRef, reader, [this] { return Grp->Table(); },
+            [this](const std::string& number, const std::string& image) { Checking.CheckRead(number, image); },
+            this);
+    ReadingWindow->show();
+    ReadingWindow->raise();
+    ReadingWindow->activateWindow();
+    ReadingWindow->ReadImages(chosen);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+    ReadImageFiles(files);
 }
 
 // The main view.

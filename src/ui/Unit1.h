@@ -39,6 +39,7 @@ class QMenuBar;
 class QPushButton;
 class TDesktop;
 class TForm1;
+class TReadingWindow;
 class TRecordWindow;
 class TWorkAreaCentring;
 
@@ -117,6 +118,7 @@ public:
     std::vector<QAction*> NewItems;    // its items, in the order of the draws
     QAction* mmmEdit = nullptr;
     QAction* mmmRecord = nullptr;
+    QAction* mmmImages = nullptr;      // 画像から読み取り: cards read from image files
     QAction* mmm100 = nullptr;
     QAction* mmmExit = nullptr;
     QMenu* mmmAutoMenu = nullptr;
@@ -148,6 +150,7 @@ public:
     // The checks of this run, and the window that shows them (built at its first showing).
     TCheckRecord& Record;
     TRecordWindow* RecordWindow = nullptr;
+    TReadingWindow* ReadingWindow = nullptr;  // built at the first reading
 
     // The same controls by role.
     // Every winning-number field, row by row: for the 2004 table Edit1_1 ... Edit5_3 in slot order.
@@ -160,12 +163,17 @@ public:
     void BtnN0Click(int digit);
     void mmmEditClick();
     void mmmRecordClick();
+    // Reads the cards of image files (host paths; none: the user chooses
+    // them) in the reading window, which puts the confirmed ones into the record.
+    void ReadImageFiles(const QStringList& files);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The main view, as the application layer sees the window.

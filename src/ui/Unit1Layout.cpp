@@ -92,6 +92,7 @@ constexpr TItemBinding ItemBindings[] = {
     {TMenuItem::Overwrite, &TForm1::mmmOverwrite, "mmmOverwrite", -1},
     {TMenuItem::Edit, &TForm1::mmmEdit, "mmmEdit", -1},
     {TMenuItem::Record, &TForm1::mmmRecord, "mmmRecord", -1},
+    {TMenuItem::Images, &TForm1::mmmImages, "mmmImages", -1},
     {TMenuItem::FileSeparator, &TForm1::mmm100, "mmm100", -1},
     {TMenuItem::Exit, &TForm1::mmmExit, "mmmExit", 2},
     {TMenuItem::Auto1, &TForm1::mmmAuto1, "mmmAuto1", -1},
@@ -196,6 +197,7 @@ void TForm1::BuildWindow()
     BuildSlots(*client);
     BuildMenu();
     ConnectMenuCommands();
+    setAcceptDrops(true);  // image files dropped on the window go to the card reader
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
     QWidget* previous = Edit;

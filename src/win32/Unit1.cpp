@@ -76,7 +76,8 @@ constexpr RECT EntryAt{8, 28, 8 + 117, 28 + 24};
 
 // The menu items' commands and pictures (icon resources); the captions and
 // shortcuts are the application layer's (MainMenu). New is the submenu of
-// the draws' tables, made from them; a separator has no command.
+// the draws' tables, made from them; a separator has no command. Reading
+// images has none either: there is no scanner for Windows.
 struct TItemBinding {
     TMenuItem Item;
     int Command;
@@ -93,9 +94,10 @@ constexpr TItemBinding ItemBindings[] = {
     {TMenuItem::Readme, CmdReadme},            {TMenuItem::Version, CmdVersion},
 };
 
-const TItemBinding& BindingOf(TMenuItem item)
+const TItemBinding* BindingOf(TMenuItem item)
 {
-    return *std::ranges::find(ItemBindings, item, &TItemBinding::Item);
+    const auto found = std::ranges::find(ItemBindings, item, &TItemBinding::Item);
+    return found == std::end(ItemBindings) ? nullptr : &*found;
 }
 
 // A shortcut as an accelerator of `command`.
@@ -237,8 +239,8 @@ void TForm1::BuildMenu()
                     AppendMenuW(templates, MF_STRING, static_cast<UINT_PTR>(CmdNew1 + static_cast<int>(i)),
                                 WideOfCp932(draws[i].MenuLabel).c_str());
                 AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), ItemCaption(item).c_str());
-            } else {
-                const TItemBinding& row = BindingOf(item.Item);
+            } else if (const TItemBinding* binding = BindingOf(item.Item)) {
+                const TItemBinding& row = *binding;
                 AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(row.Command), ItemCaption(item).c_str());
                 if (!item.Shortcut.Empty())
                     shortcuts.push_back(Accelerator(item.Shortcut, row.Command));

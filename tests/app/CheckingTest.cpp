@@ -137,6 +137,21 @@ TEST(Paste, NothingPastedChecksNothing)
     EXPECT_TRUE(app.Prompts.Sounds.empty());
 }
 
+TEST(Read, AConfirmedCardIsRecordedWithItsImageAndLeavesTheEntry)
+{
+    TChecked app;
+    app.View.Entry = "12";
+    app.Checking.CheckRead("455756", Cp932("はがき.png"));
+    app.Checking.CheckRead("", Cp932("はがき.png"));  // nothing read: nothing recorded
+    ASSERT_EQ(app.Entries(), std::vector<std::string>{"455756"});
+    const TRecordedCheck& check = app.Checking.Record().Checks()[0];
+    EXPECT_TRUE(check.Outcome == TCheckOutcome::Won);
+    EXPECT_EQ(check.Source, Cp932("はがき.png"));
+    EXPECT_EQ(app.View.RecordChanges, 1);
+    EXPECT_EQ(app.View.Entry, "12");
+    EXPECT_TRUE(app.Prompts.Sounds.empty());
+}
+
 TEST(AutoCheck, TheMenuWritesTheStartUpDoesNot)
 {
     TChecked app;

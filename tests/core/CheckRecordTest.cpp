@@ -182,6 +182,32 @@ TEST(CheckRecord, CsvQuotesNamesWithACommaOrAQuote)
                                 "1234,\x83\x5C " + Hit + ",2026-01-15 09:05:07\r\n");
 }
 
+// A card read from an image says so in its line and gives the CSV a column
+// naming the image; typed cards beside it have that column empty.
+TEST(CheckRecord, AReadCardNamesItsImageInTheLineAndAddsTheCsvColumn)
+{
+    const std::string source = "/home/\x89\xE6\x91\x9C/scan,1.jpg";  // /home/画像/scan,1.jpg
+    TCheckRecord record;
+    record.Add("07", Table2004, Marks("--|-|--|-|---"), Morning);
+    const std::string typedCsv = record.CsvText();
+    const TRecordedCheck* read = record.Add("834131", Table2004, Marks("H-|-|--|-|---"), Morning, source);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(RecordLine(*read), "09:05:07" + WideSpace + "834131" + WideSpace + First + " " + Hit +
+                                     "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"
+                                     "scan,1.jpg\x81\x6A");
+    EXPECT_EQ(RecordLine(record.Checks()[0]), "09:05:07" + WideSpace + "07" + WideSpace + Miss);
+    EXPECT_EQ(typedCsv, "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
+                        "07," + Miss + ",2026-01-15 09:05:07\r\n");
+    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F,\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3\r\n"
+                                "07," + Miss + ",2026-01-15 09:05:07,\r\n"
+                                "834131," + First + " " + Hit + ",2026-01-15 09:05:07,\"" + source + "\"\r\n");
+    EXPECT_TRUE(record.HasReadCards());
+    record.Clear();
+    EXPECT_FALSE(record.HasReadCards());
+    record.Add("07", Table2004, Marks("--|-|--|-|---"), Morning);
+    EXPECT_EQ(record.CsvText(), typedCsv);
+}
+
 TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
 {
     const TPrizeTable table{{Special, 4, {""}, Note}, {Third, 2, {""}, "a,b"}};

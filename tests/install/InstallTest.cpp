@@ -145,6 +145,13 @@ void TInstallTest::EveryFileInItsPlace()
         {icons + "32x32/apps/" + AppId + ".png", "MAINICON-32.png"},
         {icons + "48x48/apps/" + AppId + ".png", "MAINICON-48.png"},
         {icons + "scalable/apps/" + AppId + ".svg", "MAINICON.svg"},
+#ifdef TAVINKO_INSTALLS_SCAN
+        // The card reader's command line, where it is built.
+        {BinDir + "/tavinko-scan", QString()},
+        {DataDir + "/man/man1/tavinko-scan.1.gz", QString()},
+        {DataDir + "/doc/tavinko-scan/copyright", "debian/copyright"},
+        {DataDir + "/doc/tavinko-scan/changelog.gz", QString()},
+#endif
     };
     QStringList names;
     for (const auto& [name, source] : expected)

@@ -4,6 +4,7 @@
 #include "XlsxFile.h"
 
 #include "CsvFile.h"
+#include "FileBytes.h"
 #include "TempFolder.h"
 #include "TextCodec.h"
 
@@ -86,6 +87,37 @@ TEST(XlsxFile, NumbersAreTextAndResultsCarryTheirNotes)
                               // Each column as wide as its longest text and a margin: 6 digits,
                               // 49 half-widths, a date and time.
                               "A 8\nB 51\nC 21\n");
+#endif
+}
+
+// A card read from an image gives the book and the CSV the column 読み取り元,
+// empty for a typed card; a record of typed cards has none (above).
+TEST(XlsxFile, AReadCardAddsTheColumnOfItsImageToTheBookAndTheCsv)
+{
+    TPrizeTable table{{Cp932("１等"), 6, {"012345"}, ""}};
+    TCheckRecord record;
+    record.Check("99", table, Noon);
+    const TTableCheckResult result = CheckPrizeTable("012345", table);
+    record.Add("012345", table, result, Noon, Cp932("/tmp/画像/scan 1.jpg"));
+    TTempFolder folder;
+    ASSERT_EQ(SaveRecordCsv(folder.Path() / "record.csv", record), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(folder.Path() / "record.csv"), "\xEF\xBB\xBF番号,結果,時刻,読み取り元\r\n"
+                                                     "99,はずれ,2026-01-15 12:00:05,\r\n"
+                                                     "012345,１等 当せん,2026-01-15 12:00:05,/tmp/画像/scan 1.jpg\r\n");
+    if (!XlsxWriterAvailable()) {
+        GTEST_SKIP() << "built without libxlsxwriter";
+    }
+#ifndef _WIN32
+    const fs::path book = folder.Path() / "record.xlsx";
+    ASSERT_EQ(SaveRecordXlsx(book, record), TStoreFault::None);
+    const std::string time = "d:2026-01-15 12:00:05";
+    const std::string shown = RunReader(book, "import sys, openpyxl\n"
+                                              "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                              "for row in sheet.iter_rows():\n"
+                                              "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n");
+    EXPECT_EQ(shown, "s:番号|s:結果|s:時刻|s:読み取り元\n"
+                     "s:99|s:はずれ|" + time + "|n:None\n"
+                     "s:012345|s:１等 当せん|" + time + "|s:/tmp/画像/scan 1.jpg\n");
 #endif
 }
 

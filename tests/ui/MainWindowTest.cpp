@@ -278,6 +278,7 @@ void TMainWindowTest::MenuTreeWithShortcutsImagesAndTags()
           {"mmmNew", "新しい構成(&N)", {}, false, -1},
           {"mmmEdit", "等級の編集(&E)...", {}, false, -1},
           {"mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), false, -1},
+          {"mmmImages", "画像から読み取り(&I)...", {}, false, -1},
           {"mmm100", "-", {}, false, -1},
           {"mmmExit", "アプリケーションの終了(&X)", {}, true, -1}}},
         {form->mmmAutoMenu, "mmmAutoMenu", "自動確認(&A)",

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
@@ -147,6 +148,7 @@ private slots:
     void AStoppedPasteKeepsTheCardsCheckedSoFar();
     void AStoppedExportWritesNothing();
     void CopyOfEveryLineOfALongRecord();
+    void ImagesButtonAndDroppedImagesGoToTheReader();
 };
 
 void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
@@ -592,6 +594,27 @@ void TRecordWindowTest::CopyOfEveryLineOfALongRecord()
     f.Window.CopySelectedLines();
 
     QCOMPARE(QGuiApplication::clipboard()->text(), f.Lines().join(u'\n') + u'\n');
+}
+
+// The images command is off until the window is given a reader; then the
+// button asks for files, and dropped local files go to it as they are.
+void TRecordWindowTest::ImagesButtonAndDroppedImagesGoToTheReader()
+{
+    TRecordFixture f;
+    QVERIFY(!f.Window.BtnImages->isEnabled());
+    QCOMPARE(f.Window.BtnImages->text(), QStringLiteral("画像から読み取り(&I)..."));
+    QList<QStringList> asked;
+    f.Window.SetReadImages([&](const QStringList& files) { asked << files; });
+    QVERIFY(f.Window.BtnImages->isEnabled());
+    QTest::mouseClick(f.Window.BtnImages, Qt::LeftButton);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/カード 1.jpg")), QUrl(QStringLiteral("https://example.jp/b.jpg"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.Window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.Window, &drop);
+    QCOMPARE(asked, (QList<QStringList>{{}, {QStringLiteral("/tmp/カード 1.jpg")}}));
 }
 
 QTEST_MAIN(TRecordWindowTest)

@@ -28,14 +28,18 @@ TEST_F(MenuCommandsTest, TheMenuBarShowsTheLayersCaptionsWithTheShortcutsAfterAT
     for (UINT m = 0; m < menus.size(); ++m) {
         EXPECT_EQ(MenuString(bar, m), WideOfUtf8(menus[m].Caption));
         HMENU menu = GetSubMenu(bar, static_cast<int>(m));
-        ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(menus[m].Items.size()));
-        for (UINT i = 0; i < menus[m].Items.size(); ++i) {
-            const TMenuItemText& item = menus[m].Items[i];
+        std::vector<std::wstring> expected;
+        for (const TMenuItemText& item : menus[m].Items) {
+            if (item.Item == TMenuItem::Images)
+                continue;  // no scanner for Windows
             const std::string shortcut = ShortcutName(item.Shortcut);
-            const std::wstring expected =
-                item.Separator() ? L"" : WideOfUtf8(item.Caption) + (shortcut.empty() ? L"" : L"\t" + WideOfUtf8(shortcut));
-            EXPECT_EQ(MenuString(menu, i), expected) << m << ' ' << i;
+            expected.push_back(item.Separator() ? L""
+                                                : WideOfUtf8(item.Caption)
+                                                      + (shortcut.empty() ? L"" : L"\t" + WideOfUtf8(shortcut)));
         }
+        ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(expected.size()));
+        for (UINT i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(MenuString(menu, i), expected[i]) << m << ' ' << i;
     }
     EXPECT_EQ(MenuString(GetSubMenu(bar, 0), 0), L"構成をファイルから開く(&O)...\tCtrl+O");
 }

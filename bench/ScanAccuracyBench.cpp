@@ -1,0 +1,309 @@
+// The card reader on synthetic cards: per kind of image, how many numbers
+// were read exactly and accepted, how many wrong ones were accepted (the one
+// error that costs a prize), how many were passed to the user, how many were
+// not found, and the CPU time a card. Then a sheet-feed batch of 500 cards
+// through tavinko-scan, timed on the machine's cores.
+//   tavinko_scan_bench [--cards N] [--tuning-faces] [--batch N] [--jobs N]
+// The faces are by default the ones the reader was not tuned on.
+#include "BenchGoals.h"
+#include "CardGenerator.h"
+#include "CardReader.h"
+#include "ImageDecoder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Where the crops of cards without a number found go (--dump), for a look.
+QString DumpFolder;
+
+struct TVariant {
+    std::string Name;
+    bool Photo = false;
+    TScanVariant Scan;
+    TPhotoVariant Desk;
+    bool AtLeast100Dpi = false;
+};
+
+struct TTally {
+    int Cards = 0, Exact = 0, WrongAccepted = 0, ToUser = 0, ToUserRight = 0, NotFound = 0;
+    double CpuSeconds = 0;
+    std::array<int, 7> Reasons{};  // of the cards passed to the user, by TCheckReason
+    void Add(const TTally& t)
+    {
+        for (std::size_t r = 0; r < Reasons.size(); ++r)
+            Reasons[r] += t.Reasons[r];
+        Cards += t.Cards, Exact += t.Exact, WrongAccepted += t.WrongAccepted, ToUser += t.ToUser;
+        ToUserRight += t.ToUserRight, NotFound += t.NotFound, CpuSeconds += t.CpuSeconds;
+    }
+};
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+
+std::vector<TVariant> Variants()
+{
+    std::vector<TVariant> v;
+    auto scan = [&](std::string name, TScanVariant s) { v.push_back({std::move(name), false, s, {}, s.Dpi >= 100}); };
+    scan("300 dpi", {300, 0});
+    scan("300 dpi +5°", {300, 5});
+    scan("300 dpi 90°", {300, 90});
+    scan("300 dpi 180°", {300, 180});
+    scan("300 dpi JPEG 60", {300, 0, 60});
+    scan("150 dpi", {150, 0});
+    scan("150 dpi -5°", {150, -5});
+    scan("150 dpi 270°", {150, 270});
+    scan("150 dpi JPEG 60", {150, 3, 60});
+    scan("150 dpi noise", {150, 0, 0, 14});
+    scan("150 dpi blur", {150, 0, 0, 0, 1.0});
+    scan("150 dpi uneven light", {150, -2, 0, 0, 0, true});
+    scan("100 dpi", {100, 0});
+    scan("100 dpi +5°", {100, 5});
+    scan("100 dpi 180° JPEG 60", {100, 180, 60});
+    scan("75 dpi", {75, 0});
+    scan("75 dpi -5°", {75, -5});
+    for (const int cards : {6, 12})
+        for (const bool dark : {true, false}) {
+            TVariant photo;
+            photo.Name = "photo " + std::to_string(cards) + " cards, " + (dark ? "dark" : "light") + " desk";
+            photo.Photo = true;
+            photo.Desk.Cards = cards;
+            photo.Desk.DarkDesk = dark;
+            v.push_back(photo);
+        }
+    return v;
+}
+
+// The reads of one image scored against what it shows.
+TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads)
+{
+    TTally tally;
+    tally.Cards = static_cast<int>(truth.Cards.size());
+    std::vector<bool> used(reads.size(), false);
+    for (const TPlacedCard& card : truth.Cards) {
+        // The read whose card's centre is nearest this card's.
+        std::size_t best = reads.size();
+        double bestDistance = 1e30;
+        for (std::size_t r = 0; r < reads.size(); ++r) {
+            double x = 0, y = 0;
+            for (const TPoint& p : reads[r].Corners)
+                x += p.X / 4, y += p.Y / 4;
+            const double d = std::hypot(x - card.Centre.x(), y - card.Centre.y());
+            if (!used[r] && d < bestDistance)
+                bestDistance = d, best = r;
+        }
+        if (best == reads.size() || (truth.Cards.size() > 1 && bestDistance > 200)) {
+            ++tally.NotFound;
+            continue;
+        }
+        used[best] = true;
+        const TCardRead& read = reads[best];
+        if (read.Status == TReadStatus::NotFound) {
+            ++tally.NotFound;
+            if (!DumpFolder.isEmpty() && read.Crop.Width > 0)
+                QImage(read.Crop.Pixels.data(), read.Crop.Width, read.Crop.Height, read.Crop.Width,
+                       QImage::Format_Grayscale8)
+                    .save(QDir(DumpFolder).filePath(QString::fromStdString(card.Number) + ".png"));
+        } else if (read.Status == TReadStatus::Check) {
+            ++tally.ToUser;
+            ++tally.Reasons[static_cast<std::size_t>(read.Reason)];
+            tally.ToUserRight += read.Number == card.Number;
+        } else if (read.Number == card.Number) {
+            ++tally.Exact;
+        } else {
+            ++tally.WrongAccepted;
+            std::fprintf(stderr, "wrong and accepted: %s read as %s\n", card.Number.c_str(), read.Number.c_str());
+        }
+    }
+    return tally;
+}
+
+std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerVariant, bool tuningFaces,
+                            int jobs)
+{
+    std::vector<TCardFace> faces;
+    for (int f = 0; f < CardFaceCount; ++f)
+        if (IsTuningFace(static_cast<TCardFace>(f)) == tuningFaces)
+            faces.push_back(static_cast<TCardFace>(f));
+    struct TJob {
+        std::size_t Variant;
+        int Index;
+    };
+    std::vector<TJob> work;
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+        const int images = variants[v].Photo ? std::max(1, cardsPerVariant / variants[v].Desk.Cards) : cardsPerVariant;
+        for (int i = 0; i < images; ++i)
+            work.push_back({v, i});
+    }
+    std::vector<TTally> tallies(variants.size());
+    std::mutex lock;
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        std::unique_ptr<TCardReader> reader = TCardReader::Create();
+        if (!reader)
+            return;
+        for (std::size_t j = next++; j < work.size(); j = next++) {
+            const TVariant& variant = variants[work[j].Variant];
+            // Seeded by the variant's name: a variant shows the same cards
+            // whichever others run beside it.
+            const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(variant.Name) + work[j].Index * 13 + 7);
+            TGeneratedImage image;
+            if (variant.Photo) {
+                std::vector<TCardContent> cards;
+                for (int c = 0; c < variant.Desk.Cards; ++c)
+                    cards.push_back(RandomCard(seed * 31u + static_cast<std::uint32_t>(c), faces));
+                image = PhotoImage(cards, variant.Desk, seed);
+            } else {
+                image = ScanImage(RandomCard(seed, faces), variant.Scan, seed);
+            }
+            const TGreyImage grey = GreyPixels(image.Image);
+            const double start = ThreadCpuSeconds();
+            const std::vector<TCardRead> reads = reader->Read(grey);
+            TTally tally = Score(image, reads);
+            tally.CpuSeconds = ThreadCpuSeconds() - start;
+            std::lock_guard guard(lock);
+            tallies[work[j].Variant].Add(tally);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t)
+        threads.emplace_back(worker);
+    for (std::thread& t : threads)
+        t.join();
+    return tallies;
+}
+
+void PrintTable(const std::vector<TVariant>& variants, const std::vector<TTally>& tallies)
+{
+    std::printf("%-34s %6s %8s %8s %8s %8s %9s  %s\n", "variant", "cards", "exact%", "wrong", "to user",
+                "not found", "CPU ms", "why to user: disagree/unsure/no label/mark/both ends");
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+        const TTally& t = tallies[v];
+        std::printf("%-34s %6d %7.2f%% %8d %8d %8d %9.1f  %d/%d/%d/%d/%d\n", variants[v].Name.c_str(), t.Cards,
+                    t.Cards ? 100.0 * t.Exact / t.Cards : 0.0, t.WrongAccepted, t.ToUser, t.NotFound,
+                    t.Cards ? 1000 * t.CpuSeconds / t.Cards : 0.0, t.Reasons[1], t.Reasons[2], t.Reasons[3],
+                    t.Reasons[4], t.Reasons[5]);
+    }
+}
+
+// Seconds tavinko-scan takes over `count` scans of 300 dpi written as JPEG files.
+std::optional<double> BatchSeconds(const QString& command, int count, int jobs)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return std::nullopt;
+    std::vector<TCardFace> faces{TCardFace::FreeSansBold, TCardFace::NimbusSansBold};
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files << folder.filePath(QStringLiteral("card-%1.jpg").arg(i, 4, 10, QChar(u'0')));
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t)
+        threads.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                const auto seed = static_cast<std::uint32_t>(900000 + i);
+                ScanImage(RandomCard(seed, faces), {300, (i % 3 - 1) * 2.0}, seed)
+                    .Image.convertToFormat(QImage::Format_Grayscale8)
+                    .save(files[i], "JPG", 90);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    QProcess scan;
+    scan.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    scan.start(command, QStringList{"--jobs", QString::number(jobs)} + files);
+    if (!scan.waitForFinished(600000) || scan.exitStatus() != QProcess::NormalExit || scan.exitCode() == 2)
+        return std::nullopt;
+    const double seconds = timer.elapsed() / 1000.0;
+    const int lines = static_cast<int>(scan.readAllStandardOutput().count('\n'));
+    std::printf("tavinko-scan on %d scans of 300 dpi: %.1f s with %d jobs, %d lines\n", count, seconds, jobs, lines);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+    QGuiApplication app(argc, argv);
+    int cards = 200, batch = 500;
+    bool tuningFaces = false;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    QString filter;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--cards" && i + 1 < argc)
+            cards = std::atoi(argv[++i]);
+        else if (a == "--batch" && i + 1 < argc)
+            batch = std::atoi(argv[++i]);
+        else if (a == "--jobs" && i + 1 < argc)
+            jobs = std::atoi(argv[++i]);
+        else if (a == "--only" && i + 1 < argc)
+            filter = QString::fromUtf8(argv[++i]);
+        else if (a == "--dump" && i + 1 < argc)
+            DumpFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--tuning-faces")
+            tuningFaces = true;
+    }
+    // The faces are loaded once here: the workers only look them up.
+    RenderCard(RandomCard(1, {TCardFace::DejaVuSansBold}), 2, 1);
+
+    std::vector<TVariant> variants;
+    for (const TVariant& v : Variants())
+        if (filter.isEmpty() || QString::fromStdString(v.Name).contains(filter))
+            variants.push_back(v);
+    std::printf("faces: %s\n", tuningFaces ? "the tuning faces" : "faces the tuning did not use");
+    const std::vector<TTally> tallies = Measure(variants, cards, tuningFaces, jobs);
+    PrintTable(variants, tallies);
+
+    TTally scans, photos;
+    for (std::size_t v = 0; v < variants.size(); ++v)
+        (variants[v].Photo ? photos : variants[v].AtLeast100Dpi ? scans : photos /*unused*/).Add(
+            variants[v].Photo || variants[v].AtLeast100Dpi ? tallies[v] : TTally{});
+    auto percent = [](int part, int whole) -> std::optional<double> {
+        return whole ? std::optional<double>(100.0 * part / whole) : std::nullopt;
+    };
+    PrintGoal("scans of 100 dpi and more read exactly and accepted", percent(scans.Exact, scans.Cards), "%",
+              TGoal::AtLeast, 99.5);
+    PrintGoal("wrong numbers accepted in " + std::to_string(scans.Cards) + " scanned cards",
+              scans.Cards ? std::optional<double>(scans.WrongAccepted) : std::nullopt, "", TGoal::AtMost, 0);
+    PrintGoal("photos read exactly and accepted", percent(photos.Exact, photos.Cards), "%", TGoal::AtLeast, 90);
+    PrintGoal("wrong numbers accepted in " + std::to_string(photos.Cards) + " photographed cards",
+              photos.Cards ? std::optional<double>(photos.WrongAccepted) : std::nullopt, "", TGoal::AtMost, 0);
+    if (batch > 0) {
+        const QString command = QCoreApplication::applicationDirPath() + "/../program/tavinko-scan";
+        const std::optional<double> seconds = BatchSeconds(command, batch, jobs);
+        // The baseline of the same run: a tenth of the batch on one job.
+        const int sample = std::max(1, batch / 10);
+        const std::optional<double> oneJob = BatchSeconds(command, sample, 1);
+        if (seconds && oneJob)
+            std::printf("the batch on %d jobs is %.1f times as fast as on one (%.0f ms a card on one job)\n", jobs,
+                        *oneJob / sample / (*seconds / batch), 1000 * *oneJob / sample);
+        PrintGoal("a batch of " + std::to_string(batch) + " scanned cards read", seconds, " s", TGoal::Below, 60);
+    }
+    return 0;
+}

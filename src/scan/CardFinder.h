@@ -1,0 +1,26 @@
+#pragma once
+// Where the cards lie in an image, and an upright view of each.
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <vector>
+
+// A card's corners in the image, clockwise, the first two on one of its
+// short sides.
+using TCardQuad = std::array<cv::Point2f, 4>;
+
+// The cards standing out from a darker background, in reading order. An
+// image that is itself one card (a scan cut to the card) gives its own
+// frame; an image of neither gives none.
+std::vector<TCardQuad> FindCards(const cv::Mat& grey);
+
+// The same card turned half round: its other short side first.
+TCardQuad TurnedHalf(const TCardQuad& quad);
+
+// The card upright (short sides top and bottom) at `pxPerMm`, or only the
+// band of its last `bandMm` millimetres when bandMm > 0.
+cv::Mat WarpCard(const cv::Mat& grey, const TCardQuad& quad, double pxPerMm, double bandMm = 0);
+
+inline constexpr double CardWidthMm = 100;
+inline constexpr double CardHeightMm = 148;

@@ -1,0 +1,216 @@
+#include "CardReader.h"
+
+#include "CardFinder.h"
+#include "DigitOcr.h"
+#include "DigitShapes.h"
+#include "NumberLine.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <TextCodec.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// Below these a reader is unsure of a digit, whatever the other one says.
+constexpr double MinShapeMargin = 1.12;
+constexpr int MinOcrConfidence = 40;
+// Of two number-like lines at the two ends, the one nearer its edge by this
+// much is the number's: it is printed close to the edge, the look-alikes
+// (the postal code's boxes) further in.
+constexpr double MinEdgeLead = 3;
+// The crop kept of a card without a number: both of its ends, where the
+// number must be, at a resolution to read it by eye.
+constexpr double EndsCropScale = 0.5;
+
+TGreyImage ToGrey(const cv::Mat& mat)
+{
+    TGreyImage image;
+    image.Width = mat.cols;
+    image.Height = mat.rows;
+    image.Pixels.resize(static_cast<std::size_t>(mat.cols) * static_cast<std::size_t>(mat.rows));
+    for (int y = 0; y < mat.rows; ++y)
+        std::copy_n(mat.ptr<std::uint8_t>(y), mat.cols,
+                    image.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * mat.cols);
+    return image;
+}
+
+struct TShapeDigits {
+    std::string Digits;
+    bool Sure = true;
+};
+
+TShapeDigits ReadShapes(const TNumberLine& line)
+{
+    TShapeDigits read;
+    for (const cv::Mat& ink : line.Digits) {
+        const TShapeRead digit = ReadDigitShape(ink);
+        read.Digits += static_cast<char>('0' + std::max(digit.Digit, 0));
+        read.Sure = read.Sure && digit.Margin >= MinShapeMargin;
+    }
+    return read;
+}
+
+// Each place's digit that two of the three reads give; the shape reader's
+// where all three differ.
+std::string Majority(const std::string& ocr, const std::string& shapes, const std::string& third)
+{
+    std::string number = shapes;
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        const char a = i < ocr.size() ? ocr[i] : '?';
+        const char c = i < third.size() ? third[i] : '?';
+        if (a == c && a != '?')
+            number[i] = a;
+    }
+    return number;
+}
+
+} // namespace
+
+struct TCardReader::TEngine {
+    TDigitOcr Ocr;
+};
+
+TCardReader::TCardReader(std::unique_ptr<TEngine> engine) : Engine(std::move(engine)) {}
+TCardReader::~TCardReader() = default;
+
+std::unique_ptr<TCardReader> TCardReader::Create(std::string* error)
+{
+    auto engine = std::make_unique<TEngine>();
+    if (!engine->Ocr.Ready()) {
+        if (error)
+            *error = Utf8ToCp932Lossy("文字認識エンジン Tesseract の英語データ（tesseract-ocr-eng）を読み込めません。");
+        return nullptr;
+    }
+    return std::unique_ptr<TCardReader>(new TCardReader(std::move(engine)));
+}
+
+std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
+{
+    std::vector<TCardRead> reads;
+    if (image.Width <= 0 || image.Height <= 0 ||
+        image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
+        return reads;
+    const cv::Mat grey(image.Height, image.Width, CV_8U, const_cast<std::uint8_t*>(image.Pixels.data()));
+    for (const TCardQuad& quad : FindCards(grey)) {
+        // The number's end of the card is not known: both are looked at.
+        const std::array<TCardQuad, 2> ends{quad, TurnedHalf(quad)};
+        std::array<std::optional<TNumberLine>, 2> lines;
+        std::array<cv::Mat, 2> bands;
+        for (std::size_t e = 0; e < 2; ++e) {
+            bands[e] = WarpCard(grey, ends[e], BandPxPerMm, BandMm);
+            lines[e] = FindNumberLine(bands[e]);
+        }
+
+        TCardRead read;
+        std::size_t chosen = 0;
+        if (lines[0] && lines[1]) {
+            // The group label tells the number's line from a look-alike;
+            // of two with labels, the number's is the one close to its edge.
+            const double nearer = lines[1]->EdgeMm - lines[0]->EdgeMm;
+            if (lines[1]->GroupLabel && !lines[0]->GroupLabel)
+                chosen = 1;
+            else if (lines[0]->GroupLabel != lines[1]->GroupLabel)
+                chosen = 0;
+            else if (std::abs(nearer) >= MinEdgeLead)
+                chosen = nearer < 0 ? 1 : 0;
+            else
+                read.Reason = TCheckReason::BothEnds;
+        } else if (lines[1]) {
+            chosen = 1;
+        }
+        for (std::size_t i = 0; i < 4; ++i)
+            read.Corners[i] = {ends[chosen][i].x, ends[chosen][i].y};
+        const std::optional<TNumberLine>& line = lines[chosen];
+        if (!line) {
+            read.Status = TReadStatus::NotFound;
+            read.Reason = TCheckReason::NoNumber;
+            cv::Mat both, small;
+            cv::vconcat(bands[0], bands[1], both);
+            cv::resize(both, small, cv::Size(), EndsCropScale, EndsCropScale, cv::INTER_AREA);
+            read.Crop = ToGrey(small);
+            reads.push_back(std::move(read));
+            continue;
+        }
+        read.Crop = ToGrey(line->Crop);
+        TOcrRead ocr = Engine->Ocr.ReadLine(line->Crop);
+        if (!line->SixDigits) {
+            read.Status = TReadStatus::Check;
+            read.Reason = TCheckReason::MarkOnNumber;
+            if (ocr.Digits.size() == 6)
+                read.Number = ocr.Digits;
+            reads.push_back(std::move(read));
+            continue;
+        }
+        const TShapeDigits shapes = ReadShapes(*line);
+        if (ocr.Digits.size() != 6) {
+            // A faint or blurred line may read better as its ink alone.
+            cv::Mat clean;
+            cv::bitwise_not(line->Ink, clean);
+            ocr = Engine->Ocr.ReadLine(clean);
+        }
+        if (ocr.Digits == shapes.Digits) {
+            read.Number = ocr.Digits;
+            if (read.Reason == TCheckReason::None) {
+                if (line->MarkOnNumber)
+                    read.Reason = TCheckReason::MarkOnNumber;
+                else if (!line->GroupLabel)
+                    read.Reason = TCheckReason::NoGroupLabel;
+                else if (!shapes.Sure || ocr.LeastConfidence < MinOcrConfidence)
+                    read.Reason = TCheckReason::Unsure;
+            }
+        } else {
+            // A third read, digit by digit, proposes the number to confirm.
+            std::string third;
+            for (const cv::Mat& ink : line->Digits) {
+                const TOcrRead digit = Engine->Ocr.ReadDigit(ink);
+                third += digit.Digits.size() == 1 ? digit.Digits : "?";
+            }
+            read.Number = Majority(ocr.Digits.size() == 6 ? ocr.Digits : std::string(), shapes.Digits, third);
+            if (read.Reason == TCheckReason::None)
+                read.Reason = TCheckReason::ReadsDisagree;
+        }
+        read.Status = read.Reason == TCheckReason::None ? TReadStatus::Read : TReadStatus::Check;
+        reads.push_back(std::move(read));
+    }
+    return reads;
+}
+
+std::string ReadStatusText(TReadStatus status)
+{
+    std::string_view text;
+    switch (status) {
+    case TReadStatus::Read: text = "読み取り済み"; break;
+    case TReadStatus::Check: text = "要確認"; break;
+    case TReadStatus::NotFound: text = "未検出"; break;
+    }
+    return Utf8ToCp932Lossy(text);
+}
+
+std::string CheckReasonText(TCheckReason reason)
+{
+    std::string_view text;
+    switch (reason) {
+    case TCheckReason::None: return {};
+    case TCheckReason::ReadsDisagree: text = "二つの読み取りが食い違いました"; break;
+    case TCheckReason::Unsure: text = "読み取りに自信のない数字があります"; break;
+    case TCheckReason::NoGroupLabel: text = "番号の行に「組」の表示が見つかりません"; break;
+    case TCheckReason::MarkOnNumber: text = "番号に別の線や印が重なっています"; break;
+    case TCheckReason::BothEnds: text = "はがきの両端に番号らしい行があります"; break;
+    case TCheckReason::NoNumber: text = "番号が見つかりません"; break;
+    }
+    return Utf8ToCp932Lossy(text);
+}
+
+const char* ReadStatusKey(TReadStatus status)
+{
+    switch (status) {
+    case TReadStatus::Read: return "read";
+    case TReadStatus::Check: return "check";
+    case TReadStatus::NotFound: return "notfound";
+    }
+    return "";
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The lottery number on the band along one short side of an upright card:
+// the right-most run of exactly six digit-sized marks, and the 組 label at
+// the left of the same line.
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <optional>
+
+inline constexpr double BandPxPerMm = 10;  // the resolution cards are read at
+inline constexpr double BandMm = 18;       // how far in from the edge the number is looked for
+
+struct TNumberLine {
+    bool SixDigits = false;     // six separate marks; false: a number-like stretch (a mark across it)
+    bool GroupLabel = false;    // the 組 label found on the line
+    bool MarkOnNumber = false;  // other ink touching or crossing the digits
+    double EdgeMm = 0;          // from the digits' feet to the card's edge
+    cv::Mat Crop;               // grey, the line levelled, the digits with a margin
+    cv::Mat Ink;                // the crop's ink (255) on 0, when SixDigits
+    std::array<cv::Mat, 6> Digits;  // each digit's ink (255) on 0, cut to its bounds, when SixDigits
+};
+
+// The number on `band` (grey, BandPxPerMm, the card's edge at the bottom),
+// or none.
+std::optional<TNumberLine> FindNumberLine(const cv::Mat& band);

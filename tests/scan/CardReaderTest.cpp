@@ -1,0 +1,157 @@
+#include "CardGenerator.h"
+#include "CardReader.h"
+#include "ImageDecoder.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+
+// One reader for the whole suite: Tesseract takes a while to start.
+class CardReaderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        Reader = TCardReader::Create(&error).release();
+        ASSERT_NE(Reader, nullptr) << error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete Reader;
+        Reader = nullptr;
+    }
+    static TCardReader* Reader;
+};
+TCardReader* CardReaderTest::Reader = nullptr;
+
+
+struct TScanCase {
+    const char* Name;
+    std::string Number;
+    TCardFace Face;
+    TScanVariant Variant;
+};
+
+class ScanCase : public CardReaderTest, public testing::WithParamInterface<TScanCase> {};
+
+// Every orientation and resolution that scanners give, in faces the reader
+// was tuned on and faces it was not: the number read and accepted.
+TEST_P(ScanCase, ReadsTheNumber)
+{
+    const TScanCase& c = GetParam();
+    const TGeneratedImage scan = ScanImage(CardOf(c.Number, c.Face), c.Variant, 42);
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(scan.Image));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].Number, c.Number);
+    EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonText(reads[0].Reason);
+    EXPECT_GT(reads[0].Crop.Width, reads[0].Crop.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, ScanCase,
+    testing::Values(TScanCase{"upright_300dpi", "834131", TCardFace::DejaVuSansBold, {300, 0}},
+                    TScanCase{"leading_zeros_150dpi", "000417", TCardFace::FreeSansBold, {150, 0}},
+                    TScanCase{"turned_5_100dpi", "290355", TCardFace::NimbusSansBold, {100, 5}},
+                    TScanCase{"turned_minus_5_150dpi", "761858", TCardFace::LiberationSansBold, {150, -5}},
+                    TScanCase{"quarter_300dpi", "065432", TCardFace::DejaVuSansCondensedBold, {300, 90}},
+                    TScanCase{"upside_down_150dpi", "118473", TCardFace::FreeSansBold, {150, 180}},
+                    TScanCase{"three_quarters_100dpi", "502937", TCardFace::NimbusSansNarrowBold, {100, 270}},
+                    TScanCase{"jpeg_60_150dpi", "939393", TCardFace::NimbusSansBold, {150, 0, 60}},
+                    TScanCase{"noise_and_uneven_light", "271828", TCardFace::DejaVuSansBold, {150, 2, 0, 12, 0, true}}),
+    [](const testing::TestParamInfo<TScanCase>& info) { return std::string(info.param.Name); });
+
+// What is on a card besides the number never becomes an accepted number.
+TEST_F(CardReaderTest, ACardWithoutItsNumberIsNotFoundDespiteItsOtherDigits)
+{
+    TCardContent card = CardOf("123456", TCardFace::DejaVuSansBold);
+    card.NumberPrinted = false;
+    for (const double angle : {0.0, 180.0}) {
+        const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {300, angle}, 7).Image));
+        ASSERT_EQ(reads.size(), 1u) << angle;
+        EXPECT_EQ(reads[0].Status, TReadStatus::NotFound) << angle;
+        EXPECT_EQ(reads[0].Number, "") << angle;
+        // Both ends of the card are kept, one above the other, for typing its
+        // number by eye: 100 mm wide, twice 18 mm tall.
+        EXPECT_EQ(reads[0].Crop.Width * 36, reads[0].Crop.Height * 100) << angle;
+    }
+}
+
+TEST_F(CardReaderTest, AMarkAcrossTheDigitsSendsTheCardToTheUser)
+{
+    TCardContent card = CardOf("554433", TCardFace::LiberationSansBold);
+    card.MarkAcrossNumber = true;
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {300, 0}, 3).Image));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].Status, TReadStatus::Check);
+    EXPECT_EQ(reads[0].Reason, TCheckReason::MarkOnNumber);
+}
+
+TEST_F(CardReaderTest, ACardWithoutConfusersReadsAsWell)
+{
+    TCardContent card = CardOf("990001", TCardFace::NimbusSansBold);
+    card.Confusers = false;
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {150, 0}, 5).Image));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].Number, "990001");
+    EXPECT_EQ(reads[0].Status, TReadStatus::Read);
+}
+
+// A phone photo of several cards: every card found at its place, in
+// reading order, each number read or passed to the user, none wrong accepted.
+TEST_F(CardReaderTest, APhotoOfSixCardsOnADarkDesk)
+{
+    std::vector<TCardContent> cards;
+    for (std::uint32_t i = 0; i < 6; ++i)
+        cards.push_back(RandomCard(300 + i, {TCardFace::FreeSansBold, TCardFace::NimbusSansBold}));
+    const TGeneratedImage photo = PhotoImage(cards, {6, true, 4000, 3000}, 11);
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(photo.Image));
+    ASSERT_EQ(reads.size(), 6u);
+    int read = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        double x = 0, y = 0;
+        for (const TPoint& p : reads[i].Corners)
+            x += p.X / 4, y += p.Y / 4;
+        EXPECT_LT(std::hypot(x - photo.Cards[i].Centre.x(), y - photo.Cards[i].Centre.y()), 100) << i;
+        if (reads[i].Status == TReadStatus::Read) {
+            EXPECT_EQ(reads[i].Number, photo.Cards[i].Number) << i;
+            ++read;
+        }
+    }
+    EXPECT_GE(read, 5);
+}
+
+struct TEmptyCase {
+    const char* Name;
+    int Width, Height;
+    std::uint8_t Grey;
+};
+
+class EmptyImage : public CardReaderTest, public testing::WithParamInterface<TEmptyCase> {};
+
+TEST_P(EmptyImage, HasNoCard)
+{
+    const TEmptyCase& c = GetParam();
+    TGreyImage image{c.Width, c.Height,
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(c.Width) * static_cast<std::size_t>(c.Height), c.Grey)};
+    EXPECT_TRUE(Reader->Read(image).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, EmptyImage,
+                         testing::Values(TEmptyCase{"one_pixel", 1, 1, 255}, TEmptyCase{"a_line", 4000, 1, 0},
+                                         TEmptyCase{"dark_desk", 1200, 900, 40},
+                                         TEmptyCase{"nothing_at_all", 0, 0, 0}),
+                         [](const testing::TestParamInfo<TEmptyCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(CardReaderTest, PixelsThatDoNotFillTheImageAreRefused)
+{
+    TGreyImage image{100, 100, std::vector<std::uint8_t>(50, 255)};
+    EXPECT_TRUE(Reader->Read(image).empty());
+}
+
+} // namespace

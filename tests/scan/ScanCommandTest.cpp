@@ -1,0 +1,216 @@
+// tavinko-scan on files in a temporary folder: one line a card, a message
+// a bad file, the others still read, and the exit status.
+#include "CardGenerator.h"
+#include "ScanCommand.h"
+
+#include <TextCodec.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <zlib.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+std::string Contents(std::FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+TRun RunScan(const QStringList& arguments)
+{
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    TRun run;
+    run.Status = RunScanCommand(arguments, out, err);
+    run.Out = Contents(out);
+    run.Err = Contents(err);
+    return run;
+}
+
+// A PNG header claiming the size, and the first bytes of its pixels.
+QByteArray PngHeader(quint32 width, quint32 height)
+{
+    QByteArray chunk("IHDR");
+    auto be32 = [](QByteArray& bytes, quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((v >> shift) & 0xff);
+    };
+    be32(chunk, width);
+    be32(chunk, height);
+    chunk += QByteArray::fromHex("0800000000");  // 8-bit grey
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    be32(png, 13);
+    png += chunk;
+    be32(png, static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), chunk.size())));
+    // The start of the pixels, where a reader of the header stops.
+    be32(png, 100);
+    return png + "IDAT";
+}
+
+class ScanCommandTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(Folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString Scan(const QString& name, const std::string& number, bool withMark = false)
+    {
+        const QString path = Folder.filePath(name);
+        EXPECT_TRUE(ScanImage(CardOf(number, TCardFace::FreeSansBold, withMark), {200, 0}, 9).Image.save(path));
+        return path;
+    }
+
+    QTemporaryDir Folder;
+};
+
+TEST_F(ScanCommandTest, EveryCardReadExitsZeroWithOneLineEach)
+{
+    const QString first = Scan("first.png", "834131");
+    const QString second = Scan("second.jpg", "000512");
+    const TRun run = RunScan({first, second});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.find(first.toStdString() + "\t1\t"), 0u) << run.Out;
+    EXPECT_NE(run.Out.find("\t834131\t読み取り済み\t"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(second.toStdString() + "\t1\t"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\t000512\t読み取り済み\t"), std::string::npos) << run.Out;
+}
+
+TEST_F(ScanCommandTest, ACardToLookAtExitsOneAndTheJsonSaysWhy)
+{
+    const TRun run = RunScan({"--json", Scan("marked.png", "554433", true)});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Out.find("\"status\":\"check\""), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\"status_text\":\"要確認\""), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\"reason\":\"番号に別の線や印が重なっています\""), std::string::npos) << run.Out;
+}
+
+TEST_F(ScanCommandTest, TheTableGivesEachCardsResult)
+{
+    const QString table =
+        Write("numbers.dat", QByteArray::fromStdString(Utf8ToCp932Lossy("[構成要素]\r\nFirst1=834131\r\nFourth1=12\r\n")));
+    const TRun run = RunScan({"--table", table, Scan("win.png", "834131"), Scan("miss.png", "222222")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\t834131\t読み取り済み\t\t１等 当せん\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\t222222\t読み取り済み\t\tはずれ\n"), std::string::npos) << run.Out;
+}
+
+struct TBadFile {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Message;  // part of the message
+};
+
+class BadFile : public ScanCommandTest, public testing::WithParamInterface<TBadFile> {};
+
+// A bad file gets its message, the good one after it is still read, and the
+// run ends with the error status.
+TEST_P(BadFile, IsNamedAndTheOthersStillRead)
+{
+    const TBadFile& c = GetParam();
+    const QString bad = Write(c.Name, c.Bytes);
+    const QString good = Scan("good.png", "314159");
+    const TRun run = RunScan({"--json", bad, good});
+    EXPECT_EQ(run.Status, c.Message ? 2 : 1) << run.Err;
+    EXPECT_NE(run.Err.find(bad.toStdString() + ": " + (c.Message ? c.Message : "はがきが見つかりませんでした")),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Out.find("{\"image\":\"" + bad.toStdString() + "\",\"error\":"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\"number\":\"314159\",\"status\":\"read\""), std::string::npos) << run.Out;
+}
+
+QByteArray Truncated(const char* format)
+{
+    TCardContent card;
+    card.Number = "123456";
+    card.Group = "1";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    RenderCard(card, 4, 1).save(&buffer, format);
+    return bytes.left(bytes.size() / 3);
+}
+
+QByteArray Png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Grayscale8);
+    image.fill(255);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFile,
+    testing::Values(TBadFile{"text.png", "これは画像ではありません\n", "画像として読めません"},
+                    TBadFile{"document.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n", "画像として読めません"},
+                    TBadFile{"empty.jpg", "", "画像として読めません"},
+                    TBadFile{"truncated.png", Truncated("PNG"), "画像が壊れているため読めません"},
+                    TBadFile{"huge.png", PngHeader(20000, 20000), "画像が大きすぎます（20000 × 20000 ピクセル"},
+                    TBadFile{"one-pixel.png", Png(1, 1), nullptr}),
+    [](const testing::TestParamInfo<TBadFile>& info) {
+        std::string name = info.param.Name;
+        for (char& c : name)
+            if (c == '.' || c == '-')
+                c = '_';
+        return name;
+    });
+
+TEST_F(ScanCommandTest, ATruncatedJpegIsReadAsFarAsItGoesWithoutACrash)
+{
+    const QString bad = Write("truncated.jpg", Truncated("JPG"));
+    const TRun run = RunScan({bad});
+    // What is there of it is read: here the top of a card, without its number.
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE((run.Out + run.Err).find(bad.toStdString()), std::string::npos) << run.Out << run.Err;
+    EXPECT_EQ(run.Out.find("読み取り済み"), std::string::npos) << run.Out;
+}
+
+TEST_F(ScanCommandTest, AFolderOrAPipeIsRefusedWithoutWaiting)
+{
+    ASSERT_TRUE(QDir(Folder.path()).mkdir("sub.png"));
+    const std::string pipe = Folder.filePath("pipe.jpg").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const TRun run = RunScan({Folder.filePath("sub.png"), QString::fromStdString(pipe), Scan("a.png", "111111")});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("sub.png: 画像ファイルではありません"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("pipe.jpg: 画像ファイルではありません"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("\t111111\t読み取り済み\t"), std::string::npos) << run.Out;
+}
+
+TEST_F(ScanCommandTest, AMissingFileAndAWrongOptionAreErrors)
+{
+    EXPECT_EQ(RunScan({Folder.filePath("none.png")}).Status, 2);
+    EXPECT_NE(RunScan({Folder.filePath("none.png")}).Err.find("ファイルがありません"), std::string::npos);
+    EXPECT_EQ(RunScan({"--frobnicate", Folder.filePath("none.png")}).Status, 2);
+    EXPECT_EQ(RunScan({}).Status, 2);
+    EXPECT_EQ(RunScan({"--table", Folder.filePath("none.dat"), Scan("a.png", "111111")}).Status, 2);
+}
+
+} // namespace

@@ -1,0 +1,426 @@
+#include "CardGenerator.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+constexpr double CardWidthMm = 100;
+constexpr double CardHeightMm = 148;
+
+struct TFaceFile {
+    TCardFace Face;
+    const char* Name;
+    const char* Path;
+};
+
+constexpr std::array<TFaceFile, CardFaceCount> FaceFiles{{
+    {TCardFace::DejaVuSansBold, "DejaVu Sans Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {TCardFace::LiberationSansBold, "Liberation Sans Bold",
+     "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
+    {TCardFace::NimbusSansNarrowBold, "Nimbus Sans Narrow Bold",
+     "/usr/share/fonts/opentype/urw-base35/NimbusSansNarrow-Bold.otf"},
+    {TCardFace::FreeSansBold, "FreeSans Bold", "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"},
+    {TCardFace::NimbusSansBold, "Nimbus Sans Bold", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf"},
+    {TCardFace::DejaVuSansCondensedBold, "DejaVu Sans Condensed Bold",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"},
+}};
+constexpr const char* GothicPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+constexpr const char* MinchoPath = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
+
+// The family of a font file, loaded once; the file is missing: an exception,
+// since no image could show what it claims.
+QFont FontOfFile(const char* path, bool bold)
+{
+    static QHash<QString, QString> families;
+    const QString file = QString::fromUtf8(path);
+    auto found = families.find(file);
+    if (found == families.end()) {
+        const int id = QFontDatabase::addApplicationFont(file);
+        const QStringList names = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || names.isEmpty())
+            throw std::runtime_error("font missing: " + std::string(path));
+        found = families.insert(file, names.front());
+    }
+    QFont font(*found);
+    font.setPixelSize(100);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont FaceFont(TCardFace face)
+{
+    QFont font = FontOfFile(FaceFiles[static_cast<std::size_t>(face)].Path, true);
+    // The condensed face shares its family's name: only its width tells it.
+    if (face == TCardFace::DejaVuSansCondensedBold)
+        font.setStretch(QFont::Condensed);
+    return font;
+}
+
+// `text` as a path whose glyphs' ink is `heightMm` tall, its left end (or
+// right end) at x and its ink's bottom at `bottomMm`.
+QPainterPath TextPath(const QFont& font, const QString& text, double heightMm, double xMm,
+                      double bottomMm, bool rightAligned = false)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF ink = path.boundingRect();
+    const double scale = heightMm / ink.height();
+    QTransform transform;
+    const double x = rightAligned ? xMm - ink.right() * scale : xMm - ink.left() * scale;
+    transform.translate(x, bottomMm - ink.bottom() * scale);
+    transform.scale(scale, scale);
+    return transform.map(path);
+}
+
+// Characters set one below the other, as addresses are written on the card.
+void VerticalText(QPainter& painter, const QFont& font, const QString& text, double xMm, double topMm,
+                  double sizeMm, const QColor& colour)
+{
+    double y = topMm;
+    for (const QChar c : text) {
+        if (c != u' ') {
+            QPainterPath glyph;
+            glyph.addText(0, 0, font, QString(c));
+            const double scale = sizeMm / 100.0;
+            QTransform transform;
+            transform.translate(xMm - 50 * scale, y + 88 * scale);
+            transform.scale(scale, scale);
+            painter.fillPath(transform.map(glyph), colour);
+        }
+        y += sizeMm * 1.08;
+    }
+}
+
+template <typename T>
+const T& Pick(std::mt19937& random, const std::vector<T>& items)
+{
+    return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+}
+
+double Uniform(std::mt19937& random, double low, double high)
+{
+    return std::uniform_real_distribution<double>(low, high)(random);
+}
+
+QString Digits(std::mt19937& random, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(u'0' + std::uniform_int_distribution<int>(0, 9)(random));
+    return text;
+}
+
+void PostalBoxes(QPainter& painter, std::mt19937& random, double leftMm, double topMm, double boxMm,
+                 bool withDigits)
+{
+    const QColor red(214, 40, 52);
+    painter.setPen(QPen(red, boxMm * 0.06));
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 7; ++i) {
+        const double x = leftMm + i * boxMm * 1.25 + (i >= 3 ? boxMm * 0.5 : 0);
+        const QRectF box(x, topMm, boxMm, boxMm * 1.4);
+        painter.drawRect(box);
+        if (!withDigits)
+            continue;
+        // Written by hand or printed: any face, turned and moved a little.
+        const QFont font = FaceFont(static_cast<TCardFace>(random() % CardFaceCount));
+        const QString digit = Digits(random, 1);
+        const double height = boxMm * Uniform(random, 0.75, 1.05);
+        QPainterPath path = TextPath(font, digit, height, 0, 0);
+        const QRectF ink = path.boundingRect();
+        QTransform turn;
+        turn.translate(box.center().x() + Uniform(random, -0.08, 0.08) * boxMm,
+                       box.center().y() + Uniform(random, -0.08, 0.08) * boxMm);
+        turn.rotate(Uniform(random, -10, 10));
+        turn.translate(-ink.center().x(), -ink.center().y());
+        painter.fillPath(turn.map(path), QColor(20, 20, 60));
+    }
+    if (withDigits)
+        painter.fillRect(QRectF(leftMm + 3 * boxMm * 1.25 - boxMm * 0.2, topMm + boxMm * 0.68,
+                                boxMm * 0.6, boxMm * 0.08),
+                         red);
+}
+
+void Stamp(QPainter& painter, std::mt19937& random)
+{
+    const QRectF stamp(7, 7, 22, 27);
+    const QColor ink = QColor::fromHsv(static_cast<int>(random() % 360), 110, 200);
+    painter.fillRect(stamp, ink.lighter(150));
+    painter.setPen(QPen(ink.darker(130), 0.4));
+    painter.drawEllipse(QRectF(11, 12, 14, 14));
+    const QFont digits = FaceFont(static_cast<TCardFace>(random() % CardFaceCount));
+    painter.fillPath(TextPath(digits, Pick(random, std::vector<QString>{"63", "85", "62", "52"}), 4.2,
+                              9, 32),
+                     ink.darker(180));
+    const QFont gothic = FontOfFile(GothicPath, false);
+    painter.fillPath(TextPath(gothic, QStringLiteral("日本郵便"), 2.2, 16, 11), ink.darker(180));
+}
+
+void Confusers(QPainter& painter, std::mt19937& random)
+{
+    const QFont mincho = FontOfFile(MinchoPath, false);
+    const QFont gothic = FontOfFile(GothicPath, false);
+    PostalBoxes(painter, random, 44, 11, 5.6, true);
+    Stamp(painter, random);
+    const std::vector<QString> addresses{
+        QStringLiteral("東京都千代田区霞が関一丁目２番３号"), QStringLiteral("大阪府大阪市北区梅田三丁目四番五号"),
+        QStringLiteral("神奈川県横浜市中区本町六丁目５０番地"), QStringLiteral("北海道札幌市中央区北一条西２丁目")};
+    const std::vector<QString> buildings{QStringLiteral("桜ハイツ１０２号室"), QStringLiteral("緑ヶ丘マンション３０５"),
+                                         QStringLiteral("")};
+    const std::vector<QString> names{QStringLiteral("山田太郎様"), QStringLiteral("佐藤花子様"),
+                                     QStringLiteral("鈴木一郎様"), QStringLiteral("高橋和子様")};
+    const QColor black(25, 25, 25);
+    VerticalText(painter, mincho, Pick(random, addresses), 84, 30, 4.6, black);
+    VerticalText(painter, mincho, Pick(random, buildings), 77, 45, 4.6, black);
+    VerticalText(painter, mincho, Pick(random, names), 52, 34, 9.5, black);
+    // The sender, bottom left, with a postal code and a telephone number in
+    // digits much like the lottery number's.
+    VerticalText(painter, mincho, Pick(random, addresses), 26, 66, 3.2, black);
+    VerticalText(painter, mincho, Pick(random, names).chopped(1), 19, 78, 4.5, black);
+    const QFont phoneFont = random() % 2 ? gothic : FaceFont(static_cast<TCardFace>(random() % CardFaceCount));
+    const QString phone = Pick(random, std::vector<QString>{QStringLiteral("TEL 03-%1-%2"),
+                                                            QStringLiteral("090-%1-%2"),
+                                                            QStringLiteral("電話 06-%1-%2")})
+                              .arg(Digits(random, 4), Digits(random, 4));
+    painter.fillPath(TextPath(gothic, phone, Uniform(random, 2.4, 3.4), 8, 132), black);
+    painter.fillPath(TextPath(phoneFont, QStringLiteral("〒") + Digits(random, 3) + "-" + Digits(random, 4), 3.0,
+                              8, 126),
+                     black);
+}
+
+void Strip(QPainter& painter, std::mt19937& random, const TCardContent& card)
+{
+    const QColor ink(30, 30, 30);
+    const QFont gothic = FontOfFile(GothicPath, false);
+    const double bottom = CardHeightMm - 5;
+    QString group = QString::fromStdString(card.Group) + QStringLiteral("組");
+    if (card.GroupLetter)
+        group += QChar(card.GroupLetter);
+    painter.fillPath(TextPath(gothic, group, Uniform(random, 3.0, 3.6), Uniform(random, 6, 9), bottom), ink);
+    painter.fillPath(TextPath(gothic, Pick(random, std::vector<QString>{QStringLiteral("2027年用"),
+                                                                        QStringLiteral("お年玉付郵便はがき"),
+                                                                        QStringLiteral("くじ番号")}),
+                              1.8, 36, bottom),
+                     ink);
+    const QPainterPath number = TextPath(FaceFont(card.Face), QString::fromStdString(card.Number),
+                                         card.NumberHeightMm, CardWidthMm - Uniform(random, 6, 9), bottom,
+                                         true);
+    if (card.NumberPrinted)
+        painter.fillPath(number, ink);
+    if (card.MarkAcrossNumber) {
+        const QRectF ink = number.boundingRect();
+        painter.setPen(QPen(QColor(30, 40, 150), 0.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(ink.left() - 3, ink.center().y() + 1),
+                         QPointF(ink.right() + 2, ink.center().y() - 0.8));
+    }
+}
+
+// Grey noise, a blur and light falling off across the image, in place.
+void Damage(QImage& image, std::mt19937& random, double noise, double blurPx, bool unevenLight)
+{
+    if (blurPx > 0) {
+        // A blur by drawing the image smaller and back again is not
+        // Gaussian, but sampled twice smoothly it blurs much like optics do.
+        const QSize size = image.size();
+        const double factor = 1.0 / (1.0 + blurPx);
+        image = image.scaled(size * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+    }
+    if (noise <= 0 && !unevenLight)
+        return;
+    std::normal_distribution<double> grain(0, noise > 0 ? noise : 1);
+    const double angle = Uniform(random, 0, 6.283);
+    const double dx = std::cos(angle), dy = std::sin(angle);
+    const double span = std::abs(dx) * image.width() + std::abs(dy) * image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            double light = 1.0;
+            if (unevenLight) {
+                const double t = ((x - image.width() / 2.0) * dx + (y - image.height() / 2.0) * dy) / span + 0.5;
+                light = 0.6 + 0.4 * t;
+            }
+            const double n = noise > 0 ? grain(random) : 0;
+            auto channel = [&](int v) { return std::clamp(static_cast<int>(v * light + n), 0, 255); };
+            line[x] = qRgb(channel(qRed(line[x])), channel(qGreen(line[x])), channel(qBlue(line[x])));
+        }
+    }
+}
+
+QImage JpegRoundTrip(const QImage& image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", quality);
+    QImage back;
+    back.loadFromData(bytes, "JPG");
+    return back.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+const char* CardFaceName(TCardFace face)
+{
+    return FaceFiles[static_cast<std::size_t>(face)].Name;
+}
+
+QFont CardFaceFont(TCardFace face)
+{
+    return FaceFont(face);
+}
+
+bool IsTuningFace(TCardFace face)
+{
+    return face == TCardFace::DejaVuSansBold || face == TCardFace::LiberationSansBold ||
+           face == TCardFace::NimbusSansNarrowBold;
+}
+
+TCardContent CardOf(std::string number, TCardFace face, bool markAcrossNumber)
+{
+    TCardContent card;
+    card.Number = std::move(number);
+    card.Group = "12";
+    card.Face = face;
+    card.MarkAcrossNumber = markAcrossNumber;
+    return card;
+}
+
+TCardContent RandomCard(std::uint32_t seed, const std::vector<TCardFace>& faces)
+{
+    std::mt19937 random(seed);
+    TCardContent card;
+    const QString digits = Digits(random, 6);
+    card.Number = digits.toStdString();
+    // A third of the numbers start with zeros, which a reader may drop.
+    if (random() % 3 == 0) {
+        const std::size_t zeros = 1 + random() % 3;
+        card.Number.replace(0, zeros, std::string(zeros, '0'));
+    }
+    card.Group = std::to_string(1 + random() % 99);
+    if (random() % 5 == 0)
+        card.GroupLetter = static_cast<char>('A' + random() % 6);
+    card.Face = Pick(random, faces);
+    card.NumberHeightMm = Uniform(random, 3.0, 4.0);
+    return card;
+}
+
+QImage RenderCard(const TCardContent& card, double pxPerMm, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    QImage image(static_cast<int>(std::lround(CardWidthMm * pxPerMm)),
+                 static_cast<int>(std::lround(CardHeightMm * pxPerMm)), QImage::Format_RGB32);
+    image.fill(QColor(248, 247, 243));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pxPerMm, pxPerMm);
+    if (card.Confusers)
+        Confusers(painter, random);
+    Strip(painter, random, card);
+    return image;
+}
+
+TGeneratedImage ScanImage(const TCardContent& card, const TScanVariant& variant, std::uint32_t seed)
+{
+    std::mt19937 random(seed ^ 0x5ca9u);
+    const double pxPerMm = variant.Dpi / 25.4;
+    const QImage face = RenderCard(card, pxPerMm, seed);
+    // The backing of the scanner's lid or feeder, darker than the card, and a
+    // margin round the card as a scan of the glass's corner gives.
+    const double radians = variant.AngleDeg * 3.14159265358979 / 180;
+    const double w = face.width(), h = face.height();
+    const double boundW = std::abs(w * std::cos(radians)) + std::abs(h * std::sin(radians));
+    const double boundH = std::abs(w * std::sin(radians)) + std::abs(h * std::cos(radians));
+    const int margin = static_cast<int>(8 * pxPerMm);
+    QImage image(static_cast<int>(boundW) + 2 * margin, static_cast<int>(boundH) + 2 * margin,
+                 QImage::Format_RGB32);
+    const int backing = std::uniform_int_distribution<int>(35, 130)(random);
+    image.fill(QColor(backing, backing, backing + 4));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+    painter.translate(centre);
+    painter.rotate(variant.AngleDeg);
+    painter.drawImage(QPointF(-w / 2, -h / 2), face);
+    painter.end();
+    Damage(image, random, variant.Noise, variant.BlurPx, variant.UnevenLight);
+    if (variant.JpegQuality > 0)
+        image = JpegRoundTrip(image, variant.JpegQuality);
+    return {image, {{card.Number, centre}}};
+}
+
+TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoVariant& variant,
+                           std::uint32_t seed)
+{
+    std::mt19937 random(seed ^ 0x9407u);
+    QImage image(variant.Width, variant.Height, QImage::Format_RGB32);
+    // A desk with a grain: dark wood or a light table top.
+    {
+        QPainter desk(&image);
+        const QColor base = variant.DarkDesk ? QColor(58, 42, 32) : QColor(196, 184, 160);
+        desk.fillRect(image.rect(), base);
+        for (int y = 0; y < image.height(); y += 6) {
+            const int shade = static_cast<int>(10 * std::sin(y * 0.013 + Uniform(random, 0, 0.6)));
+            desk.fillRect(QRect(0, y, image.width(), 6), base.lighter(100 + shade));
+        }
+    }
+    const int count = static_cast<int>(cards.size());
+    const int columns = count <= 6 ? 3 : 4;
+    const int rows = (count + columns - 1) / columns;
+    const double cellW = variant.Width * 0.92 / columns, cellH = variant.Height * 0.92 / rows;
+    const double cardLongPx = 0.84 * std::min(cellW, cellH);
+    const double pxPerMm = cardLongPx / CardHeightMm;
+    // The camera held above the desk at a slant: the far edge smaller.
+    const double shrink = Uniform(random, 0.06, 0.16);
+    const double shift = Uniform(random, -0.05, 0.05) * variant.Width;
+    QPolygonF flat(QRectF(0, 0, variant.Width, variant.Height));
+    flat.pop_back();
+    QPolygonF seen;
+    seen << QPointF(variant.Width * shrink + shift, variant.Height * 0.03)
+         << QPointF(variant.Width * (1 - shrink) + shift, variant.Height * 0.03)
+         << QPointF(variant.Width, variant.Height) << QPointF(0, variant.Height);
+    QTransform camera;
+    QTransform::quadToQuad(flat, seen, camera);
+    TGeneratedImage result;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < count; ++i) {
+        const QImage face = RenderCard(cards[static_cast<std::size_t>(i)], pxPerMm * 1.3, seed + 17u * i);
+        const QPointF cell(variant.Width * 0.04 + cellW * (i % columns + 0.5),
+                           variant.Height * 0.04 + cellH * (i / columns + 0.5));
+        const double angle = 90.0 * (random() % 4) + Uniform(random, -12, 12);
+        QTransform place;
+        place.translate(cell.x() + Uniform(random, -0.04, 0.04) * cellW,
+                        cell.y() + Uniform(random, -0.04, 0.04) * cellH);
+        place.rotate(angle);
+        place.scale(1 / 1.3, 1 / 1.3);
+        place.translate(-face.width() / 2.0, -face.height() / 2.0);
+        const QTransform whole = place * camera;
+        painter.setTransform(whole);
+        painter.drawImage(QPointF(0, 0), face);
+        result.Cards.push_back({cards[static_cast<std::size_t>(i)].Number,
+                                whole.map(QPointF(face.width() / 2.0, face.height() / 2.0))});
+    }
+    painter.end();
+    Damage(image, random, 4, 0.7, true);
+    if (variant.JpegQuality > 0)
+        image = JpegRoundTrip(image, variant.JpegQuality);
+    result.Image = image;
+    return result;
+}

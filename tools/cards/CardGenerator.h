@@ -1,0 +1,75 @@
+#pragma once
+// Synthetic address sides of New-Year lottery cards, for the reader's tests
+// and benchmarks: scans at several resolutions and angles, damaged copies,
+// and phone photos of several cards on a desk. Every image comes with the
+// numbers printed on it. Needs a QGuiApplication (fonts).
+
+#include <QImage>
+#include <QPointF>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The bold sans faces of the number. The reader's digit shapes were made
+// from the tuning faces (DejaVu Sans, Liberation Sans, Nimbus Sans Narrow);
+// the others are held back, so that the benchmarks measure faces the tuning
+// never saw.
+enum class TCardFace { DejaVuSansBold, LiberationSansBold, NimbusSansNarrowBold, FreeSansBold, NimbusSansBold,
+                       DejaVuSansCondensedBold };
+inline constexpr int CardFaceCount = 6;
+const char* CardFaceName(TCardFace face);
+bool IsTuningFace(TCardFace face);
+class QFont;
+QFont CardFaceFont(TCardFace face);  // 100 px
+
+struct TCardContent {
+    std::string Number;   // six ASCII digits, leading zeros kept
+    std::string Group;    // "12" of "12組"
+    char GroupLetter = 0; // a letter after the group, or none
+    TCardFace Face = TCardFace::DejaVuSansBold;
+    double NumberHeightMm = 3.5;  // the digits' height
+    bool MarkAcrossNumber = false;  // a pen stroke through the digits
+    bool Confusers = true;          // postal boxes, address, sender, stamp
+    bool NumberPrinted = true;      // false: the strip without its number
+};
+
+// A card with its number in the face, group "12", with every confuser.
+TCardContent CardOf(std::string number, TCardFace face, bool markAcrossNumber = false);
+// A card of random content: a random number of six digits (a third with
+// leading zeros), a random group and face from `faces`.
+TCardContent RandomCard(std::uint32_t seed, const std::vector<TCardFace>& faces);
+
+struct TScanVariant {
+    double Dpi = 300;
+    double AngleDeg = 0;     // the card's turn on the glass, clockwise: 0, ±5, 90, 180 ...
+    int JpegQuality = 0;     // 0: no JPEG round trip
+    double Noise = 0;        // standard deviation of grey noise, 0–255
+    double BlurPx = 0;       // Gaussian blur radius in image pixels
+    bool UnevenLight = false;
+};
+
+struct TPhotoVariant {
+    int Cards = 8;           // 6 to 12
+    bool DarkDesk = true;
+    int Width = 4000, Height = 3000;
+    int JpegQuality = 85;
+};
+
+struct TPlacedCard {
+    std::string Number;
+    QPointF Centre;          // in the image's pixels
+};
+
+struct TGeneratedImage {
+    QImage Image;            // RGB32
+    std::vector<TPlacedCard> Cards;
+};
+
+// The card alone, upright, at `pxPerMm`.
+QImage RenderCard(const TCardContent& card, double pxPerMm, std::uint32_t seed);
+// One card scanned: the card on the scanner's backing, with its margin.
+TGeneratedImage ScanImage(const TCardContent& card, const TScanVariant& variant, std::uint32_t seed);
+// Several cards on a desk photographed at an angle.
+TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoVariant& variant,
+                           std::uint32_t seed);
