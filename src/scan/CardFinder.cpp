@@ -77,8 +77,10 @@ std::vector<TCardQuad> FindCards(const cv::Mat& grey)
         return {};
     // Cards are found on a small copy: their outline needs no detail.
     const double scale = std::min(1.0, 900.0 / std::max(grey.cols, grey.rows));
+    // At least a pixel each way: a sliver of an image must not scale to nothing.
+    const cv::Size smallSize(std::max(1, cvRound(grey.cols * scale)), std::max(1, cvRound(grey.rows * scale)));
     cv::Mat small;
-    cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::resize(grey, small, smallSize, 0, 0, cv::INTER_AREA);
     cv::GaussianBlur(small, small, cv::Size(5, 5), 0);
     // Cards brighter than the background everywhere: one threshold. The
     // text inside a card must not split it; thin bridges between cards that

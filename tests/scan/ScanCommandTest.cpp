@@ -166,6 +166,15 @@ QByteArray Png(int width, int height)
     return bytes;
 }
 
+// A small PNG with a text chunk before its end that claims 2 GB.
+QByteArray PngWithALyingChunk()
+{
+    QByteArray bytes = Png(24, 16);
+    const QByteArray chunk = QByteArray("\x7c\x00\x00\x26tEXtComment\0x", 18);
+    bytes.insert(bytes.size() - 12, chunk);
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFile,
     testing::Values(TBadFile{"text.png", "これは画像ではありません\n", "画像として読めません"},
@@ -173,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadFile{"empty.jpg", "", "画像として読めません"},
                     TBadFile{"truncated.png", Truncated("PNG"), "画像が壊れているため読めません"},
                     TBadFile{"huge.png", PngHeader(20000, 20000), "画像が大きすぎます（20000 × 20000 ピクセル"},
-                    TBadFile{"one-pixel.png", Png(1, 1), nullptr}),
+                    TBadFile{"lying-chunk.png", PngWithALyingChunk(), "画像が壊れているため読めません"},
+                    TBadFile{"one-pixel.png", Png(1, 1), nullptr},
+                    TBadFile{"sliver.png", Png(16, 30000), nullptr}),
     [](const testing::TestParamInfo<TBadFile>& info) {
         std::string name = info.param.Name;
         for (char& c : name)

@@ -15,6 +15,26 @@ TDecodedImage Failure(std::string_view utf8)
     return {std::nullopt, Utf8ToCp932Lossy(utf8)};
 }
 
+// A PNG's chunks each within the file. The PNG decoder takes memory for a
+// chunk by the length it claims before it reads it, so a few hundred bytes
+// claiming a 2 GB text chunk would take 2 GB.
+bool PngChunksFit(const QByteArray& bytes)
+{
+    static constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
+    constexpr qsizetype SignatureBytes = 8;
+    if (!bytes.startsWith(QByteArray(Signature, SignatureBytes)))
+        return true;  // not a PNG
+    qsizetype at = SignatureBytes;
+    while (bytes.size() - at >= 12) {
+        const auto byte = [&](qsizetype i) { return static_cast<quint32>(static_cast<unsigned char>(bytes[at + i])); };
+        const quint32 length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (length > static_cast<quint64>(bytes.size() - at - 12))
+            return false;
+        at += 12 + static_cast<qsizetype>(length);
+    }
+    return true;
+}
+
 } // namespace
 
 TGreyImage GreyPixels(const QImage& image)
@@ -46,7 +66,7 @@ TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels)
         return Failure("画像が大きすぎます（" + std::to_string(size.width()) + " × " + std::to_string(size.height()) +
                        " ピクセル。1 億 2000 万ピクセルまで読めます）。解像度を下げてください。");
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (!PngChunksFit(bytes) || !reader.read(&image) || image.isNull())
         return Failure("画像が壊れているため読めません（途中で切れているか、中身が形式に合っていません）。");
     if (static_cast<qint64>(image.width()) * image.height() > maxPixels)
         return Failure("画像が大きすぎます。解像度を下げてください。");

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -214,11 +215,18 @@ bool ReadAll(const QStringList& images, int jobs, std::string& error, TShow show
             if (!reader) {
                 result.Error = why;
             } else {
-                TDecodedImage decoded = DecodeImageFile(images[static_cast<qsizetype>(i)]);
-                if (decoded.Image)
-                    result.Cards = reader->Read(*decoded.Image);
-                else
-                    result.Error = decoded.Error;
+                // A fault in one image (the image library refusing it, memory
+                // running out) is that image's error: the others are still read.
+                try {
+                    TDecodedImage decoded = DecodeImageFile(images[static_cast<qsizetype>(i)]);
+                    if (decoded.Image)
+                        result.Cards = reader->Read(*decoded.Image);
+                    else
+                        result.Error = decoded.Error;
+                } catch (const std::exception&) {
+                    result.Cards.clear();
+                    result.Error = Utf8ToCp932Lossy("画像を読み取れませんでした（画像が大きすぎるか、形が読み取りに向いていません）。");
+                }
             }
             std::lock_guard guard(lock);
             result.Done = true;
