@@ -32,7 +32,9 @@ std::string_view HomePageAddress()
 bool IsWebAddress(std::string_view address)
 {
     // Printable ASCII without the characters an address never holds unescaped.
-    const auto allowed = [](char c) { return c > ' ' && c < 0x7f && std::string_view("<>\"{}|\\^`").find(c) == std::string_view::npos; };
+    const auto allowed = [](char c) {
+        return c > ' ' && c < 0x7f && std::string_view("<>\"{}|\\^`").find(c) == std::string_view::npos;
+    };
     if (!std::all_of(address.begin(), address.end(), allowed))
         return false;
     std::size_t hostStart = 0;
