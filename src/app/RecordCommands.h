@@ -6,6 +6,7 @@
 #include "CheckRecord.h"
 #include "StoreFault.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,8 +26,12 @@ std::string SkippedPartsText(const TPastedNumbers& pasted);
 // After a paste stopped by the user: how many of the numbers read were not checked.
 std::string PasteCancelledText(std::size_t checked, std::size_t left);
 
-// What a long command shows while it runs.
+// What a long command shows while it runs. It looks at its progress after
+// every RecordStepLines lines, and shows it once it has run for
+// RecordProgressDelay, with a button that stops it.
 enum class TRecordTask { Paste, Copy, Export };
+inline constexpr std::size_t RecordStepLines = 8192;
+inline constexpr std::chrono::milliseconds RecordProgressDelay{1000};
 std::string RecordProgressText(TRecordTask task);
 std::string RecordProgressCancel();
 

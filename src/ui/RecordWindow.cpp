@@ -52,9 +52,6 @@ constexpr TButtonRow Buttons[] = {
 // The buttons' arrangements, widest first: one row, two by two, one column.
 constexpr int ButtonColumns[] = {4, 2, 1};
 
-// How many lines a long command does between two looks at its progress.
-constexpr std::size_t StepLines = 8192;
-
 // A label of text from the record, the clipboard or a file: never rich text.
 QLabel* PlainLabel(const char* name, QWidget& window)
 {
@@ -74,7 +71,7 @@ QAccessibleInterface* RecordWindowAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
-// The progress of a long command: shown once it has run for a second, with
+// The progress of a long command: shown once it has run for a while, with
 // a button that stops it; until then, and while it shows, the windows paint.
 // It blocks input to every window, so that nothing changes the record or
 // closes a window under the command.
@@ -102,7 +99,7 @@ public:
     // False once the user stopped it.
     bool GoOn(std::size_t done)
     {
-        if (!Dialog.isVisible() && Clock.elapsed() >= 1000)
+        if (!Dialog.isVisible() && Clock.elapsed() >= RecordProgressDelay.count())
             Dialog.show();
         Dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
         // Before it shows, only what is not input, so that a click cannot come
@@ -378,7 +375,7 @@ void TRecordWindow::BtnPasteClick()
     TLongCommand command(*this, TRecordTask::Paste, numbers.size());
     std::size_t done = 0;
     while (done < numbers.size()) {
-        const std::size_t part = std::min(StepLines, numbers.size() - done);
+        const std::size_t part = std::min(RecordStepLines, numbers.size() - done);
         const bool last = done + part == numbers.size();
         CheckNumbers(numbers.subspan(done, part), last);
         done += part;
@@ -471,7 +468,7 @@ void TRecordWindow::CopySelectedLines()
         for (int row = std::max(top, next); row <= bottom && row < static_cast<int>(checks.size()); ++row) {
             piece += RecordLine(checks[static_cast<std::size_t>(row)]);
             piece += '\n';
-            if (++done % StepLines == 0) {
+            if (++done % RecordStepLines == 0) {
                 text += FromCp932(piece);
                 piece.clear();
                 if (!command.GoOn(done))

@@ -592,9 +592,10 @@ void TForm1::mmmEditClick()
 void TForm1::mmmRecordClick()
 {
     if (!RecordWindow) {
-        auto checkNumbers = [this](const std::vector<std::string>& numbers) {
-            Checking.CheckPasted(numbers);
-            Grid->RepaintMarks();
+        auto checkNumbers = [this](std::span<const std::string> numbers, bool last) {
+            Checking.CheckPasted(numbers, last);
+            if (last)
+                Grid->RepaintMarks();
         };
         auto chooseFile = [this](const std::filesystem::path& start) {
             return RecordFileDialog ? RecordFileDialog(start)
@@ -671,6 +672,10 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == UIS_SET && (HIWORD(wParam) & UISF_HIDEACCEL)) {
             wParam = MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS);
         }
+        break;
+    case WM_SIZE:
+        if (RecordWindow && wParam != SIZE_MINIMIZED)
+            RecordWindow->FollowOwner();
         break;
     case WM_DPICHANGED: {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
