@@ -639,6 +639,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
+        // The controls made before the grid already tell of their changes.
+        if (!Grid)
+            break;
         Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         Grid->RepaintMarks();
         return 0;
