@@ -76,7 +76,8 @@ TRecordWindow::~TRecordWindow()
 
 void TRecordWindow::Build()
 {
-    const TScale scale{WindowDpi(Window)};
+    Dpi = WindowDpi(Window);
+    const TScale scale{Dpi};
     Font = MakeFont(scale, 12, L"MS UI Gothic");
     const auto instance = GetModuleHandleW(nullptr);
     auto child = [&](int id, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD extended = 0) {
@@ -134,7 +135,7 @@ void TRecordWindow::Build()
 
 void TRecordWindow::Layout()
 {
-    const TScale scale{WindowDpi(Window)};
+    const TScale scale{Dpi};
     RECT client{};
     GetClientRect(Window, &client);
     const int width = client.right - 2 * scale(Margin);
@@ -227,7 +228,7 @@ void TRecordWindow::PlaceBeside()
 {
     // At the right of the main window, top edges level, inside the work area;
     // a window narrowed for want of room takes its width back when there is room.
-    const TScale scale{WindowDpi(Window)};
+    const TScale scale{Dpi};
     RECT main{};
     RECT own{};
     GetWindowRect(Owner, &main);
@@ -436,8 +437,16 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (RecordList)
             Layout();
         return 0;
+    case WM_DPICHANGED: {
+        // The layout follows on the size the system suggests.
+        const UINT from = std::exchange(Dpi, LOWORD(wParam));
+        HFONT* const fonts[] = {&Font};
+        MoveToDpi(Window, from, Dpi, *reinterpret_cast<const RECT*>(lParam), fonts);
+        Layout();
+        return 0;
+    }
     case WM_GETMINMAXINFO: {
-        const TScale scale{WindowDpi(Window)};
+        const TScale scale{Dpi};
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {scale(LeastWidth), scale(240)};
         return 0;
     }

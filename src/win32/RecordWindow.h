@@ -87,6 +87,7 @@ private:
     std::array<HWND, 4> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear
     HWND Tips = nullptr;
     HFONT Font = nullptr;
+    UINT Dpi = 96;  // the one laid out for
     HACCEL Accelerators = nullptr;
     std::array<HBRUSH, 2> LineBrushes{};
     std::filesystem::path CsvFileName;  // the file last saved, offered by the next save
