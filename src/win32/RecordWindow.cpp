@@ -305,15 +305,8 @@ void TRecordWindow::BtnPasteClick()
     if (numbers.empty())
         return;
     TLongCommand command(Window, TRecordTask::Paste, numbers.size());
-    std::size_t done = 0;
-    while (done < numbers.size()) {
-        const std::size_t part = std::min(RecordStepLines, numbers.size() - done);
-        const bool last = done + part == numbers.size();
-        CheckNumbers(numbers.subspan(done, part), last);
-        done += part;
-        if (!last && !command.GoOn(done))
-            break;
-    }
+    const std::size_t done =
+        CheckPastedInParts(numbers, CheckNumbers, [&](std::size_t checked) { return command.GoOn(checked); });
     if (done < numbers.size()) {  // stopped: the cards checked so far stay
         ShowNewChecks();
         SetLabel(LabPaste, counts + "\r\n" + PasteCancelledText(done, numbers.size() - done));
