@@ -19,5 +19,8 @@ int wmain(int argc, wchar_t** argv)
     form.Start();
     form.Show();
     UpdateWindow(form.Handle());
-    return IsWindowVisible(form.Handle()) ? 0 : 1;
+    const int code = IsWindowVisible(form.Handle()) ? 0 : 1;
+    // The window is shown: the measure ends here, as the bare window's does,
+    // without the teardown of the windows and the application layer.
+    ExitProcess(static_cast<UINT>(code));
 }

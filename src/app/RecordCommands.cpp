@@ -2,6 +2,8 @@
 
 #include "TextCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Cp932(std::string_view utf8)
@@ -111,4 +113,19 @@ bool ClearNeedsQuestion(const TCheckRecord& record)
 TRecordQuestion ClearRecordQuestion()
 {
     return {Cp932("確認の記録をすべて消去しますか？"), false};
+}
+
+std::size_t CheckPastedInParts(std::span<const std::string> numbers, const TCheckPart& check,
+                               const std::function<bool(std::size_t done)>& goOn)
+{
+    std::size_t done = 0;
+    while (done < numbers.size()) {
+        const std::size_t part = std::min(RecordStepLines, numbers.size() - done);
+        const bool last = done + part == numbers.size();
+        check(numbers.subspan(done, part), last);
+        done += part;
+        if (!last && !goOn(done))
+            break;
+    }
+    return done;
 }

@@ -6,7 +6,10 @@
 #include "CheckRecord.h"
 #include "StoreFault.h"
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,11 +25,21 @@ std::string PasteCountsText(const TPastedNumbers& pasted);
 // The first skipped parts, so that the user sees what was not read:
 // "読み飛ばし: 「12組455756」「45-5756」「abcdefghijklmnopqrst…」"; empty when none.
 std::string SkippedPartsText(const TPastedNumbers& pasted);
+// Checks pasted numbers part by part, RecordStepLines at a time, the last
+// part marked `last`; between two parts `goOn` is asked with the count
+// checked so far, and stops the rest when it says no. How many were checked.
+using TCheckPart = std::function<void(std::span<const std::string> numbers, bool last)>;
+std::size_t CheckPastedInParts(std::span<const std::string> numbers, const TCheckPart& check,
+                               const std::function<bool(std::size_t done)>& goOn);
 // After a paste stopped by the user: how many of the numbers read were not checked.
 std::string PasteCancelledText(std::size_t checked, std::size_t left);
 
-// What a long command shows while it runs.
+// What a long command shows while it runs. It looks at its progress after
+// every RecordStepLines lines, and shows it once it has run for
+// RecordProgressDelay, with a button that stops it.
 enum class TRecordTask { Paste, Copy, Export };
+inline constexpr std::size_t RecordStepLines = 8192;
+inline constexpr std::chrono::milliseconds RecordProgressDelay{1000};
 std::string RecordProgressText(TRecordTask task);
 std::string RecordProgressCancel();
 

@@ -49,3 +49,9 @@ TStartupNotice CarryOverNotice(const TCarryOver& carried)
         notice.IsWarning = notice.IsWarning || file.Outcome == TCarryOutcome::Failed;
     return notice;
 }
+
+std::string MainWindowFailedText()
+{
+    return Cp932("ウィンドウを作成できなかったため、タビンコを起動できません。\r\n"
+                 "ほかのプログラムを閉じてから、もう一度起動してください。");
+}

@@ -12,3 +12,7 @@ struct TStartupNotice {
 
 // What the carry-over of an installed program's files did, file by file.
 TStartupNotice CarryOverNotice(const TCarryOver& carried);
+
+// When the system cannot make the main window (out of window handles or
+// desktop memory): the program ends after saying so.
+std::string MainWindowFailedText();

@@ -57,9 +57,6 @@ constexpr TButtonRow Buttons[] = {
 // The buttons' arrangements, widest first: one row, two by two, one column.
 constexpr int ButtonColumns[] = {4, 2, 1};
 
-// How many lines a long command does between two looks at its progress.
-constexpr std::size_t StepLines = 8192;
-
 // A label of text from the record, the clipboard or a file: never rich text.
 QLabel* PlainLabel(const char* name, QWidget& window)
 {
@@ -79,7 +76,7 @@ QAccessibleInterface* RecordWindowAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
-// The progress of a long command: shown once it has run for a second, with
+// The progress of a long command: shown once it has run for a while, with
 // a button that stops it; until then, and while it shows, the windows paint.
 // It blocks input to every window, so that nothing changes the record or
 // closes a window under the command.
@@ -107,7 +104,7 @@ public:
     // False once the user stopped it.
     bool GoOn(std::size_t done)
     {
-        if (!Dialog.isVisible() && Clock.elapsed() >= 1000)
+        if (!Dialog.isVisible() && Clock.elapsed() >= RecordProgressDelay.count())
             Dialog.show();
         Dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
         // Before it shows, only what is not input, so that a click cannot come
@@ -407,15 +404,8 @@ void TRecordWindow::BtnPasteClick()
     if (numbers.empty())
         return;
     TLongCommand command(*this, TRecordTask::Paste, numbers.size());
-    std::size_t done = 0;
-    while (done < numbers.size()) {
-        const std::size_t part = std::min(StepLines, numbers.size() - done);
-        const bool last = done + part == numbers.size();
-        CheckNumbers(numbers.subspan(done, part), last);
-        done += part;
-        if (!last && !command.GoOn(done))
-            break;
-    }
+    const std::size_t done =
+        CheckPastedInParts(numbers, CheckNumbers, [&](std::size_t checked) { return command.GoOn(checked); });
     if (done < numbers.size()) {  // stopped: the cards checked so far stay
         ShowNewChecks();
         LabPaste->setText(counts + u'\n' + FromCp932(PasteCancelledText(done, numbers.size() - done)));
@@ -502,7 +492,7 @@ void TRecordWindow::CopySelectedLines()
         for (int row = std::max(top, next); row <= bottom && row < static_cast<int>(checks.size()); ++row) {
             piece += RecordLine(checks[static_cast<std::size_t>(row)]);
             piece += '\n';
-            if (++done % StepLines == 0) {
+            if (++done % RecordStepLines == 0) {
                 text += FromCp932(piece);
                 piece.clear();
                 if (!command.GoOn(done))

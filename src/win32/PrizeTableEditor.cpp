@@ -57,7 +57,8 @@ TPrizeTableEditor::~TPrizeTableEditor()
 
 void TPrizeTableEditor::Build()
 {
-    const TScale scale{WindowDpi(Window)};
+    Dpi = WindowDpi(Window);
+    const TScale scale{Dpi};
     Font = MakeFont(scale, 12, L"MS UI Gothic");
     const auto instance = GetModuleHandleW(nullptr);
     auto child = [&](int id, const wchar_t* kind, const std::wstring& text, DWORD style, RECT at, DWORD extended = 0) {
@@ -230,6 +231,12 @@ LRESULT TPrizeTableEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case DM_GETDEFID:
         return MAKELRESULT(IdButton0 + 4, DC_HASDEFID);  // OK
+    case WM_DPICHANGED: {
+        HFONT* const fonts[] = {&Font};
+        MoveToDpi(Window, Dpi, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam), fonts);
+        Dpi = LOWORD(wParam);
+        return 0;
+    }
     case WM_CLOSE:
         Closed = true;
         return 0;

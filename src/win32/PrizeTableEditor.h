@@ -50,6 +50,7 @@ private:
     const TAccessibility& Accessible;
     HWND Window = nullptr;
     HFONT Font = nullptr;
+    UINT Dpi = 96;  // the one laid out for
     std::vector<std::array<HWND, EditorColumnCount>> Cells;  // one row per possible line
     std::array<HWND, 6> Buttons{};
     std::optional<std::size_t> Chosen;  // the line of the focused cell

@@ -1,6 +1,7 @@
 #include "RecordWindow.h"
 
 #include "CsvFile.h"
+#include "LongCommand.h"
 #include "Placement.h"
 #include "PrizeGrid.h"
 #include "RecordCommands.h"
@@ -75,7 +76,8 @@ TRecordWindow::~TRecordWindow()
 
 void TRecordWindow::Build()
 {
-    const TScale scale{WindowDpi(Window)};
+    Dpi = WindowDpi(Window);
+    const TScale scale{Dpi};
     Font = MakeFont(scale, 12, L"MS UI Gothic");
     const auto instance = GetModuleHandleW(nullptr);
     auto child = [&](int id, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD extended = 0) {
@@ -133,7 +135,7 @@ void TRecordWindow::Build()
 
 void TRecordWindow::Layout()
 {
-    const TScale scale{WindowDpi(Window)};
+    const TScale scale{Dpi};
     RECT client{};
     GetClientRect(Window, &client);
     const int width = client.right - 2 * scale(Margin);
@@ -222,25 +224,40 @@ std::wstring TRecordWindow::LineText(int index) const
     return WideOfCp932(RecordLine(checks[static_cast<std::size_t>(index)]));
 }
 
+void TRecordWindow::PlaceBeside()
+{
+    // At the right of the main window, top edges level, inside the work area;
+    // a window narrowed for want of room takes its width back when there is room.
+    const TScale scale{Dpi};
+    RECT main{};
+    RECT own{};
+    GetWindowRect(Owner, &main);
+    GetWindowRect(Window, &own);
+    const int wanted = std::max<int>(own.right - own.left, scale(Preferred.cx));
+    const TRect at = BesideWindow(RectOf(main), wanted, own.bottom - own.top, scale(LeastWidth), WorkArea());
+    SetWindowPos(Window, nullptr, at.Left, at.Top, at.Right - at.Left, at.Bottom - at.Top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TRecordWindow::ShowBeside()
 {
     if (!Placed) {
-        // At the right of the main window, top edges level, inside the work area.
-        const TScale scale{WindowDpi(Window)};
-        RECT main{};
-        RECT own{};
-        GetWindowRect(Owner, &main);
-        GetWindowRect(Window, &own);
-        const TRect at = BesideWindow(RectOf(main), own.right - own.left, own.bottom - own.top, scale(LeastWidth),
-                                      WorkArea());
-        SetWindowPos(Window, nullptr, at.Left, at.Top, at.Right - at.Left, at.Bottom - at.Top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceBeside();
         Placed = true;
     }
     if (IsIconic(Window))
         ShowWindow(Window, SW_SHOWNOACTIVATE);
     // The keyboard stays where the user types the numbers.
     SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void TRecordWindow::FollowOwner()
+{
+    // A table that grows the main window must not grow it over the record.
+    if (IsWindowVisible(Window) && !IsIconic(Window))
+        PlaceBeside();
+    else
+        Placed = false;
 }
 
 void TRecordWindow::ShowNewChecks()
@@ -281,10 +298,19 @@ void TRecordWindow::BtnPasteClick()
         CloseClipboard();
     }
     const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(text));
-    SetLabel(LabPaste, PasteCountsText(pasted));
+    const std::string counts = PasteCountsText(pasted);
+    SetLabel(LabPaste, counts);
     SetLabel(LabSkipped, SkippedPartsText(pasted));
-    if (!pasted.Numbers.empty())
-        CheckNumbers(pasted.Numbers);
+    const std::span<const std::string> numbers(pasted.Numbers);
+    if (numbers.empty())
+        return;
+    TLongCommand command(Window, TRecordTask::Paste, numbers.size());
+    const std::size_t done =
+        CheckPastedInParts(numbers, CheckNumbers, [&](std::size_t checked) { return command.GoOn(checked); });
+    if (done < numbers.size()) {  // stopped: the cards checked so far stay
+        ShowNewChecks();
+        SetLabel(LabPaste, counts + "\r\n" + PasteCancelledText(done, numbers.size() - done));
+    }
 }
 
 void TRecordWindow::BtnSaveClick()
@@ -294,7 +320,12 @@ void TRecordWindow::BtnSaveClick()
     const std::optional<std::filesystem::path> file = ChooseFile(start);
     if (!file)
         return;
-    const TStoreFault fault = SaveRecordCsv(*file, Record);
+    TLongCommand command(Window, TRecordTask::Export, Record.Checks().size());
+    bool stopped = false;
+    const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
+    const TStoreFault fault = SaveRecordCsv(*file, Record, goOn);
+    if (stopped)
+        return;  // nothing written, as the user asked
     if (fault == TStoreFault::None) {
         CsvFileName = *file;
         return;
@@ -321,11 +352,28 @@ void TRecordWindow::BtnClearClick()
 
 void TRecordWindow::CopySelectedLines()
 {
+    const UINT lines = ListView_GetSelectedCount(RecordList);
+    if (lines == 0)
+        return;
+    TLongCommand command(Window, TRecordTask::Copy, lines);
+    const auto& checks = Record.Checks();
     std::wstring text;
-    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
-         item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED))
-        text += LineText(item) + L"\r\n";
-    if (text.empty() || !OpenClipboard(Window))
+    std::string piece;  // CP932, converted a piece at a time
+    std::size_t done = 0;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED);
+         item >= 0 && static_cast<std::size_t>(item) < checks.size();
+         item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED)) {
+        piece += RecordLine(checks[static_cast<std::size_t>(item)]);
+        piece += "\r\n";
+        if (++done % RecordStepLines == 0) {
+            text += WideOfCp932(piece);
+            piece.clear();
+            if (!command.GoOn(done))
+                return;  // stopped: the clipboard keeps what it had
+        }
+    }
+    text += WideOfCp932(piece);
+    if (!OpenClipboard(Window))
         return;
     EmptyClipboard();
     if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
@@ -382,8 +430,16 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (RecordList)
             Layout();
         return 0;
+    case WM_DPICHANGED: {
+        // The layout follows on the size the system suggests.
+        const UINT from = std::exchange(Dpi, LOWORD(wParam));
+        HFONT* const fonts[] = {&Font};
+        MoveToDpi(Window, from, Dpi, *reinterpret_cast<const RECT*>(lParam), fonts);
+        Layout();
+        return 0;
+    }
     case WM_GETMINMAXINFO: {
-        const TScale scale{WindowDpi(Window)};
+        const TScale scale{Dpi};
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {scale(LeastWidth), scale(240)};
         return 0;
     }

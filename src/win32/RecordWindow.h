@@ -14,14 +14,16 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TRecordWindow {
 public:
-    // Checks pasted numbers, in order, each as one check the record gets.
-    using TCheckNumbers = std::function<void(const std::vector<std::string>& numbers)>;
+    // Checks pasted numbers, in order, each as one check the record gets; a
+    // long paste comes in parts, the last one marked `last`.
+    using TCheckNumbers = std::function<void(std::span<const std::string> numbers, bool last)>;
     // The save dialog of the CSV, coming up with `startName` (a host path);
     // the name accepted, or none.
     using TChooseFile = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& startName)>;
@@ -43,6 +45,9 @@ public:
     // Shows the window without taking the keyboard from its owner; at its
     // first showing beside the owner, inside the work area.
     void ShowBeside();
+    // The owner changed its size: beside it again when shown, else placed
+    // anew at the next showing.
+    void FollowOwner();
     // The record's lines and summary as they are now.
     void ShowNewChecks();
     // Tab, Enter and Ctrl+C in the window; true when the message was taken.
@@ -51,7 +56,8 @@ public:
     void BtnPasteClick();
     void BtnSaveClick();
     void BtnClearClick();
-    // The selected lines, in list order, to the clipboard as text.
+    // The selected lines, in list order, to the clipboard as text. A paste,
+    // a copy or a save that runs long shows its progress and can be stopped.
     void CopySelectedLines();
 
 private:
@@ -60,6 +66,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();
     void Layout();
+    void PlaceBeside();
     int ButtonRows(const struct TScale& scale) const;
     int ButtonWidth(HWND button, const struct TScale& scale) const;
     LRESULT ListNotify(NMHDR& header);
@@ -80,6 +87,7 @@ private:
     std::array<HWND, 4> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear
     HWND Tips = nullptr;
     HFONT Font = nullptr;
+    UINT Dpi = 96;  // the one laid out for
     HACCEL Accelerators = nullptr;
     std::array<HBRUSH, 2> LineBrushes{};
     std::filesystem::path CsvFileName;  // the file last saved, offered by the next save

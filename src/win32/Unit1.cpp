@@ -162,10 +162,13 @@ TForm1::TForm1(TPrompts& prompts, const TProgramFolders& folders)
     RegisterObjectClass(ClassName, &ObjectWindowProc<TForm1>);
     Window = CreateWindowExW(0, ClassName, L"", WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, nullptr, nullptr, instance, this);
+    if (!Window)
+        return;  // Handle() tells: nothing to build on
     for (std::size_t mark = 0; mark < MarkBrushes.size(); ++mark)
         MarkBrushes[mark] = CreateSolidBrush(ShownColour(static_cast<TSlotMark>(mark)));
     BuildMenu();
     BuildControls();
+    Scale.Dpi = WindowDpi(Window);
     Layout();
     // Underlines under the accelerator letters always, and focus rectangles:
     // not only after Alt is pressed.
@@ -265,7 +268,6 @@ void TForm1::BuildMenu()
 
 void TForm1::Layout()
 {
-    Scale.Dpi = WindowDpi(Window);
     Fonts.Make(Scale);
     for (const TControlRow& row : FixedControls) {
         HWND control = GetDlgItem(Window, row.Id);
@@ -589,9 +591,10 @@ void TForm1::mmmEditClick()
 void TForm1::mmmRecordClick()
 {
     if (!RecordWindow) {
-        auto checkNumbers = [this](const std::vector<std::string>& numbers) {
-            Checking.CheckPasted(numbers);
-            Grid->RepaintMarks();
+        auto checkNumbers = [this](std::span<const std::string> numbers, bool last) {
+            Checking.CheckPasted(numbers, last);
+            if (last)
+                Grid->RepaintMarks();
         };
         auto chooseFile = [this](const std::filesystem::path& start) {
             return RecordFileDialog ? RecordFileDialog(start)
@@ -635,6 +638,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
+        // The controls made before the grid already tell of their changes.
+        if (!Grid)
+            break;
         Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         Grid->RepaintMarks();
         return 0;
@@ -669,7 +675,12 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             wParam = MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS);
         }
         break;
+    case WM_SIZE:
+        if (RecordWindow && wParam != SIZE_MINIMIZED)
+            RecordWindow->FollowOwner();
+        break;
     case WM_DPICHANGED: {
+        Scale.Dpi = LOWORD(wParam);
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(Window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -55,6 +55,7 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
+    // None when the system could not make the window.
     HWND Handle() const { return Window; }
     // The create handler's start-up with the folders' files, once the
     // window exists to own its boxes.

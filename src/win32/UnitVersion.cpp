@@ -41,7 +41,8 @@ TFormVersion::~TFormVersion()
 
 void TFormVersion::Build()
 {
-    const TScale scale{WindowDpi(Window)};
+    Dpi = WindowDpi(Window);
+    const TScale scale{Dpi};
     DialogFont = MakeFont(scale, 12, L"ＭＳ Ｐゴシック");
     NameFont = MakeFont(scale, 16, L"ＭＳ Ｐ明朝", FW_BOLD);
     VersionFont = MakeFont(scale, 16, L"Arial Black", FW_NORMAL, true, false, ANSI_CHARSET);
@@ -195,6 +196,19 @@ LRESULT TFormVersion::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<HWND>(wParam) == GetDlgItem(Window, IDOK))
             ResetLinkLabel();
         break;
+    case WM_DPICHANGED: {
+        HFONT* const fonts[] = {&DialogFont, &NameFont, &VersionFont, &LinkFont, &LinkHoverFont};
+        MoveToDpi(Window, Dpi, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam), fonts);
+        Dpi = LOWORD(wParam);
+        const TScale scale{Dpi};
+        HICON old = Icon;
+        Icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, scale(32), scale(32), 0));
+        SendDlgItemMessageW(Window, IdImgIcon, STM_SETICON, reinterpret_cast<WPARAM>(Icon), 0);
+        if (old)
+            DestroyIcon(old);
+        return 0;
+    }
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == LabHome) {
             const auto dc = reinterpret_cast<HDC>(wParam);

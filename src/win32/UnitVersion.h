@@ -46,6 +46,7 @@ private:
     HFONT LinkFont = nullptr;       // normal
     HFONT LinkHoverFont = nullptr;  // underlined
     HICON Icon = nullptr;
+    UINT Dpi = 96;  // the one laid out for
     bool Hovered = false;
     bool Closed = false;
 };

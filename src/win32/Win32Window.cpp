@@ -1,5 +1,8 @@
 #include "Win32Window.h"
 
+#include <utility>
+#include <vector>
+
 UINT WindowDpi(HWND window)
 {
     using TGetDpiForWindow = UINT(WINAPI*)(HWND);
@@ -19,6 +22,38 @@ HFONT MakeFont(const TScale& scale, int pixels, const wchar_t* face, int weight,
 {
     return CreateFontW(-scale(pixels), 0, 0, 0, weight, italic, underline, FALSE, charset, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+void MoveToDpi(HWND window, UINT from, UINT to, const RECT& suggested, std::span<HFONT* const> fonts)
+{
+    if (from == 0 || to == 0)
+        return;
+    const auto scaled = [&](LONG value) { return MulDiv(value, static_cast<int>(to), static_cast<int>(from)); };
+    std::vector<std::pair<HFONT, HFONT>> replaced;  // the old face and its new size
+    for (HFONT* font : fonts) {
+        LOGFONTW shape{};
+        if (!*font || !GetObjectW(*font, sizeof shape, &shape))
+            continue;
+        shape.lfHeight = scaled(shape.lfHeight);
+        shape.lfWidth = scaled(shape.lfWidth);
+        replaced.emplace_back(*font, CreateFontIndirectW(&shape));
+        *font = replaced.back().second;
+    }
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        for (const auto& [old, now] : replaced)
+            if (font == old)
+                SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(now), FALSE);
+        RECT at{};
+        GetWindowRect(child, &at);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&at), 2);
+        MoveWindow(child, scaled(at.left), scaled(at.top), scaled(at.right - at.left), scaled(at.bottom - at.top),
+                   TRUE);
+    }
+    for (const auto& [old, now] : replaced)
+        DeleteObject(old);
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RegisterObjectClass(const wchar_t* name, WNDPROC procedure)

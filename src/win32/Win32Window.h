@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 // The window's DPI: GetDpiForWindow on Windows 10, else the system's.
 UINT WindowDpi(HWND window);
 
@@ -17,6 +19,12 @@ struct TScale {
 // A face of the windows, `pixels` high at 96 dpi.
 HFONT MakeFont(const TScale& scale, int pixels, const wchar_t* face, int weight = FW_NORMAL, bool italic = false,
                bool underline = false, BYTE charset = SHIFTJIS_CHARSET);
+
+// A dialog laid out at `from` dpi, moved to a monitor of `to` dpi
+// (WM_DPICHANGED): its own `fonts` remade at the new size and given to the
+// children that had them, the children's places and sizes scaled, and the
+// window put on the rectangle the system suggests.
+void MoveToDpi(HWND window, UINT from, UINT to, const RECT& suggested, std::span<HFONT* const> fonts);
 
 // The window procedure of objects of T: the handle goes into T::Window at
 // creation (CreateWindowExW's last argument is the object), then every

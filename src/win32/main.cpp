@@ -1,7 +1,8 @@
-// The program entry: the main window over the application layer, and its
-// message loop until the window closes.
+// The program entry: the main window over the application layer, in the
+// program's folders.
 
 #include "Product.h"
+#include "Program.h"
 #include "Unit1.h"
 #include "Win32Prompts.h"
 #include "Win32Text.h"
@@ -43,14 +44,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TWin32Prompts prompts;
     TForm1 form(prompts, {ProgramFolder(), UserDataFolder()});
     prompts.SetOwner(form.Handle());
-    form.Start();
-    form.Show();
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (form.TranslateKeys(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return RunMainWindow(form, prompts);
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,61 @@ TEST(RecordCommands, CancelledPasteSaysHowManyWereLeftOut)
     EXPECT_EQ(PasteCancelledText(10000, 40000),
               Cp932("貼り付けの確認を中止しました。10000 件を確認し、残りの 40000 件は確認していません。"));
 }
+
+struct PartsCase {
+    const char* name;
+    std::size_t numbers;
+    std::size_t stopAfter;  // the count at which goOn says no; 0: never
+    std::vector<std::size_t> parts;
+    std::size_t checked;
+};
+
+std::ostream& operator<<(std::ostream& os, const PartsCase& c) { return os << c.name; }
+
+class PartsTable : public testing::TestWithParam<PartsCase> {};
+
+TEST_P(PartsTable, ChecksInStepsAndStopsBetweenThem)
+{
+    const PartsCase& c = GetParam();
+    std::vector<std::string> numbers(c.numbers);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = std::to_string(i);
+    std::vector<std::size_t> parts;
+    std::vector<std::string> seen;
+    bool lastSeen = false;
+    const std::size_t checked = CheckPastedInParts(
+        numbers,
+        [&](std::span<const std::string> part, bool last) {
+            EXPECT_FALSE(lastSeen);
+            lastSeen = last;
+            parts.push_back(part.size());
+            seen.insert(seen.end(), part.begin(), part.end());
+        },
+        [&](std::size_t done) {
+            EXPECT_EQ(done, seen.size());
+            return done != c.stopAfter;
+        });
+    EXPECT_EQ(parts, c.parts);
+    EXPECT_EQ(checked, c.checked);
+    // In order, none twice; the last part is marked only when every number was checked.
+    EXPECT_EQ(seen, std::vector<std::string>(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(checked)));
+    EXPECT_EQ(lastSeen, checked == c.numbers && c.numbers > 0);
+}
+
+constexpr std::size_t Step = RecordStepLines;
+INSTANTIATE_TEST_SUITE_P(RecordCommands, PartsTable,
+                         testing::Values(PartsCase{"none", 0, 0, {}, 0},
+                                         PartsCase{"one part", 5, 0, {5}, 5},
+                                         PartsCase{"exactly one step", Step, Step, {Step}, Step},
+                                         PartsCase{"two and a bit", 2 * Step + 1, 0, {Step, Step, 1}, 2 * Step + 1},
+                                         PartsCase{"stopped after the first", 2 * Step + 1, Step, {Step}, Step},
+                                         PartsCase{"stopped after the second", 3 * Step, 2 * Step, {Step, Step},
+                                                   2 * Step}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(RecordCommands, EveryTextHasItsCp932Form)
 {

@@ -1,6 +1,9 @@
 #include "FormFixture.h"
 
 #include "PrizeSlots.h"
+#include "Program.h"
+#include "StartupTexts.h"
+#include "TextCodec.h"
 #include "Win32Text.h"
 
 #include <array>
@@ -182,6 +185,36 @@ TEST_F(MainWindowTest, TheKeypadEntersDigitsAtTheSelectionAndStopsAtSix)
     Type("BtnN1", L"25\b");
     EXPECT_EQ(Text("Edit"), L"12");
     EXPECT_EQ(GetFocus(), Control("Edit"));
+}
+
+// A CBT hook that refuses the main window, as a system out of window
+// handles would.
+HHOOK Refusing = nullptr;
+LRESULT CALLBACK RefuseMainWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        wchar_t name[64] = {};
+        GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64);
+        if (std::wstring_view(name) == L"TavinkoMainWindow")
+            return 1;
+    }
+    return CallNextHookEx(Refusing, code, wParam, lParam);
+}
+
+TEST_F(MainWindowTest, WithoutAMainWindowTheProgramSaysSoAndEnds)
+{
+    Refusing = SetWindowsHookExW(WH_CBT, &RefuseMainWindow, nullptr, GetCurrentThreadId());
+    ASSERT_NE(Refusing, nullptr);
+    TForm1 form(Prompts, TProgramFolders{Folder.Path() / L"", {}});
+    UnhookWindowsHookEx(Refusing);
+    EXPECT_EQ(form.Handle(), nullptr);
+
+    EXPECT_EQ(RunMainWindow(form, Prompts), 1);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Warn);
+    EXPECT_EQ(Prompts.Boxes[0].Text, Cp932ToUtf8Lossy(MainWindowFailedText()));
+    // Nothing was started: no file made in the program folder.
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
 }
 
 } // namespace

@@ -1,13 +1,53 @@
 #include "FormFixture.h"
 
+#include "LongCommand.h"
 #include "RecordCommands.h"
 #include "TextCodec.h"
 #include "Clipboard.h"
 #include "Win32Text.h"
+#include "WorkArea.h"
 
 #include <commctrl.h>
 
+#include <string>
+
 namespace {
+
+// Stops the long command the window runs next, at its first look at its
+// progress: a message posted now, taken by the command's own message loop.
+void StopTheNextLongCommand()
+{
+    static const HWND stopper = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpszClassName = L"TavinkoTestStopper";
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message != WM_APP)
+                return DefWindowProcW(window, message, wParam, lParam);
+            if (HWND progress = FindWindowW(LongCommandClass, nullptr))
+                SendMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        };
+        RegisterClassW(&windowClass);
+        return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               windowClass.hInstance, nullptr);
+    }();
+    PostMessageW(stopper, WM_APP, 0, 0);
+}
+
+std::ptrdiff_t FileCount(const std::filesystem::path& folder)
+{
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
+
+// "0\r\n1\r\n..." : `count` numbers to paste.
+std::wstring Numbers(int count)
+{
+    std::wstring text;
+    for (int i = 0; i < count; ++i)
+        text += std::to_wstring(i % 1000000) + L"\r\n";
+    return text;
+}
 
 class RecordWindowTest : public FormFixture {
 protected:
@@ -105,6 +145,88 @@ TEST_F(RecordWindowTest, ClearsOnlyAfterYes)
     SendMessageW(record.Control("BtnClear"), BM_CLICK, 0, 0);
     EXPECT_EQ(LineCount(record), 0);
     EXPECT_EQ(Prompts.Boxes.back().Text, Cp932ToUtf8Lossy(ClearRecordQuestion().Text));
+}
+
+TEST_F(RecordWindowTest, AStoppedPasteKeepsTheCardsCheckedSoFar)
+{
+    TForm1& form = StartForm();
+    TRecordWindow& record = OpenRecord();
+    SetClipboardText(Numbers(50000));
+    StopTheNextLongCommand();
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+
+    // Checked part by part; the parts done stay in the record and the list.
+    const auto& checks = form.CheckingRef().Record().Checks();
+    const std::size_t checked = checks.size();
+    ASSERT_TRUE(checked > 0 && checked < 50000u) << checked;
+    EXPECT_EQ(LineCount(record), static_cast<int>(checked));
+    EXPECT_EQ(checks.back().Entry, std::to_string(checked - 1));
+    TPastedNumbers pasted;
+    pasted.Numbers.resize(50000);
+    EXPECT_EQ(WindowText(record.Control("LabPaste")),
+              WideOfCp932(PasteCountsText(pasted) + "\r\n" + PasteCancelledText(checked, 50000 - checked)));
+    EXPECT_EQ(FindWindowW(LongCommandClass, nullptr), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+
+    // Not stopped, the whole paste is checked.
+    SetClipboardText(L"834131 43");
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+    EXPECT_EQ(checks.size(), checked + 2);
+    EXPECT_EQ(WindowText(record.Control("LabPaste")), WideOfCp932(PasteCountsText(ParsePastedNumbers("834131 43"))));
+}
+
+TEST_F(RecordWindowTest, AStoppedCsvWritesNothingAndALongCopyTakesEveryLine)
+{
+    TForm1& form = StartForm();
+    TRecordWindow& record = OpenRecord();
+    SetClipboardText(Numbers(30000));
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+    ASSERT_EQ(LineCount(record), 30000);
+
+    const std::filesystem::path chosen = Folder.Host("record.csv");
+    Form->SetRecordFileDialog([&](const std::filesystem::path&) { return std::optional(chosen); });
+    Prompts.Boxes.clear();
+    const auto filesBefore = FileCount(chosen.parent_path());
+    StopTheNextLongCommand();
+    SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_TRUE(Prompts.Boxes.empty());
+    EXPECT_EQ(FileCount(chosen.parent_path()), filesBefore);  // no scratch file left either
+
+    // Every line, each once, in list order, over more than one piece.
+    ListView_SetItemState(record.Control("RecordList"), -1, LVIS_SELECTED, LVIS_SELECTED);
+    record.CopySelectedLines();
+    std::wstring all;
+    for (const TRecordedCheck& check : form.CheckingRef().Record().Checks())
+        all += WideOfCp932(RecordLine(check)) + L"\r\n";
+    EXPECT_EQ(ClipboardText(), all);
+}
+
+TEST_F(RecordWindowTest, FollowsTheMainWindowWhenItsSizeChanges)
+{
+    TForm1& form = StartForm();
+    TRecordWindow& record = OpenRecord();
+    const TRect area = WorkArea();
+    // At the left of the work area, grown: the record is at its right again.
+    RECT main{};
+    GetWindowRect(form.Handle(), &main);
+    SetWindowPos(form.Handle(), nullptr, area.Left, area.Top, main.right - main.left + 100,
+                 main.bottom - main.top + 50, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(form.Handle(), &main);
+    RECT beside{};
+    GetWindowRect(record.Handle(), &beside);
+    EXPECT_EQ(beside.left, main.right);
+    EXPECT_EQ(beside.top, main.top);
+
+    // Hidden, it is placed anew when shown again.
+    ShowWindow(record.Handle(), SW_HIDE);
+    SetWindowPos(form.Handle(), nullptr, area.Left + 10, area.Top + 20, main.right - main.left,
+                 main.bottom - main.top - 10, SWP_NOZORDER | SWP_NOACTIVATE);
+    Menu(CmdRecord);
+    GetWindowRect(form.Handle(), &main);
+    GetWindowRect(record.Handle(), &beside);
+    EXPECT_EQ(beside.left, main.right);
+    EXPECT_EQ(beside.top, main.top);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#include "Program.h"
+
+#include "StartupTexts.h"
+#include "TextCodec.h"
+
+int RunMainWindow(TForm1& form, TPrompts& prompts)
+{
+    if (!form.Handle()) {
+        prompts.Warn(Cp932ToUtf8Lossy(MainWindowFailedText()), TBoxScope::Application);
+        return 1;
+    }
+    form.Start();
+    form.Show();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (form.TranslateKeys(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The program's run: the main window's start-up, its first showing and the
+// message loop until it closes; or, when the window could not be made, the
+// reason told and the program ended.
+
+#include "Prompts.h"
+#include "Unit1.h"
+
+// The program's exit code: 0 after the window closed, 1 when it was never made.
+int RunMainWindow(TForm1& form, TPrompts& prompts);
