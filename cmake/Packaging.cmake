@@ -56,10 +56,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_MAIN_PACKAGE_NAME tavinko)
 set(CPACK_DEBIAN_MAIN_PACKAGE_SECTION utils)
 # What dpkg-shlibdeps cannot see: libcanberra and its PulseAudio module are
-# loaded with dlopen on the first sound; the sound theme, the fonts the
-# window's faces map to and Qt's Japanese texts are data.
+# loaded with dlopen on the first sound, libxlsxwriter on the first .xlsx
+# save; the sound theme, the fonts the window's faces map to and Qt's
+# Japanese texts are data.
 set(CPACK_DEBIAN_MAIN_PACKAGE_DEPENDS
-  "libcanberra0, libcanberra-pulse, sound-theme-freedesktop, fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
+  "libcanberra0, libcanberra-pulse, libxlsxwriter4, sound-theme-freedesktop, fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
 # xdg-open opens the readme; DejaVu gives the version line its oblique face.
 set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_MAIN_PACKAGE_SUGGESTS tavinko-scan)

@@ -105,6 +105,13 @@ std::string XlsxUnavailableText()
                  "CSV で保存してください。");
 }
 
+std::string XlsxLoadFailureText()
+{
+    // Nothing was asked or written yet: the user can still save the CSV.
+    return Cp932("Excel 形式を書き出す部品 (libxlsxwriter) が見つからないため、Excel 形式では保存できません。"
+                 "パッケージ libxlsxwriter4 を入れるか、CSV で保存してください。");
+}
+
 bool ClearNeedsQuestion(const TCheckRecord& record)
 {
     return !record.Checks().empty();

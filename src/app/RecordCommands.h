@@ -53,6 +53,9 @@ std::string RecordFileFilter(TRecordFormat format);
 std::string RecordSaveFailureText(std::string_view fileName, TStoreFault fault);
 // Why the .xlsx export is not offered, where the build has no writer for it.
 std::string XlsxUnavailableText();
+// Why an .xlsx save stopped before its dialog, where the build has the writer
+// but this system lacks its library.
+std::string XlsxLoadFailureText();
 
 // Clearing loses every line: asked first, with No as the answer Enter gives.
 // Nothing is asked of an empty record.

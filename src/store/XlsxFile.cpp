@@ -16,9 +16,56 @@
 #include <string>
 #include <system_error>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
+
+// libxlsxwriter is loaded on the first .xlsx save: with libminizip and
+// libcrypto under it, it would otherwise add a tenth to the start-up's
+// resident memory, for a save that most runs never make.
+struct TXlsxWriter {
+    decltype(&workbook_new_opt) NewBook = nullptr;
+    decltype(&workbook_add_format) AddFormat = nullptr;
+    decltype(&format_set_num_format) SetNumFormat = nullptr;
+    decltype(&format_set_bold) SetBold = nullptr;
+    decltype(&workbook_add_worksheet) AddSheet = nullptr;
+    decltype(&worksheet_set_column) SetColumn = nullptr;
+    decltype(&worksheet_write_string) WriteString = nullptr;
+    decltype(&worksheet_write_datetime) WriteDatetime = nullptr;
+    decltype(&workbook_close) CloseBook = nullptr;
+};
+
+template <typename TFunction>
+void Resolve(void* library, const char* name, TFunction& function)
+{
+    function = reinterpret_cast<TFunction>(dlsym(library, name));
+}
+
+// Null when the system has no usable libxlsxwriter; asked once.
+const TXlsxWriter* XlsxWriter()
+{
+    static const TXlsxWriter functions = [] {
+        TXlsxWriter loaded;
+        void* library = dlopen(TAVINKO_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return loaded;
+        Resolve(library, "workbook_new_opt", loaded.NewBook);
+        Resolve(library, "workbook_add_format", loaded.AddFormat);
+        Resolve(library, "format_set_num_format", loaded.SetNumFormat);
+        Resolve(library, "format_set_bold", loaded.SetBold);
+        Resolve(library, "workbook_add_worksheet", loaded.AddSheet);
+        Resolve(library, "worksheet_set_column", loaded.SetColumn);
+        Resolve(library, "worksheet_write_string", loaded.WriteString);
+        Resolve(library, "worksheet_write_datetime", loaded.WriteDatetime);
+        Resolve(library, "workbook_close", loaded.CloseBook);
+        if (!loaded.NewBook || !loaded.AddFormat || !loaded.SetNumFormat || !loaded.SetBold || !loaded.AddSheet
+            || !loaded.SetColumn || !loaded.WriteString || !loaded.WriteDatetime || !loaded.CloseBook)
+            loaded = TXlsxWriter{};
+        return loaded;
+    }();
+    return functions.NewBook ? &functions : nullptr;
+}
 
 // Spreadsheet columns are measured in widths of a digit; a double-byte
 // character takes two.
@@ -95,20 +142,21 @@ std::string Utf8Of(const std::string& cp932)
 }
 
 // Writes the book into `file`; false when libxlsxwriter fails or `goOn` stops it.
-bool WriteBook(const std::string& file, const TCheckRecord& record, const TExportGoOn& goOn, bool& stopped)
+bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckRecord& record, const TExportGoOn& goOn,
+               bool& stopped)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
     options.use_zip64 = LXW_TRUE;        // a record of millions of lines
-    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+    lxw_workbook* book = lxw.NewBook(file.c_str(), &options);
     if (!book)
         return false;
-    lxw_format* text = workbook_add_format(book);
-    format_set_num_format(text, "@");
-    lxw_format* time = workbook_add_format(book);
-    format_set_num_format(time, "yyyy-mm-dd hh:mm:ss");
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
+    lxw_format* text = lxw.AddFormat(book);
+    lxw.SetNumFormat(text, "@");
+    lxw_format* time = lxw.AddFormat(book);
+    lxw.SetNumFormat(time, "yyyy-mm-dd hh:mm:ss");
+    lxw_format* header = lxw.AddFormat(book);
+    lxw.SetBold(header);
 
     // A fourth column names the image of each read card, once the record has one.
     const bool withSource = record.HasReadCards();
@@ -127,19 +175,19 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
     lxw_worksheet* sheet = nullptr;
     bool written = true;
     const auto newSheet = [&] {
-        sheet = workbook_add_worksheet(book, nullptr);
+        sheet = lxw.AddSheet(book, nullptr);
         if (!sheet) {
             written = false;
             return;
         }
-        worksheet_set_column(sheet, 0, 0, entryWidth + 2, text);
-        worksheet_set_column(sheet, 1, 1, resultWidth + 2, nullptr);
-        worksheet_set_column(sheet, 2, 2, 21, time);
+        lxw.SetColumn(sheet, 0, 0, entryWidth + 2, text);
+        lxw.SetColumn(sheet, 1, 1, resultWidth + 2, nullptr);
+        lxw.SetColumn(sheet, 2, 2, 21, time);
         if (withSource)
-            worksheet_set_column(sheet, 3, 3, 40, text);
+            lxw.SetColumn(sheet, 3, 3, 40, text);
         for (lxw_col_t column = 0; column < headings.size(); ++column)
             written = written
-                      && worksheet_write_string(sheet, 0, column, headings[column].c_str(), header) == LXW_NO_ERROR;
+                      && lxw.WriteString(sheet, 0, column, headings[column].c_str(), header) == LXW_NO_ERROR;
     };
     newSheet();
     TResultTexts results;
@@ -161,16 +209,16 @@ bool WriteBook(const std::string& file, const TCheckRecord& record, const TExpor
         lxw_datetime when{check.Time.Year, static_cast<uint8_t>(check.Time.Month),
                           static_cast<uint8_t>(check.Time.Day), static_cast<uint8_t>(check.Time.Hour),
                           static_cast<uint8_t>(check.Time.Minute), static_cast<double>(check.Time.Second)};
-        written = worksheet_write_string(sheet, row, 0, Utf8Of(check.Entry).c_str(), text) == LXW_NO_ERROR
-                  && worksheet_write_string(sheet, row, 1, results.Of(ResultText(check)).c_str(), nullptr)
+        written = lxw.WriteString(sheet, row, 0, Utf8Of(check.Entry).c_str(), text) == LXW_NO_ERROR
+                  && lxw.WriteString(sheet, row, 1, results.Of(ResultText(check)).c_str(), nullptr)
                          == LXW_NO_ERROR
-                  && worksheet_write_datetime(sheet, row, 2, &when, time) == LXW_NO_ERROR
+                  && lxw.WriteDatetime(sheet, row, 2, &when, time) == LXW_NO_ERROR
                   && (!withSource || check.Source.empty()
-                      || worksheet_write_string(sheet, row, 3, Utf8Of(check.Source).c_str(), text) == LXW_NO_ERROR);
+                      || lxw.WriteString(sheet, row, 3, Utf8Of(check.Source).c_str(), text) == LXW_NO_ERROR);
         ++row;
         ++done;
     }
-    const bool closed = workbook_close(book) == LXW_NO_ERROR;
+    const bool closed = lxw.CloseBook(book) == LXW_NO_ERROR;
     return written && closed && !stopped;
 }
 
@@ -181,16 +229,24 @@ bool XlsxWriterAvailable()
     return true;
 }
 
+bool LoadXlsxWriter()
+{
+    return XlsxWriter() != nullptr;
+}
+
 TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRecord& record,
                            const TExportGoOn& goOn)
 {
+    const TXlsxWriter* writer = XlsxWriter();
+    if (!writer)
+        return TStoreFault::Failed;
     // libxlsxwriter writes a whole file by name: a scratch file first, then
     // the same atomic replacement as every other file of the program.
     TScratchFile scratch;
     if (scratch.Name.empty())
         return TStoreFault::Failed;
     bool stopped = false;
-    if (!WriteBook(scratch.Name, record, goOn, stopped))
+    if (!WriteBook(*writer, scratch.Name, record, goOn, stopped))
         return stopped ? TStoreFault::None : TStoreFault::Failed;
     // Closing a large book takes seconds without a word from the writer: a
     // stop asked for meanwhile still writes nothing.
@@ -205,6 +261,11 @@ TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRe
 #else
 
 bool XlsxWriterAvailable()
+{
+    return false;
+}
+
+bool LoadXlsxWriter()
 {
     return false;
 }

@@ -17,10 +17,14 @@ using TExportGoOn = std::function<bool(std::size_t linesDone)>;
 // Whether this build can write .xlsx books (no writer in the Windows build).
 bool XlsxWriterAvailable();
 
+// Loads the writer's library on the first call (start-up does not map it);
+// false when this build has no writer or this system lacks its library.
+bool LoadXlsxWriter();
+
 // A header row 番号, 結果, 時刻, then one row per check, columns as wide as
 // their texts; a record longer than a sheet's 1,048,576 rows goes on in the
 // next sheet, under the same header. One atomic replacement, as SaveCsvFile does, with
-// the same faults; Failed when this build has no writer. None, with nothing
-// written, when `goOn` stopped it.
+// the same faults; Failed when this build has no writer or its library
+// cannot be loaded. None, with nothing written, when `goOn` stopped it.
 TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRecord& record,
                            const TExportGoOn& goOn = {});

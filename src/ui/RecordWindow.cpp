@@ -424,6 +424,11 @@ void TRecordWindow::BtnSaveXlsxClick()
 
 void TRecordWindow::SaveRecord(TRecordFormat format)
 {
+    if (format == TRecordFormat::Xlsx && !LoadXlsxWriter()) {
+        DesktopRef.MessageBox(this, FromCp932(XlsxLoadFailureText()), AppTitle, QMessageBox::Warning,
+                              QMessageBox::Ok);
+        return;
+    }
     QFileDialog& dialog = *SaveDialog(format);
     QString& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
     // A kept dialog remembers a cancelled showing: give it the last saved name.

@@ -162,7 +162,7 @@ TEST(RecordCommands, EveryTextHasItsCp932Form)
 {
     // A "?" would be a character the UTF-8 literal has and CP932 lacks.
     for (const std::string& text :
-         {XlsxUnavailableText(), RecordProgressText(TRecordTask::Paste), RecordProgressText(TRecordTask::Copy),
+         {XlsxUnavailableText(), XlsxLoadFailureText(), RecordProgressText(TRecordTask::Paste), RecordProgressText(TRecordTask::Copy),
           RecordProgressText(TRecordTask::Export), RecordProgressCancel(), ClearRecordQuestion().Text,
           PasteCancelledText(1, 2), RecordWindowTitle(), RecordSummaryName(),
           RecordCommandCaption(TRecordCommand::Paste), RecordCommandCaption(TRecordCommand::SaveCsv),

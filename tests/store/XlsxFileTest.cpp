@@ -126,8 +126,9 @@ TEST(XlsxFile, FailsAsTheCsvDoesAndLeavesNothing)
     TTempFolder folder;
     const fs::path gone = folder.Path() / "gone" / "record.xlsx";
     const TStoreFault fault = SaveRecordXlsx(gone, SampleRecord());
-    if (XlsxWriterAvailable())
+    if (XlsxWriterAvailable()) {
         EXPECT_EQ(fault, SaveRecordCsv(folder.Path() / "gone" / "record.csv", SampleRecord()));
+    }
     EXPECT_NE(fault, TStoreFault::None);
     EXPECT_TRUE(folder.Names().empty());
 }

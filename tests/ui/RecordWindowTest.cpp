@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <dlfcn.h>
+
 namespace {
 
 const QColor HitColour(0xAA, 0xFF, 0xFF);
@@ -119,12 +121,22 @@ QString AccessibleText(QObject& object, QAccessible::Text kind)
     return accessible ? accessible->text(kind) : QStringLiteral("(no interface)");
 }
 
+bool XlsxLibraryLoaded()
+{
+    void* library = dlopen(TAVINKO_XLSXWRITER_SONAME, RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        dlclose(library);
+    return library != nullptr;
+}
+
 } // namespace
 
 class TRecordWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First: it needs a process in which no book was written yet.
+    void XlsxLibraryComesWithTheFirstXlsxSave();
     void PasteOfAMixedTextChecksEachNumber();
     void PasteOfNoNumberChecksNothing();
     void PasteOfTenMegabytesCountsWhatItSkips();
@@ -150,6 +162,22 @@ private slots:
     void CopyOfEveryLineOfALongRecord();
     void ImagesButtonAndDroppedImagesGoToTheReader();
 };
+
+void TRecordWindowTest::XlsxLibraryComesWithTheFirstXlsxSave()
+{
+    TRecordFixture f;
+    f.Check("012345");
+    QVERIFY(f.Window.BtnSaveXlsx->isEnabled());
+    QVERIFY(!XlsxLibraryLoaded());
+    QTemporaryDir folder;
+    f.Desktop.FileAnswers.push_back(folder.filePath(QStringLiteral("record.xlsx")));
+
+    f.Window.BtnSaveXlsx->click();
+
+    QVERIFY(f.Desktop.Messages.isEmpty());
+    QVERIFY(XlsxLibraryLoaded());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("record.xlsx"))).size() > 0);
+}
 
 void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()
 {
