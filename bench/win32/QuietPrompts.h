@@ -15,4 +15,5 @@ public:
     }
     void Beep(TCheckSound) override {}
     bool OpenDocument(const std::filesystem::path&) override { return false; }
+    void OpenWebAddress(const std::string&) override {}
 };

@@ -2,6 +2,7 @@
 
 #include "CheckRecord.h"
 #include "Cp932Path.h"
+#include "MenuTexts.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ std::string TCardReading::Summary() const
 
 std::string ReadImagesCommandCaption()
 {
-    return Utf8ToCp932Lossy("画像から読み取り(&I)...");
+    return Utf8ToCp932Lossy(MenuCaption(TMenuItem::Images));
 }
 
 std::string ReadingWindowTitle()

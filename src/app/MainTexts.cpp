@@ -192,3 +192,19 @@ std::string UsageText()
              "今年の番号は、[ファイル] の [新しい構成] で今年の等級を選んで入力し、保存して下さい。\r\n"
              "確認した番号と結果は、[ファイル] の [確認の記録] (Ctrl+L) で見られます。";
 }
+
+const TFileFilter& DatFileFilter()
+{
+    static constexpr TFileFilter filter{"当せん番号構成ファイル (*.dat)", "*.dat", "dat"};
+    return filter;
+}
+
+std::string_view EntryAccessibleName()
+{
+    return "番号 下１桁～６桁";
+}
+
+std::string KeypadKeyName(int digit)
+{
+    return std::to_string(digit);
+}

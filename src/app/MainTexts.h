@@ -62,3 +62,17 @@ std::string ReadmeMissingText();
 
 // 使い方: the product's name, then how to use it.
 std::string UsageText();
+
+// The file dialogs' one filter for the winning-number files, and the
+// suffix a name without one gets.
+struct TFileFilter {
+    std::string_view Description;  // "当せん番号構成ファイル (*.dat)"
+    std::string_view Pattern;      // "*.dat"
+    std::string_view Suffix;       // "dat"
+};
+const TFileFilter& DatFileFilter();
+
+// The accessible names of the entry and of a keypad button, where the
+// caption alone says too little.
+std::string_view EntryAccessibleName();
+std::string KeypadKeyName(int digit);

@@ -79,3 +79,18 @@ std::string CheckedFieldDescription(TSlotMark mark, const std::optional<std::str
     const std::string word(MarkWord(mark));
     return note ? word + ' ' + *note : word;
 }
+
+std::vector<std::vector<std::optional<TFieldSource>>> ReshapedFieldSources(
+    const TPrizeTable& shape, const TRowOrigins& origins, const std::vector<std::size_t>& shownCounts)
+{
+    std::vector<std::vector<std::optional<TFieldSource>>> sources;
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+        auto& row = sources.emplace_back(shape[r].Numbers.size());
+        const std::optional<std::size_t> from = r < origins.size() ? origins[r] : std::nullopt;
+        if (!from || *from >= shownCounts.size())
+            continue;
+        for (std::size_t k = 0; k < row.size() && k < shownCounts[*from]; ++k)
+            row[k] = TFieldSource{*from, k};
+    }
+    return sources;
+}

@@ -3,12 +3,14 @@
 // the winning numbers, in the layout's pixels at 96 dpi, for every front-end;
 // and what a field says of its number after a check.
 
+#include "MainView.h"
 #include "PrizeTable.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TGridPoint {
     int Left = 0;
@@ -53,3 +55,32 @@ std::string PrizeFieldName(const TPrizeRow& row, std::size_t number);
 std::optional<std::string> ShortNumberNote(std::string_view number, int digits);
 // A field's accessible description after a check: its mark's word, and the note when there is one.
 std::string CheckedFieldDescription(TSlotMark mark, const std::optional<std::string>& note);
+
+// Where a field of a reshaped table takes its text from: the field `Number`
+// of the shown row `Row` (both from 0).
+struct TFieldSource {
+    std::size_t Row = 0;
+    std::size_t Number = 0;
+    friend bool operator==(const TFieldSource&, const TFieldSource&) = default;
+};
+// For each row of `shape` and each of its numbers, the field of the table
+// shown that it takes over, by the rows' origins; none: it starts empty (a
+// new row, or a number past those of the row it came from). `shownCounts`:
+// how many fields each shown row has.
+std::vector<std::vector<std::optional<TFieldSource>>> ReshapedFieldSources(
+    const TPrizeTable& shape, const TRowOrigins& origins, const std::vector<std::size_t>& shownCounts);
+// The same as the contents a front-end's fields take: `contentOf` a shown
+// field's, else `empty`.
+template <typename TContent, typename TContentOf>
+std::vector<std::vector<TContent>> ReshapedContents(const TPrizeTable& shape, const TRowOrigins& origins,
+                                                    const std::vector<std::size_t>& shownCounts,
+                                                    const TContent& empty, TContentOf contentOf)
+{
+    std::vector<std::vector<TContent>> contents;
+    for (const auto& sources : ReshapedFieldSources(shape, origins, shownCounts)) {
+        std::vector<TContent>& line = contents.emplace_back();
+        for (const std::optional<TFieldSource>& source : sources)
+            line.push_back(source ? contentOf(*source) : empty);
+    }
+    return contents;
+}

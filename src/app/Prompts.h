@@ -24,6 +24,7 @@ struct TQuestion {
     std::string Text;
     TQuestionKind Kind = TQuestionKind::YesNo;
     TAnswer Default = TAnswer::No;  // the button Enter chooses
+    TBoxScope Scope = TBoxScope::Window;
 };
 
 enum class TFileDialogKind {
@@ -42,8 +43,8 @@ public:
     virtual void Warn(const std::string& text, TBoxScope scope) = 0;
     // The exception display: the application's box with the error icon.
     virtual void ShowError(const std::string& text) = 0;
-    // A question modal to the main window. Closing the box answers Cancel
-    // where there is one, else No.
+    // A question, modal to the main window or the application's box by its
+    // scope. Closing the box answers Cancel where there is one, else No.
     virtual TAnswer Ask(const TQuestion& question) = 0;
 
     // A file dialog that comes up showing `startName` (a host path: the
@@ -58,4 +59,7 @@ public:
     // could not start. A handler that fails later is named by the front-end,
     // with the layer's text for it (ReadmeNotOpenedText).
     virtual bool OpenDocument(const std::filesystem::path& file) = 0;
+    // Gives a web address (see IsWebAddress) to the browser; a browser that
+    // cannot be started says nothing, the dialog stays as it was.
+    virtual void OpenWebAddress(const std::string& address) = 0;
 };

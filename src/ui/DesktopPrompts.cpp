@@ -62,14 +62,14 @@ TAnswer TDesktopPrompts::Ask(const TQuestion& question)
         return answer == TAnswer::Yes ? yes : answer == TAnswer::No ? no : QMessageBox::Cancel;
     };
     if (question.Kind == TQuestionKind::YesNo) {
-        const Button answer = Desktop.MessageBox(&Owner, FromUtf8(question.Text), Title(), QMessageBox::Question,
+        const Button answer = Desktop.MessageBox(OwnerFor(question.Scope), FromUtf8(question.Text), Title(), QMessageBox::Question,
                                                  QMessageBox::Yes | QMessageBox::No,
                                                  shown(question.Default, QMessageBox::Yes, QMessageBox::No));
         return answer == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
     }
     const auto& captions = SaveQuestionButtons();
     const Button answer = Desktop.Question(
-        &Owner, FromUtf8(question.Text), Title(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+        OwnerFor(question.Scope), FromUtf8(question.Text), Title(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
         shown(question.Default, QMessageBox::Save, QMessageBox::Discard),
         {{QMessageBox::Save, FromUtf8(captions[0])},
          {QMessageBox::Discard, FromUtf8(captions[1])},
@@ -84,6 +84,8 @@ TAnswer TDesktopPrompts::Ask(const TQuestion& question)
 std::optional<std::filesystem::path> TDesktopPrompts::ChooseFile(TFileDialogKind kind,
                                                                  const std::filesystem::path& startName)
 {
+    if (!Dialog)
+        return std::nullopt;
     QFileDialog& dialog = Dialog(kind);
     // A kept QFileDialog remembers the folder and name of a cancelled
     // showing: it is given the start name before each one.
@@ -117,4 +119,9 @@ bool TDesktopPrompts::OpenDocument(const std::filesystem::path& file)
                                 QMessageBox::Warning, QMessageBox::Ok);
     });
     return true;
+}
+
+void TDesktopPrompts::OpenWebAddress(const std::string& address)
+{
+    Desktop.OpenUrl(QUrl(FromUtf8(address), QUrl::StrictMode));
 }

@@ -12,9 +12,10 @@ class TDesktop;
 
 class TDesktopPrompts final : public TPrompts {
 public:
-    // `dialog` gives the window's kept dialog of each kind.
+    // `dialog` gives the window's kept dialog of each kind; without it no
+    // file is ever chosen.
     using TDialogs = std::function<QFileDialog&(TFileDialogKind)>;
-    TDesktopPrompts(TDesktop& desktop, QWidget& owner, TDialogs dialog);
+    TDesktopPrompts(TDesktop& desktop, QWidget& owner, TDialogs dialog = {});
 
     void Inform(const std::string& text, TBoxScope scope) override;
     void Warn(const std::string& text, TBoxScope scope) override;
@@ -24,6 +25,7 @@ public:
                                                     const std::filesystem::path& startName) override;
     void Beep(TCheckSound sound) override;
     bool OpenDocument(const std::filesystem::path& file) override;
+    void OpenWebAddress(const std::string& address) override;
 
 private:
     QWidget* OwnerFor(TBoxScope scope) const;

@@ -124,15 +124,14 @@ void TPrizeGrid::SetTable(const TPrizeTable& table)
 void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::optional<std::size_t>>& origins)
 {
     // The bytes a field holds go over as they are; a text with no CP932 form as text.
-    std::vector<std::vector<TFieldContent>> contents;
-    for (std::size_t row = 0; row < shape.size(); ++row) {
-        std::vector<TFieldContent>& rowContents = contents.emplace_back();
-        if (row < origins.size() && origins[row] && *origins[row] < Rows.size())
-            for (const TDigitEdit* field : Rows[*origins[row]].Fields)
-                rowContents.push_back({field->Cp932Text(), field->text()});
-        rowContents.resize(shape[row].Numbers.size(), {std::string(), {}});
-    }
-    Build(shape, contents);
+    std::vector<std::size_t> shownCounts;
+    for (const TRow& row : Rows)
+        shownCounts.push_back(row.Fields.size());
+    Build(shape, ReshapedContents(shape, origins, shownCounts, TFieldContent{std::string(), {}},
+                                  [this](const TFieldSource& source) -> TFieldContent {
+                                      const TDigitEdit& field = *Rows[source.Row].Fields[source.Number];
+                                      return {field.Cp932Text(), field.text()};
+                                  }));
 }
 
 bool TPrizeGrid::HasShape(const TPrizeTable& shape) const

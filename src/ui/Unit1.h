@@ -205,7 +205,7 @@ private:
     // edits reported, the window fitted to the grid, the tab order row by row.
     void GridChanged();
     void BuildMenu();
-    void BuildNewMenu();
+    void BuildNewMenu(QMenu& parent, const QString& caption);
     QFileDialog& FileDialog(TFileDialogKind kind);
     void ConnectMenuCommands();
     void AttachMenuImages();

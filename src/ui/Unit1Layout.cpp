@@ -8,6 +8,8 @@
 #include "EntryKeys.h"
 #include "NumberEntry.h"
 #include "LayoutFonts.h"
+#include "MainTexts.h"
+#include "MenuTexts.h"
 #include "PrizeGrid.h"
 #include "PrizeTable.h"
 #include "TopLineBevel.h"
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -61,55 +64,69 @@ constexpr TKeyRow KeypadKeys[] = {
     {&TForm1::BtnN0, 0, 8, 144},
 };
 
-struct TMenuItemRow {
-    QAction* TForm1::*Member;
-    const char* Name;
-    const char* Caption;  // "-": a separator
-    QKeySequence Shortcut;
-    int Image;  // number in Image1, or -1
-    int Tag;    // auto-check digit count, or -1
-};
-
-struct TMenuRow {
+// The menus' and items' members and names; captions and shortcuts are the
+// application layer's (MainMenu).
+struct TMenuBinding {
+    TMenuItem Item;
     QMenu* TForm1::*Member;
     const char* Name;
-    const char* Caption;
-    std::vector<TMenuItemRow> Items;
 };
 
-const std::vector<TMenuRow>& MenuTree()
+constexpr TMenuBinding MenuBindings[] = {
+    {TMenuItem::File, &TForm1::mmmFile, "mmmFile"},
+    {TMenuItem::Auto, &TForm1::mmmAutoMenu, "mmmAutoMenu"},
+    {TMenuItem::Help, &TForm1::mmmHelp, "mmmHelp"},
+};
+
+struct TItemBinding {
+    TMenuItem Item;
+    QAction* TForm1::*Member;
+    const char* Name;
+    int Image;  // number in Image1, or -1
+};
+
+// New is the submenu of the draws' tables (BuildNewMenu).
+constexpr TItemBinding ItemBindings[] = {
+    {TMenuItem::Open, &TForm1::mmmOpen, "mmmOpen", 0},
+    {TMenuItem::Save, &TForm1::mmmSave, "mmmSave", 1},
+    {TMenuItem::Overwrite, &TForm1::mmmOverwrite, "mmmOverwrite", -1},
+    {TMenuItem::Edit, &TForm1::mmmEdit, "mmmEdit", -1},
+    {TMenuItem::Record, &TForm1::mmmRecord, "mmmRecord", -1},
+    {TMenuItem::Images, &TForm1::mmmImages, "mmmImages", -1},
+    {TMenuItem::FileSeparator, &TForm1::mmm100, "mmm100", -1},
+    {TMenuItem::Exit, &TForm1::mmmExit, "mmmExit", 2},
+    {TMenuItem::Auto1, &TForm1::mmmAuto1, "mmmAuto1", -1},
+    {TMenuItem::Auto2, &TForm1::mmmAuto2, "mmmAuto2", -1},
+    {TMenuItem::Auto3, &TForm1::mmmAuto3, "mmmAuto3", -1},
+    {TMenuItem::Auto4, &TForm1::mmmAuto4, "mmmAuto4", -1},
+    {TMenuItem::Auto5, &TForm1::mmmAuto5, "mmmAuto5", -1},
+    {TMenuItem::Auto6, &TForm1::mmmAuto6, "mmmAuto6", -1},
+    {TMenuItem::Auto0, &TForm1::mmmAuto0, "mmmAuto0", -1},
+    {TMenuItem::Use, &TForm1::mmmUse, "mmmUse", -1},
+    {TMenuItem::Readme, &TForm1::mmmReadme, "mmmReadme", -1},
+    {TMenuItem::HelpSeparator, &TForm1::mmm301, "mmm301", -1},
+    {TMenuItem::Version, &TForm1::mmmVersion, "mmmVersion", -1},
+};
+
+template <typename T>
+const T& BindingOf(std::span<const T> bindings, TMenuItem item)
 {
-    static const std::vector<TMenuRow> tree{
-        {&TForm1::mmmFile, "mmmFile", "ファイル(&F)",
-         {
-             {&TForm1::mmmOpen, "mmmOpen", "構成をファイルから開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, -1},
-             {&TForm1::mmmSave, "mmmSave", "この構成をファイルに保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S), 1, -1},
-             {&TForm1::mmmOverwrite, "mmmOverwrite", "上書き保存(&W)", {}, -1, -1},
-             {&TForm1::mmmEdit, "mmmEdit", "等級の編集(&E)...", {}, -1, -1},
-             {&TForm1::mmmRecord, "mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), -1, -1},
-             {&TForm1::mmmImages, "mmmImages", "画像から読み取り(&I)...", {}, -1, -1},
-             {&TForm1::mmm100, "mmm100", "-", {}, -1, -1},
-             {&TForm1::mmmExit, "mmmExit", "アプリケーションの終了(&X)", {}, 2, -1},
-         }},
-        {&TForm1::mmmAutoMenu, "mmmAutoMenu", "自動確認(&A)",
-         {
-             {&TForm1::mmmAuto1, "mmmAuto1", "下１桁目で自動確認(&1)", {}, -1, 1},
-             {&TForm1::mmmAuto2, "mmmAuto2", "下２桁目で自動確認(&2)", {}, -1, 2},
-             {&TForm1::mmmAuto3, "mmmAuto3", "下３桁目で自動確認(&3)", {}, -1, 3},
-             {&TForm1::mmmAuto4, "mmmAuto4", "下４桁目で自動確認(&4)", {}, -1, 4},
-             {&TForm1::mmmAuto5, "mmmAuto5", "下５桁目で自動確認(&5)", {}, -1, 5},
-             {&TForm1::mmmAuto6, "mmmAuto6", "６桁目で自動確認(&6)", {}, -1, 6},
-             {&TForm1::mmmAuto0, "mmmAuto0", "自動確認は行わない(&N)", {}, -1, 0},
-         }},
-        {&TForm1::mmmHelp, "mmmHelp", "ヘルプ(&H)",
-         {
-             {&TForm1::mmmUse, "mmmUse", "使い方(&H)...", QKeySequence(Qt::Key_F1), -1, -1},
-             {&TForm1::mmmReadme, "mmmReadme", "説明ファイル(&R)...", {}, -1, -1},
-             {&TForm1::mmm301, "mmm301", "-", {}, -1, -1},
-             {&TForm1::mmmVersion, "mmmVersion", "バージョン情報(&V)...", {}, -1, -1},
-         }},
-    };
-    return tree;
+    return *std::ranges::find(bindings, item, &T::Item);
+}
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QKeySequence KeySequence(const TShortcut& shortcut)
+{
+    if (shortcut.FunctionKey > 0)
+        return QKeySequence(Qt::Key_F1 + (shortcut.FunctionKey - 1));
+    if (shortcut.Letter == 0)
+        return {};
+    const int key = Qt::Key_A + (shortcut.Letter - 'A');
+    return QKeySequence(shortcut.Control ? (Qt::CTRL | Qt::Key(key)) : QKeyCombination(Qt::Key(key)));
 }
 
 // Labels size themselves to their caption; the row says where they stand.
@@ -132,8 +149,9 @@ QFileDialog* BuildFileDialog(QWidget& owner, const char* name, QFileDialog::Acce
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(files);
-    dialog->setNameFilter(QStringLiteral("当せん番号構成ファイル (*.dat)"));
-    dialog->setDefaultSuffix(QStringLiteral("dat"));
+    const TFileFilter& filter = DatFileFilter();
+    dialog->setNameFilter(QString::fromUtf8(filter.Description.data(), static_cast<qsizetype>(filter.Description.size())));
+    dialog->setDefaultSuffix(QString::fromLatin1(filter.Suffix.data(), static_cast<qsizetype>(filter.Suffix.size())));
     // Windows lists X.DAT under *.dat too.
     dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
     dialog->setSizeGripEnabled(true);
@@ -210,7 +228,7 @@ void TForm1::BuildEntry(QWidget& client)
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setGeometry(8, 28, 117, 24);
     Edit->setFont(DigitFieldFont(16, true));
-    Edit->setAccessibleName(QStringLiteral("番号 下１桁～６桁"));
+    Edit->setAccessibleName(QString::fromUtf8(EntryAccessibleName().data(), static_cast<qsizetype>(EntryAccessibleName().size())));
     Edit->installEventFilter(this);
     Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
     connect(Edit, &QLineEdit::textChanged, this, [this] { Checking.EntryChanged(); });
@@ -224,7 +242,7 @@ void TForm1::BuildKeypad(QWidget& client)
         button->setGeometry(key.Left, key.Top, 37, 25);
         button->setFont(LayoutFont(15));
         button->setProperty(TagProperty, key.Digit);
-        button->setAccessibleName(QString::number(key.Digit));
+        button->setAccessibleName(QString::fromStdString(KeypadKeyName(key.Digit)));
         // Enter on a focused button clicks it; Qt does that only in dialogs unless told.
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, digit = key.Digit] { BtnN0Click(digit); });
@@ -286,42 +304,43 @@ void TForm1::BuildMenu()
     AutoGroup = new QActionGroup(this);
     AutoGroup->setExclusive(true);
 
-    for (const TMenuRow& menuRow : MenuTree()) {
-        QMenu* menu = Menu1->addMenu(QString::fromUtf8(menuRow.Caption));
-        menu->setObjectName(QString::fromLatin1(menuRow.Name));
-        this->*menuRow.Member = menu;
-        for (const TMenuItemRow& row : menuRow.Items) {
-            QAction* item = std::string_view(row.Caption) == "-"
-                                ? menu->addSeparator()
-                                : menu->addAction(QString::fromUtf8(row.Caption));
+    for (const TMenuText& menuText : MainMenu()) {
+        const TMenuBinding& menuBinding = BindingOf<TMenuBinding>(MenuBindings, menuText.Menu);
+        QMenu* menu = Menu1->addMenu(FromUtf8(menuText.Caption));
+        menu->setObjectName(QString::fromLatin1(menuBinding.Name));
+        this->*menuBinding.Member = menu;
+        for (const TMenuItemText& itemText : menuText.Items) {
+            if (itemText.Item == TMenuItem::New) {
+                BuildNewMenu(*menu, FromUtf8(itemText.Caption));
+                continue;
+            }
+            const TItemBinding& row = BindingOf<TItemBinding>(ItemBindings, itemText.Item);
+            QAction* item = itemText.Separator() ? menu->addSeparator() : menu->addAction(FromUtf8(itemText.Caption));
             item->setObjectName(QString::fromLatin1(row.Name));
-            item->setShortcut(row.Shortcut);
-            if (row.Tag >= 0) {
-                item->setProperty(TagProperty, row.Tag);
+            item->setShortcut(KeySequence(itemText.Shortcut));
+            if (const std::optional<int> digits = AutoCheckDigitsOf(itemText.Item)) {
+                item->setProperty(TagProperty, *digits);
                 item->setCheckable(true);
                 AutoGroup->addAction(item);
-                AutoItems[static_cast<std::size_t>(row.Tag)] = item;
+                AutoItems[static_cast<std::size_t>(*digits)] = item;
                 // triggered, not toggled: ticking at start writes nothing,
                 // and choosing the ticked item writes again.
-                connect(item, &QAction::triggered, this, [this, digits = row.Tag] { Checking.ChooseAutoCheck(digits); });
+                connect(item, &QAction::triggered, this, [this, digits = *digits] { Checking.ChooseAutoCheck(digits); });
             }
             this->*row.Member = item;
         }
     }
 
-    BuildNewMenu();
-
     Image1 = {QIcon(QStringLiteral(":/icons/open.png")), QIcon(QStringLiteral(":/icons/save.png")),
               QIcon(QStringLiteral(":/icons/exit.png"))};
 }
 
-void TForm1::BuildNewMenu()
+void TForm1::BuildNewMenu(QMenu& parent, const QString& caption)
 {
-    // After Save: one item per draw's table.
-    mmmNew = new QMenu(QStringLiteral("新しい構成(&N)"), mmmFile);
+    // One item per draw's table.
+    mmmNew = parent.addMenu(caption);
     mmmNew->setObjectName(QStringLiteral("mmmNew"));
     mmmNew->menuAction()->setObjectName(QStringLiteral("mmmNew"));
-    mmmFile->insertMenu(mmmEdit, mmmNew);
     const std::vector<TPrizeTemplate> templates = PrizeTemplates();
     for (std::size_t i = 0; i < templates.size(); ++i) {
         QAction* item = mmmNew->addAction(FromCp932(templates[i].MenuLabel));
@@ -347,10 +366,9 @@ QFileDialog& TForm1::FileDialog(TFileDialogKind kind)
 
 void TForm1::AttachMenuImages()
 {
-    for (const TMenuRow& menuRow : MenuTree())
-        for (const TMenuItemRow& row : menuRow.Items)
-            if (row.Image >= 0)
-                (this->*row.Member)->setIcon(Image1[static_cast<std::size_t>(row.Image)]);
+    for (const TItemBinding& row : ItemBindings)
+        if (row.Image >= 0)
+            (this->*row.Member)->setIcon(Image1[static_cast<std::size_t>(row.Image)]);
 }
 
 void TForm1::FitLabels()

@@ -6,6 +6,7 @@
 #include "Product.h"
 #include "QtRect.h"
 #include "TopLineBevel.h"
+#include "VersionTexts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,22 +15,26 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
-#ifndef TAVINKO_HOME_PAGE
-#define TAVINKO_HOME_PAGE "https://tavinko.example.jp/"
-#endif
-
 TFormVersion* FormVersion = nullptr;
 const QString VersionTitle = QString::fromUtf8(ProductNameUtf8.data(), static_cast<qsizetype>(ProductNameUtf8.size()));
 
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
 QString ConfiguredHomePage()
 {
-    return QString::fromUtf8(TAVINKO_HOME_PAGE);
+    return FromUtf8(HomePageAddress());
 }
 
 namespace {
@@ -61,20 +66,16 @@ struct TLabelRow {
     QLabel* TFormVersion::*Member;
     const char* Name;
     QPoint Position;
-    const char* Caption;
+    const std::string TVersionTexts::*Caption;
     const TFontRow* Font;  // nullptr: the dialog's font
 };
 
-constexpr TLabelRow FixedLabels[] = {
-    {&TFormVersion::LabName, "LabName", {48, 16}, "タビンコ ━━━━", &NameFont},
-    {&TFormVersion::LabVersion, "LabVersion", {48, 32}, "----------------------- Version 2.04A",
-     &VersionFont},
-    {&TFormVersion::LabName2, "LabName2", {48, 64}, "ミクルナ", nullptr},
-    {&TFormVersion::LabCopy, "LabCopy", {48, 80}, "(C) 2004 Velmora 無断転載禁止", nullptr},
+const TLabelRow FixedLabels[] = {
+    {&TFormVersion::LabName, "LabName", {48, 16}, &TVersionTexts::Name, &NameFont},
+    {&TFormVersion::LabVersion, "LabVersion", {48, 32}, &TVersionTexts::Version, &VersionFont},
+    {&TFormVersion::LabName2, "LabName2", {48, 64}, &TVersionTexts::Maker, nullptr},
+    {&TFormVersion::LabCopy, "LabCopy", {48, 80}, &TVersionTexts::Copyright, nullptr},
 };
-
-// The dialog shows the product's version as its layout writes it.
-static_assert(std::string_view(FixedLabels[1].Caption).ends_with(ProductVersion));
 
 constexpr QPoint LinkPosition{48, 96};
 
@@ -105,19 +106,10 @@ QColor LinkColour(const QLabel& link)
     return link.palette().color(QPalette::WindowText);
 }
 
-// Only a web address goes to the desktop: a configured file or script
-// address would run something other than a browser.
-bool IsWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 }  // namespace
 
 TFormVersion::TFormVersion(TDesktop& desktop, QWidget* parent, const QString& homePage)
-    : QDialog(parent), Desktop(desktop), HomePage(homePage)
+    : QDialog(parent), Prompts(desktop, *this), HomePage(homePage)
 {
     BuildLayout(homePage);
     FormCreate();
@@ -126,7 +118,7 @@ TFormVersion::TFormVersion(TDesktop& desktop, QWidget* parent, const QString& ho
 void TFormVersion::BuildLayout(const QString& homePage)
 {
     setObjectName(QStringLiteral("FormVersion"));
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(FromUtf8(VersionTexts().Title));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(298, 149);
@@ -139,7 +131,7 @@ void TFormVersion::BuildLayout(const QString& homePage)
     ImgIcon->resize(32, 32);
 
     for (const TLabelRow& row : FixedLabels) {
-        QLabel* label = MakeLabel(this, row.Name, QString::fromUtf8(row.Caption), row.Position);
+        QLabel* label = MakeLabel(this, row.Name, FromUtf8(VersionTexts().*row.Caption), row.Position);
         if (row.Font)
             label->setFont(MakeFont(*row.Font));
         label->adjustSize();
@@ -157,7 +149,7 @@ void TFormVersion::BuildLayout(const QString& homePage)
     Bev->setGeometry(48, 112, 241, 9);
 
     // Last, so that it lies above the bevel's bottom row.
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BtnOk = new QPushButton(FromUtf8(VersionTexts().Ok), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setGeometry(200, 120, 89, 21);
     BtnOk->setDefault(true);
@@ -305,12 +297,7 @@ void TFormVersion::ResetLinkLabel()
 
 void TFormVersion::LabHomeClick()
 {
-    const auto answer =
-        Desktop.MessageBox(nullptr, QStringLiteral("Velmora Home Page にアクセスしますか？"), VersionTitle,
-                           QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-    const QUrl address(HomePage, QUrl::StrictMode);
-    if (answer == QMessageBox::Yes && IsWebAddress(address))
-        Desktop.OpenUrl(address);
+    VisitHomePage(Prompts, HomePage.toStdString());
     SetLinkLook(*LabHome, LinkNormalColour, false);
 }
 

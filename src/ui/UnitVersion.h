@@ -2,6 +2,8 @@
 // The version dialog: icon, names, version, notice and the home-page link.
 // Created for each showing and destroyed after it.
 
+#include "DesktopPrompts.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QString>
@@ -50,7 +52,7 @@ private:
     bool LinkEvent(QEvent* event);
     void PlaceOverReference();
 
-    TDesktop& Desktop;
+    TDesktopPrompts Prompts;  // the home page's question and the browser
     QString HomePage;
     bool Shown = false;
     bool LinkPressed = false;      // a left press on the link, not yet released

@@ -100,24 +100,16 @@ void TPrizeGrid::SetTable(const TPrizeTable& table)
 
 void TPrizeGrid::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
 {
-    std::vector<std::vector<TContent>> contents;
-    for (std::size_t r = 0; r < shape.size(); ++r) {
-        std::vector<TContent>& line = contents.emplace_back();
-        const TRow* from = r < origins.size() && origins[r] && *origins[r] < Rows.size() ? &Rows[*origins[r]]
-                                                                                       : nullptr;
-        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
-            if (!from || k >= from->Fields.size()) {
-                line.push_back({std::string(), {}});
-                continue;
-            }
-            const TDigitField& field = *from->Fields[k];
-            if (auto bytes = field.Cp932Text())
-                line.push_back({*bytes, {}});
-            else
-                line.push_back({std::nullopt, field.Text()});
-        }
-    }
-    Build(shape, contents);
+    std::vector<std::size_t> shownCounts;
+    for (const TRow& row : Rows)
+        shownCounts.push_back(row.Fields.size());
+    Build(shape, ReshapedContents(shape, origins, shownCounts, TContent{std::string(), {}},
+                                  [this](const TFieldSource& source) -> TContent {
+                                      const TDigitField& field = *Rows[source.Row].Fields[source.Number];
+                                      if (auto bytes = field.Cp932Text())
+                                          return {*bytes, {}};
+                                      return {std::nullopt, field.Text()};
+                                  }));
 }
 
 void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<TContent>>& contents)

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "MainTexts.h"
+#include "MenuTexts.h"
 #include "NumberEntry.h"
 #include "Placement.h"
 #include "PrizeGridLayout.h"
@@ -73,54 +74,46 @@ constexpr TControlRow FixedControls[] = {
 };
 constexpr RECT EntryAt{8, 28, 8 + 117, 28 + 24};
 
-// The menu bar. Items: "-" is a separator; a command of 0 is the 新しい構成
-// submenu, made from the draws' tables.
-struct TMenuItemRow {
+// The menu items' commands and pictures (icon resources); the captions and
+// shortcuts are the application layer's (MainMenu). New is the submenu of
+// the draws' tables, made from them; a separator has no command. Reading
+// images has none either: there is no scanner for Windows.
+struct TItemBinding {
+    TMenuItem Item;
     int Command;
-    const char* Caption;  // UTF-8, "\t" and the shortcut's name after it
-    const wchar_t* Image = nullptr;  // its picture, an icon resource
+    const wchar_t* Image = nullptr;
 };
-struct TMenuRow {
-    const char* Caption;
-    std::span<const TMenuItemRow> Items;
-};
-constexpr int NewMenu = 0;
-constexpr int Separator = -1;
-
-constexpr TMenuItemRow FileItems[] = {
-    {CmdOpen, "構成をファイルから開く(&O)...\tCtrl+O", L"IMAGE_OPEN"},
-    {CmdSave, "この構成をファイルに保存(&S)...\tCtrl+S", L"IMAGE_SAVE"},
-    {CmdOverwrite, "上書き保存(&W)"},
-    {NewMenu, "新しい構成(&N)"},
-    {CmdEdit, "等級の編集(&E)..."},
-    {CmdRecord, "確認の記録(&L)...\tCtrl+L"},
-    {Separator, "-"},
-    {CmdExit, "アプリケーションの終了(&X)", L"IMAGE_EXIT"},
-};
-constexpr TMenuItemRow AutoItems[] = {
-    {CmdAuto0 + 1, "下１桁目で自動確認(&1)"}, {CmdAuto0 + 2, "下２桁目で自動確認(&2)"},
-    {CmdAuto0 + 3, "下３桁目で自動確認(&3)"}, {CmdAuto0 + 4, "下４桁目で自動確認(&4)"},
-    {CmdAuto0 + 5, "下５桁目で自動確認(&5)"}, {CmdAuto0 + 6, "６桁目で自動確認(&6)"},
-    {CmdAuto0 + 0, "自動確認は行わない(&N)"},
-};
-constexpr TMenuItemRow HelpItems[] = {
-    {CmdUse, "使い方(&H)...\tF1"},
-    {CmdReadme, "説明ファイル(&R)..."},
-    {Separator, "-"},
-    {CmdVersion, "バージョン情報(&V)..."},
-};
-constexpr TMenuRow MenuTree[] = {
-    {"ファイル(&F)", FileItems},
-    {"自動確認(&A)", AutoItems},
-    {"ヘルプ(&H)", HelpItems},
+constexpr TItemBinding ItemBindings[] = {
+    {TMenuItem::Open, CmdOpen, L"IMAGE_OPEN"}, {TMenuItem::Save, CmdSave, L"IMAGE_SAVE"},
+    {TMenuItem::Overwrite, CmdOverwrite},      {TMenuItem::Edit, CmdEdit},
+    {TMenuItem::Record, CmdRecord},            {TMenuItem::Exit, CmdExit, L"IMAGE_EXIT"},
+    {TMenuItem::Auto1, CmdAuto0 + 1},          {TMenuItem::Auto2, CmdAuto0 + 2},
+    {TMenuItem::Auto3, CmdAuto0 + 3},          {TMenuItem::Auto4, CmdAuto0 + 4},
+    {TMenuItem::Auto5, CmdAuto0 + 5},          {TMenuItem::Auto6, CmdAuto0 + 6},
+    {TMenuItem::Auto0, CmdAuto0 + 0},          {TMenuItem::Use, CmdUse},
+    {TMenuItem::Readme, CmdReadme},            {TMenuItem::Version, CmdVersion},
 };
 
-constexpr ACCEL Shortcuts[] = {
-    {FCONTROL | FVIRTKEY, 'O', CmdOpen},
-    {FCONTROL | FVIRTKEY, 'S', CmdSave},
-    {FCONTROL | FVIRTKEY, 'L', CmdRecord},
-    {FVIRTKEY, VK_F1, CmdUse},
-};
+const TItemBinding* BindingOf(TMenuItem item)
+{
+    const auto found = std::ranges::find(ItemBindings, item, &TItemBinding::Item);
+    return found == std::end(ItemBindings) ? nullptr : &*found;
+}
+
+// A shortcut as an accelerator of `command`.
+ACCEL Accelerator(const TShortcut& shortcut, int command)
+{
+    const auto key = static_cast<WORD>(shortcut.FunctionKey > 0 ? VK_F1 + (shortcut.FunctionKey - 1) : shortcut.Letter);
+    const auto flags = static_cast<BYTE>(FVIRTKEY | (shortcut.Control ? FCONTROL : 0));
+    return {flags, key, static_cast<WORD>(command)};
+}
+
+// The caption with the shortcut's name after a tab, where Windows shows it.
+std::wstring ItemCaption(const TMenuItemText& item)
+{
+    const std::string shortcut = ShortcutName(item.Shortcut);
+    return WideOfUtf8(item.Caption) + (shortcut.empty() ? L"" : L"\t" + WideOfUtf8(shortcut));
+}
 
 COLORREF ShownColour(TSlotMark mark)
 {
@@ -236,20 +229,24 @@ void TForm1::BuildControls()
 void TForm1::BuildMenu()
 {
     Menu1 = CreateMenu();
-    for (const TMenuRow& menuRow : MenuTree) {
+    std::vector<ACCEL> shortcuts;
+    for (const TMenuText& menuText : MainMenu()) {
         HMENU menu = CreatePopupMenu();
-        for (const TMenuItemRow& row : menuRow.Items) {
-            if (row.Command == Separator) {
+        for (const TMenuItemText& item : menuText.Items) {
+            if (item.Separator()) {
                 AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            } else if (row.Command == NewMenu) {
+            } else if (item.Item == TMenuItem::New) {
                 HMENU templates = CreatePopupMenu();
                 const std::vector<TPrizeTemplate> draws = PrizeTemplates();
                 for (std::size_t i = 0; i < draws.size(); ++i)
                     AppendMenuW(templates, MF_STRING, static_cast<UINT_PTR>(CmdNew1 + static_cast<int>(i)),
                                 WideOfCp932(draws[i].MenuLabel).c_str());
-                AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), WideOfUtf8(row.Caption).c_str());
-            } else {
-                AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(row.Command), WideOfUtf8(row.Caption).c_str());
+                AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), ItemCaption(item).c_str());
+            } else if (const TItemBinding* binding = BindingOf(item.Item)) {
+                const TItemBinding& row = *binding;
+                AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(row.Command), ItemCaption(item).c_str());
+                if (!item.Shortcut.Empty())
+                    shortcuts.push_back(Accelerator(item.Shortcut, row.Command));
                 if (row.Image) {
                     // Drawn by the window (WM_DRAWITEM), so that its alpha shows on every theme.
                     MENUITEMINFOW image{};
@@ -261,12 +258,12 @@ void TForm1::BuildMenu()
                 }
             }
         }
-        if (menuRow.Items.data() == AutoItems)
+        if (menuText.Menu == TMenuItem::Auto)
             AutoMenu = menu;
-        AppendMenuW(Menu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), WideOfUtf8(menuRow.Caption).c_str());
+        AppendMenuW(Menu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), WideOfUtf8(menuText.Caption).c_str());
     }
     SetMenu(Window, Menu1);
-    Accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(Shortcuts), static_cast<int>(std::size(Shortcuts)));
+    Accelerators = CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size()));
 }
 
 void TForm1::Layout()
@@ -333,9 +330,9 @@ void TForm1::NameControls()
 {
     Accessible.Start();
     // Names for a screen reader where the caption alone says too little.
-    Accessible.SetName(Edit->Handle(), L"番号 下１桁～６桁");
+    Accessible.SetName(Edit->Handle(), WideOfUtf8(EntryAccessibleName()));
     for (int digit = 0; digit < 10; ++digit)
-        Accessible.SetName(Keypad[static_cast<std::size_t>(digit)], std::to_wstring(digit));
+        Accessible.SetName(Keypad[static_cast<std::size_t>(digit)], WideOfUtf8(KeypadKeyName(digit)));
     Grid->Describe();
 }
 

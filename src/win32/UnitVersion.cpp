@@ -3,21 +3,14 @@
 #include "Placement.h"
 #include "PrizeGrid.h"
 #include "WorkArea.h"
-#include "Product.h"
+#include "VersionTexts.h"
 #include "Win32Text.h"
 #include "Win32Window.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwctype>
-#include <utility>
-
-#ifndef TAVINKO_HOME_PAGE
-#define TAVINKO_HOME_PAGE "https://tavinko.example.jp/"
-#endif
 
 namespace {
 
@@ -25,41 +18,13 @@ constexpr wchar_t ClassName[] = L"TavinkoVersion";
 constexpr SIZE Client{298, 149};
 enum : int { IdImgIcon = 10, IdLabName, IdLabVersion, IdLabName2, IdLabCopy, IdLabHome, IdBev };
 
-std::wstring HomePage()
-{
-    return WideOfUtf8(TAVINKO_HOME_PAGE);
-}
-
 } // namespace
 
-bool IsWebAddress(std::wstring_view address)
+TFormVersion::TFormVersion(TPrompts& prompts, HWND owner) : Prompts(prompts), Owner(owner)
 {
-    std::wstring lower(address);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
-    std::size_t hostStart = 0;
-    for (std::wstring_view scheme : {L"http://", L"https://"})
-        if (lower.starts_with(scheme))
-            hostStart = scheme.size();
-    if (hostStart == 0)
-        return false;
-    // A host of its own, and no blank or control character anywhere.
-    const std::size_t hostEnd = lower.find_first_of(L"/?#", hostStart);
-    if ((hostEnd == std::wstring::npos ? lower.size() : hostEnd) == hostStart)
-        return false;
-    return std::none_of(lower.begin(), lower.end(), [](wchar_t c) { return c <= L' ' || c == 0x7f; });
-}
-
-TFormVersion::TFormVersion(TPrompts& prompts, HWND owner, TOpenAddress openAddress)
-    : Prompts(prompts), Owner(owner), OpenAddress(std::move(openAddress))
-{
-    // When the shell cannot open it, nothing is shown: the dialog stays as it was.
-    if (!OpenAddress)
-        OpenAddress = [this](const std::wstring& address) {
-            ShellExecuteW(Owner, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW);
-        };
     const auto instance = GetModuleHandleW(nullptr);
     RegisterObjectClass(ClassName, &ObjectWindowProc<TFormVersion>);
-    Window = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, L"バージョン情報", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    Window = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName, WideOfUtf8(VersionTexts().Title).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, this);
     Build();
 }
@@ -96,19 +61,19 @@ void TFormVersion::Build()
     };
     // One line each: Japanese text would wrap at any character.
     constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-    const std::wstring name = WideOfUtf8(ProductNameUtf8);
+    const TVersionTexts& texts = VersionTexts();
     const TRow rows[] = {
         {IdImgIcon, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, 8, 8, 32, 32, nullptr},
-        {IdLabName, L"STATIC", name + L" ━━━━", Label, 48, 16, 242, 16, NameFont},
-        {IdLabVersion, L"STATIC", L"----------------------- Version " + WideOfUtf8(ProductVersion), Label, 48, 32, 242,
+        {IdLabName, L"STATIC", WideOfUtf8(texts.Name), Label, 48, 16, 242, 16, NameFont},
+        {IdLabVersion, L"STATIC", WideOfUtf8(texts.Version), Label, 48, 32, 242,
          23, VersionFont},
-        {IdLabName2, L"STATIC", L"ミクルナ", Label, 48, 64, 233, 12, DialogFont},
-        {IdLabCopy, L"STATIC", L"(C) 2004 Velmora 無断転載禁止", Label, 48, 80, 191, 12, DialogFont},
+        {IdLabName2, L"STATIC", WideOfUtf8(texts.Maker), Label, 48, 64, 233, 12, DialogFont},
+        {IdLabCopy, L"STATIC", WideOfUtf8(texts.Copyright), Label, 48, 80, 191, 12, DialogFont},
         // The link and the bevel take the pointer (SS_NOTIFY): moving from the
         // link onto the bevel leaves the link as it was.
-        {IdLabHome, L"STATIC", HomePage(), Label | SS_NOTIFY, 48, 96, 207, 12, LinkFont},
+        {IdLabHome, L"STATIC", WideOfUtf8(HomePageAddress()), Label | SS_NOTIFY, 48, 96, 207, 12, LinkFont},
         {IdBev, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ | SS_NOTIFY, 48, 112, 241, 2, nullptr},
-        {IDOK, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 120, 89, 21, DialogFont},
+        {IDOK, L"BUTTON", WideOfUtf8(texts.Ok), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 120, 89, 21, DialogFont},
     };
     HDC dc = GetDC(Window);
     for (const TRow& row : rows) {
@@ -183,10 +148,7 @@ void TFormVersion::ResetLinkLabel()
 
 void TFormVersion::LabHomeClick()
 {
-    const TAnswer answer = Prompts.Ask({"Velmora Home Page にアクセスしますか？", TQuestionKind::YesNo, TAnswer::No});
-    const std::wstring address = HomePage();
-    if (answer == TAnswer::Yes && IsWebAddress(address))
-        OpenAddress(address);
+    VisitHomePage(Prompts, HomePageAddress());
     SetLinkLook(false);
 }
 

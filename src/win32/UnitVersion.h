@@ -7,15 +7,11 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 class TFormVersion {
 public:
-    // Opens a web address in the browser; the shell's default unless told otherwise.
-    using TOpenAddress = std::function<void(const std::wstring& address)>;
-
-    TFormVersion(TPrompts& prompts, HWND owner, TOpenAddress openAddress = {});
+    TFormVersion(TPrompts& prompts, HWND owner);
     ~TFormVersion();
     TFormVersion(const TFormVersion&) = delete;
     TFormVersion& operator=(const TFormVersion&) = delete;
@@ -42,7 +38,6 @@ private:
 
     TPrompts& Prompts;
     HWND Owner;
-    TOpenAddress OpenAddress;
     HWND Window = nullptr;
     HWND LabHome = nullptr;
     HFONT DialogFont = nullptr;
@@ -55,7 +50,3 @@ private:
     bool Hovered = false;
     bool Closed = false;
 };
-
-// Only a web address is opened: a configured file or script address would
-// run something other than a browser.
-bool IsWebAddress(std::wstring_view address);

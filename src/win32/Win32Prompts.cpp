@@ -21,8 +21,6 @@ std::wstring Title()
     return WideOfUtf8(ProductNameUtf8);
 }
 
-// The filter of both dialogs: one entry, pairs of texts ended by an empty one.
-constexpr wchar_t DatFilter[] = L"当せん番号構成ファイル (*.dat)\0*.dat\0";
 
 } // namespace
 
@@ -54,9 +52,11 @@ TAnswer TWin32Prompts::Ask(const TQuestion& question)
 {
     const std::wstring text = WideOfUtf8(question.Text);
     const std::wstring title = Title();
+    const bool window = question.Scope == TBoxScope::Window && Owner;
     if (question.Kind == TQuestionKind::YesNo) {
         const UINT defaultButton = question.Default == TAnswer::Yes ? MB_DEFBUTTON1 : MB_DEFBUTTON2;
-        const int answer = MessageBoxW(Owner, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION | defaultButton);
+        const int answer = MessageBoxW(window ? Owner : nullptr, text.c_str(), title.c_str(),
+                                       MB_YESNO | MB_ICONQUESTION | defaultButton | (window ? 0 : MB_TASKMODAL));
         return answer == IDYES ? TAnswer::Yes : TAnswer::No;
     }
     // The save question's buttons have the layer's captions, which a message box cannot show.
@@ -125,8 +125,10 @@ std::optional<std::filesystem::path> RunFileDialog(HWND owner, bool open, const 
 std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
                                                                const std::filesystem::path& startName)
 {
-    return RunFileDialog(Owner, kind == TFileDialogKind::Open, std::wstring(DatFilter, std::size(DatFilter)), L"dat",
-                         startName);
+    // One entry: the pair of texts, each ended by a NUL, then the empty one.
+    const TFileFilter& dat = DatFileFilter();
+    const std::wstring filter = WideOfUtf8(dat.Description) + L'\0' + WideOfUtf8(dat.Pattern) + L'\0';
+    return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(dat.Suffix).c_str(), startName);
 }
 
 std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName)
@@ -150,4 +152,10 @@ bool TWin32Prompts::OpenDocument(const std::filesystem::path& file)
         return true;
     Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
     return false;
+}
+
+void TWin32Prompts::OpenWebAddress(const std::string& address)
+{
+    // Its result is not looked at: a browser that cannot start says nothing.
+    ShellExecuteW(Owner, nullptr, WideOfUtf8(address).c_str(), nullptr, nullptr, SW_SHOW);
 }

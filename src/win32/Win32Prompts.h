@@ -19,6 +19,7 @@ public:
                                                     const std::filesystem::path& startName) override;
     void Beep(TCheckSound sound) override;
     bool OpenDocument(const std::filesystem::path& file) override;
+    void OpenWebAddress(const std::string& address) override;
 
 private:
     void Box(const std::string& text, TBoxScope scope, UINT icon) const;

@@ -5,6 +5,7 @@
 TAnswer TFakePrompts::Ask(const TQuestion& question)
 {
     Boxes.push_back({TBoxKind::Ask, question.Text});
+    Questions.push_back(question);
     if (Answers.empty())
         return TAnswer::Cancel;
     const TAnswer answer = Answers.front();

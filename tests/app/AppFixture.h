@@ -26,6 +26,8 @@ public:
     std::vector<TCheckSound> Sounds;
     std::vector<std::filesystem::path> FileStartNames;
     std::vector<std::filesystem::path> OpenedDocuments;
+    std::vector<std::string> OpenedAddresses;
+    std::vector<TQuestion> Questions;                          // as asked
     std::deque<TAnswer> Answers;                               // none queued: Cancel
     std::deque<std::optional<std::filesystem::path>> Files;   // none queued: cancelled
 
@@ -41,6 +43,7 @@ public:
         OpenedDocuments.push_back(file);
         return true;
     }
+    void OpenWebAddress(const std::string& address) override { OpenedAddresses.push_back(address); }
 };
 
 // The window as the layer sees it: the entry, the table and what was shown.

@@ -98,3 +98,42 @@ TEST(GridTexts, LabelsNamesAndDescriptions)
 }
 
 }  // namespace
+
+namespace {
+
+struct TReshapeCase {
+    const char* Name;
+    std::vector<std::size_t> NewCounts;  // numbers of each row of the new shape
+    TRowOrigins Origins;
+    std::vector<std::size_t> ShownCounts;
+    std::vector<std::vector<std::optional<TFieldSource>>> Sources;
+};
+
+std::ostream& operator<<(std::ostream& os, const TReshapeCase& c) { return os << c.Name; }
+
+class ReshapeTest : public ::testing::TestWithParam<TReshapeCase> {};
+
+TEST_P(ReshapeTest, EachFieldTakesTheTextOfItsOrigin)
+{
+    const TReshapeCase& c = GetParam();
+    TPrizeTable shape;
+    for (std::size_t r = 0; r < c.NewCounts.size(); ++r)
+        shape.push_back({DefaultPrizeName(r + 1), 6, std::vector<std::string>(c.NewCounts[r]), {}});
+    EXPECT_EQ(ReshapedFieldSources(shape, c.Origins, c.ShownCounts), c.Sources);
+}
+
+constexpr std::nullopt_t None = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReshapeTest,
+    ::testing::Values(
+        TReshapeCase{"unchanged", {2, 1}, {0, 1}, {2, 1}, {{TFieldSource{0, 0}, TFieldSource{0, 1}}, {TFieldSource{1, 0}}}},
+        TReshapeCase{"rows swapped", {1, 2}, {1, 0}, {2, 1}, {{TFieldSource{1, 0}}, {TFieldSource{0, 0}, TFieldSource{0, 1}}}},
+        TReshapeCase{"a new row starts empty", {1, 2}, {0, std::nullopt}, {1}, {{TFieldSource{0, 0}}, {None, None}}},
+        TReshapeCase{"more numbers than the origin had", {3}, {0}, {1}, {{TFieldSource{0, 0}, None, None}}},
+        TReshapeCase{"fewer numbers keep the first", {1}, {0}, {3}, {{TFieldSource{0, 0}}}},
+        TReshapeCase{"origins shorter than the shape", {1, 1}, {0}, {1}, {{TFieldSource{0, 0}}, {None}}},
+        TReshapeCase{"an origin past the rows shown", {1}, {4}, {1}, {{None}}},
+        TReshapeCase{"nothing shown", {2}, {std::nullopt}, {}, {{None, None}}}));
+
+} // namespace

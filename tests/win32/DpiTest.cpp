@@ -69,7 +69,7 @@ TEST_F(DpiTest, EveryWindowLaysItselfOutAgainAtANewDpi)
     TForm1& form = StartForm();
     Menu(CmdRecord);
     Editor = std::make_unique<TPrizeTableEditor>(Prompts, TableOf2004({}), form.Handle(), Names);
-    Version = std::make_unique<TFormVersion>(Prompts, form.Handle(), [](const std::wstring&) {});
+    Version = std::make_unique<TFormVersion>(Prompts, form.Handle());
     struct TCase {
         const char* Name;
         HWND Window;

@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include "MainTexts.h"
+#include "MenuTexts.h"
 #include "WinningNumberFile.h"
 #include "Win32Text.h"
 
@@ -10,6 +11,38 @@
 namespace {
 
 using MenuCommandsTest = FormFixture;
+
+std::wstring MenuString(HMENU menu, UINT position)
+{
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, position, text, static_cast<int>(std::size(text)), MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(MenuCommandsTest, TheMenuBarShowsTheLayersCaptionsWithTheShortcutsAfterATab)
+{
+    TForm1& form = StartForm();
+    HMENU bar = GetMenu(form.Handle());
+    const auto menus = MainMenu();
+    ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(menus.size()));
+    for (UINT m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(MenuString(bar, m), WideOfUtf8(menus[m].Caption));
+        HMENU menu = GetSubMenu(bar, static_cast<int>(m));
+        std::vector<std::wstring> expected;
+        for (const TMenuItemText& item : menus[m].Items) {
+            if (item.Item == TMenuItem::Images)
+                continue;  // no scanner for Windows
+            const std::string shortcut = ShortcutName(item.Shortcut);
+            expected.push_back(item.Separator() ? L""
+                                                : WideOfUtf8(item.Caption)
+                                                      + (shortcut.empty() ? L"" : L"\t" + WideOfUtf8(shortcut)));
+        }
+        ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(expected.size()));
+        for (UINT i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(MenuString(menu, i), expected[i]) << m << ' ' << i;
+    }
+    EXPECT_EQ(MenuString(GetSubMenu(bar, 0), 0), L"構成をファイルから開く(&O)...\tCtrl+O");
+}
 
 const std::string Section = "[\x8d\x5c\x90\xac\x97\x76\x91\x66]\r\n";  // [構成要素]
 

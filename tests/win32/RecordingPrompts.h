@@ -36,11 +36,13 @@ public:
         Opened.push_back(file);
         return true;
     }
+    void OpenWebAddress(const std::string& address) override { OpenedAddresses.push_back(address); }
 
     std::vector<TBox> Boxes;
     std::vector<TCheckSound> Sounds;
     std::vector<std::filesystem::path> DialogStarts;
     std::vector<std::filesystem::path> Opened;
+    std::vector<std::string> OpenedAddresses;  // given to the browser
     std::deque<TAnswer> Answers;                                 // for the questions, in order
     std::deque<std::optional<std::filesystem::path>> Files;      // for the file dialogs
 

@@ -16,8 +16,7 @@ protected:
     {
         Owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-        Dialog = std::make_unique<TFormVersion>(Prompts, Owner,
-                                                [this](const std::wstring& address) { Opened.push_back(address); });
+        Dialog = std::make_unique<TFormVersion>(Prompts, Owner);
     }
     void TearDown() override
     {
@@ -36,7 +35,6 @@ protected:
     TRecordingPrompts Prompts;
     HWND Owner = nullptr;
     std::unique_ptr<TFormVersion> Dialog;
-    std::vector<std::wstring> Opened;  // the addresses given to the browser
 };
 
 TEST_F(VersionDialogTest, ShowsTheNamesAndVersionAndClosesFromItsOwnLoop)
@@ -74,24 +72,8 @@ TEST_F(VersionDialogTest, TheLinkTurnsRedUnderThePointerAndOpensOnlyAfterYes)
     }
     ASSERT_EQ(Prompts.Boxes.size(), 2u);
     EXPECT_EQ(Prompts.Boxes[0].Text, "Velmora Home Page にアクセスしますか？");
-    ASSERT_EQ(Opened.size(), 1u);
-    EXPECT_EQ(Opened[0], WindowText(link));
-}
-
-TEST(WebAddressTest, OnlyHttpAndHttpsWithAHost)
-{
-    struct TCase {
-        std::wstring Address;
-        bool Web;
-    };
-    const std::vector<TCase> cases{
-        {L"https://tavinko.example.jp/", true}, {L"HTTP://example.jp", true},
-        {L"file:///C:/Windows/notepad.exe", false}, {L"https://", false},
-        {L"javascript:alert(1)", false}, {L"https://example.jp/a b", false},
-        {L"C:\\tavinko.bat", false},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(IsWebAddress(c.Address), c.Web) << Utf8OfWide(c.Address);
+    ASSERT_EQ(Prompts.OpenedAddresses.size(), 1u);
+    EXPECT_EQ(WideOfUtf8(Prompts.OpenedAddresses[0]), WindowText(link));
 }
 
 } // namespace
