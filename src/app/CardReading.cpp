@@ -170,6 +170,11 @@ std::string ReaderMissingText()
                             "パッケージ tavinko-scan をインストールしてください（例: sudo apt install tavinko-scan）。");
 }
 
+std::string_view ReaderNotBuiltNoteUtf8()
+{
+    return "（Linux 版のみ）";
+}
+
 std::string ReaderFailedText(std::string_view detail)
 {
     std::string text = "画像の読み取りが途中で止まりました。読み取れたはがきは一覧に残っています。";

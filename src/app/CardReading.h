@@ -77,7 +77,10 @@ private:
 // The window's texts.
 std::string ReadImagesCommandCaption();                // "画像から読み取り(&I)...", the menu's and the record window's
 std::string ReadingWindowTitle();                      // "画像から読み取り"
-std::string ReaderMissingText();                       // tavinko-scan is not installed
+std::string ReaderMissingText();
+// What a front-end without the reader (built for Linux only) puts after the
+// command's caption, which it shows disabled; UTF-8, as the menu's captions are.
+std::string_view ReaderNotBuiltNoteUtf8();                     // "（Linux 版のみ）"                       // tavinko-scan is not installed
 std::string ReaderFailedText(std::string_view detail); // the reader stopped; detail: UTF-8 from the reader
 std::string ImageNotReadText(std::string_view image, std::string_view cause);  // one file
 std::string NothingToRecordText();

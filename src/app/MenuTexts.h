@@ -1,8 +1,8 @@
 #pragma once
 // The main window's menu bar, for every front-end: each menu and its items
 // in order, with their captions (UTF-8, the accelerator after "&") and
-// shortcuts. A front-end binds each item to its command; one that cannot
-// read images (Win32: no scanner for Windows) leaves Images out.
+// shortcuts. A front-end binds each item to its command; one built without
+// the card reader (Win32) shows Images disabled, with ReaderNotBuiltNoteUtf8.
 
 #include <optional>
 #include <span>

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CardReading.h"
 #include "MainTexts.h"
 #include "MenuTexts.h"
 #include "NumberEntry.h"
@@ -242,6 +243,9 @@ void TForm1::BuildMenu()
                     AppendMenuW(templates, MF_STRING, static_cast<UINT_PTR>(CmdNew1 + static_cast<int>(i)),
                                 WideOfCp932(draws[i].MenuLabel).c_str());
                 AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), ItemCaption(item).c_str());
+            } else if (item.Item == TMenuItem::Images) {
+                const std::wstring caption = ItemCaption(item) + WideOfUtf8(ReaderNotBuiltNoteUtf8());
+                AppendMenuW(menu, MF_STRING | MF_GRAYED, CmdImages, caption.c_str());
             } else if (const TItemBinding* binding = BindingOf(item.Item)) {
                 const TItemBinding& row = *binding;
                 AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(row.Command), ItemCaption(item).c_str());

@@ -30,6 +30,7 @@ enum TCommandId : int {
     CmdOverwrite,
     CmdEdit,
     CmdRecord,
+    CmdImages,  // shown disabled: the card reader is built for Linux only
     CmdExit,
     CmdUse,
     CmdReadme,
