@@ -1,5 +1,5 @@
 // The main window's layout: its controls, menus and dialogs from tables,
-// each under its specification name.
+// each under its own name (also its objectName).
 
 #include "Unit1.h"
 
