@@ -297,10 +297,11 @@ int main(int argc, char** argv)
     std::printf("start-up, %d of %d pairs: main window %.1f ms %.0f kB, bare window %.1f ms %.0f kB (medians)\n",
                 starts.Pairs, StartPairs, starts.FormSeconds.value_or(0) * 1e3, starts.FormKb.value_or(0),
                 starts.BareSeconds.value_or(0) * 1e3, starts.BareKb.value_or(0));
+    // The application layer and what it loads may add no start-up work.
     PrintGoal("start-up to the window mapped, main window over bare window", starts.TimeRatio, "",
-              TGoal::AtMost, 1.2);
-    PrintGoal("resident memory at start-up, main window over bare window", starts.MemoryRatio, "",
               TGoal::AtMost, 1.10);
+    PrintGoal("resident memory at start-up, main window over bare window", starts.MemoryRatio, "",
+              TGoal::AtMost, 1.05);
     PrintGoal("create and first show, main window over bare window",
               Ratio(reporter.Seconds("BM_CreateShowMainWindow"), reporter.Seconds("BM_CreateShowBareWindow")),
               "", TGoal::AtMost, 1.3);
