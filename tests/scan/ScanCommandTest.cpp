@@ -184,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadFile{"huge.png", PngHeader(20000, 20000), "画像が大きすぎます（20000 × 20000 ピクセル"},
                     TBadFile{"lying-chunk.png", PngWithALyingChunk(), "画像が壊れているため読めません"},
                     TBadFile{"one-pixel.png", Png(1, 1), nullptr},
-                    TBadFile{"sliver.png", Png(16, 30000), nullptr}),
+                    TBadFile{"sliver.png", Png(16, 30000), nullptr},
+                    // Bytes after the end are never read, whatever they claim.
+                    TBadFile{"trailing-bytes.png", Png(24, 16) + QByteArray(16, '\xff'), nullptr}),
     [](const testing::TestParamInfo<TBadFile>& info) {
         std::string name = info.param.Name;
         for (char& c : name)

@@ -30,6 +30,8 @@ bool PngChunksFit(const QByteArray& bytes)
         const quint32 length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
         if (length > static_cast<quint64>(bytes.size() - at - 12))
             return false;
+        if (bytes.mid(at + 4, 4) == "IEND")
+            return true;  // what follows the end is never read
         at += 12 + static_cast<qsizetype>(length);
     }
     return true;
