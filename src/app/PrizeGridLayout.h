@@ -56,6 +56,20 @@ std::optional<std::string> ShortNumberNote(std::string_view number, int digits);
 // A field's accessible description after a check: its mark's word, and the note when there is one.
 std::string CheckedFieldDescription(TSlotMark mark, const std::optional<std::string>& note);
 
+// The contents a front-end's fields take for `table`: each row's numbers as
+// they are, in a content type built from the number's bytes and an empty text.
+template <typename TContent>
+std::vector<std::vector<TContent>> NumberContents(const TPrizeTable& table)
+{
+    std::vector<std::vector<TContent>> contents;
+    for (const TPrizeRow& row : table) {
+        std::vector<TContent>& line = contents.emplace_back();
+        for (const std::string& number : row.Numbers)
+            line.push_back({number, {}});
+    }
+    return contents;
+}
+
 // Where a field of a reshaped table takes its text from: the field `Number`
 // of the shown row `Row` (both from 0).
 struct TFieldSource {

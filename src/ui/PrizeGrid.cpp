@@ -112,13 +112,7 @@ TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, Q
 
 void TPrizeGrid::SetTable(const TPrizeTable& table)
 {
-    std::vector<std::vector<TFieldContent>> contents;
-    for (const TPrizeRow& row : table) {
-        std::vector<TFieldContent>& rowContents = contents.emplace_back();
-        for (const std::string& number : row.Numbers)
-            rowContents.push_back({number, {}});
-    }
-    Build(table, contents);
+    Build(table, NumberContents<TFieldContent>(table));
 }
 
 void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::optional<std::size_t>>& origins)

@@ -89,13 +89,7 @@ void TPrizeGrid::FreeNarrowFont(TRow& row)
 
 void TPrizeGrid::SetTable(const TPrizeTable& table)
 {
-    std::vector<std::vector<TContent>> contents;
-    for (const TPrizeRow& row : table) {
-        std::vector<TContent>& line = contents.emplace_back();
-        for (const std::string& number : row.Numbers)
-            line.push_back({number, {}});
-    }
-    Build(table, contents);
+    Build(table, NumberContents<TContent>(table));
 }
 
 void TPrizeGrid::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
