@@ -1,10 +1,11 @@
 #include "store/SeasonStore.h"
 
 #include "store/HostPath.h"
+#include "store/LocalTime.h"
 #include "store/TextCodec.h"
 
 #include <cerrno>
-#include <ctime>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -96,15 +97,10 @@ TRecordTime TimeOf(std::string_view text)
 // new one, and a number added when that is taken too.
 fs::path SetAsideName(const fs::path& file, TSeasonSetAside why)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const TRecordTime t = LocalNow();
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                  t.Second);
     const std::string kind = why == TSeasonSetAside::Newer ? ".newer-" : ".corrupt-";
     const fs::path stem = file.stem();
     for (int n = 1;; ++n) {
