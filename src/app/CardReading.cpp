@@ -60,6 +60,8 @@ std::size_t TCardReading::Add(TCardRow row)
     const auto index = static_cast<std::size_t>(place - Entries.begin());
     row.Arrival = Arrivals++;
     Entries.insert(place, std::move(row));
+    if (UserRowAt && *UserRowAt >= index)
+        ++*UserRowAt;
     return index;
 }
 
@@ -67,6 +69,14 @@ void TCardReading::Clear()
 {
     Entries.clear();
     Arrivals = 0;
+    UserRowAt.reset();
+}
+
+std::optional<std::size_t> TCardReading::RowToOpenAfterReading() const
+{
+    if (UserRowAt)
+        return std::nullopt;
+    return NextToLook(std::nullopt);
 }
 
 bool TCardReading::NeedsLook(std::size_t row) const

@@ -54,6 +54,16 @@ public:
     // Takes the row's number as it is; false when it has none.
     bool Confirm(std::size_t row);
 
+    // The row the user is on (the view's current row), or none. It stays
+    // with its card while rows arrive: a row added before it moves it down,
+    // and a row that arrives never becomes the user's row, so that it takes
+    // neither the keys nor an open editor of another card.
+    void SetUserRow(std::optional<std::size_t> row) { UserRowAt = row; }
+    std::optional<std::size_t> UserRow() const { return UserRowAt; }
+    // Where the view goes when a reading ends: the first row that needs a
+    // look, while the user is on no row; none otherwise.
+    std::optional<std::size_t> RowToOpenAfterReading() const;
+
     // The check's result of the row's number ("１等 当せん", "はずれ"), empty
     // without a number.
     std::string ResultText(std::size_t row, const TPrizeTable& table) const;
@@ -73,6 +83,7 @@ public:
 private:
     std::vector<TCardRow> Entries;
     std::size_t Arrivals = 0;
+    std::optional<std::size_t> UserRowAt;
 };
 
 // The window's texts.

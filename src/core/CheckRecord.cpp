@@ -97,10 +97,14 @@ std::string DateTimeText(const TRecordTime& time)
 // quote or a line end. No second byte of a CP932 character is one of them.
 std::string CsvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    // A spreadsheet program runs a cell starting with one of these as a
+    // formula (CSV injection): the quote mark makes it text.
+    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    const std::string cell = formula ? "'" + std::string(text) : std::string(text);
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
     std::string field = "\"";
-    for (char c : text) {
+    for (char c : cell) {
         if (c == '"')
             field += '"';
         field += c;

@@ -130,6 +130,9 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
                            QAbstractItemView::AnyKeyPressed);
     Cards->setIconSize(QSize(Columns[ColCrop].Width * 2, CropHeight * 4));
     connect(Cards, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { NumberEdited(item); });
+    connect(Cards, &QTableWidget::currentCellChanged, this, [this](int row) {
+        Rows.SetUserRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
+    });
     Cards->installEventFilter(this);
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -246,10 +249,7 @@ void TReadingWindow::TakeLine(const QByteArray& line)
     row.Status = *status;
     row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
     row.Crop = ToCp932Lossy(card.value(QStringLiteral("crop")).toString());
-    const std::size_t index = Rows.Add(std::move(row));
-    InsertRow(index);
-    if (index == 0 && Rows.NeedsLook(0))
-        FocusRow(0);
+    InsertRow(Rows.Add(std::move(row)));
     ShowSummary();
 }
 
@@ -270,7 +270,7 @@ void TReadingWindow::Finished()
                               QMessageBox::Warning, QMessageBox::Ok);
     else if (!Problems.isEmpty())
         DesktopRef.MessageBox(this, Problems.join(u'\n'), caption, QMessageBox::Warning, QMessageBox::Ok);
-    if (const std::optional<std::size_t> next = Rows.NextToLook(std::nullopt))
+    if (const std::optional<std::size_t> next = Rows.RowToOpenAfterReading())
         FocusRow(*next);
     ShowSummary();
     StartNext();

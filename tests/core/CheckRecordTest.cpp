@@ -208,6 +208,45 @@ TEST(CheckRecord, AReadCardNamesItsImageInTheLineAndAddsTheCsvColumn)
     EXPECT_EQ(record.CsvText(), typedCsv);
 }
 
+// A cell that a spreadsheet program would take for a formula (a prize name
+// or an image name starting with = + - @, a tab or a CR) gets a ' in front,
+// inside the quotes when it has them; a sign inside a cell is text as it is.
+struct FormulaCellCase {
+    const char* name;
+    std::string prize;
+    std::string source;
+    std::string line;  // the check's CSV line after "12,"
+};
+
+std::ostream& operator<<(std::ostream& os, const FormulaCellCase& c) { return os << c.name; }
+
+class CsvFormulaCell : public testing::TestWithParam<FormulaCellCase> {};
+
+TEST_P(CsvFormulaCell, StartsWithAQuoteMark)
+{
+    const FormulaCellCase& c = GetParam();
+    TCheckRecord record;
+    record.Add("12", TPrizeTable{Row(c.prize, 2, 1)}, Marks("H"), Morning, c.source);
+    const std::string text = record.CsvText();
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2), "12," + c.line + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CsvFormulaCell,
+    testing::Values(
+        FormulaCellCase{"Equals", "=1+1", "a.png", "'=1+1 " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"Plus", "+81", "a.png", "'+81 " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"Minus", "-2+3", "a.png", "'-2+3 " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"At", "@SUM", "a.png", "'@SUM " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"AQuotedCell", "=HYPERLINK(\"x\",1)", "a.png",
+                        "\"'=HYPERLINK(\"\"x\"\",1) " + Hit + "\",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"AnImageName", First, "=cmd|' /C calc'!A0.png",
+                        First + " " + Hit + ",2026-01-15 09:05:07,'=cmd|' /C calc'!A0.png"},
+        FormulaCellCase{"AnImageNameStartingWithATab", First, "\tx.png",
+                        First + " " + Hit + ",2026-01-15 09:05:07,'\tx.png"},
+        FormulaCellCase{"ASignInside", "A=B-C", "a-b@c.png", "A=B-C " + Hit + ",2026-01-15 09:05:07,a-b@c.png"}),
+    [](const testing::TestParamInfo<FormulaCellCase>& info) { return std::string(info.param.name); });
+
 TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
 {
     const TPrizeTable table{{{Special, 4, {""}, Note}, {Third, 2, {""}, "a,b"}}};

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -65,6 +66,7 @@ class TReadingWindowTest : public QObject {
 private slots:
     void RowsToLookAtComeFirstAndTheWinShowsLarge();
     void ACorrectedNumberIsConfirmedAndTheFocusMovesOn();
+    void ArrivingCardsTakeNeitherTheKeysNorAnOpenEditor();
     void OnlyReadAndConfirmedCardsGoIntoTheRecord();
     void ABadFileIsNamedAndTheOthersStillRead();
     void CancelKeepsWhatWasRead();
@@ -129,6 +131,42 @@ void TReadingWindowTest::ACorrectedNumberIsConfirmedAndTheFocusMovesOn()
     QTest::keyClick(f.Window.Cards, Qt::Key_Return);
     QCOMPARE(f.Window.Reading().Rows()[1].Confirmed, hasNumber);
     QCOMPARE(f.Desktop.Sounds.size(), hasNumber ? 1 : 2);
+}
+
+// A user half-way through typing a correction while more images are read:
+// a card to look at that arrives above the row leaves the editor open with
+// what was typed, nothing is confirmed, and the next keys still go there.
+void TReadingWindowTest::ArrivingCardsTakeNeitherTheKeysNorAnOpenEditor()
+{
+    TReadingFixture f;
+    f.Window.show();
+    QApplication::setActiveWindow(&f.Window);
+    f.Window.ReadImages({f.Card("a.png", "111111")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    f.Window.Cards->setFocus();
+    f.Window.Cards->setCurrentCell(0, 1);
+    QTest::keyClick(f.Window.Cards, Qt::Key_1);
+    const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_2);
+    f.Window.ReadImages({f.Card("b.png", "222222", true), f.Card("c.png", "333333", true)});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QCOMPARE(f.Window.Cards->rowCount(), 3);
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), editor.data());
+    QCOMPARE(editor->text(), QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_3);
+    for (const TCardRow& row : f.Window.Reading().Rows())
+        QVERIFY2(!row.Confirmed, row.Image.c_str());
+    // The user's row is still a.png's, and Enter confirms what was typed there.
+    QCOMPARE(FromCp932(f.Window.Reading().Rows()[static_cast<std::size_t>(f.Window.Cards->currentRow())].Image),
+             f.Folder.filePath("a.png"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    const TCardRow& a = f.Window.Reading().Rows()[2];
+    QCOMPARE(FromCp932(a.Image), f.Folder.filePath("a.png"));
+    QTRY_COMPARE(a.Number, std::string("123"));
+    QVERIFY(a.Confirmed);
+    QVERIFY(!f.Window.Reading().Rows()[0].Confirmed && !f.Window.Reading().Rows()[1].Confirmed);
 }
 
 void TReadingWindowTest::OnlyReadAndConfirmedCardsGoIntoTheRecord()
