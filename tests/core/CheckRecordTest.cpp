@@ -226,7 +226,7 @@ TEST_P(CsvFormulaCell, StartsWithAQuoteMark)
 {
     const FormulaCellCase& c = GetParam();
     TCheckRecord record;
-    record.Add("12", TPrizeTable{Row(c.prize, 2, 1)}, Marks("H"), Morning, c.source);
+    record.Add({"12"}, TPrizeTable{{Row(c.prize, 2, 1)}}, Marks("H"), Morning, c.source);
     const std::string text = record.CsvText();
     EXPECT_EQ(text.substr(text.find("\r\n") + 2), "12," + c.line + "\r\n");
 }

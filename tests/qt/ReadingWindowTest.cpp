@@ -164,7 +164,7 @@ void TReadingWindowTest::ArrivingCardsTakeNeitherTheKeysNorAnOpenEditor()
     QTest::keyClick(editor, Qt::Key_Return);
     const TCardRow& a = f.Window.Reading().Rows()[2];
     QCOMPARE(FromCp932(a.Image), f.Folder.filePath("a.png"));
-    QTRY_COMPARE(a.Number, std::string("123"));
+    QTRY_COMPARE(a.Number.Digits, std::string("123"));
     QVERIFY(a.Confirmed);
     QVERIFY(!f.Window.Reading().Rows()[0].Confirmed && !f.Window.Reading().Rows()[1].Confirmed);
 }
