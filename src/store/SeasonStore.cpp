@@ -125,7 +125,7 @@ fs::path WithSuffix(const fs::path& file, const char* suffix)
 std::string EncodeTable(const TPrizeTable& table)
 {
     std::string text;
-    for (const TPrizeRow& row : table) {
+    for (const TPrizeRow& row : table.Rows) {
         AppendField(text, row.Name);
         AppendField(text, std::to_string(row.Digits));
         AppendField(text, row.Note);
@@ -156,7 +156,7 @@ std::optional<TPrizeTable> DecodeTable(std::string_view text)
                 return std::nullopt;
             row.Numbers.emplace_back(*number);
         }
-        table.push_back(std::move(row));
+        table.Rows.push_back(std::move(row));
     }
     return table;
 }

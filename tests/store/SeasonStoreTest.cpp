@@ -152,7 +152,7 @@ TEST_F(SeasonStore, ATableIsStoredOncePerSeason)
     const auto first = store.TableId(season, Table2004());
     const auto again = store.TableId(season, Table2004());
     TPrizeTable corrected = Table2004();
-    corrected[2].Numbers[0] = "5038";
+    corrected.Rows[2].Numbers[0] = "5038";
     const auto changed = store.TableId(season, corrected);
     ASSERT_TRUE(first && again && changed);
     EXPECT_EQ(*first, *again);
@@ -164,7 +164,7 @@ TEST_F(SeasonStore, ATableIsStoredOncePerSeason)
 
 TEST(SeasonTableText, ReadsBackAnyTableAndRefusesBrokenText)
 {
-    TPrizeTable odd = {{"1:2", 6, {"", "12345:"}, "a\nb"}, {"\x83\x5D", 1, {"7"}, ""}};
+    TPrizeTable odd = {{{"1:2", 6, {"", "12345:"}, "a\nb"}, {"\x83\x5D", 1, {"7"}, ""}}};
     for (const TPrizeTable& table : {Table2004(), odd, TPrizeTable{}})
         EXPECT_EQ(DecodeTable(EncodeTable(table)), table);
     const std::string good = EncodeTable(odd);
