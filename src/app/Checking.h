@@ -6,6 +6,9 @@
 #include "app/Clock.h"
 #include "app/MainView.h"
 #include "app/Prompts.h"
+#include "app/Season.h"
+
+#include <memory>
 
 #include <span>
 #include <string>
@@ -37,17 +40,34 @@ public:
     void ChooseAutoCheck(int digits);
     int AutoCheckDigits() const { return AutoDigits; }
 
+    // The record kept as the season's, in the data folder (CP932); without
+    // one, the record lasts until the program ends. The database is opened
+    // at the first check or when the record window asks for it.
+    void KeepSeasonIn(const std::string& dataFolder);
+    // The set in use: its file (CP932; empty for 無題) and its name.
+    void UseSet(const std::string& file, const std::string& name);
+    // The season, when the record is kept; null otherwise.
+    TSeason* Season() { return SeasonInUse.get(); }
+
     TCheckRecord& Record() { return Checks; }
     const TCheckRecord& Record() const { return Checks; }
 
 private:
     // The caption and the marks for the entry's length; its length.
     std::size_t ShowEntryState();
+    // The season brought to the table before a check, and the lines it
+    // gained stored after it.
+    void Prepare(TPrizeTable& table);
+    void Keep(TLineSource source, const std::string& place = {});
 
     TPrompts& Prompts;
     TMainView& View;
     TClock Clock;
     TCheckRecord Checks;
+    std::unique_ptr<TSeasonStore> SeasonStore;
+    std::unique_ptr<TSeason> SeasonInUse;
+    std::string SetFile, SetName;
+    bool Pasting = false;  // the last number of a paste is checked as typed, but never asked about
     int AutoDigits = 0;  // 0 (off) or 1 to 6
     std::string SettingsFile;
 };

@@ -63,6 +63,7 @@ void TDocument::Start(const TProgramFolders& folders)
         return;
     }
     Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
+    Checking.KeepSeasonIn(Folder.Path);
     WarnOfStartupFile(startup);
     Naming = TNaming::File;
     Loaded(startup.Table.Table, startup.File.Path);
@@ -297,6 +298,8 @@ void TDocument::ShowCaption()
 {
     ShownChanged = Changed();
     View.SetCaption(Caption());
+    // The season follows the set whose name the caption shows.
+    Checking.UseSet(FilePath, FileTitle());
 }
 
 std::filesystem::path TDocument::OpenStartName() const
