@@ -120,7 +120,8 @@ TEST_F(MenuCommandsTest, OverwriteAsksAboutAnotherProgramsChange)
     Menu(CmdOverwrite);
     ASSERT_EQ(Prompts.Boxes.size(), 1u);
     EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
-    EXPECT_EQ(Prompts.Boxes[0].Text, FileChangedQuestion(Folder.Cp932(name)));
+    EXPECT_EQ(Prompts.Boxes[0].Text, FileChangedQuestion(Form->DocumentRef().Path()));
+    EXPECT_NE(Prompts.Boxes[0].Text.find("2004年の当せん番号.dat"), std::string::npos);
     EXPECT_EQ(ReadBytes(file), other);
     EXPECT_EQ(Text("Edit1_1"), L"834131");
 
