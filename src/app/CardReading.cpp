@@ -16,9 +16,9 @@ bool IsNumberText(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<TRecordedCheck> CheckOf(const std::string& number, const TPrizeTable& table)
+std::optional<TRecordedCheck> CheckOf(const TCardNumber& number, const TPrizeTable& table)
 {
-    if (!IsNumberText(number))
+    if (!IsNumberText(number.Digits))
         return std::nullopt;
     TPrizeTable checked = table;
     const TTableCheckResult result = CheckPrizeTable(number, checked);
@@ -111,7 +111,7 @@ bool TCardReading::SetNumber(std::size_t row, std::string_view number)
     TCardRow& r = Entries.at(row);
     if (r.Recorded || (!number.empty() && !IsNumberText(number)))
         return false;
-    r.Number = std::string(number);
+    r.Number.Digits = std::string(number);
     r.Confirmed = !number.empty();
     return true;
 }
@@ -119,7 +119,7 @@ bool TCardReading::SetNumber(std::size_t row, std::string_view number)
 bool TCardReading::Confirm(std::size_t row)
 {
     TCardRow& r = Entries.at(row);
-    if (r.Recorded || !IsNumberText(r.Number))
+    if (r.Recorded || !IsNumberText(r.Number.Digits))
         return false;
     r.Confirmed = true;
     return true;
@@ -143,7 +143,7 @@ std::vector<std::size_t> TCardReading::TakeForRecord()
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         TCardRow& r = Entries[i];
-        if (!r.Recorded && IsNumberText(r.Number) && (r.Status == TCardStatus::Read || r.Confirmed)) {
+        if (!r.Recorded && IsNumberText(r.Number.Digits) && (r.Status == TCardStatus::Read || r.Confirmed)) {
             r.Recorded = true;
             rows.push_back(i);
         }

@@ -3,6 +3,7 @@
 // a look and in what order they are shown, what the user's corrections make
 // of them, and which go into the record. Texts are CP932.
 
+#include "core/CardNumber.h"
 #include "core/PrizeTable.h"
 
 #include <cstddef>
@@ -22,7 +23,7 @@ std::string CardStatusText(TCardStatus status, bool confirmed);
 struct TCardRow {
     std::string Image;       // the image file (a CP932 path)
     int Card = 0;            // the card's place in the image, from 1
-    std::string Number;      // as read, or as the user corrected it; may be empty
+    TCardNumber Number;      // as read, or as the user corrected it; its digits may be empty
     TCardStatus Status = TCardStatus::NotFound;
     std::string Reason;      // why it needs a look
     std::string Crop;        // the crop's file (a CP932 path), may be empty

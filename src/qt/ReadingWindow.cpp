@@ -257,7 +257,7 @@ void TReadingWindow::TakeLine(const QByteArray& line)
     TCardRow row;
     row.Image = Cp932Path(image);
     row.Card = card.value(QStringLiteral("card")).toInt();
-    row.Number = card.value(QStringLiteral("number")).toString().toStdString();
+    row.Number.Digits = card.value(QStringLiteral("number")).toString().toStdString();
     row.Status = *status;
     row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
     row.Crop = ToCp932Lossy(card.value(QStringLiteral("crop")).toString());
@@ -339,7 +339,7 @@ void TReadingWindow::ShowRow(std::size_t row)
     }
     Cards->setRowHeight(r, height + 6);
     QTableWidgetItem* number = Cards->item(r, ColNumber);
-    number->setText(FromCp932(card.Number));
+    number->setText(FromCp932(CardNumberText(card.Number)));
     number->setFlags(card.Recorded ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
                                    : Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     QString status = FromCp932(CardStatusText(card.Status, card.Confirmed));

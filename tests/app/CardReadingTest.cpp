@@ -15,7 +15,7 @@ TCardRow Row(const char* image, int card, const char* number, TCardStatus status
     TCardRow row;
     row.Image = image;
     row.Card = card;
-    row.Number = number;
+    row.Number.Digits = number;
     row.Status = status;
     return row;
 }
@@ -23,16 +23,16 @@ TCardRow Row(const char* image, int card, const char* number, TCardStatus status
 // 2026: １等 455756, ２等 5037, ３等 73 44 84.
 TPrizeTable Table2026()
 {
-    return {{Utf8ToCp932Lossy("１等"), 6, {"455756"}, ""},
+    return {{{Utf8ToCp932Lossy("１等"), 6, {"455756"}, ""},
             {Utf8ToCp932Lossy("２等"), 4, {"5037"}, ""},
-            {Utf8ToCp932Lossy("３等"), 2, {"73", "44", "84"}, ""}};
+            {Utf8ToCp932Lossy("３等"), 2, {"73", "44", "84"}, ""}}};
 }
 
 std::vector<std::string> Numbers(const TCardReading& reading)
 {
     std::vector<std::string> numbers;
     for (const TCardRow& row : reading.Rows())
-        numbers.push_back(row.Number);
+        numbers.push_back(row.Number.Digits);
     return numbers;
 }
 
@@ -79,7 +79,7 @@ TEST_P(TypedNumber, IsTakenOnlyAsOneToSixDigits)
     TCardReading reading;
     reading.Add(Row("a.jpg", 1, "123456", TCardStatus::Check));
     EXPECT_EQ(reading.SetNumber(0, c.Typed), c.Taken);
-    EXPECT_EQ(reading.Rows()[0].Number, c.Taken ? c.Typed : "123456");
+    EXPECT_EQ(reading.Rows()[0].Number.Digits, c.Taken ? c.Typed : "123456");
     EXPECT_EQ(reading.Rows()[0].Confirmed, c.Taken && *c.Typed);
 }
 
@@ -111,7 +111,7 @@ TEST(CardReading, TheRecordTakesReadAndConfirmedRowsOnce)
     auto numbers = [&](const std::vector<std::size_t>& rows) {
         std::vector<std::string> out;
         for (std::size_t r : rows)
-            out.push_back(reading.Rows()[r].Number);
+            out.push_back(reading.Rows()[r].Number.Digits);
         return out;
     };
     EXPECT_EQ(numbers(reading.TakeForRecord()), (std::vector<std::string>{"111111", "444444"}));
@@ -121,7 +121,7 @@ TEST(CardReading, TheRecordTakesReadAndConfirmedRowsOnce)
     EXPECT_EQ(numbers(reading.TakeForRecord()), (std::vector<std::string>{"222222", "333333"}));
     // A recorded row is no longer changed.
     EXPECT_FALSE(reading.SetNumber(0, "999999"));
-    EXPECT_EQ(reading.Rows()[0].Number, "222222");
+    EXPECT_EQ(reading.Rows()[0].Number.Digits, "222222");
 }
 
 // The user's row while a reading goes on: cards arrive (each named by its

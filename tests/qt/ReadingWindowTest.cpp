@@ -25,15 +25,15 @@ namespace {
 // 2026: １等 455756, ２等 5037, ３等 73 44 84.
 TPrizeTable Table2026()
 {
-    return {{ToCp932Lossy(u"１等"), 6, {"455756"}, ""},
+    return {{{ToCp932Lossy(u"１等"), 6, {"455756"}, ""},
             {ToCp932Lossy(u"２等"), 4, {"5037"}, ""},
-            {ToCp932Lossy(u"３等"), 2, {"73", "44", "84"}, ""}};
+            {ToCp932Lossy(u"３等"), 2, {"73", "44", "84"}, ""}}};
 }
 
 struct TReadingFixture {
     explicit TReadingFixture(QString reader = QStringLiteral(TAVINKO_SCAN_PROGRAM))
         : Window(Desktop, std::move(reader), [] { return Table2026(); },
-                 [this](const std::string& number, const std::string& image) { Recorded.emplace_back(number, image); },
+                 [this](const TCardNumber& number, const std::string& image) { Recorded.emplace_back(number.Digits, image); },
                  nullptr)
     {
     }
@@ -149,12 +149,12 @@ void TReadingWindowTest::ACorrectedNumberIsConfirmedAndTheFocusMovesOn()
     QCOMPARE(f.Window.Cards->currentRow(), 1);
     // Letters are no number: the row keeps what it had.
     f.Window.Cards->item(1, 1)->setText(QStringLiteral("12a"));
-    QCOMPARE(f.Text(1, 1), QString::fromStdString(f.Window.Reading().Rows()[1].Number));
+    QCOMPARE(f.Text(1, 1), QString::fromStdString(f.Window.Reading().Rows()[1].Number.Digits));
     QCOMPARE(f.Desktop.Sounds.size(), 1);
     QTest::mouseClick(f.Window.BtnNext, Qt::LeftButton);
     QCOMPARE(f.Window.Cards->currentRow(), 1);
     // Enter on the row takes what it holds; with nothing it is a beep.
-    const bool hasNumber = !f.Window.Reading().Rows()[1].Number.empty();
+    const bool hasNumber = !f.Window.Reading().Rows()[1].Number.Digits.empty();
     QTest::keyClick(f.Window.Cards, Qt::Key_Return);
     QCOMPARE(f.Window.Reading().Rows()[1].Confirmed, hasNumber);
     QCOMPARE(f.Desktop.Sounds.size(), hasNumber ? 1 : 2);
@@ -191,7 +191,7 @@ void TReadingWindowTest::ArrivingCardsTakeNeitherTheKeysNorAnOpenEditor()
     QTest::keyClick(editor, Qt::Key_Return);
     const TCardRow& a = f.Window.Reading().Rows()[2];
     QCOMPARE(FromCp932(a.Image), f.Folder.filePath("a.png"));
-    QTRY_COMPARE(a.Number, std::string("123"));
+    QTRY_COMPARE(a.Number.Digits, std::string("123"));
     QVERIFY(a.Confirmed);
     QVERIFY(!f.Window.Reading().Rows()[0].Confirmed && !f.Window.Reading().Rows()[1].Confirmed);
 }
