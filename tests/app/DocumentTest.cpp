@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(a.Prompts.Questions[0].Default, TAnswer::Cancel);
                          EXPECT_NE(a.Prompts.Questions[0].Text.find(Cp932ToUtf8Lossy(a.Folder.Cp932("mine.dat"))),
                                    std::string::npos);
-                         EXPECT_EQ(a.View.Table[0].Numbers[0], "455756");
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "455756");
                      },
                      {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
         TCommandCase{"AnotherProgramsChangeIsOverwrittenWhenTheUserSaysSo", Mine,
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.Write("mine.dat", Other);
                          a.Prompts.Answers.push_back(TAnswer::No);
                          EXPECT_FALSE(a.Document.Overwrite());
-                         EXPECT_EQ(a.View.Table[0].Numbers[0], "999999");
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
                          EXPECT_FALSE(a.Document.Changed());
                      },
                      {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
