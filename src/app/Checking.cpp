@@ -49,8 +49,58 @@ void TChecking::UseSet(const std::string& file, const std::string& name)
 
 void TChecking::Prepare(TPrizeTable& table)
 {
-    if (SeasonInUse && SeasonInUse->Ready(table) > 0)
+    if (!SeasonInUse)
+        return;
+    const std::size_t lines = Checks.Checks().size();
+    const bool changed = SeasonInUse->Ready(table) > 0;
+    if (std::string notice = SeasonInUse->TakeOpeningNotice(); !notice.empty())
+        OpeningNotice = std::move(notice);
+    if (changed)
+        ChangeNotice = SeasonInUse->TakeChangeNotice();
+    // Lines loaded or judged again; the checks that follow tell of their own.
+    if (changed || Checks.Checks().size() != lines)
         View.RecordChanged();
+}
+
+void TChecking::ShowSeason()
+{
+    TPrizeTable table = View.TableShown();
+    Prepare(table);
+}
+
+void TChecking::ClearRecord()
+{
+    ChangeNotice.clear();
+    if (SeasonInUse)
+        SeasonInUse->DeleteAll();
+    else
+        Checks.Clear();
+}
+
+void TChecking::DeleteLines(std::span<const std::size_t> indices)
+{
+    if (SeasonInUse)
+        SeasonInUse->Delete(indices);
+    else
+        Checks.Take(indices);
+}
+
+bool TChecking::UndoDelete()
+{
+    if (!SeasonInUse || !SeasonInUse->CanUndo())
+        return false;
+    SeasonInUse->Undo();
+    return true;
+}
+
+std::string TChecking::SeasonNotes() const
+{
+    std::string notes;
+    for (const std::string& note :
+         {OpeningNotice, ChangeNotice, SeasonInUse ? SeasonInUse->NotKeptText() : std::string()})
+        if (!note.empty())
+            notes += (notes.empty() ? "" : "\n") + note;
+    return notes;
 }
 
 void TChecking::Keep(TLineSource source, const std::string& place)

@@ -48,6 +48,17 @@ public:
     void UseSet(const std::string& file, const std::string& name);
     // The season, when the record is kept; null otherwise.
     TSeason* Season() { return SeasonInUse.get(); }
+    // The record window opening: the season of the set shown, from the store.
+    void ShowSeason();
+    // 記録を消去 (after its question), deleting lines, and Ctrl+Z: through
+    // the season when the record is kept, so that the store follows.
+    void ClearRecord();
+    void DeleteLines(std::span<const std::size_t> indices);
+    bool UndoDelete();
+    // What the record window says of the season (CP932, a line each): a
+    // record set aside at opening, the results the last change of numbers
+    // changed, and why lines are not kept; empty when all is well.
+    std::string SeasonNotes() const;
 
     TCheckRecord& Record() { return Checks; }
     const TCheckRecord& Record() const { return Checks; }
@@ -67,6 +78,7 @@ private:
     std::unique_ptr<TSeasonStore> SeasonStore;
     std::unique_ptr<TSeason> SeasonInUse;
     std::string SetFile, SetName;
+    std::string OpeningNotice, ChangeNotice;
     bool Pasting = false;  // the last number of a paste is checked as typed, but never asked about
     int AutoDigits = 0;  // 0 (off) or 1 to 6
     std::string SettingsFile;

@@ -303,6 +303,10 @@ std::string TSeason::TakeChangeNotice() { return std::exchange(ChangeNotice, std
 
 std::string TSeason::TakeOpeningNotice() { return std::exchange(OpeningNotice, std::string()); }
 
+std::string DeleteLinesCaption() { return Cp932("削除(&D)"); }
+
+std::string UndoDeleteCaption() { return Cp932("元に戻す(&U)"); }
+
 std::string ResultsChangedText(std::size_t changed)
 {
     return Cp932(std::to_string(changed) + " 枚の結果が変わりました");

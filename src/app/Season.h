@@ -90,6 +90,10 @@ private:
     std::string ChangeNotice;
 };
 
+// The record window's commands on its lines: "削除(&D)" (the Delete key)
+// and "元に戻す(&U)" (Ctrl+Z).
+std::string DeleteLinesCaption();
+std::string UndoDeleteCaption();
 // "3 枚の結果が変わりました": after the set's numbers changed.
 std::string ResultsChangedText(std::size_t changed);
 // The question (UTF-8, as prompts take it) before a typed number that the

@@ -308,6 +308,7 @@ TEST_F(SeasonRuns, ARecordHeldByAnotherInstanceStillShowsTheCheckAndSaysItIsNotK
     EXPECT_EQ(Run->View.Spoken, Cp932("834131 １等 当せん"));
     EXPECT_EQ(Run->Record().Checks().size(), 1u);
     EXPECT_EQ(Run->Season().NotKeptText(), SeasonFaultText(TSeasonFault::Busy));
+    EXPECT_EQ(Run->Checking.SeasonNotes(), SeasonFaultText(TSeasonFault::Busy));
     EXPECT_TRUE(other.Seasons().empty());
 }
 
@@ -317,13 +318,16 @@ TEST_F(SeasonRuns, ACorruptRecordIsNamedOnceAndANewOneBegins)
     WriteBytes(Folder.Path() / std::string(SeasonFileName), std::string(4096, 'x'));
     Run = std::make_unique<TRun>(Folder.Path());
     Run->Type("834131");
-    const std::string notice = Run->Season().TakeOpeningNotice();
-    EXPECT_NE(Cp932ToUtf8Lossy(notice).find("壊れていました"), std::string::npos);
-    EXPECT_EQ(Run->Season().TakeOpeningNotice(), "");
+    // The record window says so, in the lines of its notes, for the rest of the run.
+    const std::string notes = Cp932ToUtf8Lossy(Run->Checking.SeasonNotes());
+    EXPECT_NE(notes.find("壊れていました"), std::string::npos);
+    EXPECT_EQ(notes.find('\n'), std::string::npos);
+    Run->Type("999999");
+    EXPECT_EQ(Cp932ToUtf8Lossy(Run->Checking.SeasonNotes()), notes);
     EXPECT_EQ(Run->Season().NotKeptText(), "");
     Restart();
     Run->Season().Ready(Run->View.Table);
-    EXPECT_EQ(Run->Record().Checks().size(), 1u);
+    EXPECT_EQ(Run->Record().Checks().size(), 2u);
 }
 
 }  // namespace
