@@ -101,4 +101,52 @@ TEST_F(KeyboardTest, TheFieldTypedInHasTheFocusAfterAMessageBox)
     EXPECT_EQ(GetFocus(), Control("Edit"));
 }
 
+// A key taken as the message loop takes it, in `control` of any window.
+void Press(TForm1& form, HWND control, WPARAM key, bool control_ = false)
+{
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = control_ ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG message{control, WM_KEYDOWN, key, 1, 0, {}};
+    if (!form.TranslateKeys(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+// The record opens without taking the keyboard; Ctrl+L on it once open, and
+// F6 either way, make it or the main window the active one, with the focus
+// where it was in each.
+TEST_F(KeyboardTest, CtrlLAndF6GoIntoTheRecordAndBack)
+{
+    TForm1& form = StartForm();
+    Press(form, Control("Edit"), VK_F6);  // no record yet: nowhere to go
+    EXPECT_EQ(GetActiveWindow(), form.Handle());
+    Press(form, Control("Edit"), 'L', true);
+    const TRecordWindow& record = *form.RecordWindowRef();
+    ASSERT_TRUE(IsWindowVisible(record.Handle()));
+    EXPECT_EQ(GetActiveWindow(), form.Handle());
+
+    Press(form, Control("Edit"), 'L', true);
+    EXPECT_EQ(GetActiveWindow(), record.Handle());
+    SetFocus(record.Control("BtnClear"));
+    Press(form, record.Control("BtnClear"), VK_F6);
+    EXPECT_EQ(GetActiveWindow(), form.Handle());
+    EXPECT_EQ(GetFocus(), Control("Edit"));
+    Press(form, Control("Edit"), VK_F6);
+    EXPECT_EQ(GetActiveWindow(), record.Handle());
+    EXPECT_EQ(GetFocus(), record.Control("BtnClear"));
+    // Ctrl+L from inside the record keeps it active.
+    Press(form, record.Control("BtnClear"), 'L', true);
+    EXPECT_EQ(GetActiveWindow(), record.Handle());
+
+    // Closed (hidden), F6 stays in the main window.
+    SendMessageW(record.Handle(), WM_CLOSE, 0, 0);
+    SetActiveWindow(form.Handle());
+    Press(form, Control("Edit"), VK_F6);
+    EXPECT_EQ(GetActiveWindow(), form.Handle());
+}
+
 } // namespace
