@@ -612,7 +612,7 @@ void TForm1::mmmRecordClick()
     // Asked for again while it is open: the keyboard goes to it.
     const bool open = RecordWindow && IsWindowVisible(RecordWindow->Handle()) && !IsIconic(RecordWindow->Handle());
     if (!RecordWindow) {
-        auto checkNumbers = [this](std::span<const std::string> numbers, bool last) {
+        auto checkNumbers = [this](std::span<const TCardNumber> numbers, bool last) {
             Checking.CheckPasted(numbers, last);
             if (last)
                 Grid->RepaintMarks();
