@@ -3,8 +3,8 @@
 // call normalises it, every later call finds it normalised, as the window's
 // fields are after the first check.
 
-#include "NumberCheck.h"
-#include "PrizeTable.h"
+#include "core/NumberCheck.h"
+#include "core/PrizeTable.h"
 
 #include "BenchGoals.h"
 

@@ -3,8 +3,8 @@
 // run, on a 9-key file and on a 1 MB file whose section comes last. Meeting
 // the goal on both shows that the cost grows with the file like one read.
 
-#include "HostPath.h"
-#include "WinningNumberFile.h"
+#include "store/HostPath.h"
+#include "store/WinningNumberFile.h"
 
 #include "BenchGoals.h"
 

@@ -9,16 +9,16 @@
 // - the latency of a keystroke that completes an auto-check: the key event
 //   through CheckNumber, the colours and the window's repaint of what changed.
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "BareWindow.h"
 #include "ExposeProbe.h"
-#include "HostPath.h"
-#include "IniFile.h"
-#include "QuietDesktop.h"
-#include "Settings.h"
-#include "PrizeTable.h"
-#include "Unit1.h"
-#include "WinningNumberFile.h"
+#include "store/HostPath.h"
+#include "store/IniFile.h"
+#include "qt/QuietDesktop.h"
+#include "store/Settings.h"
+#include "core/PrizeTable.h"
+#include "qt/Unit1.h"
+#include "store/WinningNumberFile.h"
 
 #include <QFile>
 #include <QKeyEvent>

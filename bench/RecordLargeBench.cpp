@@ -6,13 +6,13 @@
 // measured in child processes, each on a fresh heap.
 
 #include "BenchGoals.h"
-#include "CheckRecord.h"
-#include "CsvFile.h"
-#include "Cp932Text.h"
-#include "QuietDesktop.h"
-#include "RecordWindow.h"
-#include "Unit1.h"
-#include "XlsxFile.h"
+#include "core/CheckRecord.h"
+#include "store/CsvFile.h"
+#include "qt/Cp932Text.h"
+#include "qt/QuietDesktop.h"
+#include "qt/RecordWindow.h"
+#include "qt/Unit1.h"
+#include "store/XlsxFile.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,9 +5,9 @@
 // ten times as long (the ratio of 10,000 to 1,000 in the same run).
 
 #include "BenchGoals.h"
-#include "QuietDesktop.h"
-#include "RecordWindow.h"
-#include "Unit1.h"
+#include "qt/QuietDesktop.h"
+#include "qt/RecordWindow.h"
+#include "qt/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,8 +7,8 @@
 // The faces are by default the ones the reader was not tuned on.
 #include "BenchGoals.h"
 #include "CardGenerator.h"
-#include "CardReader.h"
-#include "ImageDecoder.h"
+#include "scan/CardReader.h"
+#include "scan/cli/ImageDecoder.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 // start-up benchmark: "tavinko_startup_probe <program folder>". Its
 // baseline is tavinko_bare_probe.
 
-#include "Application.h"
-#include "Desktop.h"
+#include "qt/Application.h"
+#include "qt/Desktop.h"
 #include "ExposeProbe.h"
-#include "Unit1.h"
+#include "qt/Unit1.h"
 
 #include <cstdio>
 

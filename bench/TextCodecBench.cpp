@@ -4,9 +4,9 @@
 // convert in well under a second. Also the load of a small UTF-16 table file
 // whose one value holds 150,000 Hangul characters.
 
-#include "HostPath.h"
-#include "TextCodec.h"
-#include "WinningNumberFile.h"
+#include "store/HostPath.h"
+#include "store/TextCodec.h"
+#include "store/WinningNumberFile.h"
 
 #include "BenchGoals.h"
 

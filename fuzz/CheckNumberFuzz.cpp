@@ -8,7 +8,7 @@
 // turned into a digit, so that wins and possible wins are common.
 
 #include "FuzzExpect.h"
-#include "NumberCheck.h"
+#include "core/NumberCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -6,7 +6,7 @@
 // The folder, name and extension parts are checked with the host delimiters
 // and with the Windows ones.
 
-#include "Cp932Path.h"
+#include "core/Cp932Path.h"
 #include "FuzzExpect.h"
 
 #include <algorithm>

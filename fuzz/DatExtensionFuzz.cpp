@@ -5,9 +5,9 @@
 //
 // Input: the path's bytes.
 
-#include "Cp932Path.h"
+#include "core/Cp932Path.h"
 #include "FuzzExpect.h"
-#include "WinningNumberFile.h"
+#include "store/WinningNumberFile.h"
 
 #include <cstddef>
 #include <cstdint>

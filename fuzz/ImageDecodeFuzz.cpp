@@ -2,9 +2,9 @@
 // searched for cards. A file is either refused with a message or gives grey
 // pixels that fill its size; the card finder takes any such image.
 
-#include "CardFinder.h"
+#include "scan/CardFinder.h"
 #include "FuzzExpect.h"
-#include "ImageDecoder.h"
+#include "scan/cli/ImageDecoder.h"
 
 #include <QGuiApplication>
 

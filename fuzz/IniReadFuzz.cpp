@@ -11,9 +11,9 @@
 
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
-#include "IniFile.h"
-#include "IniText.h"
-#include "WinningNumberFile.h"
+#include "store/IniFile.h"
+#include "store/IniText.h"
+#include "store/WinningNumberFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

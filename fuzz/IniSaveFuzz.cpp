@@ -14,8 +14,8 @@
 
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
-#include "IniFile.h"
-#include "WinningNumberFile.h"
+#include "store/IniFile.h"
+#include "store/WinningNumberFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -25,8 +25,8 @@
 
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
-#include "IniFile.h"
-#include "IniText.h"
+#include "store/IniFile.h"
+#include "store/IniText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -7,7 +7,7 @@
 // are checked against the rule; anything else only has to be survived.
 
 #include "FuzzExpect.h"
-#include "NumberEntry.h"
+#include "core/NumberEntry.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -6,7 +6,7 @@
 // Input: the pasted text, then the room (its last byte, as FuzzedDataProvider takes it).
 
 #include "FuzzExpect.h"
-#include "NumberEntry.h"
+#include "core/NumberEntry.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

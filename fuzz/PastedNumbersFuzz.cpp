@@ -4,7 +4,7 @@
 // a line end between, reads twice over. The skipped parts it names are the
 // first few, each a whole part or its cut start, inside the text.
 
-#include "CheckRecord.h"
+#include "core/CheckRecord.h"
 #include "FuzzExpect.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
-#include "IniFile.h"
-#include "WinningNumberFile.h"
+#include "store/IniFile.h"
+#include "store/WinningNumberFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -17,13 +17,13 @@
 //   sections (checked here line by line, apart from the reader, for files
 //   that are neither UTF-16 of either byte order nor UTF-8 without a mark).
 
-#include "Cp932Path.h"
+#include "core/Cp932Path.h"
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
-#include "IniFile.h"
-#include "IniText.h"
-#include "TextCodec.h"
-#include "WinningNumberFile.h"
+#include "store/IniFile.h"
+#include "store/IniText.h"
+#include "store/TextCodec.h"
+#include "store/WinningNumberFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Prompts that show nothing and answer No: a measured run never waits for a box.
 
-#include "Prompts.h"
+#include "app/Prompts.h"
 
 class TQuietPrompts final : public TPrompts {
 public:

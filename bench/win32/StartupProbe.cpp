@@ -2,7 +2,7 @@
 // program's main window over the folder given, up to its first showing.
 
 #include "QuietPrompts.h"
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
 #include <commctrl.h>
 

@@ -5,7 +5,7 @@
 // other benchmarks do.
 
 #include "QuietPrompts.h"
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
 #include <commctrl.h>
 

@@ -1,9 +1,9 @@
-#include "CardReading.h"
+#include "app/CardReading.h"
 
-#include "CheckRecord.h"
-#include "Cp932Path.h"
-#include "MenuTexts.h"
-#include "TextCodec.h"
+#include "core/CheckRecord.h"
+#include "core/Cp932Path.h"
+#include "app/MenuTexts.h"
+#include "store/TextCodec.h"
 
 #include <algorithm>
 

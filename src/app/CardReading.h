@@ -3,7 +3,7 @@
 // a look and in what order they are shown, what the user's corrections make
 // of them, and which go into the record. Texts are CP932.
 
-#include "PrizeTable.h"
+#include "core/PrizeTable.h"
 
 #include <cstddef>
 #include <optional>

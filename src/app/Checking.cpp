@@ -1,7 +1,7 @@
-#include "Checking.h"
+#include "app/Checking.h"
 
-#include "NumberEntry.h"
-#include "Settings.h"
+#include "core/NumberEntry.h"
+#include "store/Settings.h"
 
 #include <utility>
 

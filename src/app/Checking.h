@@ -2,10 +2,10 @@
 // Checking the entry against the table shown: what a change of the entry
 // does, a check and its record, pasted numbers and the auto-check choice.
 
-#include "CheckRecord.h"
-#include "Clock.h"
-#include "MainView.h"
-#include "Prompts.h"
+#include "core/CheckRecord.h"
+#include "app/Clock.h"
+#include "app/MainView.h"
+#include "app/Prompts.h"
 
 #include <span>
 #include <string>

@@ -1,6 +1,6 @@
-#include "CitedText.h"
+#include "app/CitedText.h"
 
-#include "Cp932Path.h"
+#include "core/Cp932Path.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Today's date and time, passed in wherever a rule depends on it, so that
 // tests can give their own.
 
-#include "CheckRecord.h"
+#include "core/CheckRecord.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
-#include "Document.h"
+#include "app/Document.h"
 
-#include "Cp932Path.h"
-#include "HostPath.h"
-#include "MainTexts.h"
-#include "Product.h"
-#include "StartupTexts.h"
-#include "TextCodec.h"
-#include "WinningNumberFile.h"
+#include "core/Cp932Path.h"
+#include "store/HostPath.h"
+#include "app/MainTexts.h"
+#include "app/Product.h"
+#include "app/StartupTexts.h"
+#include "store/TextCodec.h"
+#include "store/WinningNumberFile.h"
 
 #include <utility>
 

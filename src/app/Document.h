@@ -3,12 +3,12 @@
 // for 無題), whether it changed since, the caption, the setting, where the
 // dialogs start, and the commands that load, store and replace it.
 
-#include "Checking.h"
-#include "Clock.h"
-#include "MainView.h"
-#include "Prompts.h"
-#include "PrizeTable.h"
-#include "Settings.h"
+#include "app/Checking.h"
+#include "app/Clock.h"
+#include "app/MainView.h"
+#include "app/Prompts.h"
+#include "core/PrizeTable.h"
+#include "store/Settings.h"
 
 #include <filesystem>
 #include <optional>

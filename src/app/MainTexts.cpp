@@ -1,8 +1,8 @@
-#include "MainTexts.h"
+#include "app/MainTexts.h"
 
-#include "Cp932Path.h"
-#include "Product.h"
-#include "TextCodec.h"
+#include "core/Cp932Path.h"
+#include "app/Product.h"
+#include "store/TextCodec.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // they may name host files that CP932 cannot write. CP932 parts (paths in
 // use, the store's causes) are converted into them here.
 
-#include "Settings.h"
-#include "StoreFault.h"
-#include "WinningNumberFile.h"
+#include "store/Settings.h"
+#include "store/StoreFault.h"
+#include "store/WinningNumberFile.h"
 
 #include <array>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // What the application layer shows in the main window and reads from it.
 // Each front-end implements it over its widgets. Texts are CP932 bytes.
 
-#include "PrizeTable.h"
+#include "core/PrizeTable.h"
 
 #include <cstddef>
 #include <optional>

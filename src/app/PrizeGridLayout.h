@@ -3,8 +3,8 @@
 // the winning numbers, in the layout's pixels at 96 dpi, for every front-end;
 // and what a field says of its number after a check.
 
-#include "MainView.h"
-#include "PrizeTable.h"
+#include "app/MainView.h"
+#include "core/PrizeTable.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "PrizeTableEditorModel.h"
+#include "app/PrizeTableEditorModel.h"
 
-#include "CitedText.h"
-#include "IniFile.h"
-#include "TextCodec.h"
-#include "WholeNumber.h"
+#include "app/CitedText.h"
+#include "store/IniFile.h"
+#include "store/TextCodec.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,7 +3,7 @@
 // digits, count of numbers and note as typed; what each line can do; where
 // each came from; and accepting the lines into a table, or the first fault.
 
-#include "PrizeTable.h"
+#include "core/PrizeTable.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "Product.h"
+#include "app/Product.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 const std::string& ProductName()
 {

@@ -1,8 +1,8 @@
-#include "Readme.h"
+#include "app/Readme.h"
 
-#include "MainTexts.h"
-#include "Prompts.h"
-#include "Settings.h"
+#include "app/MainTexts.h"
+#include "app/Prompts.h"
+#include "store/Settings.h"
 
 std::optional<std::filesystem::path> ReadmeFile(const std::filesystem::path& programFolder)
 {

@@ -1,6 +1,6 @@
-#include "RecordCommands.h"
+#include "app/RecordCommands.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // the names of the files its exports suggest, their failure texts, the
 // question before clearing. Texts are CP932, as every window text is.
 
-#include "CheckRecord.h"
-#include "StoreFault.h"
+#include "core/CheckRecord.h"
+#include "store/StoreFault.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "StartupTexts.h"
+#include "app/StartupTexts.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <string_view>
 

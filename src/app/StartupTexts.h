@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the start-up that the store's results need worded for the user.
 
-#include "Settings.h"
+#include "store/Settings.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "VersionTexts.h"
+#include "app/VersionTexts.h"
 
-#include "AsciiCase.h"
-#include "Product.h"
-#include "Prompts.h"
+#include "core/AsciiCase.h"
+#include "app/Product.h"
+#include "app/Prompts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "CheckRecord.h"
+#include "core/CheckRecord.h"
 
-#include "Cp932Path.h"
-#include "NumberEntry.h"
+#include "core/Cp932Path.h"
+#include "core/NumberEntry.h"
 
 #include <algorithm>
 #include <initializer_list>

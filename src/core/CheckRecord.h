@@ -2,7 +2,7 @@
 // The record of the checks of one run: what each check adds, the summary,
 // the CSV text, and the numbers found in pasted text. Texts are CP932 bytes.
 
-#include "PrizeTable.h"
+#include "core/PrizeTable.h"
 
 #include <cstddef>
 #include <optional>

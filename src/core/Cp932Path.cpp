@@ -1,4 +1,4 @@
-#include "Cp932Path.h"
+#include "core/Cp932Path.h"
 
 std::size_t FindLastCp932Char(std::string_view path, std::string_view chars)
 {

@@ -1,4 +1,4 @@
-#include "NumberCheck.h"
+#include "core/NumberCheck.h"
 
 TCheckResult CheckNumber(std::string_view entry, TWinningNumbers& numbers)
 {

@@ -2,7 +2,7 @@
 // The check of an entered number against the winning numbers: the rule for
 // one number, and the check of the nine slots built on it.
 
-#include "PrizeSlots.h"
+#include "core/PrizeSlots.h"
 
 #include <array>
 #include <string_view>

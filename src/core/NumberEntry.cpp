@@ -1,6 +1,6 @@
-#include "NumberEntry.h"
+#include "core/NumberEntry.h"
 
-#include "Cp932Path.h"
+#include "core/Cp932Path.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "PrizeTable.h"
+#include "core/PrizeTable.h"
 
 // The typed character code, a signed byte: true if it may reach a digit field.
 bool IsEntryKey(char typed);

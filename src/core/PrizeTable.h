@@ -3,7 +3,7 @@
 // winning numbers. The nine slots are the 2004 table; the check of one
 // number against one row's number is the same rule as for a slot.
 
-#include "PrizeSlots.h"
+#include "core/PrizeSlots.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "AddressSide.h"
+#include "scan/AddressSide.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,4 +1,4 @@
-#include "CardFinder.h"
+#include "scan/CardFinder.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,14 +1,14 @@
-#include "CardReader.h"
+#include "scan/CardReader.h"
 
-#include "AddressSide.h"
-#include "CardFinder.h"
-#include "DigitOcr.h"
-#include "DigitShapes.h"
-#include "NumberLine.h"
+#include "scan/AddressSide.h"
+#include "scan/CardFinder.h"
+#include "scan/DigitOcr.h"
+#include "scan/DigitShapes.h"
+#include "scan/NumberLine.h"
 
 #include <opencv2/imgproc.hpp>
 
-#include <TextCodec.h>
+#include "store/TextCodec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "DigitOcr.h"
+#include "scan/DigitOcr.h"
 
 #include <opencv2/imgproc.hpp>
 #include <tesseract/baseapi.h>

@@ -1,4 +1,4 @@
-#include "DigitShapes.h"
+#include "scan/DigitShapes.h"
 
 #include <opencv2/imgproc.hpp>
 

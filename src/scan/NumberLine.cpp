@@ -1,4 +1,4 @@
-#include "NumberLine.h"
+#include "scan/NumberLine.h"
 
 #include <opencv2/imgproc.hpp>
 

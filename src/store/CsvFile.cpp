@@ -1,7 +1,7 @@
-#include "CsvFile.h"
+#include "store/CsvFile.h"
 
-#include "FileBytes.h"
-#include "TextCodec.h"
+#include "store/FileBytes.h"
+#include "store/TextCodec.h"
 
 TStoreFault SaveCsvFile(const std::filesystem::path& hostFile, std::string_view cp932Text)
 {

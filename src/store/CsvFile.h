@@ -2,9 +2,9 @@
 // CSV files for spreadsheet programs: UTF-8 with a byte-order mark, so that
 // they open the file as UTF-8 without asking.
 
-#include "CheckRecord.h"
-#include "StoreFault.h"
-#include "XlsxFile.h"
+#include "core/CheckRecord.h"
+#include "store/StoreFault.h"
+#include "store/XlsxFile.h"
 
 #include <filesystem>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "FileBytes.h"
+#include "store/FileBytes.h"
 
 #include <atomic>
 #include <random>

@@ -2,7 +2,7 @@
 // Whole files as bytes: reading one, and replacing one atomically. Internal to
 // the store.
 
-#include "StoreFault.h"
+#include "store/StoreFault.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "HostPath.h"
+#include "store/HostPath.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "store/IniFile.h"
 
-#include "FileBytes.h"
-#include "HostPath.h"
-#include "IniText.h"
+#include "store/FileBytes.h"
+#include "store/HostPath.h"
+#include "store/IniText.h"
 
 std::string ReadIniString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, const std::string& path)

@@ -1,7 +1,7 @@
 #pragma once
 // Profile-file (INI) access, one key per call. Texts are CP932 bytes.
 
-#include "StoreFault.h"
+#include "store/StoreFault.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "IniText.h"
+#include "store/IniText.h"
 
-#include "AsciiCase.h"
-#include "Cp932Path.h"
-#include "IniFile.h"
-#include "TextCodec.h"
+#include "core/AsciiCase.h"
+#include "core/Cp932Path.h"
+#include "store/IniFile.h"
+#include "store/TextCodec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // bytes. Internal to the store; IniFile and WinningNumberFile share it, so
 // that several writes can go into one replacement of the file.
 
-#include "FileBytes.h"
-#include "StoreFault.h"
+#include "store/FileBytes.h"
+#include "store/StoreFault.h"
 
 #include <optional>
 #include <span>

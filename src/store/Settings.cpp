@@ -1,12 +1,12 @@
-#include "Settings.h"
+#include "store/Settings.h"
 
-#include "Cp932Path.h"
-#include "FileBytes.h"
-#include "HostPath.h"
-#include "IniFile.h"
-#include "IniText.h"
-#include "WholeNumber.h"
-#include "WinningNumberFile.h"
+#include "core/Cp932Path.h"
+#include "store/FileBytes.h"
+#include "store/HostPath.h"
+#include "store/IniFile.h"
+#include "store/IniText.h"
+#include "core/WholeNumber.h"
+#include "store/WinningNumberFile.h"
 
 #include <algorithm>
 #include <filesystem>

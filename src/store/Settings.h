@@ -1,9 +1,9 @@
 #pragma once
 // The settings file "tavinko.ini" and the file logic of the start-up.
 
-#include "PrizeSlots.h"
-#include "StoreFault.h"
-#include "WinningNumberFile.h"
+#include "core/PrizeSlots.h"
+#include "store/StoreFault.h"
+#include "store/WinningNumberFile.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "StoreFault.h"
+#include "store/StoreFault.h"
 
-#include "FileBytes.h"
-#include "TextCodec.h"
+#include "store/FileBytes.h"
+#include "store/TextCodec.h"
 
 #include <string_view>
 

@@ -1,11 +1,11 @@
-#include "WinningNumberFile.h"
+#include "store/WinningNumberFile.h"
 
-#include "AsciiCase.h"
-#include "Cp932Path.h"
-#include "FileBytes.h"
-#include "HostPath.h"
-#include "IniText.h"
-#include "WholeNumber.h"
+#include "core/AsciiCase.h"
+#include "core/Cp932Path.h"
+#include "store/FileBytes.h"
+#include "store/HostPath.h"
+#include "store/IniText.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 

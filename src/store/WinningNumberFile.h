@@ -2,9 +2,9 @@
 // Winning-number files: the nine slot texts under section "構成要素", and
 // prize tables of any year in sections "Prize1" to "Prize8" beside them.
 
-#include "PrizeSlots.h"
-#include "PrizeTable.h"
-#include "StoreFault.h"
+#include "core/PrizeSlots.h"
+#include "core/PrizeTable.h"
+#include "store/StoreFault.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "XlsxFile.h"
+#include "store/XlsxFile.h"
 
-#include "FileBytes.h"
-#include "TextCodec.h"
+#include "store/FileBytes.h"
+#include "store/TextCodec.h"
 
 #if TAVINKO_HAVE_XLSXWRITER
 

@@ -3,8 +3,8 @@
 // so that a spreadsheet keeps their leading zeros, and the times as dates.
 // Written through libxlsxwriter where the build has it.
 
-#include "CheckRecord.h"
-#include "StoreFault.h"
+#include "core/CheckRecord.h"
+#include "store/StoreFault.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "win32/Accessibility.h"
 
 #include <initguid.h>
 #include <oleacc.h>

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "win32/Controls.h"
 
 #include <array>
 #include <utility>

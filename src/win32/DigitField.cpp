@@ -1,7 +1,7 @@
-#include "DigitField.h"
+#include "win32/DigitField.h"
 
-#include "NumberEntry.h"
-#include "Win32Text.h"
+#include "core/NumberEntry.h"
+#include "win32/Win32Text.h"
 
 #include <commctrl.h>
 #include <imm.h>

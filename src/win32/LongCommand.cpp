@@ -1,10 +1,10 @@
-#include "LongCommand.h"
+#include "win32/LongCommand.h"
 
-#include "Placement.h"
-#include "Product.h"
-#include "Win32Text.h"
-#include "Win32Window.h"
-#include "WorkArea.h"
+#include "app/Placement.h"
+#include "app/Product.h"
+#include "win32/Win32Text.h"
+#include "win32/Win32Window.h"
+#include "win32/WorkArea.h"
 
 #include <commctrl.h>
 

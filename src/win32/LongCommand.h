@@ -5,7 +5,7 @@
 // program, so that nothing changes the record or closes a window under the
 // command.
 
-#include "RecordCommands.h"
+#include "app/RecordCommands.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "PrizeGrid.h"
+#include "win32/PrizeGrid.h"
 
-#include "Controls.h"
-#include "PrizeGridLayout.h"
-#include "IniFile.h"
-#include "Win32Text.h"
+#include "win32/Controls.h"
+#include "app/PrizeGridLayout.h"
+#include "store/IniFile.h"
+#include "win32/Win32Text.h"
 
 #include <commctrl.h>
 

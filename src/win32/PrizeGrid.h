@@ -3,12 +3,12 @@
 // field per number, laid out by the grid rule, with the marks of the last
 // check. The controls are children of the main window, inside its group box.
 
-#include "Accessibility.h"
-#include "DigitField.h"
-#include "MainView.h"
-#include "PrizeSlots.h"
-#include "PrizeTable.h"
-#include "Win32Window.h"
+#include "win32/Accessibility.h"
+#include "win32/DigitField.h"
+#include "app/MainView.h"
+#include "core/PrizeSlots.h"
+#include "core/PrizeTable.h"
+#include "win32/Win32Window.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "PrizeTableEditor.h"
+#include "win32/PrizeTableEditor.h"
 
-#include "PrizeGrid.h"
-#include "TextCodec.h"
-#include "Win32Text.h"
-#include "Win32Window.h"
+#include "win32/PrizeGrid.h"
+#include "store/TextCodec.h"
+#include "win32/Win32Text.h"
+#include "win32/Win32Window.h"
 
 #include <commctrl.h>
 

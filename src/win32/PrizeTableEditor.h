@@ -4,9 +4,9 @@
 // its first fault shown at its cell. Modal to the main window; made for each
 // showing. What it may do and accept is the application layer's model.
 
-#include "Accessibility.h"
-#include "PrizeTableEditorModel.h"
-#include "Prompts.h"
+#include "win32/Accessibility.h"
+#include "app/PrizeTableEditorModel.h"
+#include "app/Prompts.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "Program.h"
+#include "win32/Program.h"
 
-#include "StartupTexts.h"
-#include "TextCodec.h"
+#include "app/StartupTexts.h"
+#include "store/TextCodec.h"
 
 int RunMainWindow(TForm1& form, TPrompts& prompts)
 {

@@ -3,8 +3,8 @@
 // message loop until it closes; or, when the window could not be made, the
 // reason told and the program ended.
 
-#include "Prompts.h"
-#include "Unit1.h"
+#include "app/Prompts.h"
+#include "win32/Unit1.h"
 
 // The program's exit code: 0 after the window closed, 1 when it was never made.
 int RunMainWindow(TForm1& form, TPrompts& prompts);

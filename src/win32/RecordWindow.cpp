@@ -1,15 +1,15 @@
-#include "RecordWindow.h"
+#include "win32/RecordWindow.h"
 
-#include "CsvFile.h"
-#include "LongCommand.h"
-#include "Placement.h"
-#include "PrizeGrid.h"
-#include "RecordCommands.h"
-#include "TextCodec.h"
-#include "Win32Text.h"
-#include "Win32Window.h"
-#include "WorkArea.h"
-#include "XlsxFile.h"
+#include "store/CsvFile.h"
+#include "win32/LongCommand.h"
+#include "app/Placement.h"
+#include "win32/PrizeGrid.h"
+#include "app/RecordCommands.h"
+#include "store/TextCodec.h"
+#include "win32/Win32Text.h"
+#include "win32/Win32Window.h"
+#include "win32/WorkArea.h"
+#include "store/XlsxFile.h"
 
 #include <commctrl.h>
 

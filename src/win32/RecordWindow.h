@@ -4,9 +4,9 @@
 // summary; checking the numbers of pasted text; the record as CSV; clearing
 // it. Not modal; closing it only hides it.
 
-#include "Accessibility.h"
-#include "CheckRecord.h"
-#include "Prompts.h"
+#include "win32/Accessibility.h"
+#include "core/CheckRecord.h"
+#include "app/Prompts.h"
 
 #include <windows.h>
 

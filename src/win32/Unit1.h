@@ -3,15 +3,15 @@
 // of the table in use and the menu, bound to the application layer's
 // document and checking. It shows what they decide and nothing else.
 
-#include "Accessibility.h"
-#include "Checking.h"
-#include "Controls.h"
-#include "DigitField.h"
-#include "Document.h"
-#include "MainView.h"
-#include "PrizeGrid.h"
-#include "Prompts.h"
-#include "RecordWindow.h"
+#include "win32/Accessibility.h"
+#include "app/Checking.h"
+#include "win32/Controls.h"
+#include "win32/DigitField.h"
+#include "app/Document.h"
+#include "app/MainView.h"
+#include "win32/PrizeGrid.h"
+#include "app/Prompts.h"
+#include "win32/RecordWindow.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "UnitVersion.h"
+#include "win32/UnitVersion.h"
 
-#include "Placement.h"
-#include "PrizeGrid.h"
-#include "WorkArea.h"
-#include "VersionTexts.h"
-#include "Win32Text.h"
-#include "Win32Window.h"
+#include "app/Placement.h"
+#include "win32/PrizeGrid.h"
+#include "win32/WorkArea.h"
+#include "app/VersionTexts.h"
+#include "win32/Win32Text.h"
+#include "win32/Win32Window.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

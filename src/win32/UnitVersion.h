@@ -3,7 +3,7 @@
 // link that turns red and underlined under the pointer and, after a
 // question, opens the address in the browser. Made for each showing.
 
-#include "Prompts.h"
+#include "app/Prompts.h"
 
 #include <windows.h>
 

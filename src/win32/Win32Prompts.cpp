@@ -1,11 +1,11 @@
-#include "Win32Prompts.h"
+#include "win32/Win32Prompts.h"
 
-#include "HelpTexts.h"
-#include "MainTexts.h"
-#include "Product.h"
-#include "RecordCommands.h"
-#include "TextCodec.h"
-#include "Win32Text.h"
+#include "app/HelpTexts.h"
+#include "app/MainTexts.h"
+#include "app/Product.h"
+#include "app/RecordCommands.h"
+#include "store/TextCodec.h"
+#include "win32/Win32Text.h"
 
 #include <commctrl.h>
 #include <commdlg.h>

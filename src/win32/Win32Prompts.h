@@ -2,7 +2,7 @@
 // The application layer's prompts on Windows: MessageBoxW and a task dialog
 // for the save question, the common file dialogs, MessageBeep, ShellExecuteW.
 
-#include "Prompts.h"
+#include "app/Prompts.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "Win32Text.h"
+#include "win32/Win32Text.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <iterator>
 

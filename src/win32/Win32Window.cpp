@@ -1,4 +1,4 @@
-#include "Win32Window.h"
+#include "win32/Win32Window.h"
 
 #include <utility>
 #include <vector>

@@ -2,7 +2,7 @@
 // The desktop's work area (the screen less the taskbar and docked bars), as
 // the placement rules take it.
 
-#include "Placement.h"
+#include "app/Placement.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // The program entry: the main window over the application layer, in the
 // program's folders.
 
-#include "Product.h"
-#include "Program.h"
-#include "Unit1.h"
-#include "Win32Prompts.h"
-#include "Win32Text.h"
+#include "app/Product.h"
+#include "win32/Program.h"
+#include "win32/Unit1.h"
+#include "win32/Win32Prompts.h"
+#include "win32/Win32Text.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 TAnswer TFakePrompts::Ask(const TQuestion& question)
 {

@@ -2,10 +2,10 @@
 // The application layer's two interfaces answered and recorded in memory,
 // and a document with its checking over them in a fresh program folder.
 
-#include "Checking.h"
-#include "Document.h"
-#include "MainView.h"
-#include "Prompts.h"
+#include "app/Checking.h"
+#include "app/Document.h"
+#include "app/MainView.h"
+#include "app/Prompts.h"
 #include "TempFolder.h"
 
 #include <deque>

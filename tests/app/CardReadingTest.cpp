@@ -1,6 +1,6 @@
-#include "CardReading.h"
+#include "app/CardReading.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "AppFixture.h"
 
-#include "NumberEntry.h"
-#include "TextCodec.h"
+#include "core/NumberEntry.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

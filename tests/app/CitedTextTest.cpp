@@ -1,6 +1,6 @@
-#include "CitedText.h"
+#include "app/CitedText.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

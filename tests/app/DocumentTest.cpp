@@ -3,8 +3,8 @@
 
 #include "AppFixture.h"
 
-#include "Document.h"
-#include "TextCodec.h"
+#include "app/Document.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

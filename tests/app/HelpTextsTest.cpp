@@ -1,6 +1,6 @@
-#include "HelpTexts.h"
+#include "app/HelpTexts.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

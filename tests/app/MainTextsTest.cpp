@@ -1,6 +1,6 @@
 // The texts of the main window's boxes that follow a rule.
 
-#include "MainTexts.h"
+#include "app/MainTexts.h"
 
 #include <gtest/gtest.h>
 

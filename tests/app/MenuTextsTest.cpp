@@ -1,4 +1,4 @@
-#include "MenuTexts.h"
+#include "app/MenuTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // integer rule, pushed back inside it, left and top edges first; the record
 // window beside the main window.
 
-#include "Placement.h"
+#include "app/Placement.h"
 
 #include <gtest/gtest.h>
 

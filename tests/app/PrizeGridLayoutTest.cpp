@@ -1,6 +1,6 @@
-#include "PrizeGridLayout.h"
+#include "app/PrizeGridLayout.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PrizeTableEditorModel.h"
+#include "app/PrizeTableEditorModel.h"
 
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Product.h"
+#include "app/Product.h"
 
 #include <gtest/gtest.h>
 

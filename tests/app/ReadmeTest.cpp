@@ -1,9 +1,9 @@
 // Where the Help menu finds the readme, by the layout of the program's folders.
 
-#include "Readme.h"
+#include "app/Readme.h"
 
 #include "AppFixture.h"
-#include "MainTexts.h"
+#include "app/MainTexts.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
-#include "Product.h"
-#include "VersionTexts.h"
+#include "app/Product.h"
+#include "app/VersionTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CheckRecord.h"
+#include "core/CheckRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Cp932Path.h"
+#include "core/Cp932Path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NumberCheck.h"
+#include "core/NumberCheck.h"
 
 #include <gtest/gtest.h>
 

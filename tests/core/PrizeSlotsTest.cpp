@@ -1,4 +1,4 @@
-#include "PrizeSlots.h"
+#include "core/PrizeSlots.h"
 
 #include <gtest/gtest.h>
 

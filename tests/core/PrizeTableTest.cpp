@@ -1,6 +1,6 @@
-#include "PrizeTable.h"
+#include "core/PrizeTable.h"
 
-#include "NumberCheck.h"
+#include "core/NumberCheck.h"
 
 #include <gtest/gtest.h>
 

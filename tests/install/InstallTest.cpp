@@ -3,12 +3,12 @@
 // program, and the installed program finding its readme and keeping its data
 // in the user's folder, where it carries over what it kept in its own.
 
-#include "Application.h"
-#include "Cp932Text.h"
+#include "qt/Application.h"
+#include "qt/Cp932Text.h"
 #include "FormFixture.h"
 #include "RecordingDesktop.h"
-#include "Settings.h"
-#include "Unit1.h"
+#include "store/Settings.h"
+#include "qt/Unit1.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "CardGenerator.h"
-#include "CardReader.h"
-#include "ImageDecoder.h"
+#include "scan/CardReader.h"
+#include "scan/cli/ImageDecoder.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
 // tavinko-scan on files in a temporary folder: one line a card, a message
 // a bad file, the others still read, and the exit status.
 #include "CardGenerator.h"
-#include "ScanCommand.h"
+#include "scan/cli/ScanCommand.h"
 
-#include <TextCodec.h>
+#include "store/TextCodec.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "CsvFile.h"
+#include "store/CsvFile.h"
 
-#include "FileBytes.h"
+#include "store/FileBytes.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

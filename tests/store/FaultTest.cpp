@@ -2,12 +2,12 @@
 // file system that runs out of space, a file that goes away between reads,
 // files larger than memory, long names, two programs writing one file.
 
-#include "FileBytes.h"
-#include "HostPath.h"
-#include "IniFile.h"
-#include "Settings.h"
-#include "TextCodec.h"
-#include "WinningNumberFile.h"
+#include "store/FileBytes.h"
+#include "store/HostPath.h"
+#include "store/IniFile.h"
+#include "store/Settings.h"
+#include "store/TextCodec.h"
+#include "store/WinningNumberFile.h"
 
 #include "TempFolder.h"
 

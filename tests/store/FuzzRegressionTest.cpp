@@ -1,7 +1,7 @@
 // Inputs that the fuzz targets (fuzz/) found to break the store, kept as
 // ordinary cases.
 
-#include "IniFile.h"
+#include "store/IniFile.h"
 
 #include "TempFolder.h"
 

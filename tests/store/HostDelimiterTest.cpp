@@ -3,11 +3,11 @@
 // differs, so does the expectation. Kanji whose second byte is the byte of
 // "\" stand in folder and file names, so that a byte-wise scan would split them.
 
-#include "HostPath.h"
-#include "IniFile.h"
-#include "Settings.h"
+#include "store/HostPath.h"
+#include "store/IniFile.h"
+#include "store/Settings.h"
 #include "TempFolder.h"
-#include "WinningNumberFile.h"
+#include "store/WinningNumberFile.h"
 
 #include <gtest/gtest.h>
 

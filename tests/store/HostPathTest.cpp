@@ -1,4 +1,4 @@
-#include "HostPath.h"
+#include "store/HostPath.h"
 
 #include "TempFolder.h"
 

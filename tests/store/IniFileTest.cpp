@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "store/IniFile.h"
 
-#include "FileBytes.h"
+#include "store/FileBytes.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "WinningNumberFile.h"
+#include "store/WinningNumberFile.h"
 
 #include "TempFolder.h"
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "Settings.h"
+#include "store/Settings.h"
 
-#include "Cp932Path.h"
-#include "HostPath.h"
-#include "IniFile.h"
+#include "core/Cp932Path.h"
+#include "store/HostPath.h"
+#include "store/IniFile.h"
 #include "TempFolder.h"
-#include "WinningNumberFile.h"
+#include "store/WinningNumberFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TempFolder.h"
 
-#include "HostPath.h"
+#include "store/HostPath.h"
 
 #include <algorithm>
 #include <fstream>

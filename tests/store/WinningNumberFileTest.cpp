@@ -1,6 +1,6 @@
-#include "WinningNumberFile.h"
+#include "store/WinningNumberFile.h"
 
-#include "IniFile.h"
+#include "store/IniFile.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The record as an .xlsx book, read back by a real reader (openpyxl under
 // Debian's python), not by looking for strings in the zip.
 
-#include "XlsxFile.h"
+#include "store/XlsxFile.h"
 
-#include "CsvFile.h"
-#include "FileBytes.h"
+#include "store/CsvFile.h"
+#include "store/FileBytes.h"
 #include "TempFolder.h"
-#include "TextCodec.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DigitField.h"
+#include "win32/DigitField.h"
 
 #include "Clipboard.h"
-#include "Win32Text.h"
+#include "win32/Win32Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FormFixture.h"
 
-#include "PrizeTableEditor.h"
-#include "UnitVersion.h"
+#include "win32/PrizeTableEditor.h"
+#include "win32/UnitVersion.h"
 
 #include <commctrl.h>
 

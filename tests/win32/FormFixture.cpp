@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "Win32Text.h"
+#include "win32/Win32Text.h"
 
 TForm1& FormFixture::StartForm()
 {

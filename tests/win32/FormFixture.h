@@ -3,7 +3,7 @@
 
 #include "RecordingPrompts.h"
 #include "TempFolder.h"
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "FormFixture.h"
 
-#include "PrizeSlots.h"
-#include "Program.h"
-#include "StartupTexts.h"
-#include "TextCodec.h"
-#include "Win32Text.h"
+#include "core/PrizeSlots.h"
+#include "win32/Program.h"
+#include "app/StartupTexts.h"
+#include "store/TextCodec.h"
+#include "win32/Win32Text.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
 #include "FormFixture.h"
 
-#include "CardReading.h"
-#include "MainTexts.h"
-#include "MenuTexts.h"
-#include "WinningNumberFile.h"
-#include "Win32Text.h"
+#include "app/CardReading.h"
+#include "app/MainTexts.h"
+#include "app/MenuTexts.h"
+#include "store/WinningNumberFile.h"
+#include "win32/Win32Text.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "FormFixture.h"
 
-#include "LongCommand.h"
-#include "RecordCommands.h"
-#include "TextCodec.h"
+#include "win32/LongCommand.h"
+#include "app/RecordCommands.h"
+#include "store/TextCodec.h"
 #include "Clipboard.h"
-#include "Win32Text.h"
-#include "WorkArea.h"
+#include "win32/Win32Text.h"
+#include "win32/WorkArea.h"
 
 #include <commctrl.h>
 

@@ -2,7 +2,7 @@
 // The prompts of the tests: every box and sound recorded, questions and file
 // dialogs answered from queues, nothing shown and nothing opened.
 
-#include "Prompts.h"
+#include "app/Prompts.h"
 
 #include <deque>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "FormFixture.h"
 
-#include "PrizeTableEditor.h"
-#include "TextCodec.h"
-#include "Win32Text.h"
+#include "win32/PrizeTableEditor.h"
+#include "store/TextCodec.h"
+#include "win32/Win32Text.h"
 
 namespace {
 

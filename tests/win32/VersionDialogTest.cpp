@@ -1,7 +1,7 @@
-#include "UnitVersion.h"
+#include "win32/UnitVersion.h"
 
 #include "RecordingPrompts.h"
-#include "Win32Text.h"
+#include "win32/Win32Text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // shows it, through the same cutting and scaling the reader applies.
 //   tavinko_make_digit_shapes OUTPUT.cpp
 #include "CardGenerator.h"
-#include "DigitShapes.h"
+#include "scan/DigitShapes.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QByteArray out = "// Made by tavinko_make_digit_shapes from the faces the reader is tuned on.\n"
-                     "#include \"DigitShapes.h\"\n\nconst std::vector<TKnownShape> KnownDigitShapes{\n";
+                     "#include \"scan/DigitShapes.h\"\n\nconst std::vector<TKnownShape> KnownDigitShapes{\n";
     for (int f = 0; f < CardFaceCount; ++f) {
         const auto face = static_cast<TCardFace>(f);
         if (!IsTuningFace(face))

@@ -1,6 +1,6 @@
-#include "ImageDecoder.h"
+#include "scan/cli/ImageDecoder.h"
 
-#include <TextCodec.h>
+#include "store/TextCodec.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Image files to grey pixels, by Qt's decoders, under limits: a file that
 // is no image, a broken one or one too large gives a message, never a crash.
 
-#include "CardReader.h"
+#include "scan/CardReader.h"
 
 #include <QByteArray>
 

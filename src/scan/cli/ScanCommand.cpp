@@ -1,12 +1,12 @@
-#include "ScanCommand.h"
+#include "scan/cli/ScanCommand.h"
 
-#include "CardReader.h"
-#include "ImageDecoder.h"
+#include "scan/CardReader.h"
+#include "scan/cli/ImageDecoder.h"
 
-#include <CheckRecord.h>
-#include <HostPath.h>
-#include <TextCodec.h>
-#include <WinningNumberFile.h>
+#include "core/CheckRecord.h"
+#include "store/HostPath.h"
+#include "store/TextCodec.h"
+#include "store/WinningNumberFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // tavinko-scan: see ScanCommand.h.
-#include "ScanCommand.h"
+#include "scan/cli/ScanCommand.h"
 
 #include <QGuiApplication>
 

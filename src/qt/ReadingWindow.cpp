@@ -1,0 +1,466 @@
+#include "qt/ReadingWindow.h"
+
+#include "qt/Cp932Text.h"
+#include "qt/Desktop.h"
+#include "store/HostPath.h"
+#include "app/Product.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPixmap>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+enum TColumn { ColCrop, ColNumber, ColStatus, ColResult, ColImage, ColumnCount };
+
+struct TColumnRow {
+    const char* Caption;
+    int Width;
+};
+constexpr TColumnRow Columns[ColumnCount] = {
+    {"番号の画像", 240}, {"番号", 90}, {"状態", 110}, {"結果", 180}, {"画像", 160},
+};
+
+struct TButtonRow {
+    QPushButton* TReadingWindow::*Member;
+    const char* Name;
+    const char* Caption;
+    void (TReadingWindow::*Click)();
+};
+constexpr TButtonRow Buttons[] = {
+    {&TReadingWindow::BtnNext, "BtnNext", "次の要確認へ(&N)", &TReadingWindow::BtnNextClick},
+    {&TReadingWindow::BtnConfirm, "BtnConfirm", "この番号で確定(&C)", &TReadingWindow::BtnConfirmClick},
+    {&TReadingWindow::BtnRecord, "BtnRecord", "確認の記録に入れる(&R)", &TReadingWindow::BtnRecordClick},
+    {&TReadingWindow::BtnCancel, "BtnCancel", "読み取りを中止(&S)", &TReadingWindow::BtnCancelClick},
+};
+
+// Crops are shown this tall; a winning or possibly winning number's twice.
+constexpr int CropHeight = 40;
+const QColor LookColour(255, 236, 179);  // the rows that need a look
+
+// The image formats Qt decodes here; PDF is none.
+const QString ImageFilter = QStringLiteral("画像 (*.png *.jpg *.jpeg *.bmp *.gif *.pbm *.pgm *.ppm);;すべてのファイル (*)");
+
+std::string Cp932Path(const QString& hostPath)
+{
+    const std::optional<std::string> exact = ToCp932Path(std::filesystem::path(QFile::encodeName(hostPath).toStdString()));
+    return exact ? *exact : ToCp932Lossy(hostPath);
+}
+
+QTableWidgetItem* FixedItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+QString FindCardReader()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tavinko-scan"));
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QStandardPaths::findExecutable(QStringLiteral("tavinko-scan"));
+}
+
+QStringList ChooseImageFiles(TDesktop& desktop, QWidget* owner)
+{
+    QFileDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("OpenImages"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(ImageFilter);
+    dialog.setWindowTitle(FromCp932(ReadingWindowTitle()));
+    return desktop.RunFileDialog(dialog) ? dialog.selectedFiles() : QStringList();
+}
+
+QStringList DroppedFiles(const QList<QUrl>& urls)
+{
+    QStringList files;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse table, TRecordCard record,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), DesktopRef(desktop), ReaderProgram(std::move(reader)),
+      TableInUse(std::move(table)), RecordCard(std::move(record))
+{
+    setObjectName(QStringLiteral("ReadingWindow"));
+    setWindowTitle(FromCp932(ReadingWindowTitle()));
+    setAcceptDrops(true);
+    LabSummary = new QLabel(this);
+    LabSummary->setObjectName(QStringLiteral("LabSummary"));
+    LabSummary->setTextFormat(Qt::PlainText);
+    LabSummary->setWordWrap(true);
+    Cards = new QTableWidget(0, ColumnCount, this);
+    Cards->setObjectName(QStringLiteral("Cards"));
+    for (int c = 0; c < ColumnCount; ++c) {
+        Cards->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(Columns[c].Caption)));
+        Cards->setColumnWidth(c, Columns[c].Width);
+    }
+    Cards->horizontalHeader()->setStretchLastSection(true);
+    Cards->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Cards->setSelectionMode(QAbstractItemView::SingleSelection);
+    Cards->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    Cards->setIconSize(QSize(Columns[ColCrop].Width * 2, CropHeight * 4));
+    connect(Cards, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { NumberEdited(item); });
+    Cards->installEventFilter(this);
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setVisible(false);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(LabSummary);
+    column->addWidget(Cards, 1);
+    column->addWidget(Progress);
+    BuildButtons();
+    resize(860, 520);
+    ShowSummary();
+}
+
+TReadingWindow::~TReadingWindow()
+{
+    // An editor still open commits its text when the table goes, after the
+    // rows are gone.
+    disconnect(Cards, nullptr, this, nullptr);
+    if (Reader) {
+        Reader->disconnect(this);
+        Reader->kill();
+        Reader->waitForFinished(2000);
+    }
+}
+
+void TReadingWindow::BuildButtons()
+{
+    auto* row = new QHBoxLayout;
+    for (const TButtonRow& button : Buttons) {
+        auto* widget = new QPushButton(QString::fromUtf8(button.Caption), this);
+        widget->setObjectName(QString::fromLatin1(button.Name));
+        connect(widget, &QPushButton::clicked, this, [this, click = button.Click] { (this->*click)(); });
+        row->addWidget(widget);
+        this->*button.Member = widget;
+    }
+    BtnCancel->setEnabled(false);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+bool TReadingWindow::IsReading() const
+{
+    return Reader != nullptr || !Waiting.isEmpty();
+}
+
+void TReadingWindow::ReadImages(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    Waiting << files;
+    if (!Reader)
+        StartNext();
+}
+
+void TReadingWindow::StartNext()
+{
+    Running = std::exchange(Waiting, {});
+    if (Running.isEmpty())
+        return;
+    if (!CropFolder)
+        CropFolder = std::make_unique<QTemporaryDir>();
+    Reader = new QProcess(this);
+    Reader->setProgram(ReaderProgram);
+    // An argument list, no shell: a file's name is only ever a name.
+    Reader->setArguments(QStringList{"--json", "--crops", CropFolder->path(), "--"} + Running);
+    Reader->setProcessChannelMode(QProcess::SeparateChannels);
+    connect(Reader, &QProcess::readyReadStandardOutput, this, [this] { TakeOutput(); });
+    connect(Reader, &QProcess::finished, this, [this] { Finished(); });
+    connect(Reader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            Finished();
+    });
+    Pending.clear();
+    LastImage.clear();
+    ImagesDone = 0;
+    Problems.clear();
+    Cancelled = false;
+    Progress->setRange(0, static_cast<int>(Running.size()));
+    Progress->setValue(0);
+    Progress->setVisible(true);
+    BtnCancel->setEnabled(true);
+    Reader->start();
+}
+
+void TReadingWindow::TakeOutput()
+{
+    Pending += Reader->readAllStandardOutput();
+    for (qsizetype end; (end = Pending.indexOf('\n')) >= 0;) {
+        TakeLine(Pending.left(end));
+        Pending.remove(0, end + 1);
+    }
+}
+
+void TReadingWindow::TakeLine(const QByteArray& line)
+{
+    const QJsonObject card = QJsonDocument::fromJson(line).object();
+    const QString image = card.value(QStringLiteral("image")).toString();
+    if (image.isEmpty())
+        return;
+    if (image != LastImage) {
+        LastImage = image;
+        Progress->setValue(++ImagesDone);
+    }
+    if (card.contains(QStringLiteral("error"))) {
+        Problems << FromCp932(ImageNotReadText(Cp932Path(image), ToCp932Lossy(card.value(QStringLiteral("error")).toString())));
+        return;
+    }
+    const std::optional<TCardStatus> status = CardStatusOfKey(card.value(QStringLiteral("status")).toString().toStdString());
+    if (!status)
+        return;
+    TCardRow row;
+    row.Image = Cp932Path(image);
+    row.Card = card.value(QStringLiteral("card")).toInt();
+    row.Number = card.value(QStringLiteral("number")).toString().toStdString();
+    row.Status = *status;
+    row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
+    row.Crop = ToCp932Lossy(card.value(QStringLiteral("crop")).toString());
+    const std::size_t index = Rows.Add(std::move(row));
+    InsertRow(index);
+    if (index == 0 && Rows.NeedsLook(0))
+        FocusRow(0);
+    ShowSummary();
+}
+
+void TReadingWindow::Finished()
+{
+    if (!Reader)
+        return;
+    TakeOutput();
+    const bool crashed = Reader->exitStatus() == QProcess::CrashExit || Reader->error() == QProcess::FailedToStart;
+    const QString detail = QString::fromUtf8(Reader->readAllStandardError()).trimmed().section(u'\n', -3);
+    Reader->deleteLater();
+    Reader = nullptr;
+    Progress->setVisible(false);
+    BtnCancel->setEnabled(false);
+    const QString caption = FromCp932(ProductName());
+    if (crashed && !Cancelled)
+        DesktopRef.MessageBox(this, FromCp932(ReaderFailedText(detail.toStdString())), caption,
+                              QMessageBox::Warning, QMessageBox::Ok);
+    else if (!Problems.isEmpty())
+        DesktopRef.MessageBox(this, Problems.join(u'\n'), caption, QMessageBox::Warning, QMessageBox::Ok);
+    if (const std::optional<std::size_t> next = Rows.NextToLook(std::nullopt))
+        FocusRow(*next);
+    ShowSummary();
+    StartNext();
+}
+
+void TReadingWindow::InsertRow(std::size_t row)
+{
+    const int r = static_cast<int>(row);
+    Showing = true;
+    Cards->insertRow(r);
+    Cards->setItem(r, ColCrop, FixedItem(QString()));
+    Cards->setItem(r, ColNumber, new QTableWidgetItem);
+    Cards->setItem(r, ColStatus, FixedItem(QString()));
+    Cards->setItem(r, ColResult, FixedItem(QString()));
+    Cards->setItem(r, ColImage, FixedItem(QString()));
+    Showing = false;
+    ShowRow(row);
+}
+
+void TReadingWindow::ShowRow(std::size_t row)
+{
+    const TCardRow& card = Rows.Rows()[row];
+    const int r = static_cast<int>(row);
+    const TPrizeTable table = TableInUse();
+    const bool large = Rows.ShowsLarge(row, table);
+    Showing = true;
+    QPixmap crop(FromCp932(card.Crop));
+    const int scale = Rows.ShowsBothEnds(row) ? 4 : large ? 2 : 1;
+    const int height = CropHeight * scale;
+    if (!crop.isNull()) {
+        const QPixmap shown = crop.scaled(std::min(Columns[ColCrop].Width * scale, Cards->iconSize().width()), height,
+                                          Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        Cards->item(r, ColCrop)->setData(Qt::DecorationRole, shown);
+        // A large crop widens its column rather than be cut.
+        if (shown.width() + 12 > Cards->columnWidth(ColCrop))
+            Cards->setColumnWidth(ColCrop, shown.width() + 12);
+    }
+    Cards->setRowHeight(r, height + 6);
+    QTableWidgetItem* number = Cards->item(r, ColNumber);
+    number->setText(FromCp932(card.Number));
+    number->setFlags(card.Recorded ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
+                                   : Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+    QString status = FromCp932(CardStatusText(card.Status, card.Confirmed));
+    if (Rows.NeedsLook(row) && !card.Reason.empty())
+        status += QStringLiteral("\n") + FromCp932(card.Reason);
+    Cards->item(r, ColStatus)->setText(status);
+    Cards->item(r, ColStatus)->setToolTip(status);
+    Cards->item(r, ColResult)->setText(FromCp932(Rows.ResultText(row, table)));
+    Cards->item(r, ColImage)->setText(
+        QStringLiteral("%1 (%2)").arg(QFileInfo(FromCp932(card.Image)).fileName()).arg(card.Card));
+    Cards->item(r, ColImage)->setToolTip(FromCp932(card.Image));
+    const QBrush background = Rows.NeedsLook(row) ? QBrush(LookColour) : QBrush();
+    for (int c = 0; c < ColumnCount; ++c) {
+        Cards->item(r, c)->setBackground(background);
+        if (card.Recorded)
+            Cards->item(r, c)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+    Showing = false;
+}
+
+void TReadingWindow::ShowAllRows()
+{
+    for (std::size_t row = 0; row < Rows.Rows().size(); ++row)
+        ShowRow(row);
+}
+
+void TReadingWindow::NumberEdited(QTableWidgetItem* item)
+{
+    if (Showing || item->column() != ColNumber)
+        return;
+    const auto row = static_cast<std::size_t>(item->row());
+    const std::optional<std::string> typed = ToCp932(item->text().trimmed());
+    if (!typed || !Rows.SetNumber(row, *typed)) {
+        DesktopRef.Beep(TSound::NoMatch);
+        ShowRow(row);  // the number as it was
+        return;
+    }
+    ShowRow(row);
+    ShowSummary();
+    if (const std::optional<std::size_t> next = Rows.NextToLook(row))
+        FocusRow(*next);
+}
+
+void TReadingWindow::FocusRow(std::size_t row)
+{
+    Cards->setCurrentCell(static_cast<int>(row), ColNumber);
+    Cards->scrollToItem(Cards->item(static_cast<int>(row), ColNumber));
+    Cards->setFocus();
+}
+
+std::optional<std::size_t> TReadingWindow::CurrentRow() const
+{
+    const int row = Cards->currentRow();
+    return row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt;
+}
+
+void TReadingWindow::BtnNextClick()
+{
+    if (const std::optional<std::size_t> next = Rows.NextToLook(CurrentRow()))
+        FocusRow(*next);
+    else
+        DesktopRef.Beep(TSound::NoMatch);
+}
+
+void TReadingWindow::BtnConfirmClick()
+{
+    const std::optional<std::size_t> row = CurrentRow();
+    if (!row || !Rows.Confirm(*row)) {
+        DesktopRef.Beep(TSound::NoMatch);
+        return;
+    }
+    ShowRow(*row);
+    ShowSummary();
+    if (const std::optional<std::size_t> next = Rows.NextToLook(*row))
+        FocusRow(*next);
+}
+
+void TReadingWindow::BtnRecordClick()
+{
+    const std::vector<std::size_t> rows = Rows.TakeForRecord();
+    if (rows.empty()) {
+        DesktopRef.MessageBox(this, FromCp932(NothingToRecordText()), FromCp932(ProductName()),
+                              QMessageBox::Information, QMessageBox::Ok);
+        return;
+    }
+    for (const std::size_t row : rows)
+        RecordCard(Rows.Rows()[row].Number, Rows.Rows()[row].Image);
+    ShowAllRows();
+    ShowSummary();
+}
+
+void TReadingWindow::BtnCancelClick()
+{
+    if (!Reader)
+        return;
+    // What was read stays; the files not yet read are dropped.
+    Cancelled = true;
+    Waiting.clear();
+    Reader->kill();
+}
+
+void TReadingWindow::ShowSummary()
+{
+    LabSummary->setText(FromCp932(Rows.Summary()));
+    BtnNext->setEnabled(Rows.LooksNeeded() > 0);
+}
+
+bool TReadingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a row takes its number as it is, as the confirm button does,
+    // and goes on to the next row to look at; an open editor's Enter, which
+    // comes on to the table too, only ends the editing.
+    if (watched == Cards && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QList<QLineEdit*> editors = Cards->viewport()->findChildren<QLineEdit*>();
+        const bool editing = std::any_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); });
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !editing) {
+            BtnConfirmClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TReadingWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TReadingWindow::dropEvent(QDropEvent* event)
+{
+    ReadImages(DroppedFiles(event->mimeData()->urls()));
+    event->acceptProposedAction();
+}
+
+void TReadingWindow::showEvent(QShowEvent* event)
+{
+    // At its first showing, in the middle of the work area of its owner's
+    // screen, not wherever the window manager puts a new window.
+    if (!Placed && !event->spontaneous()) {
+        Placed = true;
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            resize(size().boundedTo(area.size()));
+            move(area.center() - rect().center());
+        }
+    }
+    // The table in use may have changed since the rows were shown.
+    ShowAllRows();
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,512 @@
+#include "qt/RecordWindow.h"
+
+#include "app/CardReading.h"
+#include "qt/ReadingWindow.h"
+
+#include "qt/Cp932Text.h"
+#include "store/CsvFile.h"
+#include "qt/Desktop.h"
+#include "app/Placement.h"
+#include "qt/QtRect.h"
+#include "qt/Unit1.h"
+#include "store/XlsxFile.h"
+
+#include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QClipboard>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+namespace {
+
+struct TButtonRow {
+    QPushButton* TRecordWindow::*Member;
+    const char* Name;
+    TRecordCommand Command;
+    void (TRecordWindow::*Click)();
+};
+
+constexpr TButtonRow Buttons[] = {
+    {&TRecordWindow::BtnPaste, "BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {&TRecordWindow::BtnSave, "BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {&TRecordWindow::BtnSaveXlsx, "BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
+    {&TRecordWindow::BtnClear, "BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+};
+
+// The buttons' arrangements, widest first: one row, two by two, one column.
+constexpr int ButtonColumns[] = {4, 2, 1};
+
+// A label of text from the record, the clipboard or a file: never rich text.
+QLabel* PlainLabel(const char* name, QWidget& window)
+{
+    auto* label = new QLabel(&window);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);  // a narrowed window wraps it
+    return label;
+}
+
+// The record window is a window to an accessibility client (a "frame"), not
+// the plain widget area a QWidget is by default.
+QAccessibleInterface* RecordWindowAccessible(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<TRecordWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
+// The progress of a long command: shown once it has run for a while, with
+// a button that stops it; until then, and while it shows, the windows paint.
+// It blocks input to every window, so that nothing changes the record or
+// closes a window under the command.
+class TLongCommand {
+public:
+    TLongCommand(QWidget& window, TRecordTask task, std::size_t lines) : Dialog(&window)
+    {
+        Dialog.setObjectName(QStringLiteral("RecordProgress"));
+        Dialog.setWindowTitle(AppTitle);
+        auto* label = new QLabel(&Dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(FromCp932(RecordProgressText(task)));
+        Dialog.setLabel(label);
+        Dialog.setCancelButtonText(FromCp932(RecordProgressCancel()));
+        Dialog.setWindowModality(Qt::ApplicationModal);
+        Dialog.setAutoReset(false);
+        Dialog.setAutoClose(false);
+        // Shown here after the second, not by the dialog's own guess of the
+        // time left, which may show it for a command about to end.
+        Dialog.setMinimumDuration(INT_MAX);
+        Dialog.setRange(0, static_cast<int>(std::min<std::size_t>(lines, INT_MAX)));
+        Clock.start();
+    }
+
+    // False once the user stopped it.
+    bool GoOn(std::size_t done)
+    {
+        if (!Dialog.isVisible() && Clock.elapsed() >= RecordProgressDelay.count())
+            Dialog.show();
+        Dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        // Before it shows, only what is not input, so that a click cannot come
+        // in unasked; shown, it is modal and takes the input itself.
+        QCoreApplication::processEvents(Dialog.isVisible() ? QEventLoop::AllEvents
+                                                           : QEventLoop::ExcludeUserInputEvents);
+        return !Dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog Dialog;
+    QElapsedTimer Clock;
+};
+
+} // namespace
+
+// The record's lines as the list shows them: each made when the view asks
+// for it, so that a paste of many numbers costs the checks and little more.
+class TRecordLines final : public QAbstractListModel {
+public:
+    TRecordLines(const TCheckRecord& record, QWidget& window)
+        : QAbstractListModel(&window), Record(record), View(window)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= Shown)
+            return {};
+        const TRecordedCheck& check = Record.Checks()[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return FromCp932(RecordLine(check));
+        case Qt::BackgroundRole:
+            if (check.Outcome == TCheckOutcome::Miss)
+                return {};
+            return QBrush(ToQColor(MarkColour(check.Outcome == TCheckOutcome::Won ? smHit : smPossible), View));
+        case Qt::ForegroundRole:
+            if (check.Outcome == TCheckOutcome::Miss)
+                return {};
+            return QBrush(Qt::black);
+        default:
+            return {};
+        }
+    }
+
+    // The rows of the checks added since, or all anew after a clear.
+    void Update()
+    {
+        const int checks = static_cast<int>(Record.Checks().size());
+        if (checks < Shown) {
+            beginResetModel();
+            Shown = checks;
+            endResetModel();
+        } else if (checks > Shown) {
+            beginInsertRows({}, Shown, checks - 1);
+            Shown = checks;
+            endInsertRows();
+        }
+    }
+
+private:
+    const TCheckRecord& Record;
+    const QWidget& View;  // the window whose palette the colours come from
+    int Shown = 0;
+};
+
+TRecordTime CurrentRecordTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
+                             TCleared cleared, QWidget* parent)
+    : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Cleared(std::move(cleared))
+{
+    static const bool accessibleAsWindow = (QAccessible::installFactory(RecordWindowAccessible), true);
+    (void)accessibleAsWindow;
+    setObjectName(QStringLiteral("RecordWindow"));
+    setWindowTitle(FromCp932(RecordWindowTitle()));
+    setAccessibleName(windowTitle());
+
+    // The summary grows with every prize won, and names prizes from a file.
+    LabSummary = PlainLabel("LabSummary", *this);
+    LabSummary->setAccessibleName(FromCp932(RecordSummaryName()));
+
+    Lines = new TRecordLines(Record, *this);
+    RecordList = new QListView(this);
+    RecordList->setObjectName(QStringLiteral("RecordList"));
+    RecordList->setAccessibleName(windowTitle());
+    RecordList->setModel(Lines);
+    RecordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    RecordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RecordList->setUniformItemSizes(true);  // a million lines lay out at once
+    auto* copy = new QAction(RecordList);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    RecordList->addAction(copy);
+    connect(copy, &QAction::triggered, this, [this] { CopySelectedLines(); });
+
+    LabPaste = PlainLabel("LabPaste", *this);
+    LabSkipped = PlainLabel("LabSkipped", *this);  // text from the clipboard
+    LabSkipped->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(LabSummary);
+    column->addWidget(RecordList, 1);
+    column->addWidget(LabPaste);
+    column->addWidget(LabSkipped);
+    BtnImages = new QPushButton(FromCp932(ReadImagesCommandCaption()), this);
+    BtnImages->setObjectName(QStringLiteral("BtnImages"));
+    BtnImages->setEnabled(false);
+    connect(BtnImages, &QPushButton::clicked, this, [this] { ReadImages({}); });
+    column->addWidget(BtnImages, 0, Qt::AlignLeft);
+    BuildButtons();
+    if (!XlsxWriterAvailable()) {
+        BtnSaveXlsx->setEnabled(false);
+        BtnSaveXlsx->setToolTip(FromCp932(XlsxUnavailableText()));
+    }
+    PreferredWidth = std::max(320, RowWidth);
+    resize(PreferredWidth, 360);
+    ShowNewChecks();
+}
+
+void TRecordWindow::SetReadImages(TReadImages readImages)
+{
+    ReadImages = std::move(readImages);
+    BtnImages->setEnabled(static_cast<bool>(ReadImages));
+    setAcceptDrops(static_cast<bool>(ReadImages));
+}
+
+void TRecordWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ReadImages && !DroppedFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TRecordWindow::dropEvent(QDropEvent* event)
+{
+    if (!ReadImages)
+        return;
+    ReadImages(DroppedFiles(event->mimeData()->urls()));
+    event->acceptProposedAction();
+}
+
+void TRecordWindow::BuildButtons()
+{
+    ButtonGrid = new QGridLayout;
+    for (const TButtonRow& button : Buttons) {
+        auto* widget = new QPushButton(FromCp932(RecordCommandCaption(button.Command)), this);
+        widget->setObjectName(QString::fromLatin1(button.Name));
+        connect(widget, &QPushButton::clicked, this, [this, click = button.Click] { (this->*click)(); });
+        this->*button.Member = widget;
+    }
+    static_cast<QVBoxLayout*>(layout())->addLayout(ButtonGrid);
+    // A window narrower than the buttons side by side puts them two by two,
+    // then one above the other, so that beside a wide main window it can give
+    // way; the column's width is the least.
+    for (std::size_t arrangement = 0; arrangement < std::size(ButtonColumns); ++arrangement) {
+        ArrangeButtons(ButtonColumns[arrangement]);
+        layout()->invalidate();
+        ArrangementWidths[arrangement] = layout()->minimumSize().width();
+    }
+    RowWidth = ArrangementWidths[0];
+    setMinimumWidth(ArrangementWidths[std::size(ButtonColumns) - 1]);
+    ArrangeButtons(ButtonColumns[0]);
+    layout()->invalidate();
+}
+
+void TRecordWindow::ArrangeButtons(int columns)
+{
+    if (columns == ShownColumns)
+        return;
+    ShownColumns = columns;
+    int place = 0;
+    for (const TButtonRow& button : Buttons) {
+        QPushButton* widget = this->*button.Member;
+        ButtonGrid->removeWidget(widget);
+        ButtonGrid->addWidget(widget, place / columns, place % columns);
+        ++place;
+    }
+    for (int column = 0; column < static_cast<int>(std::size(Buttons)); ++column)
+        ButtonGrid->setColumnStretch(column, column < columns ? 1 : 0);
+}
+
+void TRecordWindow::resizeEvent(QResizeEvent* event)
+{
+    std::size_t arrangement = 0;
+    while (arrangement + 1 < std::size(ButtonColumns) && event->size().width() < ArrangementWidths[arrangement])
+        ++arrangement;
+    ArrangeButtons(ButtonColumns[arrangement]);
+    QWidget::resizeEvent(event);
+}
+
+QFileDialog* TRecordWindow::SaveDialog(TRecordFormat format)
+{
+    QFileDialog*& dialog = format == TRecordFormat::Csv ? SaveCsv : SaveXlsx;
+    if (dialog)
+        return dialog;
+    dialog = new QFileDialog(this);
+    dialog->setObjectName(format == TRecordFormat::Csv ? QStringLiteral("SaveCsv") : QStringLiteral("SaveXlsx"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(FromCp932(RecordFileFilter(format)));
+    dialog->setDefaultSuffix(QString::fromLatin1(RecordFileSuffix(format)));
+    return dialog;
+}
+
+void TRecordWindow::ShowNewChecks()
+{
+    // The summary first: its wrapping may give the list another height,
+    // which must be in place before the list scrolls to its last line.
+    ShowSummary();
+    layout()->activate();
+    Lines->Update();
+    RecordList->scrollToBottom();
+}
+
+void TRecordWindow::ShowSummary()
+{
+    const QString summary = FromCp932(Record.Summary());
+    LabSummary->setText(summary);
+    LabSummary->setAccessibleDescription(summary);
+}
+
+void TRecordWindow::PlaceBeside(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    // Before its first showing this window's frame is unknown: the main
+    // window's, from the same window manager, stands for it.
+    const QWidget& framed = isVisible() ? static_cast<const QWidget&>(*this) : window;
+    const QRect outer = framed.frameGeometry();
+    const QRect inner = framed.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const int frameWidth = frame.left() + frame.right();
+    // A window narrowed for want of room takes its width back when there is room again.
+    const int wanted = std::max(width(), PreferredWidth);
+    const TRect place = BesideWindow(ToRect(window.frameGeometry()), wanted + frameWidth,
+                                     height() + frame.top() + frame.bottom(), minimumWidth() + frameWidth,
+                                     ToRect(screen->availableGeometry()));
+    move(place.Left, place.Top);  // where the frame goes
+    resize(place.Right - place.Left - frameWidth, height());
+}
+
+void TRecordWindow::FollowResized(QWidget& window)
+{
+    if (!isVisible()) {
+        Placed = false;
+        return;
+    }
+    // After the move that may follow the growth (a grown main window centres
+    // itself again); `window` owns this one, so it is still there.
+    QTimer::singleShot(0, this, [this, &window] {
+        if (isVisible())
+            PlaceBeside(window);
+    });
+}
+
+void TRecordWindow::ShowBeside(QWidget& window)
+{
+    const bool typingThere = window.isActiveWindow();
+    if (!Placed) {
+        Placed = true;
+        layout()->activate();  // the size it will show with
+        PlaceBeside(window);
+    }
+    // In view, but the keyboard stays where the user types the cards; from a
+    // window system that activates every window it shows, it is taken back.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    if (typingThere)
+        window.activateWindow();
+}
+
+void TRecordWindow::BtnPasteClick()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const TPastedNumbers pasted = ParsePastedNumbers(ToCp932Lossy(clipboard ? clipboard->text() : QString()));
+    const QString counts = FromCp932(PasteCountsText(pasted));
+    LabPaste->setText(counts);
+    LabSkipped->setText(FromCp932(SkippedPartsText(pasted)));
+    LabSkipped->setVisible(!LabSkipped->text().isEmpty());
+    const std::span<const std::string> numbers(pasted.Numbers);
+    if (numbers.empty())
+        return;
+    TLongCommand command(*this, TRecordTask::Paste, numbers.size());
+    const std::size_t done =
+        CheckPastedInParts(numbers, CheckNumbers, [&](std::size_t checked) { return command.GoOn(checked); });
+    if (done < numbers.size()) {  // stopped: the cards checked so far stay
+        ShowNewChecks();
+        LabPaste->setText(counts + u'\n' + FromCp932(PasteCancelledText(done, numbers.size() - done)));
+    }
+}
+
+void TRecordWindow::BtnSaveClick()
+{
+    SaveRecord(TRecordFormat::Csv);
+}
+
+void TRecordWindow::BtnSaveXlsxClick()
+{
+    SaveRecord(TRecordFormat::Xlsx);
+}
+
+void TRecordWindow::SaveRecord(TRecordFormat format)
+{
+    if (format == TRecordFormat::Xlsx && !LoadXlsxWriter()) {
+        DesktopRef.MessageBox(this, FromCp932(XlsxLoadFailureText()), AppTitle, QMessageBox::Warning,
+                              QMessageBox::Ok);
+        return;
+    }
+    QFileDialog& dialog = *SaveDialog(format);
+    QString& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
+    // A kept dialog remembers a cancelled showing: give it the last saved name.
+    dialog.selectFile(lastName.isEmpty() ? FromCp932(RecordFileName(format)) : lastName);
+    if (!DesktopRef.RunFileDialog(dialog))
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return;
+    const QString file = files.first();
+    const std::filesystem::path host(QFile::encodeName(file).toStdString());
+    TLongCommand command(*this, TRecordTask::Export, Record.Checks().size());
+    bool stopped = false;
+    const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
+    const TStoreFault fault =
+        format == TRecordFormat::Csv ? SaveRecordCsv(host, Record, goOn) : SaveRecordXlsx(host, Record, goOn);
+    if (stopped)
+        return;  // nothing written, as the user asked
+    if (fault == TStoreFault::None) {
+        lastName = file;
+        return;
+    }
+    DesktopRef.MessageBox(this, FromCp932(RecordSaveFailureText(ToCp932Lossy(file), fault)), AppTitle,
+                          QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void TRecordWindow::BtnClearClick()
+{
+    if (!ClearNeedsQuestion(Record))
+        return;
+    const TRecordQuestion question = ClearRecordQuestion();
+    if (DesktopRef.MessageBox(this, FromCp932(question.Text), AppTitle, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              question.DefaultYes ? QMessageBox::Yes : QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    Record.Clear();
+    LabPaste->clear();
+    LabSkipped->clear();
+    LabSkipped->hide();
+    ShowNewChecks();
+    Cleared();
+}
+
+void TRecordWindow::CopySelectedLines()
+{
+    // In list order, whatever order they were selected in; the rows from the
+    // selection's ranges, so that a select-all of millions costs no index per row.
+    const QItemSelection selection = RecordList->selectionModel()->selection();
+    std::vector<std::pair<int, int>> rows;  // first and last row of each range
+    for (const QItemSelectionRange& range : selection)
+        rows.emplace_back(range.top(), range.bottom());
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    std::size_t lines = 0;
+    for (const auto& [top, bottom] : rows)
+        lines += static_cast<std::size_t>(bottom - top + 1);
+    TLongCommand command(*this, TRecordTask::Copy, lines);
+    const std::vector<TRecordedCheck>& checks = Record.Checks();
+    QString text;
+    std::string piece;  // CP932, converted a piece at a time
+    std::size_t done = 0;
+    int next = 0;  // rows below it are copied: ranges never give a row twice
+    for (const auto& [top, bottom] : rows) {
+        for (int row = std::max(top, next); row <= bottom && row < static_cast<int>(checks.size()); ++row) {
+            piece += RecordLine(checks[static_cast<std::size_t>(row)]);
+            piece += '\n';
+            if (++done % RecordStepLines == 0) {
+                text += FromCp932(piece);
+                piece.clear();
+                if (!command.GoOn(done))
+                    return;  // stopped: the clipboard keeps what it had
+            }
+        }
+        next = std::max(next, bottom + 1);
+    }
+    text += FromCp932(piece);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}

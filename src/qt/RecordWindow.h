@@ -1,0 +1,105 @@
+#pragma once
+// The window "確認の記録": every check of this run, one line each, newest
+// last; the summary; checking the numbers of pasted text; the record as CSV
+// or as an Excel book. Not modal; closing it only hides it. A paste, a copy
+// or an export that runs for a second shows its progress and can be stopped.
+
+#include "core/CheckRecord.h"
+#include "app/RecordCommands.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+class QGridLayout;
+class QFileDialog;
+class QLabel;
+class QListView;
+class QPushButton;
+class TDesktop;
+class TRecordLines;
+
+// The clock's local time as the record keeps it.
+TRecordTime CurrentRecordTime();
+
+class TRecordWindow final : public QWidget {
+public:
+    // Checks the numbers found in pasted text, in order, each as one check
+    // that the record gets. A long paste comes in parts; `last` is set for
+    // the part that ends it, after which the window is told through
+    // ShowNewChecks (each part's lines would cost a pass over the list).
+    using TCheckNumbers = std::function<void(std::span<const std::string> numbers, bool last)>;
+
+    // Told when the user has cleared the record.
+    using TCleared = std::function<void()>;
+
+    // Reads cards from image files (host paths) into the record; with none,
+    // the user chooses them.
+    using TReadImages = std::function<void(const QStringList& files)>;
+
+    TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, TCleared cleared,
+                  QWidget* parent);
+
+    QLabel* LabSummary = nullptr;
+    QListView* RecordList = nullptr;  // one line per check, made when shown
+    QLabel* LabPaste = nullptr;
+    QLabel* LabSkipped = nullptr;  // the first parts a paste skipped
+    QPushButton* BtnPaste = nullptr;
+    QPushButton* BtnSave = nullptr;
+    QPushButton* BtnSaveXlsx = nullptr;  // disabled where the build writes no .xlsx
+    QPushButton* BtnClear = nullptr;
+    QPushButton* BtnImages = nullptr;  // 画像から読み取り: enabled once the window is given a reader
+    QFileDialog* SaveCsv = nullptr;   // built at the first save of its kind
+    QFileDialog* SaveXlsx = nullptr;
+
+    // The lines of the checks the record got since the last call, and the summary.
+    void ShowNewChecks();
+    // Shows the window, without taking the keyboard from `window`; at its
+    // first showing beside `window`, inside the work area.
+    void ShowBeside(QWidget& window);
+    // `window` changed its size: in view, this window goes beside it again
+    // by the same rule; hidden, it does at its next showing.
+    void FollowResized(QWidget& window);
+    // The command of the images button and of image files dropped here.
+    void SetReadImages(TReadImages readImages);
+
+    void BtnPasteClick();
+    void BtnSaveClick();
+    void BtnSaveXlsxClick();
+    void BtnClearClick();
+    // The selected lines, in list order, to the clipboard as text.
+    void CopySelectedLines();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildButtons();
+    void ArrangeButtons(int columns);
+    QFileDialog* SaveDialog(TRecordFormat format);
+    void SaveRecord(TRecordFormat format);
+    void ShowSummary();
+    void PlaceBeside(const QWidget& window);
+
+    TDesktop& DesktopRef;
+    TCheckRecord& Record;
+    TCheckNumbers CheckNumbers;
+    TCleared Cleared;
+    TReadImages ReadImages;
+    TRecordLines* Lines = nullptr;  // the list's model over the record
+    QString CsvFileName;   // the file last saved, offered by the next Save
+    QString XlsxFileName;
+    bool Placed = false;
+    int PreferredWidth = 0;  // as it comes up, before any narrowing
+    QGridLayout* ButtonGrid = nullptr;  // side by side, or fewer a row when the window is narrow
+    int ShownColumns = 0;
+    int ArrangementWidths[3] = {};  // the least width of each arrangement, widest first
+    int RowWidth = 0;  // the least width with the buttons side by side
+};

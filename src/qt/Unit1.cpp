@@ -1,0 +1,337 @@
+#include "qt/Unit1.h"
+
+#include "qt/Application.h"
+#include "app/Clock.h"
+#include "qt/Cp932Text.h"
+#include "qt/Desktop.h"
+#include "app/MainTexts.h"
+#include "core/NumberEntry.h"
+#include "qt/PrizeGrid.h"
+#include "qt/PrizeTableEditor.h"
+#include "app/Product.h"
+#include "app/Readme.h"
+#include "qt/ReadingWindow.h"
+#include "qt/RecordWindow.h"
+#include "store/TextCodec.h"
+#include "qt/UnitVersion.h"
+#include "qt/WorkAreaCentring.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+const QString AppTitle = QString::fromUtf8(ProductNameUtf8.data(), static_cast<qsizetype>(ProductNameUtf8.size()));
+
+namespace {
+
+// Set on a winning-number field once its edits reach the document.
+constexpr const char* ReportsEditsProperty = "ReportsEdits";
+
+
+std::filesystem::path HostPath(const QString& name)
+{
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+void SetLabelCaption(QLabel& label, const QString& caption)
+{
+    if (label.text() == caption)
+        return;
+    label.setText(caption);
+    label.adjustSize();
+}
+
+} // namespace
+
+TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
+    : QMainWindow(parent),
+      Prompts(desktop, *this, [this](TFileDialogKind kind) -> QFileDialog& { return FileDialog(kind); }),
+      Checking(Prompts, *this, LocalNow),
+      Document(Prompts, *this, Checking, LocalNow),
+      Record(Checking.Record()),
+      DesktopRef(desktop),
+      Folders(std::move(folders))
+{
+    BuildWindow();
+    Centring = new TWorkAreaCentring(*this);
+    // The create handler runs once the whole form exists; what escapes it is
+    // shown, and the window comes up with what it had done so far.
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        ShowException(DesktopRef, QString::fromLocal8Bit(error.what()));
+    }
+    // Built once, with the table the start-up loaded; when it loaded none,
+    // the nine empty fields of the layout.
+    if (Grp->RowCount() == 0)
+        Document.ShowLaidOut();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::GridChanged()
+{
+    // The same rows again keep the fields: a text that stays keeps its mark.
+    Grp->SetAllMarks(smUnchecked);
+    for (TDigitEdit* field : SlotFields())
+        if (!field->property(ReportsEditsProperty).toBool()) {
+            field->setProperty(ReportsEditsProperty, true);
+            connect(field, &QLineEdit::textChanged, this, [this] { Document.NumbersEdited(); });
+        }
+    FitToGrid();
+    ChainTabOrder();
+}
+
+void TForm1::FormCreate()
+{
+    AttachMenuImages();
+    Document.Start({HostPath(Folders.Program), HostPath(Folders.UserData)});
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // Once, before the first showing; a restore from minimised comes here too.
+    if (!Shown) {
+        Shown = true;
+        FormShow();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::FormShow()
+{
+    ClearMarks();
+    // No operating-system version to ask here: the face of the later systems.
+    QFont windowFont = font();
+    windowFont.setFamily(QStringLiteral("MS UI Gothic"));
+    setFont(windowFont);
+    FitLabels();
+    FitToGrid();
+    Centring->Centre();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (Document.MayClose())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the ten digit fields are watched, and only key presses matter:
+    // shortcut overrides must pass, or Ctrl+O and Ctrl+S would die in a field.
+    if (event->type() == QEvent::KeyPress)
+        if (qobject_cast<QLineEdit*>(watched))
+            return FieldKeyPress(static_cast<const QKeyEvent&>(*event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::FieldKeyPress(const QKeyEvent& event)
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // The window's default button.
+        BtnOk->click();
+        return true;
+    }
+    const std::optional<char> typed = TypedCharacter(event);
+    return typed && !IsEntryKey(*typed);
+}
+
+void TForm1::BtnN0Click(int digit)
+{
+    // The entry keeps its selection while the button has the focus.
+    const QString text = Edit->text();
+    const int selLength = Edit->selectionLength();
+    const int selStart = selLength > 0 ? Edit->selectionStart() : Edit->cursorPosition();
+    const QStringView view(text);
+    if (!ApplyKeypadDigit(ToCp932Lossy(text), Cp932Length(view.first(selStart)),
+                          Cp932Length(view.sliced(selStart, selLength)), digit))
+        return;  // a full entry with nothing selected: no change at all
+    // The deletion is not a change of the entry of its own; the insertion is exactly one.
+    if (selLength > 0) {
+        const QSignalBlocker quiet(Edit);
+        Edit->del();
+    }
+    Edit->insert(QString::number(digit));
+}
+
+void TForm1::ConnectMenuCommands()
+{
+    connect(mmmOpen, &QAction::triggered, this, [this] { Document.Open(); });
+    connect(mmmSave, &QAction::triggered, this, [this] { Document.Save(); });
+    connect(mmmOverwrite, &QAction::triggered, this, [this] { Document.Overwrite(); });
+    connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
+    connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
+    connect(mmmImages, &QAction::triggered, this, [this] { ReadImageFiles({}); });
+    connect(mmmExit, &QAction::triggered, this, [this] { close(); });
+    connect(mmmUse, &QAction::triggered, this, [this] { Prompts.Inform(UsageText(), TBoxScope::Window); });
+    connect(mmmReadme, &QAction::triggered, this, [this] { ShowReadme(Prompts, HostPath(Folders.Program)); });
+    connect(mmmVersion, &QAction::triggered, this, [this] { ShowVersionDialog(DesktopRef, this); });
+}
+
+void TForm1::mmmEditClick()
+{
+    TPrizeTableEditor editor(DesktopRef, Grp->Table(), this);
+    DesktopRef.RunModal(editor);
+    if (editor.result() == QDialog::Accepted)
+        Document.TakeEditedTable(editor.Table(), editor.Origins());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // A table that grows the window must not grow it over the record.
+    if (RecordWindow)
+        RecordWindow->FollowResized(*this);
+}
+
+void TForm1::mmmRecordClick()
+{
+    if (!RecordWindow) {
+        RecordWindow = new TRecordWindow(
+            DesktopRef, Record,
+            [this](std::span<const std::string> numbers, bool last) {
+                Checking.CheckPasted(numbers, last);
+                if (last)
+                    activateWindow();  // from the record window's button: the keyboard back to the entry
+            },
+            [this] { Edit->setAccessibleDescription(QString()); }, this);
+        RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
+    }
+    RecordWindow->ShowBeside(*this);
+}
+
+void TForm1::ReadImageFiles(const QStringList& files)
+{
+    // The reader is a program of its own, looked for at each use: it may
+    // have been installed since the start.
+    const QString reader = FindCardReader();
+    if (reader.isEmpty()) {
+        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        return;
+    }
+    const QStringList chosen = files.isEmpty() ? ChooseImageFiles(DesktopRef, this) : files;
+    if (chosen.isEmpty())
+        return;
+    if (!ReadingWindow)
+        ReadingWindow = new TReadingWindow(
+            DesktopRef, reader, [this] { return Grp->Table(); },
+            [this](const std::string& number, const std::string& image) { Checking.CheckRead(number, image); },
+            this);
+    ReadingWindow->show();
+    ReadingWindow->raise();
+    ReadingWindow->activateWindow();
+    ReadingWindow->ReadImages(chosen);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+    ReadImageFiles(files);
+}
+
+// The main view.
+
+std::string TForm1::EntryText() const
+{
+    return Edit->Cp932TextLossy();
+}
+
+void TForm1::SetEntryText(const std::string& text)
+{
+    const QSignalBlocker quiet(Edit);
+    Edit->setText(FromCp932(text));
+}
+
+void TForm1::SelectEntry()
+{
+    Edit->setFocus();
+    if (!Edit->text().isEmpty())
+        Edit->setSelection(0, static_cast<int>(Edit->text().size()));
+}
+
+TPrizeTable TForm1::TableShown() const
+{
+    return Grp->Table();
+}
+
+TStorableTable TForm1::StorableTable() const
+{
+    TPrizeTable table;
+    if (const QLineEdit* field = Grp->ReadStorableTable(table))
+        return {std::nullopt, ToCp932Lossy(field->accessibleName())};
+    return {std::move(table), {}};
+}
+
+void TForm1::ShowTable(const TPrizeTable& table)
+{
+    Grp->SetTable(table);
+    GridChanged();
+}
+
+void TForm1::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
+{
+    Grp->Reshape(shape, origins);
+    GridChanged();
+}
+
+void TForm1::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+{
+    Grp->ShowCheck(normalised, result);
+}
+
+void TForm1::ClearMarks()
+{
+    Grp->SetAllMarks(smUnchecked);
+}
+
+bool TForm1::ShowsMarks() const
+{
+    return !SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked;
+}
+
+void TForm1::SetCaption(const std::string& caption)
+{
+    setWindowTitle(FromCp932(caption));
+}
+
+void TForm1::SetDigitCountCaption(const std::string& caption)
+{
+    SetLabelCaption(*Lab2, FromCp932(caption));
+    DigitCaption->Update();
+}
+
+void TForm1::SetSpokenResult(const std::string& text)
+{
+    Edit->setAccessibleDescription(FromCp932(text));
+}
+
+void TForm1::SetAutoCheckTick(int digits)
+{
+    AutoItems[static_cast<std::size_t>(digits)]->setChecked(true);
+}
+
+void TForm1::RecordChanged()
+{
+    if (RecordWindow)
+        RecordWindow->ShowNewChecks();
+}

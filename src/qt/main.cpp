@@ -1,0 +1,34 @@
+// The program entry: the application, the main window, the message loop.
+
+#include "qt/Application.h"
+#include "qt/Desktop.h"
+#include "store/Settings.h"
+#include "qt/Unit1.h"
+
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    TTavinkoApplication application(argc, argv);
+    TSystemDesktop desktop;
+    application.SetDesktop(&desktop);
+    try {
+        // The user's data folder serves when the program folder cannot, as
+        // for a program installed into a system folder; with no home for it
+        // there is none.
+        const bool hasHome = HasUserDataHome(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"));
+        TForm1Folders folders{
+            QCoreApplication::applicationDirPath(),
+            hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString()};
+        auto form = std::make_unique<TForm1>(desktop, std::move(folders));
+        form->show();
+        application.exec();
+    } catch (const std::exception& error) {
+        ShowException(desktop, QString::fromLocal8Bit(error.what()));
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+// The main window's 画像から読み取り: without the reader it says what to
+// install; with it, image files given or dropped are read in the reading
+// window, and confirmed cards land in the record naming their image.
+
+#include "CardGenerator.h"
+#include "qt/Cp932Text.h"
+#include "FormFixture.h"
+#include "qt/ReadingWindow.h"
+#include "qt/RecordWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// PATH holding only what the test puts there, put back afterwards.
+class TPathFolder {
+public:
+    TPathFolder() : Saved(qgetenv("PATH")) { qputenv("PATH", Dir.path().toLocal8Bit()); }
+    ~TPathFolder() { qputenv("PATH", Saved); }
+    void LinkReader() const
+    {
+        QFile::link(QStringLiteral(TAVINKO_SCAN_PROGRAM), Dir.filePath(QStringLiteral("tavinko-scan")));
+    }
+
+private:
+    QTemporaryDir Dir;
+    QByteArray Saved;
+};
+
+} // namespace
+
+class TReadImagesCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void WithoutTheReaderItSaysWhatToInstall();
+    void DroppedImagesAreReadAndConfirmedCardsRecorded();
+};
+
+void TReadImagesCommandTest::WithoutTheReaderItSaysWhatToInstall()
+{
+    TPathFolder path;
+    TRecordingDesktop desktop;
+    TStartedFolder started;
+    auto form = ShowForm(desktop, started.Folder);
+    form->mmmImages->trigger();
+    QCOMPARE(desktop.Messages.size(), 1);
+    QVERIFY(desktop.Messages[0].Text.contains(QStringLiteral("パッケージ tavinko-scan をインストールしてください")));
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QVERIFY(desktop.FileDialogStartNames.isEmpty());
+    QVERIFY(!form->ReadingWindow);
+}
+
+void TReadImagesCommandTest::DroppedImagesAreReadAndConfirmedCardsRecorded()
+{
+    TPathFolder path;
+    path.LinkReader();
+    TRecordingDesktop desktop;
+    TStartedFolder started;
+    auto form = ShowForm(desktop, started.Folder);
+    const QString image = started.Folder.Host(QStringLiteral("はがき.png"));
+    QVERIFY(ScanImage(CardOf("834131", TCardFace::FreeSansBold), {200, 0}, 3).Image.save(image));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(image)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+
+    TReadingWindow* reading = form->ReadingWindow;
+    QVERIFY(reading);
+    QVERIFY(reading->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!reading->IsReading(), 30000);
+    QCOMPARE(reading->Cards->rowCount(), 1);
+    // The 2004 numbers: 834131 is the first prize.
+    QCOMPARE(reading->Cards->item(0, 3)->text(), QStringLiteral("１等 当せん"));
+    QTest::mouseClick(reading->BtnRecord, Qt::LeftButton);
+    form->mmmRecord->trigger();
+    QVERIFY(form->RecordWindow);
+    QCOMPARE(form->Record.Checks().size(), std::size_t(1));
+    const TRecordedCheck& check = form->Record.Checks()[0];
+    QCOMPARE(check.Entry, std::string("834131"));
+    QCOMPARE(FromCp932(check.Source), image);
+    QVERIFY(FromCp932(RecordLine(check)).endsWith(QStringLiteral("１等 当せん（画像から読み取り：はがき.png）")));
+    QVERIFY(FromCp932(form->Record.CsvText()).startsWith(QStringLiteral("番号,結果,時刻,読み取り元\r\n")));
+    QVERIFY(desktop.Messages.isEmpty());
+}
+
+QTEST_MAIN(TReadImagesCommandTest)
+#include "ReadImagesCommandTest.moc"

@@ -1,0 +1,203 @@
+// The reading window with the real reader program on cards made in the run:
+// the rows and their order, the user's corrections, the record, bad files,
+// cancelling, and a reader that is not installed.
+
+#include "qt/ReadingWindow.h"
+
+#include "CardGenerator.h"
+#include "qt/Cp932Text.h"
+#include "RecordingDesktop.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <utility>
+
+namespace {
+
+// 2026: １等 455756, ２等 5037, ３等 73 44 84.
+TPrizeTable Table2026()
+{
+    return {{ToCp932Lossy(u"１等"), 6, {"455756"}, ""},
+            {ToCp932Lossy(u"２等"), 4, {"5037"}, ""},
+            {ToCp932Lossy(u"３等"), 2, {"73", "44", "84"}, ""}};
+}
+
+struct TReadingFixture {
+    explicit TReadingFixture(QString reader = QStringLiteral(TAVINKO_SCAN_PROGRAM))
+        : Window(Desktop, std::move(reader), [] { return Table2026(); },
+                 [this](const std::string& number, const std::string& image) { Recorded.emplace_back(number, image); },
+                 nullptr)
+    {
+    }
+
+    QString Card(const QString& name, const std::string& number, bool marked = false)
+    {
+        const QString path = Folder.filePath(name);
+        ScanImage(CardOf(number, TCardFace::NimbusSansBold, marked), {200, 0}, 4).Image.save(path);
+        return path;
+    }
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(Folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString Text(int row, int column) const { return Window.Cards->item(row, column)->text(); }
+
+    QTemporaryDir Folder;
+    TRecordingDesktop Desktop;
+    std::vector<std::pair<std::string, std::string>> Recorded;
+    TReadingWindow Window;
+};
+
+} // namespace
+
+class TReadingWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void RowsToLookAtComeFirstAndTheWinShowsLarge();
+    void ACorrectedNumberIsConfirmedAndTheFocusMovesOn();
+    void OnlyReadAndConfirmedCardsGoIntoTheRecord();
+    void ABadFileIsNamedAndTheOthersStillRead();
+    void CancelKeepsWhatWasRead();
+    void AReaderThatIsNotThereIsAWarningNotAHang();
+};
+
+void TReadingWindowTest::RowsToLookAtComeFirstAndTheWinShowsLarge()
+{
+    TReadingFixture f;
+    f.Window.show();
+    f.Window.ReadImages({f.Card("win.png", "455756"), f.Card("marked.png", "123456", true)});
+    QVERIFY(f.Window.IsReading());
+    QVERIFY(f.Window.Progress->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QVERIFY(!f.Window.Progress->isVisible());
+    QCOMPARE(f.Window.Cards->rowCount(), 2);
+    // The card with a mark across it first, marked; the winning one after it.
+    QVERIFY(f.Text(0, 2).startsWith(QStringLiteral("要確認")));
+    QCOMPARE(f.Window.Cards->item(0, 0)->background().color(), QColor(255, 236, 179));
+    QCOMPARE(f.Text(1, 1), QStringLiteral("455756"));
+    QCOMPARE(f.Text(1, 2), QStringLiteral("読み取り済み"));
+    QCOMPARE(f.Text(1, 3), QStringLiteral("１等 当せん"));
+    QCOMPARE(f.Text(1, 4), QStringLiteral("win.png (1)"));
+    QVERIFY(f.Window.Cards->rowHeight(1) > f.Window.Cards->rowHeight(0));
+    const QPixmap winCrop = f.Window.Cards->item(1, 0)->data(Qt::DecorationRole).value<QPixmap>();
+    const QPixmap markedCrop = f.Window.Cards->item(0, 0)->data(Qt::DecorationRole).value<QPixmap>();
+    QVERIFY(!markedCrop.isNull());
+    QVERIFY(winCrop.height() > markedCrop.height() && winCrop.width() > markedCrop.width());
+    QVERIFY(f.Window.Cards->columnWidth(0) > winCrop.width());
+    QCOMPARE(f.Window.Cards->currentRow(), 0);
+    QCOMPARE(f.Window.LabSummary->text(), QStringLiteral("はがき 2 枚（要確認 1 枚・未検出 0 枚）"));
+    QVERIFY(f.Desktop.Messages.isEmpty());
+}
+
+void TReadingWindowTest::ACorrectedNumberIsConfirmedAndTheFocusMovesOn()
+{
+    TReadingFixture f;
+    f.Window.show();
+    f.Window.ReadImages({f.Card("a.png", "111111", true), f.Card("b.png", "222222", true)});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QCOMPARE(f.Window.Cards->rowCount(), 2);
+    // Typed over in the table, as a user does.
+    f.Window.Cards->setCurrentCell(0, 1);
+    QTest::keyClick(f.Window.Cards, Qt::Key_0);
+    auto* editor = f.Window.Cards->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("00084"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the edit from the event loop.
+    QTRY_COMPARE(f.Text(0, 1), QStringLiteral("000084"));
+    QCOMPARE(f.Text(0, 2), QStringLiteral("確認済み"));
+    QCOMPARE(f.Text(0, 3), QStringLiteral("３等 当せん"));
+    QCOMPARE(f.Window.Cards->currentRow(), 1);
+    // Letters are no number: the row keeps what it had.
+    f.Window.Cards->item(1, 1)->setText(QStringLiteral("12a"));
+    QCOMPARE(f.Text(1, 1), QString::fromStdString(f.Window.Reading().Rows()[1].Number));
+    QCOMPARE(f.Desktop.Sounds.size(), 1);
+    QTest::mouseClick(f.Window.BtnNext, Qt::LeftButton);
+    QCOMPARE(f.Window.Cards->currentRow(), 1);
+    // Enter on the row takes what it holds; with nothing it is a beep.
+    const bool hasNumber = !f.Window.Reading().Rows()[1].Number.empty();
+    QTest::keyClick(f.Window.Cards, Qt::Key_Return);
+    QCOMPARE(f.Window.Reading().Rows()[1].Confirmed, hasNumber);
+    QCOMPARE(f.Desktop.Sounds.size(), hasNumber ? 1 : 2);
+}
+
+void TReadingWindowTest::OnlyReadAndConfirmedCardsGoIntoTheRecord()
+{
+    TReadingFixture f;
+    f.Window.show();
+    const QString read = f.Card("read.png", "314159");
+    const QString marked = f.Card("marked.png", "271828", true);
+    f.Window.ReadImages({read, marked});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QTest::mouseClick(f.Window.BtnRecord, Qt::LeftButton);
+    QCOMPARE(f.Recorded.size(), std::size_t(1));
+    QCOMPARE(f.Recorded[0].first, std::string("314159"));
+    QCOMPARE(FromCp932(f.Recorded[0].second), read);
+    // The marked one after the user took its number; the read one not twice.
+    f.Window.Cards->setCurrentCell(0, 1);
+    f.Window.Cards->item(0, 1)->setText(QStringLiteral("271828"));
+    QTest::mouseClick(f.Window.BtnRecord, Qt::LeftButton);
+    QCOMPARE(f.Recorded.size(), std::size_t(2));
+    QCOMPARE(f.Recorded[1].first, std::string("271828"));
+    QCOMPARE(FromCp932(f.Recorded[1].second), marked);
+    QTest::mouseClick(f.Window.BtnRecord, Qt::LeftButton);
+    QCOMPARE(f.Recorded.size(), std::size_t(2));
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    QVERIFY(f.Desktop.Messages[0].Text.startsWith(QStringLiteral("記録に入れるはがきがありません")));
+}
+
+void TReadingWindowTest::ABadFileIsNamedAndTheOthersStillRead()
+{
+    TReadingFixture f;
+    f.Window.show();
+    f.Window.ReadImages({f.Write("notes.png", "not an image"), f.Card("good.png", "141421")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QCOMPARE(f.Window.Cards->rowCount(), 1);
+    QCOMPARE(f.Text(0, 1), QStringLiteral("141421"));
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    QVERIFY(f.Desktop.Messages[0].Text.startsWith(QStringLiteral("notes.png: 画像として読めません")));
+    QCOMPARE(f.Desktop.Messages[0].Icon, QMessageBox::Warning);
+}
+
+void TReadingWindowTest::CancelKeepsWhatWasRead()
+{
+    TReadingFixture f;
+    f.Window.show();
+    QStringList files;
+    for (int i = 0; i < 40; ++i)
+        files << f.Card(QStringLiteral("card-%1.png").arg(i), "000001");
+    f.Window.ReadImages(files);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Window.Cards->rowCount() > 0, 30000);
+    QVERIFY(f.Window.BtnCancel->isEnabled());
+    QTest::mouseClick(f.Window.BtnCancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 10000);
+    const int kept = f.Window.Cards->rowCount();
+    QVERIFY(kept > 0);
+    QVERIFY(!f.Window.BtnCancel->isEnabled());
+    QVERIFY(f.Desktop.Messages.isEmpty());
+    QCOMPARE(f.Text(0, 1), QStringLiteral("000001"));
+}
+
+void TReadingWindowTest::AReaderThatIsNotThereIsAWarningNotAHang()
+{
+    TReadingFixture f(QStringLiteral("/nonexistent/tavinko-scan"));
+    f.Window.show();
+    f.Window.ReadImages({f.Card("a.png", "111111")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 10000);
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    QVERIFY(f.Desktop.Messages[0].Text.startsWith(QStringLiteral("画像の読み取りが途中で止まりました")));
+    QCOMPARE(f.Window.Cards->rowCount(), 0);
+}
+
+QTEST_MAIN(TReadingWindowTest)
+#include "ReadingWindowTest.moc"
