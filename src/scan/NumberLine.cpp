@@ -12,6 +12,8 @@ namespace {
 // The number's digits are 2.6 to 5.5 mm tall.
 constexpr double MinDigitPx = 2.6 * BandPxPerMm;
 constexpr double MaxDigitPx = 5.5 * BandPxPerMm;
+// A stretch of digits run into one mark is looked for this close to the edge.
+constexpr double MaxStretchEdgePx = 12 * BandPxPerMm;
 
 struct TMark {
     cv::Rect Box;
@@ -137,15 +139,32 @@ bool SplitLeftRight(const cv::Mat& band, const cv::Rect& kanji)
     int most = 0;
     for (int x = 0; x < box.width; ++x)
         most = std::max(most, columns.at<int>(0, x));
-    int least = most;
-    for (int x = box.width * 3 / 10; x <= box.width * 65 / 100; ++x)
-        least = std::min(least, columns.at<int>(0, x));
-    return least <= 0.45 * most;
+    int cut = box.width * 3 / 10;
+    for (int x = cut; x <= box.width * 65 / 100; ++x)
+        if (columns.at<int>(0, x) < columns.at<int>(0, cut))
+            cut = x;
+    if (columns.at<int>(0, cut) > 0.45 * most)
+        return false;
+    // Both parts as tall as the glyph: a digit beside 糸 is shorter.
+    auto heightOf = [&](int from, int to) {
+        cv::Mat rowsOfPart;
+        cv::reduce(ink(cv::Rect(from, 0, to - from, box.height)), rowsOfPart, 1, cv::REDUCE_MAX);
+        int first = -1, last = -1;
+        for (int y = 0; y < box.height; ++y)
+            if (rowsOfPart.at<std::uint8_t>(y, 0) > 0) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int whole = heightOf(0, box.width);
+    return heightOf(0, cut) >= 0.8 * whole && heightOf(cut + 1, box.width) >= 0.8 * whole;
 }
 
 // Whether the run of digits in `number` stands right after a 組 label:
 // one to three letters or digits and then 組, at the number's height, the
-// 組 within two digits' heights of the number's first digit and nothing
+// 組 a space and at most two digits' heights before the first digit, nothing
 // between them. `marks` and `ink` are of the faintest level, where the
 // label's thin strokes hold together.
 bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, const cv::Rect& number)
@@ -165,8 +184,10 @@ bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, cons
         return false;
     // The kanji: the one to three glyphs nearest the number, close together.
     const std::size_t last = glyphs.size() - 1;
+    // A space before the number: the halves of 組 stand closer than that,
+    // so 且 is never taken for the number's first digit.
     const double gap = number.x - glyphs[last].Box.br().x;
-    if (gap < -0.05 * h || gap > 2.0 * h)
+    if (gap < 0.15 * h || gap > 2.0 * h)
         return false;
     for (std::size_t first = last + 1; first-- > 0 && last - first < 3;) {
         if (first < last && glyphs[first + 1].Box.x - glyphs[first].Box.br().x > 0.25 * h)
@@ -175,7 +196,7 @@ bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, cons
         for (std::size_t g = first; g <= last; ++g)
             kanji |= glyphs[g].Box;
         const double ratio = static_cast<double>(kanji.width) / kanji.height;
-        if (kanji.height < 0.7 * h || kanji.height > 1.4 * h || ratio < 0.75 || ratio > 1.3 ||
+        if (kanji.height < 0.7 * h || kanji.height > 1.4 * h || ratio < 0.75 || ratio > 1.5 ||
             std::abs(kanji.br().y - number.br().y) > 0.3 * h || std::abs(kanji.y - number.y) > 0.4 * h)
             continue;
         if (!SplitLeftRight(band, kanji))
@@ -223,7 +244,10 @@ std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, double level, cv::Mat& ink,
     const double h = crop.rows / 1.6;
     std::vector<TMark> digits, others;
     for (const TMark& m : PartRunTogether(MarksOf(ink), ink, 0.7 * h, 1.3 * h)) {
-        if (m.Box.height >= 0.7 * h && m.Box.height <= 1.3 * h && m.Box.width <= 1.05 * h)
+        // The crop has 0.4 h round the digits: what stands at its sides,
+        // such as the label's 組 cut at the border, is no digit.
+        const bool within = m.Box.x >= 0.25 * h && m.Box.br().x <= crop.cols - 0.25 * h;
+        if (within && m.Box.height >= 0.7 * h && m.Box.height <= 1.3 * h && m.Box.width <= 1.05 * h)
             digits.push_back(m);
         else if (m.Area > 0.03 * h * h)
             others.push_back(m);
@@ -266,6 +290,16 @@ TNumberLine LineOf(const cv::Mat& band, const std::vector<cv::Rect>& run, double
     if (digits.size() == 6) {
         for (std::size_t d = 0; d < 6; ++d)
             line.Digits[d] = cropInk(digits[d].Box).clone();
+        // The label's 組 or what follows may reach into the crop's margin:
+        // paper there, so that the line reader sees the six digits alone.
+        const int margin = std::max(2, digitHeight / 8);
+        const int left = std::max(0, digits.front().Box.x - margin);
+        const int right = std::min(line.Crop.cols, digits.back().Box.br().x + margin);
+        const cv::Scalar paper = cv::mean(line.Crop, cropInk == 0);
+        line.Crop(cv::Rect(0, 0, left, line.Crop.rows)).setTo(paper);
+        line.Crop(cv::Rect(right, 0, line.Crop.cols - right, line.Crop.rows)).setTo(paper);
+        cropInk(cv::Rect(0, 0, left, cropInk.rows)).setTo(0);
+        cropInk(cv::Rect(right, 0, cropInk.cols - right, cropInk.rows)).setTo(0);
         line.Ink = cropInk;
     } else {
         line.SixDigits = false;
@@ -340,6 +374,15 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
                 guess = run;
         }
     }
+    // Of two labelled starts in one chain the later is the number: the
+    // earlier took a part of the label for a digit.
+    std::vector<TRun> labelledLines;
+    for (const TRun& run : labelled)
+        if (!labelledLines.empty() && labelledLines.back().Chain == run.Chain)
+            labelledLines.back() = run;
+        else
+            labelledLines.push_back(run);
+    labelled = labelledLines;
     const std::optional<TRun> chosen = labelled.empty() ? guess : std::optional<TRun>(labelled.front());
     if (chosen) {
         const std::vector<cv::Rect>& chain = chains[chosen->Chain];
@@ -365,17 +408,17 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
         return line;
     }
 
-    // No six marks apart, but a number-sized stretch right after a 組
-    // label: digits with a mark across them.
+    // No six marks apart, but a number-sized stretch near the edge: digits
+    // with a mark across them, which may reach the label too. Never read,
+    // only shown.
     for (const TMark& m : marks) {
         const cv::Rect& b = m.Box;
         if (TouchesBorder(b, band.size()) || b.height < MinDigitPx || b.height > MaxDigitPx + 1.5 * BandPxPerMm ||
-            b.width < 3 * MinDigitPx || b.width > 9 * MaxDigitPx)
-            continue;
-        if (!GroupLabelBefore(faintMarks, band, b))
+            b.width < 3 * MinDigitPx || b.width > 9 * MaxDigitPx || band.rows - b.br().y > MaxStretchEdgePx ||
+            m.Area < 0.2 * b.area())
             continue;
         TNumberLine line;
-        line.GroupLabel = true;
+        line.GroupLabel = GroupLabelBefore(faintMarks, band, b);
         line.MarkOnNumber = true;
         line.EdgeMm = (band.rows - b.br().y) / BandPxPerMm;
         line.Crop = LevelledCrop(band, b, 0);

@@ -99,7 +99,7 @@ TEST_F(CardReaderTest, ACardWithoutConfusersReadsAsWell)
     const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {150, 0}, 5).Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Number, "990001");
-    EXPECT_EQ(reads[0].Status, TReadStatus::Read);
+    EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonText(reads[0].Reason);
 }
 
 struct TLineCase {
