@@ -96,7 +96,6 @@ void TSeason::Load(std::int64_t season, const TPrizeTable& table)
     for (const TSeasonLine& line : Store.Lines(season))
         checks.push_back(CheckOf(line));
     Record.Load(std::move(checks), table);
-    Kept = Record.Checks().size();
     Season = season;
     Deletions.clear();
 }
@@ -183,20 +182,23 @@ TSeasonLine TSeason::LineOf(const TRecordedCheck& check, TLineSource source, con
 
 void TSeason::Keep(TLineSource source, const std::string& place)
 {
+    // The new lines are the last ones without a key: a line that could not be
+    // stored is stored with the next one, once the store takes lines again.
     const std::size_t count = Record.Checks().size();
-    for (std::size_t i = Kept; i < count; ++i)
-        Record.At(i).Pile = CurrentPile;
-    if (Failed || !Season || Kept >= count) {
-        Kept = count;
+    std::size_t first = count;
+    while (first > 0 && Record.Checks()[first - 1].Key == 0)
+        --first;
+    for (std::size_t i = first; i < count; ++i)
+        if (Record.Checks()[i].Pile.empty())
+            Record.At(i).Pile = CurrentPile;
+    if (Failed || !Season || first == count)
         return;
-    }
     std::vector<TSeasonLine> lines;
-    for (std::size_t i = Kept; i < count; ++i)
+    for (std::size_t i = first; i < count; ++i)
         lines.push_back(LineOf(Record.Checks()[i], source, place));
     const std::size_t added = Store.AddLines(*Season, lines);
     for (std::size_t i = 0; i < added; ++i)
-        Record.At(Kept + i).Key = lines[i].Id;
-    Kept = count;
+        Record.At(first + i).Key = lines[i].Id;
 }
 
 void TSeason::Delete(std::span<const std::size_t> indices)
@@ -211,7 +213,6 @@ void TSeason::Delete(std::span<const std::size_t> indices)
             keys.push_back(line.Check.Key);
     if (!keys.empty() && !Failed)
         deletion.Stored = Store.Delete(keys);
-    Kept -= std::min(Kept, deletion.Lines.size());
     Deletions.push_back(std::move(deletion));
 }
 
@@ -231,7 +232,6 @@ void TSeason::Undo()
     Deletions.pop_back();
     if (deletion.Stored)
         Store.Restore(*deletion.Stored);
-    Kept += deletion.Lines.size();
     Record.PutBack(std::move(deletion.Lines));
 }
 

@@ -83,7 +83,6 @@ private:
     std::optional<std::int64_t> Season;
     std::int64_t Table = 0;    // the stored numbers the record's lines are judged against
     std::string Numbers;       // their encoding, to see a change cheaply
-    std::size_t Kept = 0;      // the record's lines stored so far
     std::string CurrentPile;
     std::vector<TDeletion> Deletions;
     std::string OpeningNotice;

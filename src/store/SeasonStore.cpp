@@ -317,7 +317,13 @@ TSeasonLine LineAt(const TStatement& s)
 
 struct TSeasonStore::TDatabase {
     sqlite3* Handle = nullptr;
-    ~TDatabase() { sqlite3_close_v2(Handle); }
+    // Prepared once: a check's line is one insert, and preparing costs as much.
+    std::unique_ptr<TStatement> InsertLine;
+    ~TDatabase()
+    {
+        InsertLine.reset();
+        sqlite3_close_v2(Handle);
+    }
 };
 
 TSeasonStore::TSeasonStore(fs::path hostFile, std::chrono::milliseconds busyWait)
@@ -580,9 +586,12 @@ std::size_t TSeasonStore::AddLines(std::int64_t season, std::span<TSeasonLine> l
 {
     if (lines.empty() || !Begin())
         return 0;
-    TStatement s(Db->Handle, (std::string("INSERT INTO lines(season, ") + LineColumns
-                              + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                 .c_str());
+    if (!Db->InsertLine)
+        Db->InsertLine = std::make_unique<TStatement>(
+            Db->Handle, (std::string("INSERT INTO lines(season, ") + LineColumns
+                         + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                            .c_str());
+    TStatement& s = *Db->InsertLine;
     std::size_t added = 0;
     for (TSeasonLine& line : lines) {
         if (goOn && added > 0 && added % SeasonStepLines == 0 && !goOn(added))
@@ -591,6 +600,7 @@ std::size_t TSeasonStore::AddLines(std::int64_t season, std::span<TSeasonLine> l
         BindLine(s, 2, line);
         if (s.Step() || s.Result() != SQLITE_DONE) {
             Failed(s.Result());
+            s.Reset();
             Rollback();
             return 0;
         }
