@@ -10,3 +10,6 @@ using TClock = std::function<TRecordTime()>;
 
 // The local date and time of this system.
 TRecordTime LocalNow();
+
+// The time in UTC, for stamps that other programs read (a calendar file).
+TRecordTime UtcNow();

@@ -2,6 +2,8 @@
 
 #include "core/NumberCheck.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view Tou = "\x93\x99";                  // 等
@@ -66,6 +68,12 @@ std::optional<TRowProblem> RowProblem(const TPrizeRow& row)
 
 }  // namespace
 
+bool TKumiCondition::IsAny() const
+{
+    return Letters.empty() && LastDigit < 0
+           && std::all_of(PerNumber.begin(), PerNumber.end(), [](const std::string& k) { return k.empty(); });
+}
+
 std::string FullWidthNumber(std::size_t number)
 {
     // "０" is 82 4F; the other full-width digits follow it.
@@ -108,7 +116,7 @@ bool Has2004Shape(const TPrizeTable& table)
     for (std::size_t r = 0; r < shape.size(); ++r) {
         const TPrizeRow& row = table[r];
         if (row.Name != shape[r].Name || row.Digits != shape[r].Digits ||
-            row.Numbers.size() != shape[r].Numbers.size() || !row.Note.empty())
+            row.Numbers.size() != shape[r].Numbers.size() || !row.Note.empty() || !row.Kumi.IsAny())
             return false;
     }
     return true;

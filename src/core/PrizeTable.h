@@ -10,11 +10,23 @@
 #include <string_view>
 #include <vector>
 
+// The 組 a prize is for: every 組 (the default, and all that a 2004 file
+// can say), the 組 listed with each number, a 組 letter, a 組 ending in a
+// digit. A 組 is ASCII: an optional capital letter and digits ("B1246", "12", "C").
+struct TKumiCondition {
+    std::string Letters;                 // capitals: only 組 of these letters; empty: any letter
+    int LastDigit = -1;                  // 0 to 9: only 組 whose digits end in it; -1: any
+    std::vector<std::string> PerNumber;  // as the row's Numbers: the 組 each is for, "" for any; empty: none listed
+    bool IsAny() const;
+    friend bool operator==(const TKumiCondition&, const TKumiCondition&) = default;
+};
+
 struct TPrizeRow {
     std::string Name;                  // CP932, e.g. "１等"; 1 to 16 bytes
     int Digits = 6;                    // 1 to 6: the last Digits digits of the postcard number
     std::vector<std::string> Numbers;  // 1 to 6 winning numbers, CP932 texts as in TWinningNumbers
     std::string Note;                  // CP932, may be empty: a condition such as a card type; up to 200 bytes
+    TKumiCondition Kumi{};             // every 組 unless told otherwise
 
     friend bool operator==(const TPrizeRow&, const TPrizeRow&) = default;
 };
