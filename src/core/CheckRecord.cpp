@@ -116,6 +116,7 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
     if (entry.empty())
         return std::nullopt;
     TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, {}, {}, {}};
+    check.KumiNote = result.KumiNote;
     RowsWith(table, result, smHit, check);
     if (!check.Prizes.empty()) {
         check.Outcome = TCheckOutcome::Won;
@@ -129,12 +130,16 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
 
 std::string ResultText(const TRecordedCheck& check)
 {
+    const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
     switch (check.Outcome) {
-    case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit));
-    case TCheckOutcome::Possible: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smPossible));
+    case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit)) + kumi;
+    case TCheckOutcome::Possible:
+        if (!check.KumiNote.empty())
+            return check.KumiNote;
+        return JoinedPrizes(check) + ' ' + std::string(MarkWord(smPossible));
     case TCheckOutcome::Miss: break;
     }
-    return std::string(MarkWord(smMiss));
+    return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
 }
 
 std::string SpokenResult(const TRecordedCheck& check)

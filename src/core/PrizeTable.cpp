@@ -2,8 +2,6 @@
 
 #include "core/NumberCheck.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr std::string_view Tou = "\x93\x99";                  // 等
@@ -67,12 +65,6 @@ std::optional<TRowProblem> RowProblem(const TPrizeRow& row)
 }
 
 }  // namespace
-
-bool TKumiCondition::IsAny() const
-{
-    return Letters.empty() && LastDigit < 0
-           && std::all_of(PerNumber.begin(), PerNumber.end(), [](const std::string& k) { return k.empty(); });
-}
 
 std::string FullWidthNumber(std::size_t number)
 {
@@ -167,6 +159,11 @@ std::string RowCaption(const TPrizeRow& row)
 
 TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table)
 {
+    return CheckPrizeTable(entry, std::nullopt, table);
+}
+
+TTableCheckResult CheckPrizeTable(std::string_view entry, const std::optional<std::string>& kumi, TPrizeTable& table)
+{
     // For a table that PrizeTableError takes: every row's Digits is 1 to 6.
     TTableCheckResult result{};
     result.AnyMatched = false;
@@ -177,8 +174,17 @@ TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table)
         for (std::size_t k = 0; k < row.Numbers.size(); ++k) {
             std::string& number = row.Numbers[k];
             NormaliseNumber(number, width);
-            marks[k] = MarkOfNumber(entry, number, width);
-            result.AnyMatched = result.AnyMatched || marks[k] != smMiss;
+            const TSlotMark digits = MarkOfNumber(entry, number, width);
+            const TKumiFit fit = digits == smMiss ? TKumiFit::Fits : KumiFit(row.Kumi, k, kumi);
+            marks[k] = MarkUnderKumi(digits, fit);
+            result.AnyMatched = result.AnyMatched || marks[k] == smHit || marks[k] == smPossible;
+            if (digits == smHit && fit != TKumiFit::Fits) {
+                if (!result.KumiNote.empty())
+                    result.KumiNote += "\x81\x40";  // 　
+                result.KumiNote += fit == TKumiFit::Fails ? KumiMissText(row.Name, row.Kumi, k, *kumi)
+                                                          : KumiAskText(row.Name, row.Kumi, k);
+                result.KumiAsked = result.KumiAsked || fit == TKumiFit::Unknown;
+            }
         }
     }
     return result;

@@ -3,23 +3,13 @@
 // winning numbers. The nine slots are the 2004 table; the check of one
 // number against one row's number is the same rule as for a slot.
 
+#include "core/KumiCondition.h"
 #include "core/PrizeSlots.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The 組 a prize is for: every 組 (the default, and all that a 2004 file
-// can say), the 組 listed with each number, a 組 letter, a 組 ending in a
-// digit. A 組 is ASCII: an optional capital letter and digits ("B1246", "12", "C").
-struct TKumiCondition {
-    std::string Letters;                 // capitals: only 組 of these letters; empty: any letter
-    int LastDigit = -1;                  // 0 to 9: only 組 whose digits end in it; -1: any
-    std::vector<std::string> PerNumber;  // as the row's Numbers: the 組 each is for, "" for any; empty: none listed
-    bool IsAny() const;
-    friend bool operator==(const TKumiCondition&, const TKumiCondition&) = default;
-};
 
 struct TPrizeRow {
     std::string Name;                  // CP932, e.g. "１等"; 1 to 16 bytes
@@ -41,8 +31,14 @@ std::string RowCaption(const TPrizeRow& row);                     // "２等(下
 struct TTableCheckResult {
     std::vector<std::vector<TSlotMark>> Marks;  // by row, then by number; never smUnchecked
     bool AnyMatched;                            // some number is smHit or smPossible
+    // What the 組 conditions made of wins of the digits, CP932: "特別賞は
+    // C組のみ（このはがきは B組）", "組を確かめてください（…）"; empty: nothing.
+    std::string KumiNote{};
+    bool KumiAsked = false;  // a win depends on a 組 that was not given
 };
 TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table);  // normalises in place, then marks
+// The same for a card whose 組 (ASCII, see KumiCondition.h) may be known.
+TTableCheckResult CheckPrizeTable(std::string_view entry, const std::optional<std::string>& kumi, TPrizeTable& table);
 
 // The limits that PrizeTableError holds a table to.
 inline constexpr std::size_t MaxPrizeRows = 8;
