@@ -826,8 +826,10 @@ TAnnouncedTable TableOfAnnouncement(const TAnnouncement& announcement)
 {
     TAnnouncedTable result;
     result.NotUnderstood = announcement.NotUnderstood;
+    result.Table.DrawDate = announcement.DrawDate;
+    result.Table.Exchange = announcement.Exchange;
     for (const TAnnouncedPrize& prize : announcement.Prizes) {
-        if (prize.Digits < 1 || prize.Digits > MaxPrizeDigits || result.Table.size() == MaxPrizeRows) {
+        if (prize.Digits < 1 || prize.Digits > MaxPrizeDigits || result.Table.Rows.size() == MaxPrizeRows) {
             result.Unanswered.push_back(prize.Name);
             continue;
         }
@@ -869,7 +871,7 @@ TAnnouncedTable TableOfAnnouncement(const TAnnouncement& announcement)
         }
         if (std::any_of(kumi.begin(), kumi.end(), [](const std::string& k) { return !k.empty(); }))
             row.Kumi.PerNumber = kumi;
-        result.Table.push_back(std::move(row));
+        result.Table.Rows.push_back(std::move(row));
     }
     return result;
 }

@@ -49,7 +49,7 @@ struct TAnnouncement {
 TAnnouncement ParseAnnouncement(std::string_view utf8, int defaultYear);
 
 // The table of an announcement whose prizes all have their digits (the
-// user's answers put in): names and notes in CP932, the pieces put together
+// user's answers put in), with its draw date and exchange period: names and notes in CP932, the pieces put together
 // into numbers of the row's digits, the listed 組 per number. A piece that
 // makes no number of its row (too long, a number cut short, a seventh
 // number) is left out and its line listed in `NotUnderstood`, after the

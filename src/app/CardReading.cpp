@@ -15,9 +15,9 @@ bool IsNumberText(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<TRecordedCheck> CheckOf(const std::string& number, const TPrizeTable& table)
+std::optional<TRecordedCheck> CheckOf(const TCardNumber& number, const TPrizeTable& table)
 {
-    if (!IsNumberText(number))
+    if (!IsNumberText(number.Digits))
         return std::nullopt;
     TPrizeTable checked = table;
     const TTableCheckResult result = CheckPrizeTable(number, checked);
@@ -60,6 +60,8 @@ std::size_t TCardReading::Add(TCardRow row)
     const auto index = static_cast<std::size_t>(place - Entries.begin());
     row.Arrival = Arrivals++;
     Entries.insert(place, std::move(row));
+    if (UserRowAt && *UserRowAt >= index)
+        ++*UserRowAt;
     return index;
 }
 
@@ -67,6 +69,14 @@ void TCardReading::Clear()
 {
     Entries.clear();
     Arrivals = 0;
+    UserRowAt.reset();
+}
+
+std::optional<std::size_t> TCardReading::RowToOpenAfterReading() const
+{
+    if (UserRowAt)
+        return std::nullopt;
+    return NextToLook(std::nullopt);
 }
 
 bool TCardReading::NeedsLook(std::size_t row) const
@@ -100,7 +110,7 @@ bool TCardReading::SetNumber(std::size_t row, std::string_view number)
     TCardRow& r = Entries.at(row);
     if (r.Recorded || (!number.empty() && !IsNumberText(number)))
         return false;
-    r.Number = std::string(number);
+    r.Number.Digits = std::string(number);
     r.Confirmed = !number.empty();
     return true;
 }
@@ -108,7 +118,7 @@ bool TCardReading::SetNumber(std::size_t row, std::string_view number)
 bool TCardReading::Confirm(std::size_t row)
 {
     TCardRow& r = Entries.at(row);
-    if (r.Recorded || !IsNumberText(r.Number))
+    if (r.Recorded || !IsNumberText(r.Number.Digits))
         return false;
     r.Confirmed = true;
     return true;
@@ -132,7 +142,7 @@ std::vector<std::size_t> TCardReading::TakeForRecord()
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         TCardRow& r = Entries[i];
-        if (!r.Recorded && IsNumberText(r.Number) && (r.Status == TCardStatus::Read || r.Confirmed)) {
+        if (!r.Recorded && IsNumberText(r.Number.Digits) && (r.Status == TCardStatus::Read || r.Confirmed)) {
             r.Recorded = true;
             rows.push_back(i);
         }

@@ -3,6 +3,7 @@
 // a look and in what order they are shown, what the user's corrections make
 // of them, and which go into the record. Texts are CP932.
 
+#include "core/CardNumber.h"
 #include "core/PrizeTable.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ std::string CardStatusText(TCardStatus status, bool confirmed);
 struct TCardRow {
     std::string Image;       // the image file (a CP932 path)
     int Card = 0;            // the card's place in the image, from 1
-    std::string Number;      // as read, or as the user corrected it; may be empty
+    TCardNumber Number;      // as read, or as the user corrected it; its digits may be empty
     TCardStatus Status = TCardStatus::NotFound;
     std::string Reason;      // why it needs a look
     std::string Crop;        // the crop's file (a CP932 path), may be empty
@@ -53,6 +54,16 @@ public:
     // Takes the row's number as it is; false when it has none.
     bool Confirm(std::size_t row);
 
+    // The row the user is on (the view's current row), or none. It stays
+    // with its card while rows arrive: a row added before it moves it down,
+    // and a row that arrives never becomes the user's row, so that it takes
+    // neither the keys nor an open editor of another card.
+    void SetUserRow(std::optional<std::size_t> row) { UserRowAt = row; }
+    std::optional<std::size_t> UserRow() const { return UserRowAt; }
+    // Where the view goes when a reading ends: the first row that needs a
+    // look, while the user is on no row; none otherwise.
+    std::optional<std::size_t> RowToOpenAfterReading() const;
+
     // The check's result of the row's number ("１等 当せん", "はずれ"), empty
     // without a number.
     std::string ResultText(std::size_t row, const TPrizeTable& table) const;
@@ -72,6 +83,7 @@ public:
 private:
     std::vector<TCardRow> Entries;
     std::size_t Arrivals = 0;
+    std::optional<std::size_t> UserRowAt;
 };
 
 // The window's texts.

@@ -16,7 +16,7 @@ namespace {
 // normalises is no change.
 TPrizeTable Normalised(TPrizeTable table)
 {
-    for (TPrizeRow& row : table)
+    for (TPrizeRow& row : table.Rows)
         for (std::string& number : row.Numbers)
             NormaliseNumber(number, static_cast<std::size_t>(row.Digits));
     return table;

@@ -100,8 +100,8 @@ TEditorColumn ColumnOf(TPrizeRowPart part)
 
 TPrizeTableEditorModel::TPrizeTableEditorModel(const TPrizeTable& table)
 {
-    for (std::size_t row = 0; row < table.size(); ++row)
-        Items.push_back(LineOf(table[row], row));
+    for (std::size_t row = 0; row < table.Rows.size(); ++row)
+        Items.push_back(LineOf(table.Rows[row], row));
 }
 
 void TPrizeTableEditorModel::SetText(std::size_t line, TEditorColumn column, TEditorText text)
@@ -161,7 +161,7 @@ std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
     TEditedTable edited;
     for (std::size_t line = 0; line < Items.size(); ++line) {
         const TEditorLine& item = Items[line];
-        TPrizeRow& row = edited.Table.emplace_back();
+        TPrizeRow& row = edited.Table.Rows.emplace_back();
         for (const TEditorColumn column : {colName, colNote}) {
             const TEditorText& text = item.Cells[column];
             if (!text.Whole || !IsStorableIniValue(text.Bytes))

@@ -2,14 +2,21 @@
 // Dates of the calendar without a time: the draw date and the exchange
 // period of a set, and the day a deadline is counted from.
 
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
 
+// Compared by hand, not with <=>: Qt's moc reads the headers that windows
+// include and cannot parse <compare>.
 struct TCalendarDate {
     int Year = 0, Month = 0, Day = 0;
-    friend auto operator<=>(const TCalendarDate&, const TCalendarDate&) = default;
+    long Key() const { return (static_cast<long>(Year) * 16 + Month) * 32 + Day; }
+    friend bool operator==(const TCalendarDate& a, const TCalendarDate& b) { return a.Key() == b.Key(); }
+    friend bool operator!=(const TCalendarDate& a, const TCalendarDate& b) { return a.Key() != b.Key(); }
+    friend bool operator<(const TCalendarDate& a, const TCalendarDate& b) { return a.Key() < b.Key(); }
+    friend bool operator<=(const TCalendarDate& a, const TCalendarDate& b) { return a.Key() <= b.Key(); }
+    friend bool operator>(const TCalendarDate& a, const TCalendarDate& b) { return a.Key() > b.Key(); }
+    friend bool operator>=(const TCalendarDate& a, const TCalendarDate& b) { return a.Key() >= b.Key(); }
 };
 
 // The exchange period: from its first day to its last, both included.

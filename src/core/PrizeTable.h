@@ -3,6 +3,8 @@
 // winning numbers. The nine slots are the 2004 table; the check of one
 // number against one row's number is the same rule as for a slot.
 
+#include "core/CalendarDate.h"
+#include "core/CardNumber.h"
 #include "core/KumiCondition.h"
 #include "core/PrizeSlots.h"
 
@@ -20,7 +22,16 @@ struct TPrizeRow {
 
     friend bool operator==(const TPrizeRow&, const TPrizeRow&) = default;
 };
-using TPrizeTable = std::vector<TPrizeRow>;                       // 1 to 8 rows, shown in this order
+// A draw's prizes: its rows, and what holds for the whole table. Nothing of
+// the whole table is kept yet; what a draw adds (its date, the exchange
+// period) goes beside the rows, and a file that lacks it reads as before.
+struct TPrizeTable {
+    std::vector<TPrizeRow> Rows;  // 1 to 8 rows, shown in this order
+    std::optional<TCalendarDate> DrawDate{};      // the draw's day, when the set knows it
+    std::optional<TExchangePeriod> Exchange{};    // when the prizes are given out, when the set knows it
+
+    friend bool operator==(const TPrizeTable&, const TPrizeTable&) = default;
+};
 
 TPrizeTable TableOf2004(const TWinningNumbers& numbers);          // the nine slots as their five rows
 bool Has2004Shape(const TPrizeTable& table);                      // five rows with the 2004 names, digits and counts, no notes
@@ -36,9 +47,8 @@ struct TTableCheckResult {
     std::string KumiNote{};
     bool KumiAsked = false;  // a win depends on a 組 that was not given
 };
-TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table);  // normalises in place, then marks
-// The same for a card whose 組 (ASCII, see KumiCondition.h) may be known.
-TTableCheckResult CheckPrizeTable(std::string_view entry, const std::optional<std::string>& kumi, TPrizeTable& table);
+// Normalises in place, then marks; the card's 組 (Group) meets the rows' 組 conditions.
+TTableCheckResult CheckPrizeTable(const TCardNumber& number, TPrizeTable& table);
 
 // The limits that PrizeTableError holds a table to.
 inline constexpr std::size_t MaxPrizeRows = 8;

@@ -130,6 +130,9 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
                            QAbstractItemView::AnyKeyPressed);
     Cards->setIconSize(QSize(Columns[ColCrop].Width * 2, CropHeight * 4));
     connect(Cards, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { NumberEdited(item); });
+    connect(Cards, &QTableWidget::currentCellChanged, this, [this](int row) {
+        Rows.SetUserRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
+    });
     Cards->installEventFilter(this);
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -242,14 +245,11 @@ void TReadingWindow::TakeLine(const QByteArray& line)
     TCardRow row;
     row.Image = Cp932Path(image);
     row.Card = card.value(QStringLiteral("card")).toInt();
-    row.Number = card.value(QStringLiteral("number")).toString().toStdString();
+    row.Number.Digits = card.value(QStringLiteral("number")).toString().toStdString();
     row.Status = *status;
     row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
     row.Crop = ToCp932Lossy(card.value(QStringLiteral("crop")).toString());
-    const std::size_t index = Rows.Add(std::move(row));
-    InsertRow(index);
-    if (index == 0 && Rows.NeedsLook(0))
-        FocusRow(0);
+    InsertRow(Rows.Add(std::move(row)));
     ShowSummary();
 }
 
@@ -270,7 +270,7 @@ void TReadingWindow::Finished()
                               QMessageBox::Warning, QMessageBox::Ok);
     else if (!Problems.isEmpty())
         DesktopRef.MessageBox(this, Problems.join(u'\n'), caption, QMessageBox::Warning, QMessageBox::Ok);
-    if (const std::optional<std::size_t> next = Rows.NextToLook(std::nullopt))
+    if (const std::optional<std::size_t> next = Rows.RowToOpenAfterReading())
         FocusRow(*next);
     ShowSummary();
     StartNext();
@@ -310,7 +310,7 @@ void TReadingWindow::ShowRow(std::size_t row)
     }
     Cards->setRowHeight(r, height + 6);
     QTableWidgetItem* number = Cards->item(r, ColNumber);
-    number->setText(FromCp932(card.Number));
+    number->setText(FromCp932(CardNumberText(card.Number)));
     number->setFlags(card.Recorded ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
                                    : Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     QString status = FromCp932(CardStatusText(card.Status, card.Confirmed));

@@ -35,7 +35,7 @@ class TReadingWindow final : public QWidget {
 public:
     using TTableInUse = std::function<TPrizeTable()>;
     // A confirmed card for the record: its number and its image (CP932).
-    using TRecordCard = std::function<void(const std::string& number, const std::string& image)>;
+    using TRecordCard = std::function<void(const TCardNumber& number, const std::string& image)>;
 
     TReadingWindow(TDesktop& desktop, QString reader, TTableInUse table, TRecordCard record, QWidget* parent);
     ~TReadingWindow() override;

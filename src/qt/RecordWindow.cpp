@@ -400,7 +400,7 @@ void TRecordWindow::BtnPasteClick()
     LabPaste->setText(counts);
     LabSkipped->setText(FromCp932(SkippedPartsText(pasted)));
     LabSkipped->setVisible(!LabSkipped->text().isEmpty());
-    const std::span<const std::string> numbers(pasted.Numbers);
+    const std::span<const TCardNumber> numbers(pasted.Numbers);
     if (numbers.empty())
         return;
     TLongCommand command(*this, TRecordTask::Paste, numbers.size());

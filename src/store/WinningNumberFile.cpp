@@ -193,7 +193,7 @@ TWinningNumbers NineKeysByWidth(const TPrizeTable& table)
 {
     TWinningNumbers numbers;
     std::array<bool, SlotCount> taken{};
-    for (const TPrizeRow& row : table) {
+    for (const TPrizeRow& row : table.Rows) {
         for (const std::string& number : row.Numbers) {
             for (std::size_t i = 0; i < SlotCount; ++i) {
                 if (!taken[i] && PrizeSlots[i].Width == row.Digits) {
@@ -260,10 +260,10 @@ TLoadedTable TableIn(const TFileBytes& file)
     TPrizeTable table;
     std::vector<std::optional<std::string>> problems;
     for (TReadRow& read : ReadRows(bytes)) {
-        table.push_back(std::move(read.Row));
+        table.Rows.push_back(std::move(read.Row));
         problems.push_back(std::move(read.Problem));
     }
-    if (table.empty())
+    if (table.Rows.empty())
         return Loaded(TableOf2004(NineKeysIn(bytes)));
     // The first row that could not be read, or that the limits refuse.
     const auto fault = PrizeTableFault(table);
@@ -272,7 +272,7 @@ TLoadedTable TableIn(const TFileBytes& file)
     const std::size_t unreadRow = static_cast<std::size_t>(unread - problems.begin());
     if (!fault && unread == problems.end()) {
         TLoadedTable loaded = Loaded(std::move(table));
-        loaded.IgnoredRows = RowsAfterTheGap(bytes, loaded.Table.size());
+        loaded.IgnoredRows = RowsAfterTheGap(bytes, loaded.Table.Rows.size());
         return loaded;
     }
     const std::size_t row = fault ? std::min(fault->Row, unreadRow) : unreadRow;
@@ -312,10 +312,10 @@ public:
         if (Has2004Shape(table))
             return;
         // Reserved, so that they stay where the writes point.
-        Sections.reserve(table.size());
-        Texts.reserve(table.size() * 2);
-        for (std::size_t r = 0; r < table.size(); ++r) {
-            const TPrizeRow& row = table[r];
+        Sections.reserve(table.Rows.size());
+        Texts.reserve(table.Rows.size() * 2);
+        for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+            const TPrizeRow& row = table.Rows[r];
             const std::string_view section = Sections.emplace_back(PrizeSectionName(r + 1));
             Rows.push_back({section, RowKeys[rkName], row.Name});
             Rows.push_back({section, RowKeys[rkDigits], Texts.emplace_back(std::to_string(row.Digits))});
@@ -376,7 +376,7 @@ public:
         std::vector<std::string> names;
         const std::vector<TReadRow> read = ReadRows(savedBytes);
         for (std::size_t r = 0; r < read.size(); ++r) {
-            if (r >= RowCount() || !(read[r].Row == Table[r]))
+            if (r >= RowCount() || !(read[r].Row == Table.Rows[r]))
                 names.push_back(PrizeSectionName(r + 1));
         }
         return names;

@@ -301,7 +301,7 @@ void TRecordWindow::BtnPasteClick()
     const std::string counts = PasteCountsText(pasted);
     SetLabel(LabPaste, counts);
     SetLabel(LabSkipped, SkippedPartsText(pasted));
-    const std::span<const std::string> numbers(pasted.Numbers);
+    const std::span<const TCardNumber> numbers(pasted.Numbers);
     if (numbers.empty())
         return;
     TLongCommand command(Window, TRecordTask::Paste, numbers.size());

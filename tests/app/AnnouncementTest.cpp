@@ -18,7 +18,7 @@ std::string Utf8(const std::string& cp932)
 std::string Described(const TPrizeTable& table)
 {
     std::string text;
-    for (const TPrizeRow& row : table) {
+    for (const TPrizeRow& row : table.Rows) {
         if (!text.empty())
             text += "; ";
         text += Utf8(row.Name) + " " + std::to_string(row.Digits) + " ";
@@ -147,6 +147,8 @@ TEST_P(AnnouncementForms, GiveTheirTable)
     EXPECT_EQ(Described(table.Table), c.Table);
     EXPECT_EQ(Described(announcement.DrawDate), c.Draw);
     EXPECT_EQ(Described(announcement.Exchange), c.Exchange);
+    EXPECT_EQ(table.Table.Exchange, announcement.Exchange);
+    EXPECT_EQ(table.Table.DrawDate, announcement.DrawDate);
     EXPECT_EQ(Joined(table.NotUnderstood), c.NotUnderstood);
     EXPECT_FALSE(PrizeTableError(table.Table).has_value());
 }
@@ -180,7 +182,7 @@ TEST(Announcement, NothingToMakeATableOf)
 {
     for (const char* text : {"", "\n\n", "今年の当せん番号はまだ発表されていません。", "1等", "\xFF\xFE\x80"}) {
         const TAnnouncement announcement = ParseAnnouncement(text, 2027);
-        EXPECT_TRUE(TableOfAnnouncement(announcement).Table.empty()) << text;
+        EXPECT_TRUE(TableOfAnnouncement(announcement).Table.Rows.empty()) << text;
     }
 }
 
@@ -194,7 +196,7 @@ TEST(Announcement, AtMostSixNumbersARowAndEightRows)
     for (int rank = 1; rank <= 9; ++rank)
         nine += std::to_string(rank) + "等 12\n";
     const TAnnouncedTable rows = TableOfAnnouncement(ParseAnnouncement(nine, 2027));
-    EXPECT_EQ(rows.Table.size(), MaxPrizeRows);
+    EXPECT_EQ(rows.Table.Rows.size(), MaxPrizeRows);
     EXPECT_EQ(rows.Unanswered, std::vector<std::string>{"９等"});
 }
 

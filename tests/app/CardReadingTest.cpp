@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ TCardRow Row(const char* image, int card, const char* number, TCardStatus status
     TCardRow row;
     row.Image = image;
     row.Card = card;
-    row.Number = number;
+    row.Number.Digits = number;
     row.Status = status;
     return row;
 }
@@ -22,16 +23,16 @@ TCardRow Row(const char* image, int card, const char* number, TCardStatus status
 // 2026: １等 455756, ２等 5037, ３等 73 44 84.
 TPrizeTable Table2026()
 {
-    return {{Utf8ToCp932Lossy("１等"), 6, {"455756"}, ""},
+    return {{{Utf8ToCp932Lossy("１等"), 6, {"455756"}, ""},
             {Utf8ToCp932Lossy("２等"), 4, {"5037"}, ""},
-            {Utf8ToCp932Lossy("３等"), 2, {"73", "44", "84"}, ""}};
+            {Utf8ToCp932Lossy("３等"), 2, {"73", "44", "84"}, ""}}};
 }
 
 std::vector<std::string> Numbers(const TCardReading& reading)
 {
     std::vector<std::string> numbers;
     for (const TCardRow& row : reading.Rows())
-        numbers.push_back(row.Number);
+        numbers.push_back(row.Number.Digits);
     return numbers;
 }
 
@@ -78,7 +79,7 @@ TEST_P(TypedNumber, IsTakenOnlyAsOneToSixDigits)
     TCardReading reading;
     reading.Add(Row("a.jpg", 1, "123456", TCardStatus::Check));
     EXPECT_EQ(reading.SetNumber(0, c.Typed), c.Taken);
-    EXPECT_EQ(reading.Rows()[0].Number, c.Taken ? c.Typed : "123456");
+    EXPECT_EQ(reading.Rows()[0].Number.Digits, c.Taken ? c.Typed : "123456");
     EXPECT_EQ(reading.Rows()[0].Confirmed, c.Taken && *c.Typed);
 }
 
@@ -110,7 +111,7 @@ TEST(CardReading, TheRecordTakesReadAndConfirmedRowsOnce)
     auto numbers = [&](const std::vector<std::size_t>& rows) {
         std::vector<std::string> out;
         for (std::size_t r : rows)
-            out.push_back(reading.Rows()[r].Number);
+            out.push_back(reading.Rows()[r].Number.Digits);
         return out;
     };
     EXPECT_EQ(numbers(reading.TakeForRecord()), (std::vector<std::string>{"111111", "444444"}));
@@ -120,8 +121,97 @@ TEST(CardReading, TheRecordTakesReadAndConfirmedRowsOnce)
     EXPECT_EQ(numbers(reading.TakeForRecord()), (std::vector<std::string>{"222222", "333333"}));
     // A recorded row is no longer changed.
     EXPECT_FALSE(reading.SetNumber(0, "999999"));
-    EXPECT_EQ(reading.Rows()[0].Number, "222222");
+    EXPECT_EQ(reading.Rows()[0].Number.Digits, "222222");
 }
+
+// The user's row while a reading goes on: cards arrive (each named by its
+// image), the user goes to a row and types into it. The user's row stays
+// with its card, a card that arrives never takes it, and only the card the
+// user typed into is confirmed.
+struct TUserRowStep {
+    enum { Arrives, GoesTo, Types } Kind;
+    const char* Image;  // Arrives: the card; GoesTo, Types: the card the user means
+    TCardStatus Status = TCardStatus::Check;
+    const char* Number = "";
+};
+
+struct TUserRowCase {
+    const char* Name;
+    std::vector<TUserRowStep> Steps;
+    const char* UserCard;         // the card of the user's row at the end; "" for none
+    std::vector<std::string> Confirmed;
+    const char* OpenedAfterwards; // the card the view goes to when the reading ends; "" for none
+};
+
+std::ostream& operator<<(std::ostream& os, const TUserRowCase& c) { return os << c.Name; }
+
+class UserRow : public testing::TestWithParam<TUserRowCase> {};
+
+TEST_P(UserRow, StaysWithItsCardWhileCardsArrive)
+{
+    const TUserRowCase& c = GetParam();
+    TCardReading reading;
+    const auto rowOf = [&](const char* image) {
+        for (std::size_t r = 0; r < reading.Rows().size(); ++r)
+            if (reading.Rows()[r].Image == image)
+                return r;
+        ADD_FAILURE() << image << " is not there";
+        return std::size_t(0);
+    };
+    const auto cardAt = [&](std::optional<std::size_t> row) {
+        return row ? reading.Rows().at(*row).Image : std::string();
+    };
+    for (const TUserRowStep& step : c.Steps) {
+        switch (step.Kind) {
+        case TUserRowStep::Arrives:
+            reading.Add(Row(step.Image, 1, step.Number, step.Status));
+            break;
+        case TUserRowStep::GoesTo:
+            reading.SetUserRow(rowOf(step.Image));
+            break;
+        case TUserRowStep::Types:
+            // The editor's number goes to the row the user is on.
+            ASSERT_EQ(cardAt(reading.UserRow()), step.Image);
+            ASSERT_TRUE(reading.SetNumber(*reading.UserRow(), step.Number));
+            break;
+        }
+    }
+    EXPECT_EQ(cardAt(reading.UserRow()), c.UserCard);
+    std::vector<std::string> confirmed;
+    for (const TCardRow& row : reading.Rows())
+        if (row.Confirmed)
+            confirmed.push_back(row.Image);
+    EXPECT_EQ(confirmed, c.Confirmed);
+    EXPECT_EQ(cardAt(reading.RowToOpenAfterReading()), c.OpenedAfterwards);
+}
+
+using S = TUserRowStep;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UserRow,
+    testing::Values(
+        TUserRowCase{"ACardToLookAtArrivingAboveMovesTheUsersRowDown",
+                     {{S::Arrives, "a1", TCardStatus::Read, "111111"}, {S::GoesTo, "a1"},
+                      {S::Arrives, "b1", TCardStatus::Check, "99"}, {S::Types, "a1", {}, "12"}},
+                     "a1", {"a1"}, ""},
+        TUserRowCase{"TheFirstCardToLookAtNeverTakesTheUsersRow",
+                     {{S::Arrives, "a1", TCardStatus::Read, "111111"}, {S::Arrives, "a2", TCardStatus::Read, "222222"},
+                      {S::GoesTo, "a2"}, {S::Arrives, "b1", TCardStatus::NotFound},
+                      {S::Arrives, "b2", TCardStatus::Check, "9999"}},
+                     "a2", {}, ""},
+        TUserRowCase{"ACardArrivingBelowLeavesTheUsersRow",
+                     {{S::Arrives, "a1", TCardStatus::Check, "12"}, {S::GoesTo, "a1"},
+                      {S::Arrives, "b1", TCardStatus::Check, "99"}, {S::Arrives, "b2", TCardStatus::Read, "333333"},
+                      {S::Types, "a1", {}, "120000"}},
+                     "a1", {"a1"}, ""},
+        TUserRowCase{"WithoutAUsersRowArrivalsMakeNone",
+                     {{S::Arrives, "a1", TCardStatus::Read, "111111"}, {S::Arrives, "b1", TCardStatus::Check, "99"},
+                      {S::Arrives, "b2", TCardStatus::NotFound}},
+                     "", {}, "b1"},
+        TUserRowCase{"ARowTypedIntoBeforeOthersArriveStaysTheOnlyConfirmedOne",
+                     {{S::Arrives, "a1", TCardStatus::Check, "12"}, {S::GoesTo, "a1"}, {S::Types, "a1", {}, "000012"},
+                      {S::Arrives, "b1", TCardStatus::Check, "99"}, {S::Arrives, "c1", TCardStatus::Check, "9999"}},
+                     "a1", {"a1"}, ""}),
+    [](const testing::TestParamInfo<TUserRowCase>& info) { return std::string(info.param.Name); });
 
 struct TResultCase {
     const char* Name;

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TStarted& a) {
                          a.View.Entry = "123456";
                          a.Checking.Check();
-                         ASSERT_EQ(a.View.Table[4].Numbers[0], "05");
+                         ASSERT_EQ(a.View.Table.Rows[4].Numbers[0], "05");
                          a.Document.NumbersEdited();
                      },
                      {}, "mine.dat - タビンコ", "mine.dat", NineKeys("455756", "5")},
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TStarted& a) {
                          a.Prompts.Files.push_back(a.Folder.Host("other.dat"));
                          a.Document.Open();
-                         EXPECT_EQ(a.View.Table[0].Numbers[0], "999999");
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
                      },
                      {}, "other.dat - タビンコ", "other.dat", Mine},
         TCommandCase{"NewIsUntitledAndWritesNothing", Mine,
@@ -324,9 +324,9 @@ TEST(DocumentEditor, AnEditedTableIsAChangeAndKeepsTheRowsNumbers)
 {
     TStarted app;
     TPrizeTable shape = TableOf2004({});
-    shape.pop_back();  // the five-number row goes
+    shape.Rows.pop_back();  // the five-number row goes
     app.Document.TakeEditedTable(shape, {0, 1, 2, 3});
-    EXPECT_EQ(app.View.Table[0].Numbers[0], "455756");
+    EXPECT_EQ(app.View.Table.Rows[0].Numbers[0], "455756");
     EXPECT_EQ(app.CaptionUtf8(), "*mine.dat - タビンコ");
 }
 

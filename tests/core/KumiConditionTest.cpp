@@ -20,18 +20,18 @@ TPrizeRow Row(const char* name, int digits, std::vector<std::string> numbers, TK
 // 2025: １等 176357, ２等 2832, ３等 86 65 32, 特別賞 下5 71632 56540 20161 (C組 only).
 TPrizeTable Table2025()
 {
-    return {Row("\x82\x50\x93\x99", 6, {"176357"}), Row("\x82\x51\x93\x99", 4, {"2832"}),
+    return {{Row("\x82\x50\x93\x99", 6, {"176357"}), Row("\x82\x51\x93\x99", 4, {"2832"}),
             Row("\x82\x52\x93\x99", 2, {"86", "65", "32"}),
-            Row("\x93\xC1\x95\xCA\x8F\xDC", 5, {"71632", "56540", "20161"}, {"C", -1, {}})};
+            Row("\x93\xC1\x95\xCA\x8F\xDC", 5, {"71632", "56540", "20161"}, {"C", -1, {}})}};
 }
 
 // 2020: 特等 with its 組 per number, tickets for B組 ending in 3, and 3等 for any.
 TPrizeTable Table2020()
 {
-    return {Row("\x93\xC1\x93\x99", 6, {"854381", "301532", "668186", "894016"},
+    return {{Row("\x93\xC1\x93\x99", 6, {"854381", "301532", "668186", "894016"},
                 {"", -1, {"B1246", "B1231", "B1231", "B1230"}}),
             Row("\x93\xC1\x95\xCA\x8F\xDC", 6, {"457391"}, {"B", 3, {}}),
-            Row("\x82\x52\x93\x99", 2, {"67", "37", "16"})};
+            Row("\x82\x52\x93\x99", 2, {"67", "37", "16"})}};
 }
 
 // Marks by row: '-' miss, 'H' hit, 'P' possible, 'N' near miss; rows apart by '|'.
@@ -95,11 +95,11 @@ TEST_P(KumiConditions, MarkAndSay)
 {
     const TKumiCase& c = GetParam();
     TPrizeTable table = c.Table();
-    const TTableCheckResult result = CheckPrizeTable(c.Entry, c.Kumi, table);
+    const TTableCheckResult result = CheckPrizeTable(TCardNumber{c.Entry, c.Kumi}, table);
     EXPECT_EQ(Letters(result), c.Marks);
     EXPECT_EQ(result.AnyMatched, c.AnyMatched);
     EXPECT_EQ(result.KumiAsked, c.Asked);
-    const auto check = RecordedCheckOf(c.Entry, table, result, {});
+    const auto check = RecordedCheckOf(TCardNumber{c.Entry, c.Kumi}, table, result, {});
     ASSERT_TRUE(check.has_value());
     if (c.Result) {
         EXPECT_EQ(ResultText(*check), c.Result);
@@ -117,8 +117,8 @@ TEST(KumiConditions, ARecordCountsANearMissAsNoWin)
 {
     TPrizeTable table = Table2025();
     TCheckRecord record;
-    record.Add("156540", table, CheckPrizeTable("156540", std::string("B"), table), {});
-    record.Add("156540", table, CheckPrizeTable("156540", std::string("C"), table), {});
+    record.Add(TCardNumber{"156540", "B"}, table, CheckPrizeTable(TCardNumber{"156540", "B"}, table), {});
+    record.Add(TCardNumber{"156540", "C"}, table, CheckPrizeTable(TCardNumber{"156540", "C"}, table), {});
     const std::string summary = record.Summary();
     // 確認 2 枚　当せん 1 枚（特別賞 1）
     EXPECT_NE(summary.find("\x93\x96\x82\xB9\x82\xF1 1 \x96\x87"), std::string::npos) << summary;
@@ -128,10 +128,10 @@ TEST(KumiConditions, A2004TableIgnoresTheKumi)
 {
     TPrizeTable table = TableOf2004({"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"});
     TPrizeTable same = table;
-    EXPECT_EQ(Letters(CheckPrizeTable("834131", std::string("B12"), table)),
-              Letters(CheckPrizeTable("834131", same)));
+    EXPECT_EQ(Letters(CheckPrizeTable(TCardNumber{"834131", "B12"}, table)),
+              Letters(CheckPrizeTable(TCardNumber{"834131"}, same)));
     TPrizeTable conditioned = table;
-    conditioned[0].Kumi.Letters = "A";
+    conditioned.Rows[0].Kumi.Letters = "A";
     EXPECT_TRUE(Has2004Shape(table));
     EXPECT_FALSE(Has2004Shape(conditioned));
 }

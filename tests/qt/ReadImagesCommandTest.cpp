@@ -85,7 +85,7 @@ void TReadImagesCommandTest::DroppedImagesAreReadAndConfirmedCardsRecorded()
     QVERIFY(form->RecordWindow);
     QCOMPARE(form->Record.Checks().size(), std::size_t(1));
     const TRecordedCheck& check = form->Record.Checks()[0];
-    QCOMPARE(check.Entry, std::string("834131"));
+    QCOMPARE(check.Number.Digits, std::string("834131"));
     QCOMPARE(FromCp932(check.Source), image);
     QVERIFY(FromCp932(RecordLine(check)).endsWith(QStringLiteral("１等 当せん（画像から読み取り：はがき.png）")));
     QVERIFY(FromCp932(form->Record.CsvText()).startsWith(QStringLiteral("番号,結果,時刻,読み取り元\r\n")));

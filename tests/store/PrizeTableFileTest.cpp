@@ -33,7 +33,7 @@ std::string NineKeys(const TWinningNumbers& n)
 
 TPrizeTable Table2026()
 {
-    return {{First, 6, {"455756"}, {}}, {Second, 4, {"5037"}, {}}, {Third, 2, {"73", "44", "84"}, {}}};
+    return {{{First, 6, {"455756"}, {}}, {Second, 4, {"5037"}, {}}, {Third, 2, {"73", "44", "84"}, {}}}};
 }
 
 class PrizeTableFile : public testing::Test {
@@ -80,23 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WidthCase{"Of2004", TableOf2004(Set2004), Set2004},
         WidthCase{"Of2014To2015",
-                  {{First, 5, {"12345"}, {}}, {Second, 4, {"2345"}, {}}, {Third, 2, {"45", "67"}, {}}},
+                  {{{First, 5, {"12345"}, {}}, {Second, 4, {"2345"}, {}}, {Third, 2, {"45", "67"}, {}}}},
                   {"", "", "12345", "2345", "", "", "45", "67", ""}},
         WidthCase{"Of2016To2018",
-                  {{First, 6, {"123456"}, {}}, {Second, 4, {"3456"}, {}}, {Third, 2, {"56", "78"}, {}}},
+                  {{{First, 6, {"123456"}, {}}, {Second, 4, {"3456"}, {}}, {Third, 2, {"56", "78"}, {}}}},
                   {"123456", "", "", "3456", "", "", "56", "78", ""}},
         WidthCase{"Of2019On",
-                  {{First, 6, {"123456"}, {}},
+                  {{{First, 6, {"123456"}, {}},
                    {Second, 4, {"3456"}, {}},
-                   {Third, 2, {"56", "78", "90"}, {}}},
+                   {Third, 2, {"56", "78", "90"}, {}}}},
                   {"123456", "", "", "3456", "", "", "56", "78", "90"}},
         // An empty number takes its slot too; numbers past the free slots and
         // rows of one digit have none.
         WidthCase{"WithSpecialPrize",
-                  {{First, 6, {"111111"}, {}},
+                  {{{First, 6, {"111111"}, {}},
                    {Tokubetsu, 5, {"", "22222", "33333"}, "A"},
                    {Second, 4, {"4444", "5555", "6666"}, {}},
-                   {"\x82\x56\x93\x99", 1, {"7"}, {}}},
+                   {"\x82\x56\x93\x99", 1, {"7"}, {}}}},
                   {"111111", "", "", "4444", "5555", "", "", "", ""}}),
     [](const testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
 
@@ -147,13 +147,13 @@ TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesWhatTheRowsWereReadFrom)
 TEST_F(PrizeTableFile, WritingASmallerTableLeavesNoStaleRow)
 {
     TPrizeTable big = Table2026();
-    big.push_back({Tokubetsu, 5, {"11111", "22222", "33333"}, "A"});
-    big[1].Note = "old note";
-    big[2].Numbers.push_back("55");
+    big.Rows.push_back({Tokubetsu, 5, {"11111", "22222", "33333"}, "A"});
+    big.Rows[1].Note = "old note";
+    big.Rows[2].Numbers.push_back("55");
     ASSERT_TRUE(SavePrizeTable(Path, big));
 
     TPrizeTable small = Table2026();
-    small.pop_back();
+    small.Rows.pop_back();
     ASSERT_TRUE(SavePrizeTable(Path, small));
     EXPECT_EQ(LoadPrizeTable(Path).Table, small);
     EXPECT_EQ(LoadWinningNumbers(Path),
@@ -214,20 +214,20 @@ TEST_P(OwnText, StaysForUnchangedValues)
     WriteBytes(Host, GetParam().Bytes);
     TLoadedTable loaded = LoadPrizeTable(Path);
     ASSERT_FALSE(loaded.Error) << *loaded.Error;
-    ASSERT_EQ(loaded.Table.size(), 1u);
-    EXPECT_EQ(loaded.Table[0].Name, "???");
+    ASSERT_EQ(loaded.Table.Rows.size(), 1u);
+    EXPECT_EQ(loaded.Table.Rows[0].Name, "???");
     // The platform's own stand-ins: one "?" for the emoji here, two (one a unit) on Windows.
-    EXPECT_EQ(loaded.Table[0].Note, Utf8ToCp932Lossy("\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80"));
+    EXPECT_EQ(loaded.Table.Rows[0].Note, Utf8ToCp932Lossy("\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80"));
 
     ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
     EXPECT_EQ(ReadBytes(Host), GetParam().Bytes);
 
     // A value changed in the window is the window's text.
-    loaded.Table[0].Note = "new";
+    loaded.Table.Rows[0].Note = "new";
     ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
     const TLoadedTable again = LoadPrizeTable(Path);
-    EXPECT_EQ(again.Table[0].Note, "new");
-    EXPECT_EQ(again.Table[0].Name, "???");
+    EXPECT_EQ(again.Table.Rows[0].Note, "new");
+    EXPECT_EQ(again.Table.Rows[0].Name, "???");
     const std::string bytes = ReadBytes(Host);
     EXPECT_NE(bytes.find(GetParam().Bytes.starts_with("\xFF\xFE") ? std::string("\x5C\xD5", 2)
                                                                   : std::string("\xED\x95\x9C")),
@@ -239,7 +239,7 @@ TEST_P(OwnText, ChangedValueTheEncodingCannotHoldIsNamed)
 {
     WriteBytes(Host, GetParam().Bytes);
     TPrizeTable table = LoadPrizeTable(Path).Table;
-    table[0].Note = "\xED\x40";  // reads back from Unicode as FA 5C, another text
+    table.Rows[0].Note = "\xED\x40";  // reads back from Unicode as FA 5C, another text
     std::string field;
     EXPECT_EQ(StorePrizeTableOver(Path, table, std::nullopt, &field), TStoreFault::NotInFileEncoding);
     EXPECT_EQ(field, "[Prize1] Note");
@@ -277,7 +277,7 @@ TEST_P(KeptLines, StayThroughASaveOfTheLoadedTable)
     WriteBytes(Host, bytes);
     const TLoadedTable loaded = LoadPrizeTable(Path);
     ASSERT_FALSE(loaded.Error) << *loaded.Error;
-    ASSERT_EQ(loaded.Table.size(), 1u);
+    ASSERT_EQ(loaded.Table.Rows.size(), 1u);
     EXPECT_EQ(loaded.IgnoredRows, GetParam().Ignored);
 
     const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, loaded.Table);
@@ -298,7 +298,7 @@ TEST_F(PrizeTableFile, SaveThatMakesAKeptSectionARowIsPlannedAndConditional)
     const std::string bytes = NineKeys({"455756", "", "", "", "", "", "", "", ""}) + Row1 + Row3;
     WriteBytes(Host, bytes);
     TPrizeTable table = LoadPrizeTable(Path).Table;
-    table.push_back({Second, 4, {"5037"}, {}});
+    table.Rows.push_back({Second, 4, {"5037"}, {}});
 
     const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, table);
     EXPECT_EQ(plan.RowsReadOtherwise, std::vector<std::string>{"Prize3"});
@@ -307,8 +307,8 @@ TEST_F(PrizeTableFile, SaveThatMakesAKeptSectionARowIsPlannedAndConditional)
 
     ASSERT_EQ(StorePrizeTableOver(Path, table, plan.FileBytes), TStoreFault::None);
     const TLoadedTable saved = LoadPrizeTable(Path);
-    ASSERT_EQ(saved.Table.size(), 3u);
-    EXPECT_EQ(saved.Table[2].Numbers, std::vector<std::string>{"73"});
+    ASSERT_EQ(saved.Table.Rows.size(), 3u);
+    EXPECT_EQ(saved.Table.Rows[2].Numbers, std::vector<std::string>{"73"});
     EXPECT_EQ(PlanPrizeTableSave(Path, saved.Table).Fault, TStoreFault::None);
     EXPECT_TRUE(PlanPrizeTableSave(Path, saved.Table).RowsReadOtherwise.empty());
 }
@@ -323,9 +323,9 @@ TEST_F(PrizeTableFile, ReadsWhatTheKeysLeaveOut)
                      "Number1=77\r\nNumber2=88\r\nNote=A" + Kousei + "\r\n");
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
-    EXPECT_EQ(loaded.Table, (TPrizeTable{{First, 5, {"12345"}, {}},
+    EXPECT_EQ(loaded.Table, (TPrizeTable{{{First, 5, {"12345"}, {}},
                                          {Second, 3, {"", "456", ""}, {}},
-                                         {Tokubetsu + " ", 2, {"77"}, "A" + Kousei}}));
+                                         {Tokubetsu + " ", 2, {"77"}, "A" + Kousei}}}));
 }
 
 TEST_F(PrizeTableFile, EndsTheTableAtAGap)
@@ -334,7 +334,7 @@ TEST_F(PrizeTableFile, EndsTheTableAtAGap)
                      "[Prize3]\r\nDigits=99\r\n[Prize9]\r\nDigits=0\r\n");
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
-    EXPECT_EQ(loaded.Table, (TPrizeTable{{First, 2, {"1"}, {}}}));
+    EXPECT_EQ(loaded.Table, (TPrizeTable{{{First, 2, {"1"}, {}}}}));
 }
 
 TEST_F(PrizeTableFile, ReadsAFileWithoutRowsAsTheNineKeys)
@@ -346,7 +346,7 @@ TEST_F(PrizeTableFile, ReadsAFileWithoutRowsAsTheNineKeys)
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
     EXPECT_EQ(loaded.Table, TableOf2004(LoadWinningNumbers(Path)));
-    EXPECT_EQ(loaded.Table[3].Numbers, std::vector<std::string>{"90411"});
+    EXPECT_EQ(loaded.Table.Rows[3].Numbers, std::vector<std::string>{"90411"});
 }
 
 TEST_F(PrizeTableFile, ReadsNoFileAsAnEmpty2004Table)
@@ -457,13 +457,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrizeTableFile, TakesTheLargestTable)
 {
-    TPrizeTable table(MaxPrizeRows, TPrizeRow{std::string(16, 'n'), 6,
+    TPrizeTable table{std::vector<TPrizeRow>(MaxPrizeRows, TPrizeRow{std::string(16, 'n'), 6,
                                               std::vector<std::string>(MaxRowNumbers, "123456"),
-                                              std::string(MaxPrizeNoteBytes, 'a')});
+                                              std::string(MaxPrizeNoteBytes, 'a')})};
     // A note of whole double-byte characters up to the limit: 特 repeated.
     for (std::size_t i = 0; i < MaxPrizeNoteBytes; i += 2)
-        table[3].Note.replace(i, 2, "\x93\xC1");
-    table[7].Numbers.back() = "654321";
+        table.Rows[3].Note.replace(i, 2, "\x93\xC1");
+    table.Rows[7].Numbers.back() = "654321";
     ASSERT_TRUE(SavePrizeTable(Path, table));
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
@@ -497,25 +497,25 @@ TEST_P(RefusedTable, IsNotSaved)
 INSTANTIATE_TEST_SUITE_P(
     Tables, RefusedTable,
     testing::Values(
-        RefusedCase{"NoRows", [](TPrizeTable& t) { t.clear(); }, TStoreFault::InvalidTable},
-        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }, TStoreFault::InvalidTable},
-        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }, TStoreFault::InvalidTable},
-        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, TStoreFault::InvalidTable},
-        RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); },
+        RefusedCase{"NoRows", [](TPrizeTable& t) { t.Rows.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.Rows.resize(9, t.Rows[0]); }, TStoreFault::InvalidTable},
+        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t.Rows[1].Digits = 7; }, TStoreFault::InvalidTable},
+        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t.Rows[2].Numbers.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"LongName", [](TPrizeTable& t) { t.Rows[0].Name = std::string(17, 'n'); },
                     TStoreFault::InvalidTable},
-        RefusedCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'n'); },
+        RefusedCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t.Rows[2].Note = std::string(1024, 'n'); },
                     TStoreFault::InvalidTable},
         RefusedCase{"NoteOverTheLimit",
-                    [](TPrizeTable& t) { t[0].Note = std::string(MaxPrizeNoteBytes + 1, 'n'); },
+                    [](TPrizeTable& t) { t.Rows[0].Note = std::string(MaxPrizeNoteBytes + 1, 'n'); },
                     TStoreFault::InvalidTable},
-        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; },
+        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t.Rows[2].Note = "a\r\nb"; },
                     TStoreFault::UnstorableText},
-        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t[1].Numbers[0] = "50\0"s; },
+        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t.Rows[1].Numbers[0] = "50\0"s; },
                     TStoreFault::UnstorableText},
         RefusedCase{"LineBreakIn2004Slot",
                     [](TPrizeTable& t) {
                         t = TableOf2004(Set2004);
-                        t[4].Numbers[2] = "8\n3";
+                        t.Rows[4].Numbers[2] = "8\n3";
                     },
                     TStoreFault::UnstorableText}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });

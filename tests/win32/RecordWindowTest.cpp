@@ -160,7 +160,7 @@ TEST_F(RecordWindowTest, AStoppedPasteKeepsTheCardsCheckedSoFar)
     const std::size_t checked = checks.size();
     ASSERT_TRUE(checked > 0 && checked < 50000u) << checked;
     EXPECT_EQ(LineCount(record), static_cast<int>(checked));
-    EXPECT_EQ(checks.back().Entry, std::to_string(checked - 1));
+    EXPECT_EQ(checks.back().Number.Digits, std::to_string(checked - 1));
     TPastedNumbers pasted;
     pasted.Numbers.resize(50000);
     EXPECT_EQ(WindowText(record.Control("LabPaste")),

@@ -122,8 +122,9 @@ std::string Utf8(const std::string& cp932)
 }
 
 // The result of checking a number against the table, as the record words it.
-std::string ResultOf(const std::string& number, TPrizeTable table)
+std::string ResultOf(const std::string& digits, TPrizeTable table)
 {
+    const TCardNumber number{digits};
     const TTableCheckResult result = CheckPrizeTable(number, table);
     const std::optional<TRecordedCheck> check = RecordedCheckOf(number, table, result, {});
     return check ? Utf8(ResultText(*check)) : std::string();
