@@ -132,6 +132,21 @@ std::string KumiText(std::string_view kumi)
     return std::string(kumi) + std::string(KumiWord);
 }
 
+bool IsValidKumiCondition(const TKumiCondition& condition, std::size_t numbers)
+{
+    for (std::size_t i = 0; i < condition.Letters.size(); ++i) {
+        const char c = condition.Letters[i];
+        if (c < 'A' || c > 'Z' || condition.Letters.find(c) != i)
+            return false;
+    }
+    if (condition.LastDigit < -1 || condition.LastDigit > 9)
+        return false;
+    if (!condition.PerNumber.empty() && condition.PerNumber.size() != numbers)
+        return false;
+    return std::all_of(condition.PerNumber.begin(), condition.PerNumber.end(),
+                       [](const std::string& kumi) { return kumi.empty() || ParseKumi(kumi) == kumi; });
+}
+
 TKumiFit KumiFit(const TKumiCondition& condition, std::size_t index, const std::optional<std::string>& kumi)
 {
     const bool listed = index < condition.PerNumber.size() && !condition.PerNumber[index].empty();

@@ -28,6 +28,10 @@ std::optional<std::string> ParseKumi(std::string_view cp932);
 // "B1246組", CP932 (ASCII and 組).
 std::string KumiText(std::string_view kumi);
 
+// Capitals only, each once; an ending of -1 to 9; 組 per number either
+// none or one (maybe "") for each of the row's `numbers`, each as ParseKumi gives it.
+bool IsValidKumiCondition(const TKumiCondition& condition, std::size_t numbers);
+
 enum class TKumiFit { Fits, Fails, Unknown };
 // Whether a card of `kumi` (none: not given) meets the condition for the
 // row's number `index`.

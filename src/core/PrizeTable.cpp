@@ -36,6 +36,10 @@ constexpr std::string_view LongNote =
     "\x8A\x70\x82\xC5\x82\x50\x82\x4F\x82\x4F\x95\xB6\x8E\x9A\x81\x6A\x82\xDC\x82\xC5\x82\xC9"
     "\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
 
+// 組の条件が正しくありません。
+constexpr std::string_view BadKumi =
+    "\x91\x67\x82\xCC\x8F\xF0\x8C\x8F\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+
 static_assert(MaxPrizeRows == 8 && MaxPrizeDigits == 6 && MaxRowNumbers == 6 &&
                   MaxPrizeNameBytes == 16 && MaxPrizeNoteBytes == 200,
               "the texts above name the limits");
@@ -61,6 +65,8 @@ std::optional<TRowProblem> RowProblem(const TPrizeRow& row)
         return TRowProblem{BadCount, TPrizeRowPart::Count};
     if (row.Note.size() > MaxPrizeNoteBytes)
         return TRowProblem{LongNote, TPrizeRowPart::Note};
+    if (!IsValidKumiCondition(row.Kumi, row.Numbers.size()))
+        return TRowProblem{BadKumi, TPrizeRowPart::Note};
     return std::nullopt;
 }
 
