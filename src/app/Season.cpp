@@ -20,7 +20,7 @@ void Normalise(TPrizeTable& table)
 
 TLineJudgement JudgementOf(const TRecordedCheck& check, std::int64_t table)
 {
-    return {check.Outcome, check.Prizes, check.Notes, table};
+    return {check.Outcome, check.Prizes, check.Notes, table, check.KumiNote};
 }
 
 TRecordedCheck CheckOf(const TSeasonLine& line)
@@ -31,6 +31,7 @@ TRecordedCheck CheckOf(const TSeasonLine& line)
     check.Outcome = line.Now.Outcome;
     check.Prizes = line.Now.Prizes;
     check.Notes = line.Now.Notes;
+    check.KumiNote = line.Now.KumiNote;
     check.Source = line.Image;
     check.Pile = line.Pile;
     check.Sender = line.Sender;
@@ -40,6 +41,7 @@ TRecordedCheck CheckOf(const TSeasonLine& line)
     first.Outcome = line.First.Outcome;
     first.Prizes = line.First.Prizes;
     first.Notes = line.First.Notes;
+    first.KumiNote = line.First.KumiNote;
     if (ResultText(first) != ResultText(check))
         check.FirstResult = ResultText(first);
     return check;
