@@ -23,6 +23,12 @@ const char* const Announcement2025 =
     "特別賞（下5けた）71632番、56540番、20161番 ※C組のみ\n"
     "引換期間は、2025年1月21日（火）から同年7月22日（火）まで\n";
 
+// An argument as UTF-8: a narrow path takes the ANSI code page on Windows.
+fs::path Arg(std::string_view utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 struct TRun {
     int Status = -1;
     bool Command = false;
@@ -108,7 +114,7 @@ TEST_F(CommandLine, ChecksInTheWindowsWords)
 {
     WriteBytes(Text, Announcement2025);
     ASSERT_EQ(Command({"--from-announcement", Text, "-o", Set}).Status, 0);
-    struct TCase { std::vector<fs::path> Numbers; int Status; const char* Out; };
+    struct TCase { std::vector<std::string> Numbers; int Status; const char* Out; };
     const TCase cases[] = {
         {{"455756"}, 0, "455756\tはずれ\n"},
         {{"176357", "C08組 156540"}, 0, "176357\t１等 当せん\nC08組 156540\t特別賞 当せん\n"},
@@ -120,7 +126,8 @@ TEST_F(CommandLine, ChecksInTheWindowsWords)
     };
     for (const TCase& c : cases) {
         std::vector<fs::path> arguments{"--check", Set};
-        arguments.insert(arguments.end(), c.Numbers.begin(), c.Numbers.end());
+        for (const std::string& number : c.Numbers)
+            arguments.push_back(Arg(number));
         const TRun run = Command(arguments);
         EXPECT_EQ(run.Status, c.Status) << c.Out;
         EXPECT_EQ(run.Out, c.Out);
@@ -131,7 +138,7 @@ TEST_F(CommandLine, CheckAsJson)
 {
     WriteBytes(Text, Announcement2025);
     ASSERT_EQ(Command({"--from-announcement", Text, "-o", Set}).Status, 0);
-    const TRun run = Command({"--check", Set, "--json", "B組 156540", "32"});
+    const TRun run = Command({"--check", Set, "--json", Arg("B組 156540"), "32"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out,
               "{\"number\":\"156540\",\"kumi\":\"B\",\"outcome\":\"miss\",\"prizes\":[],"
