@@ -14,6 +14,7 @@
 struct TRecordTime {
     int Year = 0, Month = 0, Day = 0;
     int Hour = 0, Minute = 0, Second = 0;
+    friend bool operator==(const TRecordTime&, const TRecordTime&) = default;
 };
 
 enum class TCheckOutcome { Won, Possible, Miss };

@@ -245,6 +245,8 @@ TLoadedTable Loaded(TPrizeTable table, std::optional<std::string> error = std::n
     return loaded;
 }
 
+TLoadedTable TableInBytes(std::string_view bytes);
+
 TLoadedTable TableIn(const TFileBytes& file)
 {
     // Too large to read: nothing of it is used, and the user is told why.
@@ -255,7 +257,13 @@ TLoadedTable TableIn(const TFileBytes& file)
         return Loaded(TableOf2004({}), StoreFaultText(file.Cause), file.Cause);
     if (file.Status != TReadStatus::Read)
         return Loaded(TableOf2004({}));
-    const std::string_view bytes = file.Bytes;
+    TLoadedTable loaded = TableInBytes(file.Bytes);
+    loaded.FileBytes = file.Bytes;
+    return loaded;
+}
+
+TLoadedTable TableInBytes(std::string_view bytes)
+{
     // Up to the first gap; a row past the last one allowed makes the table invalid.
     TPrizeTable table;
     std::vector<std::optional<std::string>> problems;
@@ -414,6 +422,7 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
     if (file.Status != TReadStatus::Read && file.Status != TReadStatus::Missing)
         return plan;  // the save itself names the cause
     plan.FileBytes = file.Bytes;
+    plan.FileFound = file.Status == TReadStatus::Read;
     const TTableWrites writes(table, invalid);
     if (writes.KeepsSectionsOf(file.Bytes))
         return plan;  // they stay as they were read, not as rows
@@ -425,23 +434,32 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
 
 TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
                                 std::optional<std::string_view> askedAbout, std::string* refusedField,
-                                TInvalidPrizeSections invalid)
+                                TInvalidPrizeSections invalid, std::string* written)
 {
     if (PrizeTableError(table))
         return TStoreFault::InvalidTable;
     const TTableWrites writes(table, invalid);
     TIniWrite refused;
+    std::optional<std::string> result;
     const TStoreFault stored =
         ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) -> std::optional<std::string> {
             if (askedAbout && fileBytes != *askedAbout) {
                 fault = TStoreFault::FileChanged;
                 return std::nullopt;
             }
-            return writes.Apply(fileBytes, fault, &refused);
+            result = writes.Apply(fileBytes, fault, &refused);
+            return result;
         });
+    if (written && stored == TStoreFault::None && result)
+        *written = std::move(*result);
     if (refusedField && stored == TStoreFault::NotInFileEncoding && !refused.Key.empty())
         *refusedField = "[" + std::string(refused.Section) + "] " + std::string(refused.Key);
     return stored;
+}
+
+bool FileChangedSince(const TPrizeTableSavePlan& plan, const std::optional<std::string>& known)
+{
+    return plan.FileFound && (!known || plan.FileBytes != *known);
 }
 
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)

@@ -149,6 +149,63 @@ INSTANTIATE_TEST_SUITE_P(
                          a.Document.Overwrite();
                      },
                      {}, "mine.dat - タビンコ", "mine.dat", Typed + InvalidRows},
+        // Another program (a second window, another machine on a shared
+        // folder) saved the file since it was read: a save asks first.
+        TCommandCase{"AnotherProgramsChangeStaysWhenTheSaveIsCancelled", Mine,
+                     [](TStarted& a) {
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Answers.push_back(TAnswer::Cancel);
+                         EXPECT_FALSE(a.Document.Overwrite());
+                         ASSERT_EQ(a.Prompts.Questions.size(), 1u);
+                         EXPECT_EQ(a.Prompts.Questions[0].Kind, TQuestionKind::OverwriteReloadCancel);
+                         EXPECT_EQ(a.Prompts.Questions[0].Default, TAnswer::Cancel);
+                         EXPECT_NE(a.Prompts.Questions[0].Text.find(Cp932ToUtf8Lossy(a.Folder.Cp932("mine.dat"))),
+                                   std::string::npos);
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "455756");
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
+        TCommandCase{"AnotherProgramsChangeIsOverwrittenWhenTheUserSaysSo", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Answers.push_back(TAnswer::Yes);
+                         EXPECT_TRUE(a.Document.Overwrite());
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Typed},
+        TCommandCase{"AnotherProgramsChangeIsReadWhenTheUserSaysSo", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Answers.push_back(TAnswer::No);
+                         EXPECT_FALSE(a.Document.Overwrite());
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
+                         EXPECT_FALSE(a.Document.Changed());
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
+        TCommandCase{"TheDialogOnTheFileInUseAsksToo", Mine,
+                     [](TStarted& a) {
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
+                         EXPECT_FALSE(a.Document.Save());
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
+        TCommandCase{"ItsOwnSavesAreNoChange", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Document.Overwrite();
+                         a.Type(4, 0, "73");
+                         a.Type(0, 0, "999999");
+                         a.Document.Overwrite();
+                         a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
+                         a.Document.Save();
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", NineKeys("999999", "73")},
+        TCommandCase{"AFileGoneSinceIsWrittenAgain", Mine,
+                     [](TStarted& a) {
+                         std::filesystem::remove(a.Folder.Host("mine.dat"));
+                         EXPECT_TRUE(a.Document.Overwrite());
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"InvalidPrizeSectionsGoWithANewSet", Mine + InvalidRows,
                      [](TStarted& a) {
                          a.Document.New(TableOf2004({}));
@@ -178,6 +235,16 @@ TEST(DocumentStart, MakesThe2004FileWithANotice)
 }
 
 // "file" is a regular file: no folder can be made under it, not even by root.
+TEST(DocumentStart, TheFileItMadeIsNoChangeOfAnotherProgram)
+{
+    TAppFixture app;
+    app.Start();
+    app.Prompts.Boxes.clear();
+    app.Type(0, 0, "111111");
+    EXPECT_TRUE(app.Document.Overwrite());
+    EXPECT_TRUE(app.Prompts.Boxes.empty());
+}
+
 TEST(DocumentStart, WithoutADataFolderShowsThe2004NumbersAndWritesNothing)
 {
     TAppFixture app;

@@ -2,11 +2,9 @@
 // the rows and their order, the user's corrections, the record, bad files,
 // cancelling, and a reader that is not installed.
 
-#include "qt/ReadingWindow.h"
+#include "ReadingFixture.h"
 
-#include "CardGenerator.h"
 #include "qt/Cp932Text.h"
-#include "RecordingDesktop.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,47 +17,6 @@
 #include <QTest>
 
 #include <utility>
-
-namespace {
-
-// 2026: １等 455756, ２等 5037, ３等 73 44 84.
-TPrizeTable Table2026()
-{
-    return {{{ToCp932Lossy(u"１等"), 6, {"455756"}, ""},
-            {ToCp932Lossy(u"２等"), 4, {"5037"}, ""},
-            {ToCp932Lossy(u"３等"), 2, {"73", "44", "84"}, ""}}};
-}
-
-struct TReadingFixture {
-    explicit TReadingFixture(QString reader = QStringLiteral(TAVINKO_SCAN_PROGRAM))
-        : Window(Desktop, std::move(reader), [] { return Table2026(); },
-                 [this](const TCardNumber& number, const std::string& image) { Recorded.emplace_back(number.Digits, image); },
-                 nullptr)
-    {
-    }
-
-    QString Card(const QString& name, const std::string& number, bool marked = false)
-    {
-        const QString path = Folder.filePath(name);
-        ScanImage(CardOf(number, TCardFace::NimbusSansBold, marked), {200, 0}, 4).Image.save(path);
-        return path;
-    }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(Folder.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    }
-    QString Text(int row, int column) const { return Window.Cards->item(row, column)->text(); }
-
-    QTemporaryDir Folder;
-    TRecordingDesktop Desktop;
-    std::vector<std::pair<std::string, std::string>> Recorded;
-    TReadingWindow Window;
-};
-
-} // namespace
 
 class TReadingWindowTest : public QObject {
     Q_OBJECT
@@ -233,7 +190,8 @@ void TReadingWindowTest::AReaderThatIsNotThereIsAWarningNotAHang()
     f.Window.ReadImages({f.Card("a.png", "111111")});
     QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 10000);
     QCOMPARE(f.Desktop.Messages.size(), 1);
-    QVERIFY(f.Desktop.Messages[0].Text.startsWith(QStringLiteral("画像の読み取りが途中で止まりました")));
+    QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("画像を読み取れませんでした。\r\n読み取りプログラムを起動できませんでした。"
+                                                        "\r\n\r\n読み取っていない画像:\r\na.png"));
     QCOMPARE(f.Window.Cards->rowCount(), 0);
 }
 

@@ -144,6 +144,7 @@ private slots:
     void CsvIsWrittenThroughTheSaveDialog();
     void FailingXlsxSaveWarnsAsTheCsvDoes();
     void FailingCsvSaveWarnsAndWritesNothing();
+    void AFailedSaveClosesItsProgressBeforeTheMessage();
     void ClearAsksFirst();
     void CtrlCCopiesTheSelectedLinesInListOrder();
     void ClosingHidesAndKeepsTheRecord();
@@ -296,6 +297,26 @@ void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
                                .arg(gone));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     QCOMPARE(f.Record.Checks().size(), std::size_t{1});
+}
+
+// The save's progress is gone before its failure is said, so that it never
+// stands over the message ("…保存しています… 100%" on top of the box).
+void TRecordWindowTest::AFailedSaveClosesItsProgressBeforeTheMessage()
+{
+    TRecordFixture f;
+    f.Check("43");
+    QTemporaryDir folder;
+    int progressAtMessage = -1;
+    f.Desktop.WhileMessage = [&] {
+        progressAtMessage = static_cast<int>(f.Window.findChildren<QProgressDialog*>(QStringLiteral("RecordProgress")).size());
+    };
+    for (QPushButton* button : {f.Window.BtnSave, f.Window.BtnSaveXlsx}) {
+        progressAtMessage = -1;
+        f.Desktop.FileAnswers.push_back(folder.filePath(QStringLiteral("gone/record")));
+        button->click();
+        QCOMPARE(progressAtMessage, 0);
+    }
+    QCOMPARE(f.Desktop.Messages.size(), 2);
 }
 
 void TRecordWindowTest::FailingXlsxSaveWarnsAsTheCsvDoes()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -521,3 +522,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// What a save compares to tell another program's change: the bytes a load
+// read and the bytes a save wrote, against what the file holds now.
+struct TChangedSinceCase {
+    const char* Name;
+    std::function<std::optional<std::string>(const std::string& path, const fs::path& host)> Known;
+    std::function<void(const fs::path& host)> Meanwhile;  // what another program did since
+    bool Changed;
+};
+
+std::ostream& operator<<(std::ostream& os, const TChangedSinceCase& c) { return os << c.Name; }
+
+const auto Loaded = [](const std::string& path, const fs::path&) { return LoadPrizeTable(path).FileBytes; };
+const auto Saved = [](const std::string& path, const fs::path&) {
+    std::string written;
+    EXPECT_EQ(StorePrizeTableOver(path, Table2026(), std::nullopt, nullptr, TInvalidPrizeSections::Replace, &written),
+              TStoreFault::None);
+    return std::optional<std::string>(written);
+};
+const auto OtherSave = [](const fs::path& host) { WriteBytes(host, NineKeys(Set2004)); };
+const auto Nobody = [](const fs::path&) {};
+
+const TChangedSinceCase ChangedSinceCases[] = {
+    {"LoadedAndUntouched", Loaded, Nobody, false},
+    {"LoadedThenSavedByAnother", Loaded, OtherSave, true},
+    {"SavedAndUntouched", Saved, Nobody, false},
+    {"SavedThenSavedByAnother", Saved, OtherSave, true},
+    {"ALineEndChangedByAnother", Loaded, [](const fs::path& host) { WriteBytes(host, ReadBytes(host) + "\r\n"); }, true},
+    {"RemovedByAnother", Loaded, [](const fs::path& host) { fs::remove(host); }, false},
+    {"MissingThenMadeByAnother", [](const std::string& path, const fs::path& host) {
+         fs::remove(host);
+         return LoadPrizeTable(path).FileBytes;
+     }, OtherSave, true},
+};
+
+class FileChanged : public testing::TestWithParam<TChangedSinceCase> {};
+
+}  // namespace
+
+TEST_P(FileChanged, SinceItWasLastReadOrWritten)
+{
+    const TChangedSinceCase& c = GetParam();
+    TTempFolder folder;
+    const std::string path = folder.Cp932("set.dat");
+    const fs::path host = folder.Host("set.dat");
+    WriteBytes(host, "; mine\r\n" + NineKeys({"455756", "", "", "", "", "", "", "", ""}));
+    const std::optional<std::string> known = c.Known(path, host);
+    if (fs::exists(host))
+        EXPECT_EQ(known, ReadBytes(host));
+    else
+        EXPECT_EQ(known, std::nullopt);
+    c.Meanwhile(host);
+    EXPECT_EQ(FileChangedSince(PlanPrizeTableSave(path, Table2026()), known), c.Changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileChanged, testing::ValuesIn(ChangedSinceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
