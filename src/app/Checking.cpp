@@ -6,8 +6,8 @@
 
 #include <utility>
 
-TChecking::TChecking(TPrompts& prompts, TMainView& view, TClock clock)
-    : Prompts(prompts), View(view), Clock(std::move(clock))
+TChecking::TChecking(TPrompts& prompts, TMainView& view, TShownTable& shown, TClock clock)
+    : Prompts(prompts), View(view), Shown(shown), Clock(std::move(clock))
 {
 }
 
@@ -15,12 +15,28 @@ std::size_t TChecking::ShowEntryState()
 {
     // The result read on the entry is that of the number it holds, or none.
     View.SetSpokenResult({});
-    const std::size_t length = View.EntryText().size();
+    const std::size_t length = EntryText.size();
     if (const auto caption = DigitCountCaption(length))
         View.SetDigitCountCaption(*caption);
-    if (View.ShowsMarks())
-        View.ClearMarks();
+    if (Shown.ShowsMarks())
+        Shown.ClearMarks();
     return length;
+}
+
+void TChecking::EntryEdited(std::string text)
+{
+    EntryText = std::move(text);
+    EntryChanged();
+}
+
+void TChecking::KeypadDigit(int digit, std::size_t selStart, std::size_t selLength)
+{
+    std::optional<TKeypadResult> typed = ApplyKeypadDigit(EntryText, selStart, selLength, digit);
+    if (!typed)
+        return;
+    View.SetEntryText(typed->Text, typed->Caret);
+    EntryText = std::move(typed->Text);
+    EntryChanged();
 }
 
 void TChecking::EntryChanged()
@@ -62,9 +78,15 @@ void TChecking::Prepare(TPrizeTable& table)
         View.RecordChanged();
 }
 
+void TChecking::Keep(TLineSource source, const std::string& place)
+{
+    if (SeasonInUse)
+        SeasonInUse->Keep(source, place);
+}
+
 void TChecking::ShowSeason()
 {
-    TPrizeTable table = View.TableShown();
+    TPrizeTable table = Shown.Table();
     Prepare(table);
 }
 
@@ -103,16 +125,10 @@ std::string TChecking::SeasonNotes() const
     return notes;
 }
 
-void TChecking::Keep(TLineSource source, const std::string& place)
-{
-    if (SeasonInUse)
-        SeasonInUse->Keep(source, place);
-}
-
 void TChecking::Check()
 {
-    const TCardNumber entry{View.EntryText()};
-    TPrizeTable table = View.TableShown();
+    const TCardNumber entry{EntryText};
+    TPrizeTable table = Shown.Table();
     Prepare(table);
     const TTableCheckResult result = CheckPrizeTable(entry, table);
     // A number the record has already is recorded again only when the user
@@ -127,7 +143,7 @@ void TChecking::Check()
     const std::optional<TRecordedCheck> shown = check ? *check : RecordedCheckOf(entry, table, result, time);
     View.SetSpokenResult(shown ? SpokenResult(*shown) : std::string());
     View.RecordChanged();
-    View.ShowCheck(table, result);
+    Shown.ShowCheck(table, result);
     Prompts.Beep(result.AnyMatched ? TCheckSound::Match : TCheckSound::NoMatch);
     View.SelectEntry();
 }
@@ -136,7 +152,7 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
 {
     if (numbers.empty())
         return;
-    TPrizeTable table = View.TableShown();
+    TPrizeTable table = Shown.Table();
     Prepare(table);
     const TRecordTime time = Clock();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
@@ -148,7 +164,8 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
     }
     Keep(TLineSource::Pasted);
     // The last one is checked as typed, once: not again by auto-check.
-    View.SetEntryText(CardNumberText(numbers.back()));
+    EntryText = CardNumberText(numbers.back());
+    View.SetEntryText(EntryText, EntryText.size());
     ShowEntryState();
     Pasting = true;
     Check();
@@ -157,7 +174,7 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
 
 void TChecking::CheckRead(const TCardNumber& number, const std::string& image)
 {
-    TPrizeTable table = View.TableShown();
+    TPrizeTable table = Shown.Table();
     Prepare(table);
     const TTableCheckResult result = CheckPrizeTable(number, table);
     if (Checks.Add(number, table, result, Clock(), image)) {

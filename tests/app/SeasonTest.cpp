@@ -19,8 +19,9 @@ namespace {
 struct TRun {
     TFakePrompts Prompts;
     TFakeView View;
-    TChecking Checking{Prompts, View, [] { return TAppFixture::Today; }};
-    TDocument Document{Prompts, View, Checking, [] { return TAppFixture::Today; }};
+    TShownTable Shown{View};
+    TChecking Checking{Prompts, View, Shown, [] { return TAppFixture::Today; }};
+    TDocument Document{Prompts, Shown, View, Checking, [] { return TAppFixture::Today; }};
 
     explicit TRun(const fs::path& folder) { Document.Start({folder, {}}); }
 
@@ -28,16 +29,22 @@ struct TRun {
     void Type(const std::string& number, TAnswer answer = TAnswer::No)
     {
         Prompts.Answers.push_back(answer);
-        View.Entry = number;
+        Checking.EntryEdited(number);
         Checking.Check();
         Prompts.Answers.clear();
     }
     void SetNumber(std::size_t row, std::size_t number, const std::string& text)
     {
         View.Table.Rows[row].Numbers[number] = text;
-        Document.NumbersEdited();
+        Document.FieldEdited(row, number, {text, true});
     }
     const TCheckRecord& Record() const { return Checking.Record(); }
+    // The season brought to the numbers shown, as before a check: how many results changed.
+    std::size_t Ready()
+    {
+        TPrizeTable table = Shown.Table();
+        return Checking.Season()->Ready(table);
+    }
     TSeason& Season() { return *Checking.Season(); }
     std::vector<std::string> Lines() const
     {
@@ -70,7 +77,7 @@ TEST_F(SeasonRuns, TheRecordIsTheSameAfterARestart)
     const std::vector<std::string> lines = Run->Lines();
     const std::string summary = Run->Summary();
     Restart();
-    Run->Checking.Season()->Ready(Run->View.Table);  // the record window opening
+    Run->Ready();  // the record window opening
     EXPECT_EQ(Run->Lines(), lines);
     EXPECT_EQ(Run->Summary(), summary);
     EXPECT_EQ(summary, "確認 3 枚　当せん 2 枚（１等 1・３等 1）");
@@ -113,7 +120,7 @@ TEST_F(SeasonRuns, ARepeatedNumberIsAskedAboutAndLeavesTheSummaryAsItWas)
             Run->Prompts.Questions.clear();
         }
         Restart();
-        Run->Season().Ready(Run->View.Table);
+        Run->Ready();
         std::vector<std::string> marks;
         for (const TRecordedCheck& check : Run->Record().Checks())
             marks.push_back(check.Duplicate ? "二重" : "");
@@ -194,7 +201,7 @@ TEST_F(SeasonRuns, DeletedLinesComeBackWithCtrlZUntilTheProgramEnds)
         EXPECT_EQ(Run->Summary(), c.Summary);
         EXPECT_FALSE(Run->Season().CanUndo() && c.Shown.size() == 3);
         Restart();
-        Run->Season().Ready(Run->View.Table);
+        Run->Ready();
         std::vector<std::string> restarted;
         for (const TRecordedCheck& check : Run->Record().Checks())
             restarted.push_back(check.Number.Digits);
@@ -245,7 +252,7 @@ TEST_F(SeasonRuns, ChangedNumbersJudgeTheSeasonAgainAndKeepTheFirstJudgement)
         std::size_t changed = 0;
         for (const std::string& third : c.ThirdNumbers) {
             Run->SetNumber(2, 0, third);
-            changed = Run->Season().Ready(Run->View.Table);
+            changed = Run->Ready();
         }
         EXPECT_EQ(changed, c.LastChanged);
         EXPECT_EQ(Cp932ToUtf8Lossy(Run->Season().TakeChangeNotice()),
@@ -253,7 +260,7 @@ TEST_F(SeasonRuns, ChangedNumbersJudgeTheSeasonAgainAndKeepTheFirstJudgement)
         EXPECT_EQ(Run->Lines(), c.Lines);
         Restart();
         Run->SetNumber(2, 0, c.ThirdNumbers.back());
-        EXPECT_EQ(Run->Season().Ready(Run->View.Table), 0u);
+        EXPECT_EQ(Run->Ready(), 0u);
         EXPECT_EQ(Run->Lines(), c.Lines);
     }
 }
@@ -261,7 +268,7 @@ TEST_F(SeasonRuns, ChangedNumbersJudgeTheSeasonAgainAndKeepTheFirstJudgement)
 TEST_F(SeasonRuns, ThePileChosenGoesWithEachNewLineAndIsRemembered)
 {
     const std::string home = Cp932("家"), office = Cp932("仕事場");
-    Run->Season().Ready(Run->View.Table);
+    Run->Ready();
     Run->Type("999991");
     Run->Season().ChoosePile(home);
     Run->Type("999992");
@@ -271,7 +278,7 @@ TEST_F(SeasonRuns, ThePileChosenGoesWithEachNewLineAndIsRemembered)
     Run->Season().SetExchanged(2, true);
     Run->Season().SetPile(0, office);
     Restart();
-    Run->Season().Ready(Run->View.Table);
+    Run->Ready();
     EXPECT_EQ(Run->Lines(), (std::vector<std::string>{"10:20:30　999991　はずれ　束：仕事場",
                                                       "10:20:30　999992　はずれ　束：家　差出人：母",
                                                       "10:20:30　999993　はずれ　束：仕事場　引換済み"}));
@@ -326,7 +333,7 @@ TEST_F(SeasonRuns, ACorruptRecordIsNamedOnceAndANewOneBegins)
     EXPECT_EQ(Cp932ToUtf8Lossy(Run->Checking.SeasonNotes()), notes);
     EXPECT_EQ(Run->Season().NotKeptText(), "");
     Restart();
-    Run->Season().Ready(Run->View.Table);
+    Run->Ready();
     EXPECT_EQ(Run->Record().Checks().size(), 2u);
 }
 
