@@ -2,6 +2,7 @@
 // Why a write stored nothing (or why a read found no file it could use), so
 // that the window can tell the user the cause.
 
+#include <filesystem>
 #include <string>
 
 enum class TStoreFault {
@@ -30,3 +31,9 @@ enum class TStoreFault {
 // One sentence (CP932) that names the cause, for the end of a message; empty
 // for None.
 std::string StoreFaultText(TStoreFault fault);
+
+// Why a file at this name cannot be read, without reading it (and without
+// waiting on a FIFO): NotAFile, LinkTargetMissing, NoReadPermission or
+// Unreadable. None for a regular file that opens for reading, and for nothing
+// at all at the name.
+TStoreFault UnusableFileCause(const std::filesystem::path& file);
