@@ -256,7 +256,7 @@ TEST(DocumentStart, WarnsOnceOfASettingsFileItCannotUse)
             if (box.Kind == TBoxKind::Warn)
                 warnings.push_back(box.Text);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0].rfind("設定ファイル '" + Cp932ToUtf8Lossy(app.Folder.Cp932("tavinko.ini")) + "' を使えません。", 0), 0u)
+        EXPECT_EQ(warnings[0].rfind("設定ファイル '" + Cp932ToUtf8Lossy(app.Document.SettingsPath()) + "' を使えません。", 0), 0u)
             << warnings[0];
         EXPECT_EQ(app.View.Table.Rows[0].Numbers[0], "834131");
         const std::size_t boxes = app.Prompts.Boxes.size();
