@@ -25,12 +25,17 @@ enum class TStoreFault {
     NoReadPermission,   // the file may not be read by this user
     LinkTargetMissing,  // a symbolic link to nothing
     FileChanged,        // the file changed since the user was asked about it
+    ScratchFailed,      // the temporary folder (ScratchFolder) took no work file: full or not writable
     Failed,             // any other refusal of the system
 };
 
 // One sentence (CP932) that names the cause, for the end of a message; empty
 // for None.
 std::string StoreFaultText(TStoreFault fault);
+
+// The folder of the work files that an export makes before it writes its
+// file (the system's temporary folder, TMPDIR on Linux).
+std::filesystem::path ScratchFolder();
 
 // Why a file at this name cannot be read, without reading it (and without
 // waiting on a FIFO): NotAFile, LinkTargetMissing, NoReadPermission or
