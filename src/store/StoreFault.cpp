@@ -65,6 +65,9 @@ std::string StoreFaultText(TStoreFault fault)
         return Utf8ToCp932Lossy("作業用の一時ファイルを一時フォルダ '" + folder
                                 + "' に書けませんでした（空きがないか、書き込めません）。");
     }
+    case TStoreFault::FileInUse:
+        text = "別のプログラムがこのファイルを開いています。そのプログラムでファイルを閉じてから、もう一度お試しください。";
+        break;
     case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
     }
     return Utf8ToCp932Lossy(text);

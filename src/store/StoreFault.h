@@ -26,6 +26,7 @@ enum class TStoreFault {
     LinkTargetMissing,  // a symbolic link to nothing
     FileChanged,        // the file changed since the user was asked about it
     ScratchFailed,      // the temporary folder (ScratchFolder) took no work file: full or not writable
+    FileInUse,          // another program holds the file open without sharing it (Windows)
     Failed,             // any other refusal of the system
 };
 
