@@ -17,9 +17,13 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -38,18 +42,43 @@ struct TXlsxWriter {
     decltype(&workbook_close) CloseBook = nullptr;
 };
 
+#ifdef _WIN32
+using TLibrary = HMODULE;
+
+// Beside the program only, never from the current folder or PATH.
+TLibrary OpenLibrary()
+{
+    const std::string_view name = TAVINKO_XLSXWRITER_SONAME;
+    return LoadLibraryExW(std::wstring(name.begin(), name.end()).c_str(), nullptr,
+                          LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 template <typename TFunction>
-void Resolve(void* library, const char* name, TFunction& function)
+void Resolve(TLibrary library, const char* name, TFunction& function)
+{
+    function = reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+#else
+using TLibrary = void*;
+
+TLibrary OpenLibrary()
+{
+    return dlopen(TAVINKO_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+}
+
+template <typename TFunction>
+void Resolve(TLibrary library, const char* name, TFunction& function)
 {
     function = reinterpret_cast<TFunction>(dlsym(library, name));
 }
+#endif
 
 // Null when the system has no usable libxlsxwriter; asked once.
 const TXlsxWriter* XlsxWriter()
 {
     static const TXlsxWriter functions = [] {
         TXlsxWriter loaded;
-        void* library = dlopen(TAVINKO_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+        const TLibrary library = OpenLibrary();
         if (!library)
             return loaded;
         Resolve(library, "workbook_new_opt", loaded.NewBook);
@@ -90,25 +119,42 @@ class TScratchFile {
 public:
     TScratchFile()
     {
+#ifdef _WIN32
+        wchar_t folder[MAX_PATH + 1];
+        wchar_t name[MAX_PATH + 1];
+        const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+        if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"tav", 0, name) == 0)
+            return;
+        Path = name;
+#else
         std::string name = ScratchFolder() / "tavinko-XXXXXX.xlsx";
         const int fd = mkstemps(name.data(), 5);
         if (fd < 0)
             return;
         close(fd);
-        Name = name;
+        Path = name;
+#endif
     }
     ~TScratchFile()
     {
-        if (!Name.empty())
-            std::remove(Name.c_str());
+        std::error_code error;
+        if (!Path.empty())
+            std::filesystem::remove(Path, error);
     }
     TScratchFile(const TScratchFile&) = delete;
     TScratchFile& operator=(const TScratchFile&) = delete;
 
-    std::string Name;  // empty when none could be made
+    // The name as libxlsxwriter takes it: the host's bytes, UTF-8 on Windows.
+    std::string Name() const
+    {
+        const std::u8string utf8 = Path.u8string();
+        return Path.empty() ? std::string() : std::string(utf8.begin(), utf8.end());
+    }
+
+    std::filesystem::path Path;  // empty when none could be made
 };
 
-std::optional<std::string> BytesOf(const std::string& file)
+std::optional<std::string> BytesOf(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -147,8 +193,13 @@ std::string Utf8Of(const std::string& cp932)
 // leaves it open, and its disk space taken, until the program ends. Each is
 // noted at its sheet's making, and closed here when still open after a
 // failure; the same device and inode tell that the descriptor is still it.
+// Where files have no inode numbers (Windows) nothing is noted or closed.
 class TSheetFiles {
 public:
+#ifdef _WIN32
+    void Note(const lxw_worksheet*) {}
+    void CloseLeftOpen() const {}
+#else
     void Note(const lxw_worksheet* sheet)
     {
         struct stat file {};
@@ -171,18 +222,21 @@ private:
         ino_t Inode;
     };
     std::vector<TFile> Files;
+#endif
 };
 
 // Writes the book into `file`; false when libxlsxwriter fails or `goOn` stops it.
 bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckRecord& record, const TExportGoOn& goOn,
                bool& stopped)
 {
-    // Its work files beside the scratch book, in the folder a failure names.
-    const std::string scratchFolder = ScratchFolder().string();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
     options.use_zip64 = LXW_TRUE;        // a record of millions of lines
+#ifndef _WIN32
+    // Its work files beside the scratch book, in the folder a failure names.
+    const std::string scratchFolder = ScratchFolder().string();
     options.tmpdir = const_cast<char*>(scratchFolder.c_str());
+#endif
     TSheetFiles sheetFiles;
     lxw_workbook* book = lxw.NewBook(file.c_str(), &options);
     if (!book)
@@ -283,16 +337,16 @@ TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRe
     // the same atomic replacement as every other file of the program.
     // A failure there is the temporary folder's, not the file's.
     TScratchFile scratch;
-    if (scratch.Name.empty())
+    if (scratch.Path.empty())
         return TStoreFault::ScratchFailed;
     bool stopped = false;
-    if (!WriteBook(*writer, scratch.Name, record, goOn, stopped))
+    if (!WriteBook(*writer, scratch.Name(), record, goOn, stopped))
         return stopped ? TStoreFault::None : TStoreFault::ScratchFailed;
     // Closing a large book takes seconds without a word from the writer: a
     // stop asked for meanwhile still writes nothing.
     if (goOn && !goOn(record.Checks().size()))
         return TStoreFault::None;
-    const std::optional<std::string> bytes = BytesOf(scratch.Name);
+    const std::optional<std::string> bytes = BytesOf(scratch.Path);
     if (!bytes)
         return TStoreFault::ScratchFailed;
     return ReplaceFileBytes(hostFile, *bytes);
