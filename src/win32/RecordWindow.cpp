@@ -1,5 +1,8 @@
 #include "win32/RecordWindow.h"
 
+#include "app/WinnersPage.h"
+#include "win32/WinnersPrint.h"
+
 #include "store/CsvFile.h"
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
@@ -25,6 +28,9 @@ constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
 constexpr int LabelHeight = 30;  // two lines: the summary and the paste counts wrap
 constexpr WORD CmdCopy = 2000;
+constexpr WORD CmdDelete = 2001;
+constexpr WORD CmdUndo = 2002;
+constexpr WORD CmdPrint = 2003;
 
 enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
@@ -125,8 +131,11 @@ void TRecordWindow::Build()
         SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, scale(300));
     }
 
-    constexpr ACCEL copy{FCONTROL | FVIRTKEY, 'C', CmdCopy};
-    Accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(&copy), 1);
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy},
+                    {FVIRTKEY, VK_DELETE, CmdDelete},
+                    {FCONTROL | FVIRTKEY, 'Z', CmdUndo},
+                    {FCONTROL | FVIRTKEY, 'P', CmdPrint}};
+    Accelerators = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
     SetWindowPos(Window, nullptr, 0, 0, scale(Preferred.cx), scale(Preferred.cy),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
@@ -283,6 +292,34 @@ bool TRecordWindow::TranslateKeys(MSG& message)
     if (TranslateAcceleratorW(Window, Accelerators, &message))
         return true;
     return IsDialogMessageW(Window, &message) != FALSE;
+}
+
+void TRecordWindow::DeleteSelectedLines()
+{
+    std::vector<std::size_t> lines;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
+         item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED))
+        lines.push_back(static_cast<std::size_t>(item));
+    if (lines.empty() || !Season.Delete)
+        return;
+    Season.Delete(lines);
+    ListView_SetItemState(RecordList, -1, 0, LVIS_SELECTED);
+    ShowNewChecks();
+    InvalidateRect(RecordList, nullptr, TRUE);
+}
+
+void TRecordWindow::UndoDelete()
+{
+    if (!Season.Undo || !Season.Undo())
+        return;
+    ShowNewChecks();
+    InvalidateRect(RecordList, nullptr, TRUE);
+}
+
+void TRecordWindow::PrintWinners()
+{
+    if (Season.Table)
+        PrintWinnersPage(Window, WinnersPageOf(Record, Season.Table()));
 }
 
 void TRecordWindow::BtnPasteClick()
@@ -468,6 +505,12 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         if (id == CmdCopy) {
             CopySelectedLines();
+            return 0;
+        }
+        if (id == CmdDelete || id == CmdUndo || id == CmdPrint) {
+            (this->*(id == CmdDelete ? &TRecordWindow::DeleteSelectedLines
+                     : id == CmdUndo ? &TRecordWindow::UndoDelete
+                                     : &TRecordWindow::PrintWinners))();
             return 0;
         }
         const int button = id - IdButton0;
