@@ -324,17 +324,7 @@ void TRecordWindow::PrintWinners()
 
 void TRecordWindow::BtnPasteClick()
 {
-    std::wstring text;
-    if (OpenClipboard(Window)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = chars;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-    }
-    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(text));
+    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(ClipboardText(Window)));
     const std::string counts = PasteCountsText(pasted);
     SetLabel(LabPaste, counts);
     SetLabel(LabSkipped, SkippedPartsText(pasted));
