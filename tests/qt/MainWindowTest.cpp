@@ -46,6 +46,7 @@ QString Marks(const TForm1& form)
         case smMiss: marks += u'.'; break;
         case smHit: marks += u'H'; break;
         case smPossible: marks += u'P'; break;
+        case smNearMiss: marks += u'N'; break;
         }
     }
     return marks;
@@ -879,7 +880,7 @@ void TMainWindowTest::TextsFromFilesKeepTheirBytes()
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
     QCOMPARE(form->Edit1_1()->text(), QStringLiteral("４５５７５６"));
-    QCOMPARE(form->Edit1_1()->Cp932Text(), Cp932Bytes(QStringLiteral("４５５７５６")).toStdString());
+    QCOMPARE(form->Numbers.Table().Rows[0].Numbers[0], Cp932Bytes(QStringLiteral("４５５７５６")).toStdString());
 }
 
 void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly_data()
