@@ -184,12 +184,13 @@ std::optional<std::vector<TCardQuad>> Parted(const TCardQuad& quad, const cv::Ma
             double misfit = std::abs(std::log(h / w / CardAspect));
             if (cardLongPx > 0)
                 misfit += std::abs(std::log(h / cardLongPx)) + std::abs(std::log(w * CardAspect / cardLongPx));
-            const double allowed = cardLongPx > 0 ? 0.3 : 0.16;
+            const double allowed = cardLongPx > 0 ? 0.2 : 0.16;
             if (misfit > allowed)
                 continue;
-            // Without the card's size, a grid is taken only where the edges
-            // between its cards show.
-            if (cardLongPx <= 0 && across * along > 1 && InnerLinesSupport(edges, quad, across, along) < 0.55)
+            // A grid is taken only where the edges between its cards show,
+            // faintly where the card's size already fits: a blank page of
+            // four cards' size is no four cards.
+            if (across * along > 1 && InnerLinesSupport(edges, quad, across, along) < (cardLongPx > 0 ? 0.4 : 0.55))
                 continue;
             // Of grids that fit, the one of most cards: a 2 × 2 group has a
             // card's shape too, and only its inner edges tell it.

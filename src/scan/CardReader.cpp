@@ -82,6 +82,9 @@ TCardReader::~TCardReader() = default;
 
 std::unique_ptr<TCardReader> TCardReader::Create(std::string* error)
 {
+    // Callers read several images at once, one reader a thread: OpenCV's
+    // own threads inside each would only fight them for the cores.
+    cv::setNumThreads(1);
     auto engine = std::make_unique<TEngine>();
     if (!engine->Ocr.Ready()) {
         if (error)

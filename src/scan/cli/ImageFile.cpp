@@ -134,8 +134,8 @@ TJpegLayout JpegLayoutOf(std::string_view bytes)
 
 std::string NotAnImageText()
 {
-    return Cp932("画像として読めません（画像ファイルではないか、対応していない形式です。PNG・JPEG・TIFF・BMP・GIF "
-                 "などが読めます。PDF は画像にしてから読み込んでください）。");
+    return Cp932("画像として読めません（画像ファイルではないか、対応していない形式です。PNG・JPEG・TIFF・WebP・BMP・GIF・PDF "
+                 "などが読めます）。");
 }
 
 std::string TooManyPixelsText(std::int64_t width, std::int64_t height)
