@@ -6,6 +6,7 @@
 //   tavinko_scan_bench [--cards N] [--tuning-faces | --held-out] [--batch N] [--jobs N] [--only TEXT]
 // Each kind is measured twice, on the faces the reader was tuned on and on
 // faces it never saw; the held-out figures are the ones to trust.
+#include "scan/OneThread.h"
 #include "BenchGoals.h"
 #include "CardGenerator.h"
 #include "scan/CardReader.h"
@@ -341,9 +342,9 @@ std::optional<double> BatchSeconds(const QString& command, int count, int jobs)
 
 int main(int argc, char** argv)
 {
+    KeepOpenMpToOneThread(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    setenv("OMP_THREAD_LIMIT", "1", 1);
     QGuiApplication app(argc, argv);
     int cards = 64, batch = 500;
     bool tuningFaces = false, heldOutOnly = false;
