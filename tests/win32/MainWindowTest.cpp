@@ -78,6 +78,20 @@ TEST_F(MainWindowTest, FirstStartMakesThe2004FileAndShowsItAtTheLayoutsPlaces)
     EXPECT_EQ(client.bottom, 177);
 }
 
+// tavinko.ini as a folder would lose every setting in silence: the start
+// warns of it once, and comes up with the 2004 file.
+TEST_F(MainWindowTest, ASettingsFileThatIsAFolderIsWarnedOfAtTheStart)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(Folder.Host("tavinko.ini")));
+    TForm1& form = StartForm();
+    ASSERT_EQ(Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Warn);
+    EXPECT_EQ(Prompts.Boxes[0].Text.rfind("設定ファイル '", 0), 0u) << Prompts.Boxes[0].Text;
+    EXPECT_NE(Prompts.Boxes[0].Text.find("tavinko.ini' を使えません。"), std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_EQ(Prompts.Boxes[1].Kind, TRecordingPrompts::TKind::Inform);
+    EXPECT_EQ(WindowText(form.Handle()), L"2004年の当せん番号.dat - タビンコ");
+}
+
 TEST_F(MainWindowTest, StartsWithTheFileOfTheSettingsAndItsAutoCheck)
 {
     WriteBytes(Folder.Host("tavinko.ini"), "[Data]\r\nFile=" + Folder.Cp932("mine.dat") + "\r\nAuto=2\r\n");
