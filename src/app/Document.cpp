@@ -63,6 +63,7 @@ void TDocument::Start(const TProgramFolders& folders)
         return;
     }
     Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
+    Checking.KeepSeasonIn(Folder.Path);
     WarnOfStartupFile(startup);
     Naming = TNaming::File;
     Loaded(startup.Table.Table, startup.File.Path, startup.Table.FileBytes);
@@ -330,6 +331,8 @@ void TDocument::ShowCaption()
 {
     ShownChanged = Changed();
     View.SetCaption(CaptionFor(ShownChanged));
+    // The season follows the set whose name the caption shows.
+    Checking.UseSet(FilePath, FileTitle());
 }
 
 std::filesystem::path TDocument::OpenStartName() const

@@ -191,9 +191,17 @@ void TForm1::mmmRecordClick()
                 if (last)
                     activateWindow();  // from the record window's button: the keyboard back to the entry
             },
-            [this] { Edit->setAccessibleDescription(QString()); }, this);
+            [this] {
+                Checking.ClearRecord();
+                Edit->setAccessibleDescription(QString());
+            },
+            this);
         RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
+        RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
+                                         [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
+                                         [this] { return Checking.SeasonNotes(); }});
     }
+    Checking.ShowSeason();
     RecordWindow->ShowBeside(*this);
 }
 

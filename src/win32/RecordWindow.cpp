@@ -367,11 +367,10 @@ void TRecordWindow::BtnClearClick()
                      question.DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;
-    Record.Clear();
+    Cleared();
     SetLabel(LabPaste, {});
     SetLabel(LabSkipped, {});
     ShowNewChecks();
-    Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()

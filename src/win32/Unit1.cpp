@@ -600,8 +600,13 @@ void TForm1::mmmRecordClick()
                                     : ChooseRecordFile(RecordWindow ? RecordWindow->Handle() : Window, format, start);
         };
         RecordWindow = std::make_unique<TRecordWindow>(Prompts, Checking.Record(), checkNumbers, chooseFile,
-                                                       [this] { SetSpokenResult({}); }, Window, Accessible);
+                                                       [this] {
+                                                           Checking.ClearRecord();
+                                                           SetSpokenResult({});
+                                                       },
+                                                       Window, Accessible);
     }
+    Checking.ShowSeason();
     RecordWindow->ShowNewChecks();
     RecordWindow->ShowBeside();
     if (open)
