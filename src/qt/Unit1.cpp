@@ -16,7 +16,9 @@
 #include "qt/UnitVersion.h"
 #include "qt/WorkAreaCentring.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -157,6 +159,10 @@ void TForm1::ConnectMenuCommands()
     connect(mmmSave, &QAction::triggered, this, [this] { Document.Save(); });
     connect(mmmOverwrite, &QAction::triggered, this, [this] { Document.Overwrite(); });
     connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
+    connect(mmmFromAnnouncement, &QAction::triggered, this, [this] {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        Document.NewFromAnnouncement((clipboard ? clipboard->text() : QString()).toStdString());
+    });
     connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
     connect(mmmImages, &QAction::triggered, this, [this] { ReadImageFiles({}); });
     connect(mmmExit, &QAction::triggered, this, [this] { close(); });
