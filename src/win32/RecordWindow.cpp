@@ -28,9 +28,10 @@ constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
 constexpr int LabelHeight = 30;  // two lines: the summary and the paste counts wrap
 constexpr WORD CmdCopy = 2000;
-constexpr WORD CmdDelete = 2001;
-constexpr WORD CmdUndo = 2002;
-constexpr WORD CmdPrint = 2003;
+constexpr WORD CmdSelectAll = 2001;
+constexpr WORD CmdDelete = 2002;
+constexpr WORD CmdUndo = 2003;
+constexpr WORD CmdPrint = 2004;
 
 enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
@@ -131,7 +132,10 @@ void TRecordWindow::Build()
         SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, scale(300));
     }
 
+    // Ctrl+C copies the chosen lines; Ctrl+A chooses every line, as in a list of files; Delete
+    // and Ctrl+Z delete lines and bring them back; Ctrl+P prints the list of winners.
     ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy},
+                    {FCONTROL | FVIRTKEY, 'A', CmdSelectAll},
                     {FVIRTKEY, VK_DELETE, CmdDelete},
                     {FCONTROL | FVIRTKEY, 'Z', CmdUndo},
                     {FCONTROL | FVIRTKEY, 'P', CmdPrint}};
@@ -495,6 +499,10 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         if (id == CmdCopy) {
             CopySelectedLines();
+            return 0;
+        }
+        if (id == CmdSelectAll) {
+            ListView_SetItemState(RecordList, -1, LVIS_SELECTED, LVIS_SELECTED);
             return 0;
         }
         if (id == CmdDelete || id == CmdUndo || id == CmdPrint) {
