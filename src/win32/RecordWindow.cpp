@@ -25,6 +25,7 @@ constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
 constexpr int LabelHeight = 30;  // two lines: the summary and the paste counts wrap
 constexpr WORD CmdCopy = 2000;
+constexpr WORD CmdSelectAll = 2001;
 
 enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
@@ -125,8 +126,9 @@ void TRecordWindow::Build()
         SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, scale(300));
     }
 
-    constexpr ACCEL copy{FCONTROL | FVIRTKEY, 'C', CmdCopy};
-    Accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(&copy), 1);
+    // Ctrl+C copies the chosen lines; Ctrl+A chooses every line, as in a list of files.
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy}, {FCONTROL | FVIRTKEY, 'A', CmdSelectAll}};
+    Accelerators = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
     SetWindowPos(Window, nullptr, 0, 0, scale(Preferred.cx), scale(Preferred.cy),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
@@ -458,6 +460,10 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         if (id == CmdCopy) {
             CopySelectedLines();
+            return 0;
+        }
+        if (id == CmdSelectAll) {
+            ListView_SetItemState(RecordList, -1, LVIS_SELECTED, LVIS_SELECTED);
             return 0;
         }
         const int button = id - IdButton0;

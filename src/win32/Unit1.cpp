@@ -465,8 +465,9 @@ void TForm1::PlaceDigitCount()
 
 void TForm1::SetSpokenResult(const std::string& text)
 {
-    // The last check's result, where a screen reader finds it on the entry.
-    Accessible.SetDescription(Edit->Handle(), WideOfCp932(text));
+    // The last check's result, where a screen reader finds it on the entry,
+    // and said at once (empty: the entry changed, nothing is said).
+    Accessible.Announce(Edit->Handle(), WideOfCp932(text));
 }
 
 void TForm1::SetAutoCheckTick(int digits)

@@ -114,6 +114,21 @@ TEST_F(RecordWindowTest, PasteChecksEveryNumberAndTheLastAsTyped)
     ListView_SetItemState(record.Control("RecordList"), 1, LVIS_SELECTED, LVIS_SELECTED);
     record.CopySelectedLines();
     EXPECT_EQ(ClipboardText(), record.LineText(1) + L"\r\n");
+
+    // Ctrl+A in the list, then Ctrl+C: every line.
+    HWND list = record.Control("RecordList");
+    SetFocus(list);
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    for (const WPARAM key : {WPARAM('A'), WPARAM('C')}) {
+        MSG message{list, WM_KEYDOWN, key, 1, 0, {}};
+        EXPECT_TRUE(Form->TranslateKeys(message)) << char(key);
+    }
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
+    EXPECT_EQ(ClipboardText(), record.LineText(0) + L"\r\n" + record.LineText(1) + L"\r\n");
 }
 
 TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
