@@ -263,8 +263,9 @@ TFoundCards FindCardsIn(const cv::Mat& grey, double pxPerMm)
     for (const TCardQuad& region : regions) {
         const std::optional<std::vector<TCardQuad>> parts = Parted(region, faintEdges, cardLongPx);
         if (!parts) {
-            // Bigger than two cards of the scan's size and not to be parted.
-            if (cardLongPx > 0 && QuadArea(region) > 2 * cardLongPx * cardLongPx / CardAspect)
+            // Half as big again as a card of the scan's size, and not to be
+            // parted: papers run together.
+            if (cardLongPx > 0 && QuadArea(region) > 1.5 * cardLongPx * cardLongPx / CardAspect)
                 unsplit.push_back(region);
             continue;
         }
@@ -291,11 +292,14 @@ TFoundCards FindCardsIn(const cv::Mat& grey, double pxPerMm)
         if (!within)
             cards.push_back(c);
     }
-    // An unsplit sheet whose place the cards already cover is no sheet.
+    // An unsplit sheet whose place the cards already cover is no sheet; one
+    // found by several means is one sheet.
     for (const TCardQuad& u : unsplit) {
         int covered = 0;
         for (const TCardQuad& c : cards)
             covered += Inside(u, Centre(c));
+        for (const TCardQuad& known : found.Unsplit)
+            covered += Inside(known, Centre(u));
         if (covered == 0)
             found.Unsplit.push_back(u);
     }
