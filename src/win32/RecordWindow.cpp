@@ -160,7 +160,7 @@ void TRecordWindow::Layout()
     const int bottomBlock = 2 * labelHeight + rows * (scale(ButtonHeight) + scale(4)) + 2 * scale(Margin);
     const int listHeight = std::max<int>(scale(40), client.bottom - top - bottomBlock);
     MoveWindow(RecordList, scale(Margin), top, width, listHeight, TRUE);
-    ListView_SetColumnWidth(RecordList, 0, LVSCW_AUTOSIZE_USEHEADER);
+    FitColumn();
     top += listHeight + scale(Margin) / 2;
     MoveWindow(LabPaste, scale(Margin), top, width, labelHeight, TRUE);
     top += labelHeight;
@@ -273,11 +273,25 @@ void TRecordWindow::FollowOwner()
         Placed = false;
 }
 
+void TRecordWindow::FitColumn()
+{
+    // The list's width less its borders and a vertical scroll bar, shown or
+    // not: the one column fills the list and never scrolls it sideways.
+    RECT inner{};
+    GetClientRect(RecordList, &inner);
+    const bool scrolls = (GetWindowLongW(RecordList, GWL_STYLE) & WS_VSCROLL) != 0;
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int room = inner.right - (scrolls ? 0 : bar);
+    if (ListView_GetColumnWidth(RecordList, 0) != room)
+        ListView_SetColumnWidth(RecordList, 0, std::max(room, 0));
+}
+
 void TRecordWindow::ShowNewChecks()
 {
     const int count = static_cast<int>(Record.Checks().size());
     ListView_SetItemCountEx(RecordList, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
     InvalidateRect(RecordList, nullptr, TRUE);
+    FitColumn();
     if (count > 0)
         ListView_EnsureVisible(RecordList, count - 1, FALSE);
     SetLabel(LabSummary, Record.Summary());
