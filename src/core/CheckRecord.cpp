@@ -188,6 +188,8 @@ const TRecordedCheck* TCheckRecord::Add(const TCardNumber& number, const TPrizeT
         }
     }
     Entries.push_back(std::move(*check));
+    if (Sink)
+        Sink->Recorded(Entries.back());
     return &Entries.back();
 }
 
@@ -204,6 +206,8 @@ void TCheckRecord::Clear()
     Tallies.clear();
     WinningCards = 0;
     ReadCards = false;
+    if (Sink)
+        Sink->Cleared();
 }
 
 std::string TCheckRecord::Summary() const

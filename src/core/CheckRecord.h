@@ -58,8 +58,21 @@ std::string CsvLine(const TRecordedCheck& check, bool withSource = false);
 // "読み取り元", the heading of that column in the CSV and the book.
 std::string SourceHeading();
 
+// What keeps the checks beyond the run, such as a season's store: told of
+// each check as the record adds it, and of a clear. A record without one is
+// the record of one run.
+class TRecordSink {
+public:
+    virtual ~TRecordSink() = default;
+    virtual void Recorded(const TRecordedCheck& check) = 0;
+    virtual void Cleared() = 0;
+};
+
 class TCheckRecord {
 public:
+    // The sink that each check and clear from now on goes to; null: none.
+    void SetSink(TRecordSink* sink) { Sink = sink; }
+
     // Adds the check; nothing for a number without digits. The added check,
     // or null. `source`: the image the number was read from, for a read card.
     const TRecordedCheck* Add(const TCardNumber& number, const TPrizeTable& table,
@@ -94,6 +107,7 @@ private:
     std::vector<TTally> Tallies;
     std::size_t WinningCards = 0;
     bool ReadCards = false;
+    TRecordSink* Sink = nullptr;
 };
 
 // The numbers of 1 to 6 digits in pasted text, in order, as ASCII digits;
