@@ -89,11 +89,6 @@ std::optional<TRecordQuestion> TRecordSession::ClearQuestion() const
     return ClearRecordQuestion();
 }
 
-void TRecordSession::Clear()
-{
-    Checks.Clear();
-}
-
 std::optional<std::string> TRecordSession::CopyText(std::vector<std::pair<std::size_t, std::size_t>> ranges,
                                                     std::string_view lineEnd)
 {

@@ -5,8 +5,7 @@
 // what the session reports; the dialogs and boxes stay its own.
 //
 // The lines themselves live in the TCheckRecord the main window's checking
-// adds to; a store that keeps them beyond the run (the season's) sits behind
-// that record as its TRecordSink, so every command here reaches it too.
+// adds to and the season keeps; a clear goes through the season (its undo).
 
 #include "app/RecordCommands.h"
 #include "core/CheckRecord.h"
@@ -78,7 +77,6 @@ public:
 
     // 消去: the question first when the record has lines; none: nothing to ask.
     std::optional<TRecordQuestion> ClearQuestion() const;
-    void Clear();
 
     // The record's lines of the row ranges (first and last row, from 0; in
     // any order, may overlap), in list order, each line followed by

@@ -305,21 +305,11 @@ bool TRecordWindow::TranslateKeys(MSG& message)
 
 void TRecordWindow::BtnPasteClick()
 {
-    std::wstring text;
-    if (OpenClipboard(Window)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = chars;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-    }
     const auto show = [this](const TPasteShown& shown) {
         SetLabel(LabPaste, shown.Stopped.empty() ? shown.Counts : shown.Counts + "\r\n" + shown.Stopped);
         SetLabel(LabSkipped, shown.Skipped);
     };
-    const TPasteShown shown = Session.Paste(Cp932OfWideLossy(text), show);
+    const TPasteShown shown = Session.Paste(Cp932OfWideLossy(ClipboardText(Window)), show);
     if (!shown.Stopped.empty()) {  // stopped: the cards checked so far stay
         ShowNewChecks();
         show(shown);
@@ -369,11 +359,10 @@ void TRecordWindow::BtnClearClick()
                      question->DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;
-    Session.Clear();
+    Cleared();
     SetLabel(LabPaste, {});
     SetLabel(LabSkipped, {});
     ShowNewChecks();
-    Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()

@@ -1,7 +1,7 @@
 // The record session: a paste checked in parts with its progress asked
 // between them, the copy of row ranges in list order, a save that the user
-// stops (nothing written) or that fails (its text), the question before a
-// clear, and a sink behind the record told of each check and the clear.
+// stops (nothing written) or that fails (its text), and the question before
+// a clear.
 
 #include "AppFixture.h"
 
@@ -33,13 +33,6 @@ struct TScriptedProgress final : TRecordProgress {
         return Asked.size() <= StopAfter;
     }
     void End() override { --Open; }
-};
-
-struct TSink final : TRecordSink {
-    std::vector<std::string> Numbers;
-    int Clears = 0;
-    void Recorded(const TRecordedCheck& check) override { Numbers.push_back(check.Number.Digits); }
-    void Cleared() override { ++Clears; }
 };
 
 struct TSession {
@@ -130,20 +123,14 @@ TEST(RecordSession, ASaveStoppedWritesNothingAndAFailureIsWorded)
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST(RecordSession, AClearIsAskedOnlyOfARecordWithLinesAndReachesTheSink)
+TEST(RecordSession, AClearIsAskedOnlyOfARecordWithLines)
 {
     TSession s;
-    TSink sink;
-    s.Record.SetSink(&sink);
     EXPECT_FALSE(s.Session.ClearQuestion());
     s.Session.Paste("455756 73", [](const TPasteShown&) {});
-    EXPECT_EQ(sink.Numbers, (std::vector<std::string>{"455756", "73"}));
     const std::optional<TRecordQuestion> question = s.Session.ClearQuestion();
     ASSERT_TRUE(question);
     EXPECT_FALSE(question->DefaultYes);
-    s.Session.Clear();
-    EXPECT_TRUE(s.Record.Checks().empty());
-    EXPECT_EQ(sink.Clears, 1);
 }
 
 } // namespace

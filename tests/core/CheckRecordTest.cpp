@@ -143,7 +143,7 @@ TEST(CheckRecord, SummaryCountsCardsAndEachPrizeInTableOrder)
     for (int i = 0; i < 50; ++i)
         record.Add({std::to_string(i)}, Table2004, Marks("--|-|--|-|---"), Morning);
     for (int i = 0; i < 4; ++i)
-        record.Add({"3"}, Table2004, Marks("--|-|--|-|-PP"), Morning);
+        record.Add({std::to_string(103 + 10 * i)}, Table2004, Marks("--|-|--|-|-PP"), Morning);
     record.Add({"4332"}, Table2004, Marks("--|-|H-|-|---"), Morning);
     record.Add({"24826"}, Table2004, Marks("--|H|--|-|---"), Morning);
     record.Add({"7237"}, Table2004, Marks("--|-|-H|-|---"), Morning);
