@@ -72,6 +72,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();
     void Layout();
+    void FitColumn();
     void PlaceBeside();
     int ButtonRows(const struct TScale& scale) const;
     int ButtonWidth(HWND button, const struct TScale& scale) const;
