@@ -346,7 +346,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    int cards = 64, batch = 500;
+    int cards = 32, batch = 500;
     bool tuningFaces = false, heldOutOnly = false;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     QString filter;

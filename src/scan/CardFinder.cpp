@@ -1,5 +1,7 @@
 #include "scan/CardFinder.h"
 
+#include "scan/AddressSide.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -166,7 +168,23 @@ double InnerLinesSupport(const cv::Mat& edges, const TCardQuad& quad, int across
 // over each other, parted by the card's size (when the scan says its
 // resolution) or by the edges between them. None when it is no card and
 // cannot be parted.
-std::optional<std::vector<TCardQuad>> Parted(const TCardQuad& quad, const cv::Mat& edges, double cardLongPx)
+// Whether every cell shows a postcard's address side: its postal-code
+// boxes at one of its short ends. `scale` takes the cells to `grey`.
+bool EveryCellAPostcard(const std::vector<TCardQuad>& cells, const cv::Mat& grey, double scale)
+{
+    for (const TCardQuad& cell : cells) {
+        TCardQuad full = cell;
+        for (cv::Point2f& p : full)
+            p *= static_cast<float>(1.0 / scale);
+        if (!HasPostalCodeBoxes(WarpCard(grey, full, AddressPxPerMm, AddressBandMm)) &&
+            !HasPostalCodeBoxes(WarpCard(grey, TurnedHalf(full), AddressPxPerMm, AddressBandMm)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<TCardQuad>> Parted(const TCardQuad& quad, const cv::Mat& edges, double cardLongPx,
+                                             const cv::Mat& grey, double scale)
 {
     const double shortSide = (Distance(quad[0], quad[1]) + Distance(quad[2], quad[3])) / 2;
     const double longSide = (Distance(quad[1], quad[2]) + Distance(quad[3], quad[0])) / 2;
@@ -188,9 +206,12 @@ std::optional<std::vector<TCardQuad>> Parted(const TCardQuad& quad, const cv::Ma
             if (misfit > allowed)
                 continue;
             // A grid is taken only where the edges between its cards show,
-            // faintly where the card's size already fits: a blank page of
-            // four cards' size is no four cards.
-            if (across * along > 1 && InnerLinesSupport(edges, quad, across, along) < (cardLongPx > 0 ? 0.4 : 0.55))
+            // faintly where the card's size already fits; or, where the size
+            // fits closely, where every cell shows an address side (cards of
+            // one paper touching on a dark lid show no edge between them).
+            // A blank page of four cards' size is no four cards.
+            if (across * along > 1 && InnerLinesSupport(edges, quad, across, along) < (cardLongPx > 0 ? 0.4 : 0.55) &&
+                !(cardLongPx > 0 && misfit < 0.1 && EveryCellAPostcard(Cells(quad, across, along), grey, scale)))
                 continue;
             // Of grids that fit, the one of most cards: a 2 × 2 group has a
             // card's shape too, and only its inner edges tell it.
@@ -261,10 +282,11 @@ TFoundCards FindCardsIn(const cv::Mat& grey, double pxPerMm)
         return false;
     };
     for (const TCardQuad& region : regions) {
-        const std::optional<std::vector<TCardQuad>> parts = Parted(region, faintEdges, cardLongPx);
+        const std::optional<std::vector<TCardQuad>> parts = Parted(region, faintEdges, cardLongPx, grey, scale);
         if (!parts) {
-            // Bigger than two cards of the scan's size and not to be parted.
-            if (cardLongPx > 0 && QuadArea(region) > 2 * cardLongPx * cardLongPx / CardAspect)
+            // Half as big again as a card of the scan's size, and not to be
+            // parted: papers run together.
+            if (cardLongPx > 0 && QuadArea(region) > 1.5 * cardLongPx * cardLongPx / CardAspect)
                 unsplit.push_back(region);
             continue;
         }
@@ -291,11 +313,14 @@ TFoundCards FindCardsIn(const cv::Mat& grey, double pxPerMm)
         if (!within)
             cards.push_back(c);
     }
-    // An unsplit sheet whose place the cards already cover is no sheet.
+    // An unsplit sheet whose place the cards already cover is no sheet; one
+    // found by several means is one sheet.
     for (const TCardQuad& u : unsplit) {
         int covered = 0;
         for (const TCardQuad& c : cards)
             covered += Inside(u, Centre(c));
+        for (const TCardQuad& known : found.Unsplit)
+            covered += Inside(known, Centre(u));
         if (covered == 0)
             found.Unsplit.push_back(u);
     }

@@ -308,3 +308,42 @@ TEST_F(RecordWindowTest, FollowsTheMainWindowWhenItsSizeChanges)
 }
 
 } // namespace
+
+namespace {
+
+// The list's one column is as wide as the list, with room kept for the
+// vertical scroll bar: no horizontal scroll bar, with few lines or many.
+TEST_F(RecordWindowTest, TheListsColumnFillsItWithoutAHorizontalScrollBar)
+{
+    StartForm();
+    TRecordWindow& record = OpenRecord();
+    HWND list = record.Control("RecordList");
+    const auto check = [&](const char* when) {
+        RECT inner{};
+        GetClientRect(list, &inner);
+        RECT outer{};
+        GetWindowRect(list, &outer);
+        const int column = ListView_GetColumnWidth(list, 0);
+        EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL, 0) << when;
+        EXPECT_LE(column, inner.right) << when;
+        // The room of the borders and of a scroll bar, and no more.
+        EXPECT_GE(column, (outer.right - outer.left) - GetSystemMetrics(SM_CXVSCROLL) - 8) << when;
+    };
+    SetClipboardText(L"411 43");
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+    check("two lines");
+    std::wstring many;
+    for (int i = 0; i < 200; ++i)
+        many += L"12 ";
+    SetClipboardText(many);
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+    ASSERT_EQ(LineCount(record), 202);
+    check("202 lines");
+    RECT frame{};
+    GetWindowRect(record.Handle(), &frame);
+    SetWindowPos(record.Handle(), nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    check("wider");
+}
+
+} // namespace
