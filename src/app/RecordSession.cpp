@@ -1,5 +1,7 @@
 #include "app/RecordSession.h"
 
+#include "app/Season.h"
+
 #include "store/CsvFile.h"
 #include "store/XlsxFile.h"
 
@@ -49,12 +51,16 @@ void TRecordSession::CheckPasted(TPasteShown& result)
     const std::span<const TCardNumber> numbers(Pasted.Numbers);
     if (numbers.empty())
         return;
+    const std::size_t before = Checks.Checks().size();
     std::size_t done = 0;
     {
         const TProgressScope scope(Progress, TRecordTask::Paste, numbers.size());
         done = CheckPastedInParts(numbers, CheckNumbers, [this](std::size_t checked) { return Progress.GoOn(checked); });
     }
     result.Checked = true;
+    const std::span<const TRecordedCheck> added =
+        std::span(Checks.Checks()).subspan(std::min(before, Checks.Checks().size()));
+    result.Repeats = DuplicatesText(added);
     // Stopped: the cards checked so far stay.
     if (done < numbers.size())
         result.Stopped = PasteCancelledText(done, numbers.size() - done);

@@ -40,6 +40,7 @@ struct TPasteShown {
     std::string Counts;
     std::string Skipped;
     std::string Stopped;  // empty: checked to the end
+    std::string Repeats;  // "二重 2 件: 834131、5037": the numbers the season had already; empty: none
     bool Checked = false; // some numbers were checked: the record's lines changed
 };
 

@@ -511,13 +511,16 @@ void TRecordWindow::BtnPasteClick()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const auto show = [this](const TPasteShown& shown) {
-        LabPaste->setText(shown.Stopped.empty() ? FromCp932(shown.Counts)
-                                                : FromCp932(shown.Counts) + u'\n' + FromCp932(shown.Stopped));
+        QString text = FromCp932(shown.Counts);
+        for (const std::string& more : {shown.Repeats, shown.Stopped})
+            if (!more.empty())
+                text += u'\n' + FromCp932(more);
+        LabPaste->setText(text);
         LabSkipped->setText(FromCp932(shown.Skipped));
         LabSkipped->setVisible(!LabSkipped->text().isEmpty());
     };
     const TPasteShown shown = Session.Paste(ToCp932Lossy(clipboard ? clipboard->text() : QString()), show);
-    if (!shown.Stopped.empty()) {  // stopped: the cards checked so far stay
+    if (!shown.Stopped.empty() || !shown.Repeats.empty()) {  // stopped, the cards checked so far stay; or repeats named
         ShowNewChecks();
         show(shown);
     }

@@ -362,11 +362,15 @@ void TRecordWindow::PrintWinners()
 void TRecordWindow::BtnPasteClick()
 {
     const auto show = [this](const TPasteShown& shown) {
-        SetLabel(LabPaste, shown.Stopped.empty() ? shown.Counts : shown.Counts + "\r\n" + shown.Stopped);
+        std::string text = shown.Counts;
+        for (const std::string& more : {shown.Repeats, shown.Stopped})
+            if (!more.empty())
+                text += "\r\n" + more;
+        SetLabel(LabPaste, text);
         SetLabel(LabSkipped, shown.Skipped);
     };
     const TPasteShown shown = Session.Paste(Cp932OfWideLossy(ClipboardText(Window)), show);
-    if (!shown.Stopped.empty()) {  // stopped: the cards checked so far stay
+    if (!shown.Stopped.empty() || !shown.Repeats.empty()) {  // stopped, the cards checked so far stay; or repeats named
         ShowNewChecks();
         show(shown);
     }

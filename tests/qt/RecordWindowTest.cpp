@@ -607,10 +607,10 @@ void TRecordWindowTest::AStoppedPasteKeepsTheCardsCheckedSoFar()
              QStringLiteral("読み取り 50000 件　読み飛ばし 0 件\n貼り付けの確認を中止しました。%1 件を確認し、残りの %2 件は確認していません。")
                  .arg(checked)
                  .arg(50000 - checked));
-    // Not stopped, the whole paste is checked.
+    // Not stopped, the whole paste is checked; 43 was among the first part's, so it is a repeat.
     f.Paste(QStringLiteral("834131 43"));
     QCOMPARE(f.Record.Checks().size(), checked + 2);
-    QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 2 件　読み飛ばし 0 件"));
+    QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 2 件　読み飛ばし 0 件\n二重 1 件: 43"));
 }
 
 void TRecordWindowTest::AStoppedExportWritesNothing()

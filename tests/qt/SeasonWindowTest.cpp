@@ -68,6 +68,7 @@ private slots:
     void DeletedLinesComeBackWithCtrlZAndClearingToo();
     void ARecordHeldElsewhereSaysTheLinesAreNotKept();
     void TheListShowsTheWinnersByPrizeAndCopiesThemAsText();
+    void APasteNamesTheNumbersTheSeasonHadAlready();
 };
 
 void TSeasonWindowTest::ALineCheckedBeforeAKillIsThereAfterARestart()
@@ -175,6 +176,20 @@ void TSeasonWindowTest::TheListShowsTheWinnersByPrizeAndCopiesThemAsText()
     QVERIFY(copied.contains(QStringLiteral("【５等】\r\n000043\r\n")));
     QVERIFY(!copied.contains(QStringLiteral("999999")));
     QVERIFY(copied.contains(QStringLiteral("番号を切り取らないでください")));
+}
+
+void TSeasonWindowTest::APasteNamesTheNumbersTheSeasonHadAlready()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder.Folders());
+    Type(*form, QStringLiteral("834131"));
+    TRecordWindow& window = OpenRecord(*form);
+    QGuiApplication::clipboard()->setText(QStringLiteral("834131\n999999\n999999\n"));
+    window.BtnPaste->click();
+    QCOMPARE(window.LabPaste->text(), QStringLiteral("読み取り 3 件　読み飛ばし 0 件\n二重 2 件: 834131、999999"));
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 2 枚　当せん 1 枚（１等 1）"));
+    QCOMPARE(Lines(window).size(), 4);
 }
 
 int main(int argc, char** argv)
