@@ -250,7 +250,9 @@ TEST_F(RecordWindowTest, AStoppedPasteKeepsTheCardsCheckedSoFar)
     SetClipboardText(L"834131 43");
     SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
     EXPECT_EQ(checks.size(), checked + 2);
-    EXPECT_EQ(WindowText(record.Control("LabPaste")), WideOfCp932(PasteCountsText(ParsePastedNumbers("834131 43"))));
+    // 43 was among the first part's: the paste names it as a repeat.
+    EXPECT_EQ(WindowText(record.Control("LabPaste")),
+              WideOfCp932(PasteCountsText(ParsePastedNumbers("834131 43")) + "\r\n") + L"二重 1 件: 43");
 }
 
 TEST_F(RecordWindowTest, AStoppedCsvWritesNothingAndALongCopyTakesEveryLine)
