@@ -3,6 +3,7 @@
 #include "app/CardReading.h"
 #include "qt/FileDialog.h"
 #include "qt/ReadingWindow.h"
+#include "qt/WindowAccessibility.h"
 
 #include "qt/Cp932Text.h"
 #include "qt/Desktop.h"
@@ -65,15 +66,6 @@ QLabel* PlainLabel(const char* name, QWidget& window)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);  // a narrowed window wraps it
     return label;
-}
-
-// The record window is a window to an accessibility client (a "frame"), not
-// the plain widget area a QWidget is by default.
-QAccessibleInterface* RecordWindowAccessible(const QString&, QObject* object)
-{
-    if (auto* window = dynamic_cast<TRecordWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
-    return nullptr;
 }
 
 // The progress of a long command: shown once it has run for a while, with
@@ -206,8 +198,7 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
       Progress(std::make_unique<TLongCommandProgress>(*this)), Session(record, *Progress, CheckNumbers),
       Cleared(std::move(cleared))
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(RecordWindowAccessible), true);
-    (void)accessibleAsWindow;
+    ShowWindowsToScreenReaders();
     setObjectName(QStringLiteral("RecordWindow"));
     setWindowTitle(FromCp932(RecordWindowTitle()));
     setAccessibleName(windowTitle());
