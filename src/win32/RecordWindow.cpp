@@ -3,7 +3,6 @@
 #include "app/WinnersPage.h"
 #include "win32/WinnersPrint.h"
 
-#include "store/CsvFile.h"
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
 #include "win32/PrizeGrid.h"
