@@ -12,7 +12,7 @@
 #include "app/Readme.h"
 #include "qt/ReadingWindow.h"
 #include "qt/RecordWindow.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 #include "qt/UnitVersion.h"
 #include "qt/WorkAreaCentring.h"
 
@@ -205,7 +205,8 @@ void TForm1::mmmRecordClick()
         RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
         RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
                                          [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
-                                         [this] { return Checking.SeasonNotes(); }});
+                                         [this] { return Checking.SeasonNotes(); },
+                                         [this] { return Numbers.Table(); }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowBeside(*this);

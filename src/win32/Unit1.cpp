@@ -12,7 +12,7 @@
 #include "win32/WorkArea.h"
 #include "core/PrizeSlots.h"
 #include "app/Product.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 #include "win32/Win32Prompts.h"
 #include "win32/UnitVersion.h"
 #include "win32/Win32Text.h"
@@ -618,6 +618,9 @@ void TForm1::mmmRecordClick()
                                                            SetSpokenResult({});
                                                        },
                                                        Window, Accessible);
+        RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
+                                         [this] { return Checking.UndoDelete(); },
+                                         [this] { return Numbers.Table(); }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowNewChecks();
