@@ -3,7 +3,7 @@
 
 #include "qt/Cp932Text.h"
 #include "qt/Desktop.h"
-#include "store/HostPath.h"
+#include "app/HostSeam.h"
 #include "app/Product.h"
 
 #include <QCoreApplication>
