@@ -53,7 +53,16 @@ void TDocument::Start(const TProgramFolders& folders)
         return;
     }
     CarryOverProgramFiles();
-    const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
+    TStartupResult startup = LoadStartupFilesIn(Folder.Path);
+    if (Folder.Kind == TDataFolderKind::Program && StartupWriteFailed(startup)) {
+        // The program folder's rights allowed the write, the write failed:
+        // the user's data folder serves, as for a read-only folder.
+        const TDataFolder user = UserDataFolderInstead(Folder, Folders.UserData);
+        if (user.Kind == TDataFolderKind::User) {
+            Folder = user;
+            startup = LoadStartupFilesIn(Folder.Path);
+        }
+    }
     SettingsFile = startup.SettingsPath;
     if (startup.ConversionError) {
         // Shown as the form's creation shows an escaping error; the window
@@ -100,7 +109,7 @@ void TDocument::WarnOfStartupFile(const TStartupResult& startup)
                      TBoxScope::Window);
     if (startup.File.Created2004) {
         if (startup.File.Created2004Fault == TStoreFault::None)
-            Prompts.Inform(Created2004Text(), TBoxScope::Window);
+            Prompts.Inform(Created2004Text(Folder), TBoxScope::Window);
         else
             Prompts.Warn(Created2004FailedText(Folder, Folders.UserData, startup.File.Created2004Fault),
                          TBoxScope::Window);

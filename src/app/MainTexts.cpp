@@ -50,10 +50,14 @@ std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::p
            + "\r\n\r\n2004 年の当せん番号で起動します。設定は保存されません。";
 }
 
-std::string Created2004Text()
+std::string Created2004Text(const TDataFolder& folder)
 {
-    return "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
-           "（この構成ファイルはオリジナルのものも作れます）";
+    std::string text = "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
+                       "（この構成ファイルはオリジナルのものも作れます）";
+    // Beside the program, where the user looks for it, it needs no words.
+    if (folder.Kind != TDataFolderKind::Program)
+        text += "\r\n作成した場所: ユーザーのデータ フォルダ「" + FromCp932(folder.Path) + "」";
+    return text;
 }
 
 std::string Created2004FailedText(const TDataFolder& folder, const std::filesystem::path& userData,

@@ -19,8 +19,9 @@ std::string HostDisplayName(const std::filesystem::path& host);
 // No folder could take the settings and the fixed files: why, for each folder looked at.
 std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::path& program,
                              const std::filesystem::path& userData);
-// The 2004 file was made, or could not be made in the data folder.
-std::string Created2004Text();
+// The 2004 file was made, or could not be made in the data folder. Made
+// elsewhere than beside the program, the notice says where.
+std::string Created2004Text(const TDataFolder& folder);
 std::string Created2004FailedText(const TDataFolder& folder, const std::filesystem::path& userData,
                                   TStoreFault fault);
 // "ファイル '<name>' は読み込めません。" with the cause (CP932), then what

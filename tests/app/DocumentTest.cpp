@@ -175,6 +175,43 @@ TEST(DocumentStart, MakesThe2004FileWithANotice)
     EXPECT_EQ(app.View.AutoTick, 0);
 }
 
+// A folder where the 2004 file must go: the program folder's rights allow
+// files, yet the write fails, as in a folder Wine calls writable.
+TEST(DocumentStart, AFailedWriteInTheProgramFolderMovesTheFilesToTheUserFolder)
+{
+    TAppFixture app;
+    std::filesystem::create_directory(app.Folder.Host("program"));
+    std::filesystem::create_directory(app.Folder.Host("program/" + Cp932("2004年の当せん番号.dat")));
+    app.Document.Start({app.Folder.Host("program"), app.Folder.Host("user")});
+
+    const std::string user = app.Folder.Cp932("user/");
+    EXPECT_EQ(app.Document.DataFolder().Kind, TDataFolderKind::User);
+    EXPECT_EQ(app.Document.SettingsPath(), user + "tavinko.ini");
+    EXPECT_EQ(app.Document.Path(), user + Cp932("2004年の当せん番号.dat"));
+    EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
+    EXPECT_NE(app.Read("user/" + Cp932("2004年の当せん番号.dat")).find("First1=834131"), std::string::npos);
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Inform);
+    // The sentence of the notice, then where the files went.
+    EXPECT_EQ(app.Prompts.Boxes[0].Text,
+              "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
+              "（この構成ファイルはオリジナルのものも作れます）\r\n"
+              "作成した場所: ユーザーのデータ フォルダ「" + Cp932ToUtf8Lossy(user) + "」");
+}
+
+// Neither folder can be written: a warning, and the built-in numbers in the fields.
+TEST(DocumentStart, AFailedWriteWithoutAUserFolderStillShowsThe2004Numbers)
+{
+    TAppFixture app;
+    std::filesystem::create_directory(app.Folder.Host(Cp932("2004年の当せん番号.dat")));
+    app.Start();
+
+    EXPECT_EQ(app.Document.DataFolder().Kind, TDataFolderKind::Program);
+    EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Warn);
+}
+
 // "file" is a regular file: no folder can be made under it, not even by root.
 TEST(DocumentStart, WithoutADataFolderShowsThe2004NumbersAndWritesNothing)
 {

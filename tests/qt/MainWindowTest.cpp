@@ -113,6 +113,7 @@ private slots:
     void FirstStartNoticeIsCentredInTheWorkArea();
     void SecondStartShowsNoNoticeAndWritesNothing();
     void UnwritableFolderWarnsInsteadOfTheNotice();
+    void FolderThatFailsAWriteGivesWayToTheUserFolder();
     void NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty();
 
     void CheckColoursAndSounds_data();
@@ -468,10 +469,12 @@ void TMainWindowTest::UnwritableFolderWarnsInsteadOfTheNotice()
 {
     // The 2004 file's name leads into a folder that does not exist, so it
     // cannot be written (a read-only folder would not stop root).
+    // No user data folder can be made under a file either.
     TProgramFolder folder;
     QVERIFY(QFile::link(folder.Host("missing/2004.dat"), folder.Host(File2004)));
+    folder.Write("file", "x");
     TRecordingDesktop desktop;
-    auto form = ShowForm(desktop, folder);
+    auto form = ShowForm(desktop, {folder.Host(QString()), folder.Host("file/user")});
 
     QCOMPARE(desktop.Messages.size(), 1);
     const TRecordedMessage& warning = desktop.Messages.front();
@@ -481,10 +484,29 @@ void TMainWindowTest::UnwritableFolderWarnsInsteadOfTheNotice()
     QCOMPARE(warning.Icon, QMessageBox::Warning);
     QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(warning.Owner, static_cast<QWidget*>(form.get()));
-    // Then as the first start always goes: empty fields, the 2004 name in the caption.
-    QCOMPARE(Texts(*form), QStringList(9, QString()));
+    // The numbers are built in: the fields get them though no file holds them.
+    QCOMPARE(Texts(*form), Texts2004);
     QVERIFY(form->mmmAuto0->isChecked());
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
+}
+
+void TMainWindowTest::FolderThatFailsAWriteGivesWayToTheUserFolder()
+{
+    // The folder's rights allow files, but the 2004 file cannot be written.
+    TProgramFolder folder;
+    QVERIFY(QFile::link(folder.Host("missing/2004.dat"), folder.Host(File2004)));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Information);
+    QVERIFY(desktop.Messages[0].Text.endsWith(
+        QStringLiteral("\r\n作成した場所: ユーザーのデータ フォルダ「%1/」").arg(folder.Host("user-data"))));
+    QCOMPARE(Texts(*form), Texts2004);
+    QCOMPARE(form->Document.Path(), folder.Cp932("user-data/" + File2004));
+    QCOMPARE(folder.Read("user-data/" + File2004), File2004Bytes());
+    form->mmmAuto3->trigger();
+    QCOMPARE(folder.Read("user-data/tavinko.ini"), folder.FileSetting("user-data/" + File2004) + "Auto=3\r\n");
 }
 
 void TMainWindowTest::NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty()
