@@ -11,6 +11,14 @@ namespace {
 constexpr std::string_view Dot = "\x81\x45";                                    // ・
 constexpr std::string_view WideSpace = "\x81\x40";                              // 　
 constexpr std::string_view Card = "\x96\x87";                                   // 枚
+// （当せん番号が入っていない欄があります）
+constexpr std::string_view EmptyFieldsNote =
+    "\x81\x69\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC\x82\xC1\x82\xC4\x82\xA2"
+    "\x82\xC8\x82\xA2\x97\x93\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x6A";
+// 当せん番号が入っていない欄のまま確認
+constexpr std::string_view EmptyFieldsChecks =
+    "\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC\x82\xC1\x82\xC4\x82\xA2\x82\xC8"
+    "\x82\xA2\x97\x93\x82\xCC\x82\xDC\x82\xDC\x8A\x6D\x94\x46";
 
 bool HasMark(const std::vector<TSlotMark>& marks, TSlotMark mark)
 {
@@ -116,6 +124,7 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
     if (entry.empty())
         return std::nullopt;
     TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, {}, {}, {}};
+    check.EmptyFields = HasEmptyNumber(table);
     RowsWith(table, result, smHit, check);
     if (!check.Prizes.empty()) {
         check.Outcome = TCheckOutcome::Won;
@@ -127,7 +136,9 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
     return check;
 }
 
-std::string ResultText(const TRecordedCheck& check)
+namespace {
+
+std::string OutcomeText(const TRecordedCheck& check)
 {
     switch (check.Outcome) {
     case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit));
@@ -135,6 +146,14 @@ std::string ResultText(const TRecordedCheck& check)
     case TCheckOutcome::Miss: break;
     }
     return std::string(MarkWord(smMiss));
+}
+
+}  // namespace
+
+std::string ResultText(const TRecordedCheck& check)
+{
+    // A miss against a field not yet typed may be a win: never in silence.
+    return OutcomeText(check) + (check.EmptyFields ? std::string(EmptyFieldsNote) : std::string());
 }
 
 std::string SpokenResult(const TRecordedCheck& check)
@@ -177,6 +196,8 @@ const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTabl
             }
         }
     }
+    if (check->EmptyFields)
+        ++ChecksWithEmptyFields;
     Entries.push_back(std::move(*check));
     return &Entries.back();
 }
@@ -193,6 +214,7 @@ void TCheckRecord::Clear()
     Entries.clear();
     Tallies.clear();
     WinningCards = 0;
+    ChecksWithEmptyFields = 0;
     ReadCards = false;
 }
 
@@ -201,8 +223,12 @@ std::string TCheckRecord::Summary() const
     std::string text = "\x8A\x6D\x94\x46 " + std::to_string(Entries.size()) + ' ' + std::string(Card)  // 確認 N 枚
                        + std::string(WideSpace) + std::string(MarkWord(smHit)) + ' ' + std::to_string(WinningCards)
                        + ' ' + std::string(Card);
+    const std::string emptyFields = ChecksWithEmptyFields == 0
+                                        ? std::string()
+                                        : std::string(WideSpace) + std::string(EmptyFieldsChecks) + ' '
+                                              + std::to_string(ChecksWithEmptyFields) + ' ' + std::string(Card);
     if (Tallies.empty())
-        return text;
+        return text + emptyFields;
     std::vector<TTally> ordered = Tallies;
     std::sort(ordered.begin(), ordered.end(), [](const TTally& a, const TTally& b) {
         return a.Row != b.Row ? a.Row < b.Row : a.First < b.First;
@@ -213,7 +239,7 @@ std::string TCheckRecord::Summary() const
             text += Dot;
         text += ordered[i].Name + ' ' + std::to_string(ordered[i].Wins);
     }
-    return text + "\x81\x6A";  // ）
+    return text + "\x81\x6A" + emptyFields;  // ）
 }
 
 std::string CsvHeader(bool withSource)

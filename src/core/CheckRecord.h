@@ -27,6 +27,7 @@ struct TRecordedCheck {
     // ordered; left empty when none of them has one.
     std::vector<std::string> Notes;
     std::string Source;  // the image a read number came from (a CP932 path); empty when typed
+    bool EmptyFields = false;  // checked against a table with a number not yet typed (HasEmptyNumber)
 };
 
 // What one check of `entry` against `table` gave, by prize name; none for an
@@ -36,7 +37,8 @@ std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPri
                                               const TRecordTime& time);
 
 // "１等 当せん", "５等・２等 当せんの可能性あり", "はずれ"; a prize with a
-// note carries it: "２等・特別賞※（寄附金付のみ） 当せん".
+// note carries it: "２等・特別賞※（寄附金付のみ） 当せん". A check against
+// empty fields says so: "はずれ（当せん番号が入っていない欄があります）".
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
@@ -68,7 +70,9 @@ public:
     const std::vector<TRecordedCheck>& Checks() const { return Entries; }
 
     // "確認 57 枚　当せん 3 枚（２等 1・３等 2）": the cards checked, the cards
-    // that won anything, and each prize's wins in table order.
+    // that won anything, and each prize's wins in table order; then, when
+    // there are any, the checks against empty fields:
+    // "　当せん番号が入っていない欄のまま確認 5 枚".
     std::string Summary() const;
     // The header line and one line per check; the column "読み取り元" only
     // once a read card is in the record, so a record of typed cards stays
@@ -88,6 +92,7 @@ private:
     std::vector<TRecordedCheck> Entries;
     std::vector<TTally> Tallies;
     std::size_t WinningCards = 0;
+    std::size_t ChecksWithEmptyFields = 0;
     bool ReadCards = false;
 };
 

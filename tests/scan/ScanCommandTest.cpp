@@ -112,7 +112,8 @@ TEST_F(ScanCommandTest, ACardToLookAtExitsOneAndTheJsonSaysWhy)
 TEST_F(ScanCommandTest, TheTableGivesEachCardsResult)
 {
     const QString table =
-        Write("numbers.dat", QByteArray::fromStdString(Utf8ToCp932Lossy("[構成要素]\r\nFirst1=834131\r\nFourth1=12\r\n")));
+        Write("numbers.dat", QByteArray::fromStdString(Utf8ToCp932Lossy("[構成要素]\r\nFirst1=834131\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
+                                                           "Third2=7237\r\nFifth1=411\r\nFourth1=12\r\nFourth2=43\r\nFourth3=83\r\n")));
     const TRun run = RunScan({"--table", table, Scan("win.png", "834131"), Scan("miss.png", "222222")});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("\t834131\t読み取り済み\t\t１等 当せん\n"), std::string::npos) << run.Out;
