@@ -119,6 +119,8 @@ void TDocument::WarnOfStartupFile(const TStartupResult& startup)
     if (loaded.Error)
         Prompts.Warn(TableNotLoadedText(startup.File.Path, loaded), TBoxScope::Window);
     WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
+    if (loaded.Empty)
+        Prompts.Inform(EmptyFileText(startup.File.Path), TBoxScope::Window);
 }
 
 void TDocument::ShowLaidOut()
@@ -172,6 +174,8 @@ void TDocument::Open()
     Loaded(loaded.Table, *path);
     WriteFileSetting(SettingsFile, *path);
     WarnRowsLeftOut(*path, loaded.IgnoredRows);
+    if (loaded.Empty)
+        Prompts.Inform(EmptyFileText(*path), TBoxScope::Window);
 }
 
 void TDocument::WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections)

@@ -137,9 +137,16 @@ std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& load
 {
     const std::string cause = loaded.Error.value_or(std::string());
     // A FIFO, a folder, no permission: the file is not read at all.
-    if (loaded.Fault != TStoreFault::InvalidTable && loaded.Fault != TStoreFault::FileTooLarge)
+    if (loaded.Fault != TStoreFault::InvalidTable && loaded.Fault != TStoreFault::FileTooLarge
+        && loaded.Fault != TStoreFault::NotAPrizeTable)
         return FileNotReadText(cp932Path, cause, {});
     return Quoted("ファイル '", FromCp932(cp932Path), "' は開けません。\r\n") + FromCp932(cause);
+}
+
+std::string EmptyFileText(const std::string& cp932Path)
+{
+    return Quoted("ファイル '", FromCp932(cp932Path), "' は空で、当せん番号が入っていません。\r\n"
+                                                       "番号を入れて保存すると、このファイルに書き込みます。");
 }
 
 std::string UnstorableFieldText(const std::string& cp932FieldName)

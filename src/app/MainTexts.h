@@ -44,6 +44,8 @@ std::string NotADatFileText();
 // ("は開けません"), or a file that cannot be read at all.
 std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& loaded);
 // A field's text that a file cannot hold, by the field's accessible name (CP932).
+// An empty file was opened: it holds no numbers.
+std::string EmptyFileText(const std::string& cp932Path);
 std::string UnstorableFieldText(const std::string& cp932FieldName);
 // `refusedField` (CP932, may be empty): the key of a value the file's encoding cannot hold.
 std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField);

@@ -245,6 +245,22 @@ TLoadedTable Loaded(TPrizeTable table, std::optional<std::string> error = std::n
     return loaded;
 }
 
+// Whether the file has the nine keys' section or a Prize section, even an
+// empty one: a table, though perhaps one without numbers.
+bool HasNumberSection(std::string_view fileBytes)
+{
+    const std::vector<std::string> names = IniSectionNames(fileBytes);
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name == SectionName || IsPrizeSectionName(name); });
+}
+
+bool IsBlank(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    return bytes.find_first_not_of(" \t\r\n\v\f\x1A") == std::string_view::npos;
+}
+
 TLoadedTable TableIn(const TFileBytes& file)
 {
     // Too large to read: nothing of it is used, and the user is told why.
@@ -263,8 +279,16 @@ TLoadedTable TableIn(const TFileBytes& file)
         table.push_back(std::move(read.Row));
         problems.push_back(std::move(read.Problem));
     }
-    if (table.empty())
-        return Loaded(TableOf2004(NineKeysIn(bytes)));
+    if (table.empty()) {
+        if (HasNumberSection(bytes))
+            return Loaded(TableOf2004(NineKeysIn(bytes)));
+        // A CSV or an image renamed: refused, so that it never becomes the file in use.
+        if (!IsBlank(bytes))
+            return Loaded(TableOf2004({}), StoreFaultText(TStoreFault::NotAPrizeTable), TStoreFault::NotAPrizeTable);
+        TLoadedTable empty = Loaded(TableOf2004({}));
+        empty.Empty = true;
+        return empty;
+    }
     // The first row that could not be read, or that the limits refuse.
     const auto fault = PrizeTableFault(table);
     const auto unread = std::find_if(problems.begin(), problems.end(),

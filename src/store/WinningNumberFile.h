@@ -34,10 +34,13 @@ struct TLoadedTable {
     // The Prize sections with "Digits" after the gap that ends the rows
     // ("Prize3" after "Prize1"): rows left out, for a warning. Of a valid table.
     std::vector<std::string> IgnoredRows;
+    // The file holds nothing but blanks: the empty 2004 table, read, for a notice.
+    bool Empty = false;
 };
 
 // The file's prize table: its Prize sections when "Prize1" has "Digits", else
-// the nine keys as the 2004 table. An invalid table gives an Error naming the
+// the nine keys as the 2004 table. A file that has something in it but
+// neither section is no table (NotAPrizeTable, the empty 2004 table). An invalid table gives an Error naming the
 // section and the nine keys as the 2004 table; a file too large to read, or
 // one that is there but cannot be read, gives the empty 2004 table and the
 // cause as its Error.

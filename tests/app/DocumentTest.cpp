@@ -128,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(a.View.Table[0].Numbers[0], "999999");
                      },
                      {}, "other.dat - タビンコ", "other.dat", Mine},
+        // A CSV renamed: refused, and it does not become the file in use.
+        TCommandCase{"OpenRefusesAFileThatIsNoTable", Mine,
+                     [](TStarted& a) {
+                         a.Write("list.dat", "番号,結果\r\n834131,はずれ\r\n");
+                         a.Prompts.Files.push_back(a.Folder.Host("list.dat"));
+                         a.Document.Open();
+                         EXPECT_EQ(a.Document.Path(), a.Folder.Cp932("mine.dat"));
+                         EXPECT_NE(a.Prompts.Boxes.back().Text.find("当せん番号構成ファイルではありません"),
+                                   std::string::npos);
+                     },
+                     {TBoxKind::Warn}, "mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"OpenOfAnEmptyFileSaysItHoldsNoNumbers", Mine,
+                     [](TStarted& a) {
+                         a.Write("empty.dat", "");
+                         a.Prompts.Files.push_back(a.Folder.Host("empty.dat"));
+                         a.Document.Open();
+                         EXPECT_EQ(NineSlotsOf(a.View.Table), TWinningNumbers{});
+                         EXPECT_NE(a.Prompts.Boxes.back().Text.find("当せん番号が入っていません"), std::string::npos);
+                     },
+                     {TBoxKind::Inform}, "empty.dat - タビンコ", "empty.dat", Mine},
         TCommandCase{"NewIsUntitledAndWritesNothing", Mine,
                      [](TStarted& a) { a.Document.New(TableOf2004({})); }, {}, "無題 - タビンコ", "mine.dat",
                      Mine},

@@ -521,3 +521,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// What a file is taken for by its bytes: a table, an empty one, or none.
+struct TKindCase {
+    const char* Name;
+    std::string Bytes;
+    TStoreFault Fault;
+    bool Empty;
+};
+
+std::ostream& operator<<(std::ostream& os, const TKindCase& c) { return os << c.Name; }
+
+class FileKind : public testing::TestWithParam<TKindCase> {};
+
+TEST_P(FileKind, IsATableOnlyWithItsSections)
+{
+    const TKindCase& c = GetParam();
+    TTempFolder folder;
+    WriteBytes(folder.Host("x.dat"), c.Bytes);
+    const TLoadedTable loaded = LoadPrizeTable(folder.Cp932("x.dat"));
+    EXPECT_EQ(loaded.Fault, c.Fault);
+    EXPECT_EQ(loaded.Error.has_value(), c.Fault != TStoreFault::None);
+    if (loaded.Error)
+        EXPECT_EQ(*loaded.Error, StoreFaultText(c.Fault));
+    EXPECT_EQ(loaded.Empty, c.Empty);
+    if (c.Fault != TStoreFault::None || c.Empty)
+        EXPECT_EQ(loaded.Table, TableOf2004({}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileKind,
+    testing::Values(
+        TKindCase{"NineKeys", Header + "First1=834131\r\n", TStoreFault::None, false},
+        TKindCase{"AnEmptyNineKeysSection", Header, TStoreFault::None, false},
+        TKindCase{"PrizeRowsAlone", "[Prize1]\r\nDigits=6\r\nNumber1=455756\r\n", TStoreFault::None, false},
+        TKindCase{"ACsv", "\xEF\xBB\xBF番号,結果,時刻\r\n834131,はずれ,2026-01-15 09:05:07\r\n",
+                  TStoreFault::NotAPrizeTable, false},
+        TKindCase{"APng", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"s, TStoreFault::NotAPrizeTable, false},
+        TKindCase{"TheSettingsFile", "[Data]\r\nFile=C:\\x.dat\r\nAuto=6\r\n", TStoreFault::NotAPrizeTable, false},
+        TKindCase{"KeysWithoutTheirSection", "First1=834131\r\n", TStoreFault::NotAPrizeTable, false},
+        TKindCase{"Empty", "", TStoreFault::None, true},
+        TKindCase{"OnlyBlankLines", "\r\n \r\n\t", TStoreFault::None, true},
+        TKindCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", TStoreFault::None, true}),
+    [](const testing::TestParamInfo<TKindCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
