@@ -281,6 +281,16 @@ int RunScanCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
                          Utf8(*loaded.Error).c_str());
             return 2;
         }
+        // A table without a single number would call every card a miss.
+        const bool anyNumber = std::any_of(loaded.Table.begin(), loaded.Table.end(), [](const TPrizeRow& row) {
+            return std::any_of(row.Numbers.begin(), row.Numbers.end(),
+                               [](const std::string& number) { return !number.empty(); });
+        });
+        if (!anyNumber) {
+            std::fprintf(err, "tavinko-scan: %s: %s\n", options->Table->toStdString().c_str(),
+                         "当せん番号が１つも入っていません。");
+            return 2;
+        }
         table = std::move(loaded.Table);
     }
     if (options->Crops && !QDir().mkpath(*options->Crops)) {
