@@ -119,6 +119,7 @@ void TDocument::WarnOfStartupFile(const TStartupResult& startup)
     if (loaded.Error)
         Prompts.Warn(TableNotLoadedText(startup.File.Path, loaded), TBoxScope::Window);
     WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
+    WarnOfBadNumbers(startup.File.Path, loaded.BadNumbers);
     if (loaded.Empty)
         Prompts.Inform(EmptyFileText(startup.File.Path), TBoxScope::Window);
 }
@@ -174,8 +175,15 @@ void TDocument::Open()
     Loaded(loaded.Table, *path);
     WriteFileSetting(SettingsFile, *path);
     WarnRowsLeftOut(*path, loaded.IgnoredRows);
+    WarnOfBadNumbers(*path, loaded.BadNumbers);
     if (loaded.Empty)
         Prompts.Inform(EmptyFileText(*path), TBoxScope::Window);
+}
+
+void TDocument::WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers)
+{
+    if (!numbers.empty())
+        Prompts.Warn(BadNumbersText(path, numbers), TBoxScope::Window);
 }
 
 void TDocument::WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections)

@@ -96,6 +96,8 @@ private:
                                           std::string& refusedField);
     // Prize sections after a gap that a load left out, named; none: no word.
     void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
+    // Numbers of the file that a check cannot take as they stand, named; none: no word.
+    void WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers);
     void Loaded(const TPrizeTable& table, const std::string& path);
     void ShowCaption();
     std::optional<std::string> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start);

@@ -1,6 +1,7 @@
 #include "app/MainTexts.h"
 
 #include "core/Cp932Path.h"
+#include "app/CitedText.h"
 #include "app/Product.h"
 #include "store/TextCodec.h"
 
@@ -141,6 +142,17 @@ std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& load
         && loaded.Fault != TStoreFault::NotAPrizeTable)
         return FileNotReadText(cp932Path, cause, {});
     return Quoted("ファイル '", FromCp932(cp932Path), "' は開けません。\r\n") + FromCp932(cause);
+}
+
+std::string BadNumbersText(const std::string& cp932Path, const std::vector<TBadNumber>& numbers)
+{
+    std::string text = "ファイル '" + FromCp932(cp932Path)
+                       + "' の次の当せん番号は、数字だけでないか欄の桁数より長いため、"
+                         "このままでは正しく確認できません。番号を確かめてください。";
+    for (const TBadNumber& number : numbers)
+        text += "\r\n　" + FromCp932(number.Key) + "=" + FromCp932(CitedText(number.Value)) + "（"
+                + std::to_string(number.Digits) + " 桁の欄）";
+    return text;
 }
 
 std::string EmptyFileText(const std::string& cp932Path)

@@ -44,6 +44,9 @@ std::string NotADatFileText();
 // ("は開けません"), or a file that cannot be read at all.
 std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& loaded);
 // A field's text that a file cannot hold, by the field's accessible name (CP932).
+// The numbers a load found that are no numbers of their width, each named
+// with the file's own text.
+std::string BadNumbersText(const std::string& cp932Path, const std::vector<TBadNumber>& numbers);
 // An empty file was opened: it holds no numbers.
 std::string EmptyFileText(const std::string& cp932Path);
 std::string UnstorableFieldText(const std::string& cp932FieldName);

@@ -2,6 +2,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Cp932Path.h"
+#include "core/NumberEntry.h"
 #include "store/FileBytes.h"
 #include "store/HostPath.h"
 #include "store/IniText.h"
@@ -34,8 +35,8 @@ TFileBytes FileBytesAt(const std::string& path)
     return ReadFileBytes(*host);
 }
 
-// The nine keys of a file's bytes, each missing one empty.
-TWinningNumbers NineKeysIn(std::string_view fileBytes)
+// The nine keys of a file's bytes as the file has them, each missing one empty.
+TWinningNumbers NineKeyTextsIn(std::string_view fileBytes)
 {
     TWinningNumbers numbers;
     auto values = FindIniValues(fileBytes, SectionName, Keys);
@@ -44,6 +45,35 @@ TWinningNumbers NineKeysIn(std::string_view fileBytes)
             numbers[i] = std::move(*values[i]);
     }
     return numbers;
+}
+
+// The same with full-width digits folded, as the fields and a paste fold them.
+TWinningNumbers NineKeysIn(std::string_view fileBytes)
+{
+    TWinningNumbers numbers = NineKeyTextsIn(fileBytes);
+    for (std::string& number : numbers)
+        number = FoldFullWidthDigits(number);
+    return numbers;
+}
+
+// A number as a check takes it: folded, at its width.
+std::string CheckedForm(std::string_view text, int digits)
+{
+    std::string number = FoldFullWidthDigits(text);
+    NormaliseNumber(number, static_cast<std::size_t>(digits));
+    return number;
+}
+
+// What a save writes for a number: the file's own text where it means the same.
+std::string_view OwnTextFor(std::string_view value, const std::string& ownText, int digits)
+{
+    return CheckedForm(value, digits) == CheckedForm(ownText, digits) ? std::string_view(ownText) : value;
+}
+
+bool IsNumberOfWidth(std::string_view folded, int digits)
+{
+    return folded.size() <= static_cast<std::size_t>(digits)
+           && std::all_of(folded.begin(), folded.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Writes that point into `numbers`.
@@ -100,6 +130,7 @@ struct TReadRow {
     TPrizeRow Row;
     std::optional<std::string> Problem;
     std::size_t NumbersRead = 0;  // the keys Number1 on that the reading took
+    std::vector<std::string> NumberTexts;  // as the file has them; Row's are folded
 };
 
 // " の値に NUL 文字があります。"
@@ -134,9 +165,12 @@ std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumbe
     row.Numbers.resize(std::min<std::size_t>(static_cast<std::size_t>(count.value_or(0)),
                                              MaxRowNumbers + 1));
     read.NumbersRead = std::min(row.Numbers.size(), MaxRowNumbers);
+    read.NumberTexts.resize(read.NumbersRead);
     for (std::size_t k = 0; k < read.NumbersRead; ++k) {
-        if (auto& number = values[rkNumber1 + k])
-            row.Numbers[k] = std::move(*number);
+        if (auto& number = values[rkNumber1 + k]) {
+            row.Numbers[k] = FoldFullWidthDigits(*number);
+            read.NumberTexts[k] = std::move(*number);
+        }
     }
     if (values[rkNote])
         row.Note = std::move(*values[rkNote]);
@@ -275,13 +309,24 @@ TLoadedTable TableIn(const TFileBytes& file)
     // Up to the first gap; a row past the last one allowed makes the table invalid.
     TPrizeTable table;
     std::vector<std::optional<std::string>> problems;
+    std::vector<TBadNumber> badNumbers;
     for (TReadRow& read : ReadRows(bytes)) {
+        for (std::size_t k = 0; k < read.NumberTexts.size(); ++k)
+            if (!IsNumberOfWidth(read.Row.Numbers[k], read.Row.Digits))
+                badNumbers.push_back({"[" + PrizeSectionName(table.size() + 1) + "] " + std::string(RowKeys[rkNumber1 + k]),
+                                      read.NumberTexts[k], read.Row.Digits});
         table.push_back(std::move(read.Row));
         problems.push_back(std::move(read.Problem));
     }
     if (table.empty()) {
-        if (HasNumberSection(bytes))
-            return Loaded(TableOf2004(NineKeysIn(bytes)));
+        if (HasNumberSection(bytes)) {
+            TLoadedTable loaded = Loaded(TableOf2004(NineKeysIn(bytes)));
+            const TWinningNumbers texts = NineKeyTextsIn(bytes);
+            for (std::size_t i = 0; i < SlotCount; ++i)
+                if (!IsNumberOfWidth(FoldFullWidthDigits(texts[i]), PrizeSlots[i].Width))
+                    loaded.BadNumbers.push_back({std::string(Keys[i]), texts[i], PrizeSlots[i].Width});
+            return loaded;
+        }
         // A CSV or an image renamed: refused, so that it never becomes the file in use.
         if (!IsBlank(bytes))
             return Loaded(TableOf2004({}), StoreFaultText(TStoreFault::NotAPrizeTable), TStoreFault::NotAPrizeTable);
@@ -297,6 +342,7 @@ TLoadedTable TableIn(const TFileBytes& file)
     if (!fault && unread == problems.end()) {
         TLoadedTable loaded = Loaded(std::move(table));
         loaded.IgnoredRows = RowsAfterTheGap(bytes, loaded.Table.size());
+        loaded.BadNumbers = std::move(badNumbers);
         return loaded;
     }
     const std::size_t row = fault ? std::min(fault->Row, unreadRow) : unreadRow;
@@ -376,10 +422,18 @@ public:
     std::optional<std::string> Apply(std::string_view fileBytes, TStoreFault& fault,
                                      TIniWrite* refused = nullptr) const
     {
-        auto written = ApplyIniWrites(fileBytes, Nine, &fault, std::nullopt, refused);
+        // Values that mean what the file has there go back as the file has them.
+        const TWinningNumbers own = NineKeyTextsIn(fileBytes);
+        std::array<TIniWrite, SlotCount> nine = Nine;
+        for (std::size_t i = 0; i < SlotCount; ++i)
+            nine[i].Value = OwnTextFor(nine[i].Value, own[i], PrizeSlots[i].Width);
+        auto written = ApplyIniWrites(fileBytes, nine, &fault, std::nullopt, refused);
         if (KeepsSectionsOf(fileBytes))
             return written;
         const std::vector<TReadRow> read = ReadRows(fileBytes);
+        std::vector<TIniWrite> rows = Rows;
+        for (TIniWrite& write : rows)
+            write.Value = OwnRowText(write, read);
         for (std::size_t r = 0; written && r < read.size(); ++r) {
             // A key written again changes in its line; only the others go.
             std::vector<std::string_view> gone = KeysRead(read[r]);
@@ -388,8 +442,8 @@ public:
             if (!written)
                 fault = TStoreFault::NotInFileEncoding;
         }
-        if (written && !Rows.empty())
-            written = ApplyIniWrites(*written, Rows, &fault, fileBytes, refused);
+        if (written && !rows.empty())
+            written = ApplyIniWrites(*written, rows, &fault, fileBytes, refused);
         return written;
     }
 
@@ -407,6 +461,20 @@ public:
     }
 
 private:
+    // A row's number as the file's row of the same section and width has it,
+    // when it means the same; any other write's value as it is.
+    std::string_view OwnRowText(const TIniWrite& write, const std::vector<TReadRow>& read) const
+    {
+        for (std::size_t r = 0; r < RowCount() && r < read.size(); ++r) {
+            if (write.Section != Sections[r] || read[r].Row.Digits != Table[r].Digits)
+                continue;
+            for (std::size_t k = 0; k < read[r].NumberTexts.size(); ++k)
+                if (write.Key == RowKeys[rkNumber1 + k])
+                    return OwnTextFor(write.Value, read[r].NumberTexts[k], Table[r].Digits);
+        }
+        return write.Value;
+    }
+
     // Whether row `r` (from 0) has a write of `key`.
     bool Writes(std::size_t r, std::string_view key) const
     {

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/Document.h"
+#include "store/HostPath.h"
 #include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,28 @@ TEST(DocumentStart, MakesThe2004FileWithANotice)
     EXPECT_EQ(app.View.AutoTick, 0);
 }
 
+// A hand-made file: its odd values are named at the start, full-width digits
+// fold, and a save after a check gives the file back as it was.
+TEST(DocumentStart, NamesHandMadeValuesAndASaveKeepsThem)
+{
+    const std::string handMade = Cp932("[構成要素]\r\nFirst1=12345678\r\nFirst2=\r\nSecond=24826\r\n"
+                                       "Third1=１２３４\r\nThird2=7237\r\nFifth1=4a1\r\nFourth1=10\r\n"
+                                       "Fourth2=43\r\nFourth3=83\r\n");
+    TStarted app(handMade);
+    ASSERT_EQ(app.BoxKinds(), std::vector<TBoxKind>{TBoxKind::Warn});
+    const std::string& warning = app.Prompts.Boxes[0].Text;
+    EXPECT_NE(warning.find("First1=12345678（6 桁の欄）"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Fifth1=4a1（3 桁の欄）"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("Third1"), std::string::npos) << warning;
+    EXPECT_EQ(app.View.Table[2].Numbers[0], "1234");
+
+    app.View.Entry = "123456";
+    app.Checking.Check();
+    EXPECT_FALSE(app.Document.Changed());
+    ASSERT_TRUE(app.Document.Overwrite());
+    EXPECT_EQ(app.Read("mine.dat"), handMade);
+}
+
 // A folder where the 2004 file must go: the program folder's rights allow
 // files, yet the write fails, as in a folder Wine calls writable.
 TEST(DocumentStart, AFailedWriteInTheProgramFolderMovesTheFilesToTheUserFolder)
@@ -204,8 +227,9 @@ TEST(DocumentStart, AFailedWriteInTheProgramFolderMovesTheFilesToTheUserFolder)
     std::filesystem::create_directory(app.Folder.Host("program/" + Cp932("2004年の当せん番号.dat")));
     app.Document.Start({app.Folder.Host("program"), app.Folder.Host("user")});
 
-    const std::string user = app.Folder.Cp932("user/");
+    const std::string user = app.Document.DataFolder().Path;  // with the host's delimiter at its end
     EXPECT_EQ(app.Document.DataFolder().Kind, TDataFolderKind::User);
+    EXPECT_TRUE(std::filesystem::equivalent(*ToHostPath(user), app.Folder.Host("user")));
     EXPECT_EQ(app.Document.SettingsPath(), user + "tavinko.ini");
     EXPECT_EQ(app.Document.Path(), user + Cp932("2004年の当せん番号.dat"));
     EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());

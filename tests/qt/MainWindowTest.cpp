@@ -894,14 +894,27 @@ void TMainWindowTest::TypingKeepsToTheLimitAndTakesFullWidthDigits()
 
 void TMainWindowTest::TextsFromFilesKeepTheirBytes()
 {
-    // Full-width digits from a file stay as the file has them: only typing and pasting turn them.
+    // Full-width digits from a file fold as typed ones do; the file keeps them
+    // through a check and a save, since the number was not edited.
     TProgramFolder folder;
-    folder.Write("set.dat", NumberFile(QStringLiteral("First1=４５５７５６\r\n")));
+    const QByteArray file = NumberFile(QStringLiteral("First1=４５５７５６\r\nSecond=12345678\r\n"));
+    folder.Write("set.dat", file);
     folder.Write("tavinko.ini", folder.FileSetting("set.dat"));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
-    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("４５５７５６"));
-    QCOMPARE(form->Edit1_1()->Cp932Text(), Cp932Bytes(QStringLiteral("４５５７５６")).toStdString());
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("455756"));
+    QCOMPARE(form->Edit2_1()->text(), QStringLiteral("12345678"));
+    QCOMPARE(desktop.Messages.size(), 1);
+    QVERIFY(desktop.Messages[0].Text.contains(QStringLiteral("Second=12345678（5 桁の欄）")));
+    QVERIFY(!desktop.Messages[0].Text.contains(QStringLiteral("First1")));
+
+    TypeText(*form->Edit, QStringLiteral("455756"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(form->Edit2_1()->text(), QStringLiteral("45678"));
+    form->mmmOverwrite->trigger();
+    // The keys the file lacked come after, empty, as every save writes the nine.
+    QCOMPARE(folder.Read("set.dat"),
+             file + "First2=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n");
 }
 
 void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly_data()
