@@ -62,9 +62,19 @@ public:
 
     std::variant<TEditedTable, TEditorFault> Accept() const;
 
+    // The numbers of the table edited that `edited` would throw away (in a
+    // row removed, or past a row's new count), as "５等 84", in table order;
+    // empty ones do not count.
+    std::vector<std::string> DroppedNumbers(const TEditedTable& edited) const;
+
 private:
+    TPrizeTable Edited;
     std::vector<TEditorLine> Items;
 };
+
+// The question before numbers are thrown away (CP932), naming them; the
+// answer Yes goes on. Empty when nothing goes.
+std::string DroppedNumbersQuestion(const std::vector<std::string>& dropped);
 
 // The window's texts, CP932.
 std::string EditorCaption();                        // 等級の編集
