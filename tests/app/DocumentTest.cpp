@@ -229,7 +229,7 @@ TEST(DocumentStart, AFailedWriteInTheProgramFolderMovesTheFilesToTheUserFolder)
 
     const std::string user = app.Document.DataFolder().Path;  // with the host's delimiter at its end
     EXPECT_EQ(app.Document.DataFolder().Kind, TDataFolderKind::User);
-    EXPECT_TRUE(std::filesystem::equivalent(*ToHostPath(user), app.Folder.Host("user")));
+    EXPECT_TRUE(std::filesystem::equivalent(*ToHostPath(user + "tavinko.ini"), app.Folder.Host("user/tavinko.ini")));
     EXPECT_EQ(app.Document.SettingsPath(), user + "tavinko.ini");
     EXPECT_EQ(app.Document.Path(), user + Cp932("2004年の当せん番号.dat"));
     EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());

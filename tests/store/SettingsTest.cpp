@@ -278,8 +278,9 @@ TEST_F(StartupTest, UserDataFolderStandsInForAProgramFolderThatFailedAWrite)
     const TDataFolder instead = UserDataFolderInstead(chosen, Folder.Host("user"));
     EXPECT_EQ(instead.Kind, TDataFolderKind::User);
     EXPECT_EQ(instead.ProgramUse, TFolderUse::NotWritable);
-    EXPECT_EQ(instead.Path, Folder.Cp932("user/"));
-    EXPECT_TRUE(fs::is_directory(Folder.Host("user")));
+    ASSERT_TRUE(fs::is_directory(Folder.Host("user")));
+    WriteBytes(Folder.Host("user/probe"), "x");
+    EXPECT_TRUE(fs::equivalent(*ToHostPath(instead.Path + "probe"), Folder.Host("user/probe")));
 
     // No user folder either: none serves.
     WriteBytes(Folder.Host("file"), "x");
