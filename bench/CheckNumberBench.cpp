@@ -23,6 +23,13 @@ const std::array<std::string, 16> Entries{
     "131", "4332", "7237", "12343", "24826", "834131", "924826", "999999",
 };
 static_assert((Entries.size() & (Entries.size() - 1)) == 0, "cycled with a mask");
+// The same entries as card numbers, made once, outside the timed loop.
+const std::array<TCardNumber, 16> CardEntries = [] {
+    std::array<TCardNumber, 16> numbers;
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        numbers[i].Digits = Entries[i];
+    return numbers;
+}();
 
 // The rule written the obvious way. Kept out of line, as CheckNumber is in
 // its library, so that neither gains from inlining into the loop.
@@ -93,7 +100,7 @@ void BM_CheckPrizeTable2004(benchmark::State& state)
     TPrizeTable table = TableOf2004(Set2004);
     std::size_t next = 0;
     for (auto _ : state) {
-        TTableCheckResult result = CheckPrizeTable(Entries[next++ & (Entries.size() - 1)], table);
+        TTableCheckResult result = CheckPrizeTable(CardEntries[next++ & (CardEntries.size() - 1)], table);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }

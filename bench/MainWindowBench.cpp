@@ -122,7 +122,7 @@ TPrizeTable LargestTable()
 {
     TPrizeTable table;
     for (std::size_t row = 1; row <= MaxPrizeRows; ++row)
-        table.push_back({DefaultPrizeName(row), MaxPrizeDigits, std::vector<std::string>(MaxRowNumbers, "123456"), {}});
+        table.Rows.push_back({DefaultPrizeName(row), MaxPrizeDigits, std::vector<std::string>(MaxRowNumbers, "123456"), {}});
     return table;
 }
 

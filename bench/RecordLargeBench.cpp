@@ -60,7 +60,7 @@ const TCheckRecord& LargeRecord()
         TCheckRecord made;
         TPrizeTable table = TableOf2004(Default2004Numbers());
         for (const std::string& number : Numbers(Lines))
-            made.Check(number, table, {2026, 1, 15, 10, 0, 0});
+            made.Check({number}, table, {2026, 1, 15, 10, 0, 0});
         return made;
     }();
     return record;
@@ -82,7 +82,7 @@ struct TWindowUnderTest {
     TQuietDesktop Desktop;
     TCheckRecord Record = LargeRecord();
     QWidget Main;
-    TRecordWindow Window{Desktop, Record, [](std::span<const std::string>, bool) {}, [] {}, &Main};
+    TRecordWindow Window{Desktop, Record, [](std::span<const TCardNumber>, bool) {}, [] {}, &Main};
     TWindowUnderTest()
     {
         Window.ShowNewChecks();

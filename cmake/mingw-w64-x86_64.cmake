@@ -7,7 +7,11 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# The libraries that scripts/mingw-libraries built from Debian's sources, each
+# in its own prefix (TAVINKO_MINGW_PREFIXES, a list), are found as if they were
+# in the mingw sysroot: find_package(SQLite3), find_library, pkg-config.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TAVINKO_MINGW_PREFIXES)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${TAVINKO_MINGW_PREFIXES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

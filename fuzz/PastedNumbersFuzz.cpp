@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const TPastedNumbers pasted = ParsePastedNumbers(text);
-    for (const std::string& number : pasted.Numbers) {
-        FUZZ_EXPECT(!number.empty() && number.size() <= 6);
-        FUZZ_EXPECT(number.find_first_not_of("0123456789") == std::string::npos);
+    for (const TCardNumber& number : pasted.Numbers) {
+        FUZZ_EXPECT(!number.Digits.empty() && number.Digits.size() <= 6);
+        FUZZ_EXPECT(number.Digits.find_first_not_of("0123456789") == std::string::npos);
+        FUZZ_EXPECT(!number.Group);
     }
     const std::size_t parts = pasted.Numbers.size() + pasted.Skipped;
     FUZZ_EXPECT(parts <= (size + 1) / 2);

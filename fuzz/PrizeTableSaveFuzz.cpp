@@ -130,8 +130,9 @@ TPrizeTable FuzzedTable(FuzzedDataProvider& input, bool of2004)
             text = input.ConsumeRandomLengthString(8);
         return TableOf2004(numbers);
     }
-    TPrizeTable table(input.ConsumeIntegralInRange<std::size_t>(0, MaxPrizeRows + 1));
-    for (TPrizeRow& row : table) {
+    TPrizeTable table;
+    table.Rows.resize(input.ConsumeIntegralInRange<std::size_t>(0, MaxPrizeRows + 1));
+    for (TPrizeRow& row : table.Rows) {
         row.Name = input.ConsumeRandomLengthString(20);
         row.Digits = input.ConsumeIntegralInRange<int>(0, MaxPrizeDigits + 1);
         row.Numbers.resize(input.ConsumeIntegralInRange<std::size_t>(0, MaxRowNumbers + 1));

@@ -6,6 +6,7 @@
 #include "store/TextCodec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -15,9 +16,9 @@ bool IsNumberText(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<TRecordedCheck> CheckOf(const std::string& number, const TPrizeTable& table)
+std::optional<TRecordedCheck> CheckOf(const TCardNumber& number, const TPrizeTable& table)
 {
-    if (!IsNumberText(number))
+    if (!IsNumberText(number.Digits))
         return std::nullopt;
     TPrizeTable checked = table;
     const TTableCheckResult result = CheckPrizeTable(number, checked);
@@ -60,6 +61,8 @@ std::size_t TCardReading::Add(TCardRow row)
     const auto index = static_cast<std::size_t>(place - Entries.begin());
     row.Arrival = Arrivals++;
     Entries.insert(place, std::move(row));
+    if (UserRowAt && *UserRowAt >= index)
+        ++*UserRowAt;
     return index;
 }
 
@@ -67,6 +70,14 @@ void TCardReading::Clear()
 {
     Entries.clear();
     Arrivals = 0;
+    UserRowAt.reset();
+}
+
+std::optional<std::size_t> TCardReading::RowToOpenAfterReading() const
+{
+    if (UserRowAt)
+        return std::nullopt;
+    return NextToLook(std::nullopt);
 }
 
 bool TCardReading::NeedsLook(std::size_t row) const
@@ -100,7 +111,7 @@ bool TCardReading::SetNumber(std::size_t row, std::string_view number)
     TCardRow& r = Entries.at(row);
     if (r.Recorded || (!number.empty() && !IsNumberText(number)))
         return false;
-    r.Number = std::string(number);
+    r.Number.Digits = std::string(number);
     r.Confirmed = !number.empty();
     return true;
 }
@@ -108,7 +119,7 @@ bool TCardReading::SetNumber(std::size_t row, std::string_view number)
 bool TCardReading::Confirm(std::size_t row)
 {
     TCardRow& r = Entries.at(row);
-    if (r.Recorded || !IsNumberText(r.Number))
+    if (r.Recorded || !IsNumberText(r.Number.Digits))
         return false;
     r.Confirmed = true;
     return true;
@@ -132,7 +143,7 @@ std::vector<std::size_t> TCardReading::TakeForRecord()
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         TCardRow& r = Entries[i];
-        if (!r.Recorded && IsNumberText(r.Number) && (r.Status == TCardStatus::Read || r.Confirmed)) {
+        if (!r.Recorded && IsNumberText(r.Number.Digits) && (r.Status == TCardStatus::Read || r.Confirmed)) {
             r.Recorded = true;
             rows.push_back(i);
         }
@@ -175,17 +186,158 @@ std::string_view ReaderNotBuiltNoteUtf8()
     return "（Linux 版のみ）";
 }
 
-std::string ReaderFailedText(std::string_view detail)
+std::string ImageNotReadText(std::string_view imageName, std::string_view cause)
 {
-    std::string text = "画像の読み取りが途中で止まりました。読み取れたはがきは一覧に残っています。";
-    if (!detail.empty())
-        text += "\r\n" + std::string(detail);
-    return Utf8ToCp932Lossy(text);
+    return std::string(imageName) + ": " + std::string(cause);
 }
 
-std::string ImageNotReadText(std::string_view image, std::string_view cause)
+std::vector<std::string> TReaderLines::Take(std::string_view bytes)
 {
-    return std::string(FileNamePart(image)) + Utf8ToCp932Lossy(": ") + std::string(cause);
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::string_view part = bytes.substr(0, end);
+        if (!Skipping && Pending.size() + part.size() > MaxReaderLineBytes) {
+            Pending.clear();
+            Skipping = true;
+            Dropped = true;
+        }
+        if (!Skipping)
+            Pending += part;
+        if (end == std::string_view::npos)
+            break;
+        if (!Skipping)
+            lines.push_back(std::exchange(Pending, {}));
+        Skipping = false;
+        bytes.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void TReaderErrors::Take(std::string_view bytes)
+{
+    if (bytes.size() >= MaxReaderErrorBytes) {
+        Kept.assign(bytes.substr(bytes.size() - MaxReaderErrorBytes));
+        return;
+    }
+    Kept += bytes;
+    if (Kept.size() > MaxReaderErrorBytes)
+        Kept.erase(0, Kept.size() - MaxReaderErrorBytes);
+}
+
+namespace {
+
+// The first `characters` characters of UTF-8 text, "…" after a cut.
+std::string CutUtf8(std::string_view text, std::size_t characters)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (seen++ == characters)
+            return std::string(text.substr(0, i)) + "…";
+    }
+    return std::string(text);
+}
+
+bool IsBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+} // namespace
+
+std::string TReaderErrors::LastLines(std::size_t count) const
+{
+    std::vector<std::string_view> lines;
+    std::string_view rest = Kept;
+    while (!rest.empty() && lines.size() < count) {
+        const std::size_t start = rest.find_last_of('\n', rest.size() - 1);
+        const std::string_view line = start == std::string_view::npos ? rest : rest.substr(start + 1);
+        if (!IsBlank(line))
+            lines.push_back(line);
+        rest = start == std::string_view::npos ? std::string_view() : rest.substr(0, start);
+    }
+    std::string text;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        std::string_view shown = *line;
+        while (!shown.empty() && shown.back() == '\r')
+            shown.remove_suffix(1);
+        text += (text.empty() ? "" : "\r\n") + CutUtf8(shown, MaxReaderErrorLineCharacters);
+    }
+    return text;
+}
+
+std::size_t FilesInNextRun(std::size_t waiting, const std::function<std::size_t(std::size_t)>& nameBytes,
+                           std::size_t fixedBytes)
+{
+    // Each argument also takes a terminating NUL and a pointer on Linux,
+    // quotes and a blank on a Windows command line.
+    constexpr std::size_t PerArgument = 16;
+    std::size_t bytes = fixedBytes;
+    std::size_t files = 0;
+    while (files < waiting) {
+        bytes += nameBytes(files) + PerArgument;
+        if (files > 0 && bytes > MaxReaderArgumentBytes)
+            break;
+        ++files;
+    }
+    return files;
+}
+
+std::string ListedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < MaxListedLines; ++i)
+        text += (i ? "\r\n" : "") + lines[i];
+    if (lines.size() > MaxListedLines)
+        text += "\r\nほか " + std::to_string(lines.size() - MaxListedLines) + " 件";
+    return text;
+}
+
+bool TReaderRunEnd::Failed() const
+{
+    // 0: all read, 1: some need a look, 2: an image it names could not be read.
+    const bool exitedAsItSays =
+        End == TReaderEnd::Exited && (ExitCode == 0 || ExitCode == 1 || (ExitCode == 2 && !Refused.empty()));
+    return !exitedAsItSays || !NotGot.empty();
+}
+
+void TReaderRunEnd::Then(const TReaderRunEnd& next)
+{
+    if (!Failed() && next.Failed()) {
+        End = next.End;
+        ExitCode = next.ExitCode;
+        Errors = next.Errors;
+    }
+    Cancelled = Cancelled || next.Cancelled;
+    AnyCard = AnyCard || next.AnyCard;
+    NotGot.insert(NotGot.end(), next.NotGot.begin(), next.NotGot.end());
+    Refused.insert(Refused.end(), next.Refused.begin(), next.Refused.end());
+}
+
+std::optional<std::string> ReaderRunMessage(const TReaderRunEnd& end)
+{
+    if (end.Cancelled)
+        return std::nullopt;
+    if (!end.Failed())
+        return end.Refused.empty() ? std::nullopt : std::optional<std::string>(ListedLines(end.Refused));
+    std::string text = end.AnyCard ? "画像の読み取りが途中で止まりました。読み取れたはがきは一覧に残っています。"
+                                   : "画像を読み取れませんでした。";
+    switch (end.End) {
+    case TReaderEnd::NotStarted: text += "\r\n読み取りプログラムを起動できませんでした。"; break;
+    case TReaderEnd::Crashed: text += "\r\n読み取りプログラムが異常終了しました。"; break;
+    case TReaderEnd::Exited:
+        text += "\r\n読み取りプログラムが終了コード " + std::to_string(end.ExitCode) + " で終わりました。";
+        break;
+    }
+    if (!end.Errors.empty())
+        text += "\r\n" + end.Errors;
+    if (!end.NotGot.empty())
+        text += "\r\n\r\n読み取っていない画像:\r\n" + ListedLines(end.NotGot);
+    if (!end.Refused.empty())
+        text += "\r\n\r\n読み取れなかった画像:\r\n" + ListedLines(end.Refused);
+    return text;
 }
 
 std::string NothingToRecordText()

@@ -3,9 +3,11 @@
 // a look and in what order they are shown, what the user's corrections make
 // of them, and which go into the record. Texts are CP932.
 
+#include "core/CardNumber.h"
 #include "core/PrizeTable.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ std::string CardStatusText(TCardStatus status, bool confirmed);
 struct TCardRow {
     std::string Image;       // the image file (a CP932 path)
     int Card = 0;            // the card's place in the image, from 1
-    std::string Number;      // as read, or as the user corrected it; may be empty
+    TCardNumber Number;      // as read, or as the user corrected it; its digits may be empty
     TCardStatus Status = TCardStatus::NotFound;
     std::string Reason;      // why it needs a look
     std::string Crop;        // the crop's file (a CP932 path), may be empty
@@ -53,6 +55,16 @@ public:
     // Takes the row's number as it is; false when it has none.
     bool Confirm(std::size_t row);
 
+    // The row the user is on (the view's current row), or none. It stays
+    // with its card while rows arrive: a row added before it moves it down,
+    // and a row that arrives never becomes the user's row, so that it takes
+    // neither the keys nor an open editor of another card.
+    void SetUserRow(std::optional<std::size_t> row) { UserRowAt = row; }
+    std::optional<std::size_t> UserRow() const { return UserRowAt; }
+    // Where the view goes when a reading ends: the first row that needs a
+    // look, while the user is on no row; none otherwise.
+    std::optional<std::size_t> RowToOpenAfterReading() const;
+
     // The check's result of the row's number ("１等 当せん", "はずれ"), empty
     // without a number.
     std::string ResultText(std::size_t row, const TPrizeTable& table) const;
@@ -72,7 +84,77 @@ public:
 private:
     std::vector<TCardRow> Entries;
     std::size_t Arrivals = 0;
+    std::optional<std::size_t> UserRowAt;
 };
+
+// The reader's standard output as it comes, taken in lines; a line longer
+// than MaxReaderLineBytes (no card line comes near it) is dropped as it
+// comes, so that a reader writing without line ends costs no memory.
+inline constexpr std::size_t MaxReaderLineBytes = 64 * 1024;
+class TReaderLines {
+public:
+    // The lines that `bytes` ends, without their line ends.
+    std::vector<std::string> Take(std::string_view bytes);
+    // Whether a line was dropped for its length.
+    bool DroppedAny() const { return Dropped; }
+
+private:
+    std::string Pending;
+    bool Skipping = false;  // inside a line too long, up to its end
+    bool Dropped = false;
+};
+
+// The end of the reader's standard error, kept as it comes: at most
+// MaxReaderErrorBytes, so that a reader writing without end costs no memory.
+inline constexpr std::size_t MaxReaderErrorBytes = 16 * 1024;
+class TReaderErrors {
+public:
+    void Take(std::string_view bytes);
+    // The last `count` lines that are not blank, each cut to
+    // MaxReaderErrorLineCharacters characters (UTF-8), for a message.
+    std::string LastLines(std::size_t count) const;
+
+private:
+    std::string Kept;
+};
+inline constexpr std::size_t MaxReaderErrorLineCharacters = 200;
+
+// A reading passes its files in runs of the reader whose argument list stays
+// within both systems' limits (Linux's, and Windows' command line of 32,767
+// characters): how many of the files waiting, from the first, go into the
+// next run. `nameBytes(i)`: the size of the i-th file's name; `fixedBytes`:
+// the other arguments. At least one, while any waits.
+inline constexpr std::size_t MaxReaderArgumentBytes = 32000;
+std::size_t FilesInNextRun(std::size_t waiting, const std::function<std::size_t(std::size_t)>& nameBytes,
+                           std::size_t fixedBytes);
+
+// How a run of the reader ended, for what the window says of it. Texts UTF-8.
+enum class TReaderEnd { Exited, Crashed, NotStarted };
+struct TReaderRunEnd {
+    TReaderEnd End = TReaderEnd::Exited;
+    int ExitCode = 0;
+    bool Cancelled = false;              // the user stopped it: nothing to say
+    bool AnyCard = false;                // some card came in
+    std::string Errors;                  // the reader's last lines on standard error
+    std::vector<std::string> NotGot;     // the names of the images given that no line named
+    std::vector<std::string> Refused;    // ImageNotReadText of the images the reader could not read
+
+    // The reading went on in another run: one message for all its runs,
+    // with the first failure's end and words.
+    void Then(const TReaderRunEnd& next);
+    // Whether the reader failed, rather than refused images it names.
+    bool Failed() const;
+};
+// What the window says when a run ends (UTF-8), none when nothing: a reader
+// that failed (did not start, crashed, an exit status it never gives, an
+// error with no image named, images it said nothing of) with its own words
+// and the images it did not get; else the images it could not read.
+std::optional<std::string> ReaderRunMessage(const TReaderRunEnd& end);
+
+// At most MaxListedLines of the lines, one a line, and then
+// "ほか 990 件" for the rest, so that a message stays the height of a screen.
+inline constexpr std::size_t MaxListedLines = 10;
+std::string ListedLines(const std::vector<std::string>& lines);
 
 // The window's texts.
 std::string ReadImagesCommandCaption();                // "画像から読み取り(&I)...", the menu's and the record window's
@@ -81,6 +163,7 @@ std::string ReaderMissingText();
 // What a front-end without the reader (built for Linux only) puts after the
 // command's caption, which it shows disabled; UTF-8, as the menu's captions are.
 std::string_view ReaderNotBuiltNoteUtf8();                     // "（Linux 版のみ）"                       // tavinko-scan is not installed
-std::string ReaderFailedText(std::string_view detail); // the reader stopped; detail: UTF-8 from the reader
-std::string ImageNotReadText(std::string_view image, std::string_view cause);  // one file
+// One file the reader could not read: "a.png: 画像として読めません。"; UTF-8
+// name and cause.
+std::string ImageNotReadText(std::string_view imageName, std::string_view cause);
 std::string NothingToRecordText();

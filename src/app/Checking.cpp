@@ -30,7 +30,7 @@ void TChecking::EntryChanged()
 
 void TChecking::Check()
 {
-    const std::string entry = View.EntryText();
+    const TCardNumber entry{View.EntryText()};
     TPrizeTable table = View.TableShown();
     const TTableCheckResult result = CheckPrizeTable(entry, table);
     // A screen reader following the focus finds the result on the entry:
@@ -43,7 +43,7 @@ void TChecking::Check()
     View.SelectEntry();
 }
 
-void TChecking::CheckPasted(std::span<const std::string> numbers, bool last)
+void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
 {
     if (numbers.empty())
         return;
@@ -56,12 +56,12 @@ void TChecking::CheckPasted(std::span<const std::string> numbers, bool last)
         return;
     }
     // The last one is checked as typed, once: not again by auto-check.
-    View.SetEntryText(numbers.back());
+    View.SetEntryText(CardNumberText(numbers.back()));
     ShowEntryState();
     Check();
 }
 
-void TChecking::CheckRead(const std::string& number, const std::string& image)
+void TChecking::CheckRead(const TCardNumber& number, const std::string& image)
 {
     TPrizeTable table = View.TableShown();
     const TTableCheckResult result = CheckPrizeTable(number, table);

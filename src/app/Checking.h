@@ -23,11 +23,11 @@ public:
     // Pasted numbers, each checked and recorded in order. The last one of
     // the paste (in the part marked `last`) is put into the entry and
     // checked as typed, once.
-    void CheckPasted(std::span<const std::string> numbers, bool last = true);
+    void CheckPasted(std::span<const TCardNumber> numbers, bool last = true);
     // A number read from an image and confirmed by the user: checked against
     // the table shown and recorded as a typed one is, with the image (a CP932
     // path) it came from. The entry and the marks stay as they are.
-    void CheckRead(const std::string& number, const std::string& image);
+    void CheckRead(const TCardNumber& number, const std::string& image);
 
     // The start-up's count: ticked, nothing written. The menu's choices go
     // to the settings file at `settingsPath` (CP932; empty for none).

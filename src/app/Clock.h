@@ -3,10 +3,8 @@
 // tests can give their own.
 
 #include "core/CheckRecord.h"
+#include "store/LocalTime.h"
 
 #include <functional>
 
 using TClock = std::function<TRecordTime()>;
-
-// The local date and time of this system.
-TRecordTime LocalNow();

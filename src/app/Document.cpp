@@ -16,7 +16,7 @@ namespace {
 // normalises is no change.
 TPrizeTable Normalised(TPrizeTable table)
 {
-    for (TPrizeRow& row : table)
+    for (TPrizeRow& row : table.Rows)
         for (std::string& number : row.Numbers)
             NormaliseNumber(number, static_cast<std::size_t>(row.Digits));
     return table;
@@ -74,7 +74,7 @@ void TDocument::Start(const TProgramFolders& folders)
     Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
     WarnOfStartupFile(startup);
     Naming = TNaming::File;
-    Loaded(startup.Table.Table, startup.File.Path);
+    Loaded(startup.Table.Table, startup.File.Path, startup.Table.FileBytes);
     KeepInvalidPrizeSections = startup.Table.Fault == TStoreFault::InvalidTable;
 }
 
@@ -86,7 +86,7 @@ void TDocument::StartWithoutDataFolder()
     Prompts.Warn(NoDataFolderText(Folder, Folders.Program, Folders.UserData), TBoxScope::Window);
     Checking.StartAutoCheck(0, SettingsFile);
     Naming = TNaming::Product;
-    Loaded(TableOf2004(Default2004Numbers()), {});
+    Loaded(TableOf2004(Default2004Numbers()), {}, std::nullopt);
 }
 
 void TDocument::CarryOverProgramFiles()
@@ -127,12 +127,13 @@ void TDocument::WarnOfStartupFile(const TStartupResult& startup)
 void TDocument::ShowLaidOut()
 {
     Naming = TNaming::None;
-    Loaded(TableOf2004({}), {});
+    Loaded(TableOf2004({}), {}, std::nullopt);
 }
 
-void TDocument::Loaded(const TPrizeTable& table, const std::string& path)
+void TDocument::Loaded(const TPrizeTable& table, const std::string& path, std::optional<std::string> fileBytes)
 {
     FilePath = path;
+    FileBytes = std::move(fileBytes);
     OpenName = path;
     KeepInvalidPrizeSections = false;
     View.ShowTable(table);
@@ -164,20 +165,32 @@ void TDocument::Open()
         Prompts.Warn(NotADatFileText(), TBoxScope::Window);
         return;
     }
+    LoadFile(*path);
+}
+
+bool TDocument::LoadFile(const std::string& path)
+{
     // A file too large to read or an invalid table: nothing of it comes in,
     // nothing moves to it.
-    const TLoadedTable loaded = LoadPrizeTable(*path);
+    const TLoadedTable loaded = LoadPrizeTable(path);
     if (loaded.Error) {
-        Prompts.Warn(NotOpenedText(*path, loaded), TBoxScope::Window);
-        return;
+        Prompts.Warn(NotOpenedText(path, loaded), TBoxScope::Window);
+        return false;
     }
     Naming = TNaming::File;
-    Loaded(loaded.Table, *path);
-    WriteFileSetting(SettingsFile, *path);
-    WarnRowsLeftOut(*path, loaded.IgnoredRows);
-    WarnOfBadNumbers(*path, loaded.BadNumbers);
+    Loaded(loaded.Table, path, loaded.FileBytes);
+    WriteFileSetting(SettingsFile, path);
+    WarnRowsLeftOut(path, loaded.IgnoredRows);
+    WarnOfBadNumbers(path, loaded.BadNumbers);
     if (loaded.Empty)
-        Prompts.Inform(EmptyFileText(*path), TBoxScope::Window);
+        Prompts.Inform(EmptyFileText(path), TBoxScope::Window);
+    return true;
+}
+
+bool TDocument::Reload()
+{
+    const std::string path = FilePath;
+    return LoadFile(path);
 }
 
 void TDocument::WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers)
@@ -214,7 +227,8 @@ bool TDocument::StoreAt(const std::string& path)
         return false;
     }
     std::string refusedField;
-    const std::optional<TStoreFault> fault = StoreTable(path, *storable.Table, refusedField);
+    std::string written;
+    const std::optional<TStoreFault> fault = StoreTable(path, *storable.Table, refusedField, written);
     if (!fault)
         return false;  // the user chose not to save
     // Nothing moves to a file that was not written: neither dialog, the
@@ -227,27 +241,36 @@ bool TDocument::StoreAt(const std::string& path)
     OpenName = path;
     Naming = TNaming::File;
     Baseline = Normalised(*storable.Table);
+    FileBytes = std::move(written);
     WriteFileSetting(SettingsFile, path);
     ShowCaption();
     return true;
 }
 
 std::optional<TStoreFault> TDocument::StoreTable(const std::string& path, const TPrizeTable& table,
-                                                 std::string& refusedField)
+                                                 std::string& refusedField, std::string& written)
 {
     const TInvalidPrizeSections invalid =
         KeepInvalidPrizeSections ? TInvalidPrizeSections::Keep : TInvalidPrizeSections::Replace;
-    // Kept sections that the saved file would read as rows: asked first,
-    // before the folder's lock; the save goes on only over the file as it
-    // was when asked, else it looks and asks again.
+    // Another program's change to the file in use, and kept sections that
+    // the saved file would read as rows: asked first, before the folder's
+    // lock; the save goes on only over the file as it was when asked, else
+    // it looks and asks again.
     for (;;) {
         const TPrizeTableSavePlan plan = PlanPrizeTableSave(path, table, invalid);
+        if (path == FilePath && FileChangedSince(plan, FileBytes)) {
+            switch (Prompts.Ask({FileChangedQuestion(path), TQuestionKind::OverwriteReloadCancel, TAnswer::Cancel})) {
+            case TAnswer::Yes: break;
+            case TAnswer::No: Reload(); return std::nullopt;
+            case TAnswer::Cancel: return std::nullopt;
+            }
+        }
         if (!plan.RowsReadOtherwise.empty()
             && Prompts.Ask({RowsReadAfterSaveQuestion(path, plan.RowsReadOtherwise), TQuestionKind::YesNo,
                             TAnswer::Yes})
                    != TAnswer::Yes)
             return std::nullopt;
-        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes, &refusedField, invalid);
+        const TStoreFault fault = StorePrizeTableOver(path, table, plan.FileBytes, &refusedField, invalid, &written);
         if (fault != TStoreFault::FileChanged)
             return fault;
     }
@@ -259,7 +282,7 @@ void TDocument::New(const TPrizeTable& table)
         return;
     // No file yet: the first Save asks for a name, and nothing is written before.
     Naming = TNaming::Untitled;
-    Loaded(table, {});
+    Loaded(table, {}, std::nullopt);
 }
 
 void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins)

@@ -89,16 +89,21 @@ private:
     // The name in the caption and the save question: the file's name part, or 無題.
     std::string FileTitle() const;
     bool StoreAt(const std::string& path);
+    // Reads the file in use again, dropping the changes: the answer to a
+    // file that another program changed. False when it could not be read.
+    bool Reload();
+    // The file into the window, or the reason it cannot be (warned). False: not loaded.
+    bool LoadFile(const std::string& path);
     // The table into the file (see KeepInvalidPrizeSections). None: the user
-    // chose not to save. `refusedField`: the key of a value the file's
-    // encoding cannot hold.
+    // chose not to save (or to read the file again). `refusedField`: the key
+    // of a value the file's encoding cannot hold; `written`: the bytes stored.
     std::optional<TStoreFault> StoreTable(const std::string& path, const TPrizeTable& table,
-                                          std::string& refusedField);
+                                          std::string& refusedField, std::string& written);
     // Prize sections after a gap that a load left out, named; none: no word.
     void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
     // Numbers of the file that a check cannot take as they stand, named; none: no word.
     void WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers);
-    void Loaded(const TPrizeTable& table, const std::string& path);
+    void Loaded(const TPrizeTable& table, const std::string& path, std::optional<std::string> fileBytes);
     void ShowCaption();
     std::optional<std::string> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start);
 
@@ -115,6 +120,9 @@ private:
     std::string OpenName;
     // The table as last loaded, saved or made new, normalised.
     TPrizeTable Baseline;
+    // The file in use as last read or written (none: there was no file), so
+    // that a save over another program's change asks first.
+    std::optional<std::string> FileBytes;
     bool ShownChanged = false;  // the caption carries the unsaved mark
     // The table in use stands in for the start-up file's invalid Prize
     // sections: a save over such sections keeps them, for mending by hand.

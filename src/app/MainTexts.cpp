@@ -185,6 +185,19 @@ const std::array<std::string_view, 3>& SaveQuestionButtons()
     return buttons;
 }
 
+std::string FileChangedQuestion(const std::string& cp932Path)
+{
+    return Quoted("ファイル '", FromCp932(cp932Path),
+                  "' は、読み込んだあとか保存したあとに、ほかのプログラムで書き換えられています。\r\n"
+                  "上書き保存すると、その変更は失われます。読み込み直すと、このウィンドウの変更が失われます。");
+}
+
+const std::array<std::string_view, 3>& QuestionButtons(TQuestionKind kind)
+{
+    static constexpr std::array<std::string_view, 3> changed{"上書き保存", "読み込み直す", "キャンセル"};
+    return kind == TQuestionKind::OverwriteReloadCancel ? changed : SaveQuestionButtons();
+}
+
 std::string ExceptionDisplayText(std::string_view message)
 {
     if (message.empty())

@@ -3,6 +3,7 @@
 // they may name host files that CP932 cannot write. CP932 parts (paths in
 // use, the store's causes) are converted into them here.
 
+#include "app/Prompts.h"
 #include "store/Settings.h"
 #include "store/StoreFault.h"
 #include "store/WinningNumberFile.h"
@@ -57,6 +58,12 @@ std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const 
 std::string SaveChangesQuestion(const std::string& cp932Name);
 // The save question's buttons: 保存, 保存しない, キャンセル.
 const std::array<std::string_view, 3>& SaveQuestionButtons();
+// Before a save over a file that another program changed since this one read
+// or wrote it: whether to overwrite it, to read it again, or to do neither.
+std::string FileChangedQuestion(const std::string& cp932Path);
+// The buttons of a question of three answers (Yes, No, Cancel), by its kind:
+// the save question's, or 上書き保存, 読み込み直す, キャンセル.
+const std::array<std::string_view, 3>& QuestionButtons(TQuestionKind kind);
 
 // The exception display's text: the message with a full stop added when its
 // last character sorts after "." (for a double-byte character, its first

@@ -29,10 +29,10 @@ TGridLayout TGridLayout::For(const TPrizeTable& table, int widestLabel, int labe
     if (!Has2004Shape(table))
         layout.FirstLeft = std::max(LeastFirstLeft, LeastFirstLeft + widestLabel - labelRoom);
     int right = 0;
-    for (std::size_t row = 0; row < table.size(); ++row)
-        if (!table[row].Numbers.empty())
-            right = std::max(right, layout.FieldAt(row, table[row].Numbers.size() - 1, table[row].Digits).Right());
-    const int bottom = FieldTop + RowPitch * static_cast<int>(table.size()) - RowPitch + FieldHeight;
+    for (std::size_t row = 0; row < table.Rows.size(); ++row)
+        if (!table.Rows[row].Numbers.empty())
+            right = std::max(right, layout.FieldAt(row, table.Rows[row].Numbers.size() - 1, table.Rows[row].Digits).Right());
+    const int bottom = FieldTop + RowPitch * static_cast<int>(table.Rows.size()) - RowPitch + FieldHeight;
     layout.BoxWidth = std::max(LeastBoxWidth, right + RightMargin);
     layout.BoxHeight = std::max(LeastBoxHeight, bottom + BottomMargin);
     return layout;
@@ -84,8 +84,8 @@ std::vector<std::vector<std::optional<TFieldSource>>> ReshapedFieldSources(
     const TPrizeTable& shape, const TRowOrigins& origins, const std::vector<std::size_t>& shownCounts)
 {
     std::vector<std::vector<std::optional<TFieldSource>>> sources;
-    for (std::size_t r = 0; r < shape.size(); ++r) {
-        auto& row = sources.emplace_back(shape[r].Numbers.size());
+    for (std::size_t r = 0; r < shape.Rows.size(); ++r) {
+        auto& row = sources.emplace_back(shape.Rows[r].Numbers.size());
         const std::optional<std::size_t> from = r < origins.size() ? origins[r] : std::nullopt;
         if (!from || *from >= shownCounts.size())
             continue;

@@ -62,7 +62,7 @@ template <typename TContent>
 std::vector<std::vector<TContent>> NumberContents(const TPrizeTable& table)
 {
     std::vector<std::vector<TContent>> contents;
-    for (const TPrizeRow& row : table) {
+    for (const TPrizeRow& row : table.Rows) {
         std::vector<TContent>& line = contents.emplace_back();
         for (const std::string& number : row.Numbers)
             line.push_back({number, {}});

@@ -101,8 +101,8 @@ TEditorColumn ColumnOf(TPrizeRowPart part)
 
 TPrizeTableEditorModel::TPrizeTableEditorModel(const TPrizeTable& table) : Edited(table)
 {
-    for (std::size_t row = 0; row < table.size(); ++row)
-        Items.push_back(LineOf(table[row], row));
+    for (std::size_t row = 0; row < table.Rows.size(); ++row)
+        Items.push_back(LineOf(table.Rows[row], row));
 }
 
 void TPrizeTableEditorModel::SetText(std::size_t line, TEditorColumn column, TEditorText text)
@@ -162,7 +162,7 @@ std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
     TEditedTable edited;
     for (std::size_t line = 0; line < Items.size(); ++line) {
         const TEditorLine& item = Items[line];
-        TPrizeRow& row = edited.Table.emplace_back();
+        TPrizeRow& row = edited.Table.Rows.emplace_back();
         for (const TEditorColumn column : {colName, colNote}) {
             const TEditorText& text = item.Cells[column];
             if (!text.Whole || !IsStorableIniValue(text.Bytes))
@@ -198,7 +198,7 @@ std::vector<std::string> TPrizeTableEditorModel::DroppedNumbers(const TEditedTab
     // The fields of the reshaped table take over these; every other one goes.
     std::vector<std::size_t> counts;
     std::vector<std::vector<bool>> kept;
-    for (const TPrizeRow& row : Edited) {
+    for (const TPrizeRow& row : Edited.Rows) {
         counts.push_back(row.Numbers.size());
         kept.emplace_back(row.Numbers.size(), false);
     }
@@ -207,10 +207,10 @@ std::vector<std::string> TPrizeTableEditorModel::DroppedNumbers(const TEditedTab
             if (source && source->Row < kept.size() && source->Number < kept[source->Row].size())
                 kept[source->Row][source->Number] = true;
     std::vector<std::string> dropped;
-    for (std::size_t r = 0; r < Edited.size(); ++r)
-        for (std::size_t k = 0; k < Edited[r].Numbers.size(); ++k)
-            if (!kept[r][k] && !Edited[r].Numbers[k].empty())
-                dropped.push_back(Edited[r].Name + ' ' + CitedText(Edited[r].Numbers[k]));
+    for (std::size_t r = 0; r < Edited.Rows.size(); ++r)
+        for (std::size_t k = 0; k < Edited.Rows[r].Numbers.size(); ++k)
+            if (!kept[r][k] && !Edited.Rows[r].Numbers[k].empty())
+                dropped.push_back(Edited.Rows[r].Name + ' ' + CitedText(Edited.Rows[r].Numbers[k]));
     return dropped;
 }
 

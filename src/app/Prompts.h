@@ -12,13 +12,14 @@
 // A box modal to the main window, or the application's box that blocks every window.
 enum class TBoxScope { Window, Application };
 
-// The buttons of a question, and its answer. The captions of the save
-// question's buttons are the layer's texts (SaveQuestionButtons).
+// The buttons of a question, and its answer. The captions of a question of
+// three answers are the layer's texts (QuestionButtons).
 enum class TQuestionKind {
     YesNo,              // はい / いいえ
     SaveDiscardCancel,  // 保存 / 保存しない / キャンセル
+    OverwriteReloadCancel,  // 上書き保存 / 読み込み直す / キャンセル: a file changed by another program
 };
-enum class TAnswer { Yes, No, Cancel };  // for the save question: 保存, 保存しない, キャンセル
+enum class TAnswer { Yes, No, Cancel };  // for three answers: the buttons in their order
 
 struct TQuestion {
     std::string Text;

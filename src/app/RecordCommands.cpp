@@ -122,7 +122,7 @@ TRecordQuestion ClearRecordQuestion()
     return {Cp932("確認の記録をすべて消去しますか？"), false};
 }
 
-std::size_t CheckPastedInParts(std::span<const std::string> numbers, const TCheckPart& check,
+std::size_t CheckPastedInParts(std::span<const TCardNumber> numbers, const TCheckPart& check,
                                const std::function<bool(std::size_t done)>& goOn)
 {
     std::size_t done = 0;

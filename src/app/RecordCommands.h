@@ -28,8 +28,8 @@ std::string SkippedPartsText(const TPastedNumbers& pasted);
 // Checks pasted numbers part by part, RecordStepLines at a time, the last
 // part marked `last`; between two parts `goOn` is asked with the count
 // checked so far, and stops the rest when it says no. How many were checked.
-using TCheckPart = std::function<void(std::span<const std::string> numbers, bool last)>;
-std::size_t CheckPastedInParts(std::span<const std::string> numbers, const TCheckPart& check,
+using TCheckPart = std::function<void(std::span<const TCardNumber> numbers, bool last)>;
+std::size_t CheckPastedInParts(std::span<const TCardNumber> numbers, const TCheckPart& check,
                                const std::function<bool(std::size_t done)>& goOn);
 // After a paste stopped by the user: how many of the numbers read were not checked.
 std::string PasteCancelledText(std::size_t checked, std::size_t left);

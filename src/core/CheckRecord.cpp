@@ -31,12 +31,13 @@ void RowsWith(const TPrizeTable& table, const TTableCheckResult& result, TSlotMa
               TRecordedCheck& check)
 {
     bool anyNote = false;
-    for (std::size_t row = 0; row < table.size() && row < result.Marks.size(); ++row)
+    const std::vector<TPrizeRow>& rows = table.Rows;
+    for (std::size_t row = 0; row < rows.size() && row < result.Marks.size(); ++row)
         if (HasMark(result.Marks[row], mark)
-            && std::find(check.Prizes.begin(), check.Prizes.end(), table[row].Name) == check.Prizes.end()) {
-            check.Prizes.push_back(table[row].Name);
-            check.Notes.push_back(table[row].Note);
-            anyNote = anyNote || !table[row].Note.empty();
+            && std::find(check.Prizes.begin(), check.Prizes.end(), rows[row].Name) == check.Prizes.end()) {
+            check.Prizes.push_back(rows[row].Name);
+            check.Notes.push_back(rows[row].Note);
+            anyNote = anyNote || !rows[row].Note.empty();
         }
     if (!anyNote)
         check.Notes.clear();
@@ -104,10 +105,14 @@ std::string DateTimeText(const TRecordTime& time)
 // quote or a line end. No second byte of a CP932 character is one of them.
 std::string CsvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    // A spreadsheet program runs a cell starting with one of these as a
+    // formula (CSV injection): the quote mark makes it text.
+    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    const std::string cell = formula ? "'" + std::string(text) : std::string(text);
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
     std::string field = "\"";
-    for (char c : text) {
+    for (char c : cell) {
         if (c == '"')
             field += '"';
         field += c;
@@ -117,13 +122,13 @@ std::string CsvField(std::string_view text)
 
 }  // namespace
 
-std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPrizeTable& table,
+std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const TPrizeTable& table,
                                               const TTableCheckResult& result,
                                               const TRecordTime& time)
 {
-    if (entry.empty())
+    if (number.Digits.empty())
         return std::nullopt;
-    TRecordedCheck check{std::string(entry), time, TCheckOutcome::Miss, {}, {}, {}};
+    TRecordedCheck check{number, time, TCheckOutcome::Miss, {}, {}, {}};
     check.EmptyFields = HasEmptyNumber(table);
     RowsWith(table, result, smHit, check);
     if (!check.Prizes.empty()) {
@@ -158,12 +163,12 @@ std::string ResultText(const TRecordedCheck& check)
 
 std::string SpokenResult(const TRecordedCheck& check)
 {
-    return check.Entry + ' ' + ResultText(check);
+    return CardNumberText(check.Number) + ' ' + ResultText(check);
 }
 
 std::string RecordLine(const TRecordedCheck& check)
 {
-    std::string line = ClockText(check.Time) + std::string(WideSpace) + check.Entry + std::string(WideSpace)
+    std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberText(check.Number) + std::string(WideSpace)
                        + ResultText(check);
     if (!check.Source.empty())
         line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
@@ -171,11 +176,11 @@ std::string RecordLine(const TRecordedCheck& check)
     return line;
 }
 
-const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTable& table,
+const TRecordedCheck* TCheckRecord::Add(const TCardNumber& number, const TPrizeTable& table,
                                         const TTableCheckResult& result, const TRecordTime& time,
                                         std::string_view source)
 {
-    std::optional<TRecordedCheck> check = RecordedCheckOf(entry, table, result, time);
+    std::optional<TRecordedCheck> check = RecordedCheckOf(number, table, result, time);
     if (!check)
         return nullptr;
     check->Source = std::string(source);
@@ -184,8 +189,8 @@ const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTabl
         ++WinningCards;
         for (const std::string& name : check->Prizes) {
             const auto row = static_cast<std::size_t>(
-                std::find_if(table.begin(), table.end(), [&](const TPrizeRow& r) { return r.Name == name; })
-                - table.begin());
+                std::find_if(table.Rows.begin(), table.Rows.end(), [&](const TPrizeRow& r) { return r.Name == name; })
+                - table.Rows.begin());
             auto tally = std::find_if(Tallies.begin(), Tallies.end(),
                                       [&](const TTally& t) { return t.Name == name; });
             if (tally == Tallies.end())
@@ -202,11 +207,11 @@ const TRecordedCheck* TCheckRecord::Add(std::string_view entry, const TPrizeTabl
     return &Entries.back();
 }
 
-const TRecordedCheck* TCheckRecord::Check(std::string_view entry, TPrizeTable& table,
+const TRecordedCheck* TCheckRecord::Check(const TCardNumber& number, TPrizeTable& table,
                                           const TRecordTime& time)
 {
-    const TTableCheckResult result = CheckPrizeTable(entry, table);
-    return Add(entry, table, result, time);
+    const TTableCheckResult result = CheckPrizeTable(number, table);
+    return Add(number, table, result, time);
 }
 
 void TCheckRecord::Clear()
@@ -252,7 +257,7 @@ std::string CsvHeader(bool withSource)
 
 std::string CsvLine(const TRecordedCheck& check, bool withSource)
 {
-    std::string line = CsvField(check.Entry) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
+    std::string line = CsvField(CardNumberText(check.Number)) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
     if (withSource)
         line += ',' + CsvField(check.Source);
     return line + "\r\n";
@@ -341,7 +346,7 @@ TPastedNumbers ParsePastedNumbers(std::string_view cp932)
         if (!inPart)
             return;
         if (onlyDigits && number.size() <= MaxDigits)
-            pasted.Numbers.push_back(number);
+            pasted.Numbers.push_back({number});
         else {
             ++pasted.Skipped;
             if (pasted.FirstSkipped.size() < MaxNamedSkippedParts)

@@ -14,12 +14,13 @@
 struct TRecordTime {
     int Year = 0, Month = 0, Day = 0;
     int Hour = 0, Minute = 0, Second = 0;
+    friend bool operator==(const TRecordTime&, const TRecordTime&) = default;
 };
 
 enum class TCheckOutcome { Won, Possible, Miss };
 
 struct TRecordedCheck {
-    std::string Entry;                // as typed
+    TCardNumber Number;               // as typed, pasted or read
     TRecordTime Time;
     TCheckOutcome Outcome = TCheckOutcome::Miss;
     std::vector<std::string> Prizes;  // the rows won, else the rows still possible; in table order
@@ -30,9 +31,9 @@ struct TRecordedCheck {
     bool EmptyFields = false;  // checked against a table with a number not yet typed (HasEmptyNumber)
 };
 
-// What one check of `entry` against `table` gave, by prize name; none for an
-// empty entry.
-std::optional<TRecordedCheck> RecordedCheckOf(std::string_view entry, const TPrizeTable& table,
+// What one check of `number` against `table` gave, by prize name; none for
+// a number without digits.
+std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const TPrizeTable& table,
                                               const TTableCheckResult& result,
                                               const TRecordTime& time);
 
@@ -57,14 +58,14 @@ std::string SourceHeading();
 
 class TCheckRecord {
 public:
-    // Adds the check; nothing for an empty entry. The added check, or null.
-    // `source`: the image the number was read from, for a read card.
-    const TRecordedCheck* Add(std::string_view entry, const TPrizeTable& table,
+    // Adds the check; nothing for a number without digits. The added check,
+    // or null. `source`: the image the number was read from, for a read card.
+    const TRecordedCheck* Add(const TCardNumber& number, const TPrizeTable& table,
                               const TTableCheckResult& result, const TRecordTime& time,
                               std::string_view source = {});
-    // Checks the entry against the table (normalising its numbers in place,
+    // Checks the number against the table (normalising its numbers in place,
     // as every check does) and adds the result.
-    const TRecordedCheck* Check(std::string_view entry, TPrizeTable& table, const TRecordTime& time);
+    const TRecordedCheck* Check(const TCardNumber& number, TPrizeTable& table, const TRecordTime& time);
     void Clear();
 
     const std::vector<TRecordedCheck>& Checks() const { return Entries; }
@@ -109,7 +110,7 @@ struct TSkippedPart {
     bool operator==(const TSkippedPart&) const = default;
 };
 struct TPastedNumbers {
-    std::vector<std::string> Numbers;
+    std::vector<TCardNumber> Numbers;
     std::size_t Skipped = 0;
     std::vector<TSkippedPart> FirstSkipped;  // up to MaxNamedSkippedParts, in order
 };

@@ -91,22 +91,23 @@ TPrizeTable TableOf2004(const TWinningNumbers& numbers)
 {
     // The slots run prize by prize, so a new prize starts a new row.
     TPrizeTable table;
+    std::vector<TPrizeRow>& rows = table.Rows;
     for (std::size_t i = 0; i < SlotCount; ++i) {
         const TPrizeSlot& slot = PrizeSlots[i];
-        if (table.size() < static_cast<std::size_t>(slot.Prize))
-            table.push_back(EmptyRow(static_cast<std::size_t>(slot.Prize), slot.Width, 0));
-        table.back().Numbers.push_back(numbers[i]);
+        if (rows.size() < static_cast<std::size_t>(slot.Prize))
+            rows.push_back(EmptyRow(static_cast<std::size_t>(slot.Prize), slot.Width, 0));
+        rows.back().Numbers.push_back(numbers[i]);
     }
     return table;
 }
 
 bool Has2004Shape(const TPrizeTable& table)
 {
-    static const TPrizeTable shape = TableOf2004({});
-    if (table.size() != shape.size())
+    static const std::vector<TPrizeRow> shape = TableOf2004({}).Rows;
+    if (table.Rows.size() != shape.size())
         return false;
     for (std::size_t r = 0; r < shape.size(); ++r) {
-        const TPrizeRow& row = table[r];
+        const TPrizeRow& row = table.Rows[r];
         if (row.Name != shape[r].Name || row.Digits != shape[r].Digits ||
             row.Numbers.size() != shape[r].Numbers.size() || !row.Note.empty())
             return false;
@@ -120,7 +121,7 @@ std::optional<TWinningNumbers> NineSlotsOf(const TPrizeTable& table)
         return std::nullopt;
     TWinningNumbers numbers;
     std::size_t slot = 0;
-    for (const TPrizeRow& row : table) {
+    for (const TPrizeRow& row : table.Rows) {
         for (const std::string& number : row.Numbers)
             numbers[slot++] = number;
     }
@@ -130,22 +131,23 @@ std::optional<TWinningNumbers> NineSlotsOf(const TPrizeTable& table)
 bool HasEmptyNumber(const TPrizeTable& table)
 {
     const bool shape2004 = Has2004Shape(table);
-    for (std::size_t r = 0; r < table.size(); ++r)
-        for (std::size_t k = 0; k < table[r].Numbers.size(); ++k)
-            if (table[r].Numbers[k].empty() && !(shape2004 && r == 0 && k == 1))
+    for (std::size_t r = 0; r < table.Rows.size(); ++r)
+        for (std::size_t k = 0; k < table.Rows[r].Numbers.size(); ++k)
+            if (table.Rows[r].Numbers[k].empty() && !(shape2004 && r == 0 && k == 1))
                 return true;
     return false;
 }
 
 std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table)
 {
-    if (table.empty())
+    const std::vector<TPrizeRow>& rows = table.Rows;
+    if (rows.empty())
         return TPrizeTableFault{0, std::string(NoRows)};
-    for (std::size_t r = 0; r < table.size() && r < MaxPrizeRows; ++r) {
-        if (const auto problem = RowProblem(table[r]))
+    for (std::size_t r = 0; r < rows.size() && r < MaxPrizeRows; ++r) {
+        if (const auto problem = RowProblem(rows[r]))
             return TPrizeTableFault{r, std::string(problem->Text), problem->Part};
     }
-    if (table.size() > MaxPrizeRows)
+    if (rows.size() > MaxPrizeRows)
         return TPrizeTableFault{MaxPrizeRows, std::string(TooManyRows)};
     return std::nullopt;
 }
@@ -155,7 +157,7 @@ std::optional<std::string> PrizeTableError(const TPrizeTable& table)
     auto fault = PrizeTableFault(table);
     if (!fault)
         return std::nullopt;
-    if (table.empty())
+    if (table.Rows.empty())
         return std::move(fault->Problem);
     return RowOrdinal(fault->Row + 1) + std::string(OfTheRow) + fault->Problem;
 }
@@ -167,19 +169,20 @@ std::string RowCaption(const TPrizeRow& row)
     return row.Name + std::string(open) + FullWidthNumber(digits) + std::string(DigitsClose);
 }
 
-TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table)
+TTableCheckResult CheckPrizeTable(const TCardNumber& number, TPrizeTable& table)
 {
     // For a table that PrizeTableError takes: every row's Digits is 1 to 6.
+    const std::string_view entry = number.Digits;
     TTableCheckResult result{};
     result.AnyMatched = false;
-    result.Marks.reserve(table.size());
-    for (TPrizeRow& row : table) {
+    result.Marks.reserve(table.Rows.size());
+    for (TPrizeRow& row : table.Rows) {
         const auto width = static_cast<std::size_t>(row.Digits);
         std::vector<TSlotMark>& marks = result.Marks.emplace_back(row.Numbers.size(), smMiss);
         for (std::size_t k = 0; k < row.Numbers.size(); ++k) {
-            std::string& number = row.Numbers[k];
-            NormaliseNumber(number, width);
-            marks[k] = MarkOfNumber(entry, number, width);
+            std::string& winning = row.Numbers[k];
+            NormaliseNumber(winning, width);
+            marks[k] = MarkOfNumber(entry, winning, width);
             result.AnyMatched = result.AnyMatched || marks[k] != smMiss;
         }
     }
@@ -190,7 +193,7 @@ std::vector<TPrizeTemplate> PrizeTemplates()
 {
     // The draws since 2014: one first and one second prize, two or three thirds.
     auto recent = [](int firstDigits, std::size_t thirds) {
-        return TPrizeTable{EmptyRow(1, firstDigits, 1), EmptyRow(2, 4, 1), EmptyRow(3, 2, thirds)};
+        return TPrizeTable{{EmptyRow(1, firstDigits, 1), EmptyRow(2, 4, 1), EmptyRow(3, 2, thirds)}};
     };
     return {
         {"2004\x94\x4E(&1)", TableOf2004({})},                        // 2004年(&1)

@@ -3,6 +3,7 @@
 // winning numbers. The nine slots are the 2004 table; the check of one
 // number against one row's number is the same rule as for a slot.
 
+#include "core/CardNumber.h"
 #include "core/PrizeSlots.h"
 
 #include <optional>
@@ -18,7 +19,14 @@ struct TPrizeRow {
 
     friend bool operator==(const TPrizeRow&, const TPrizeRow&) = default;
 };
-using TPrizeTable = std::vector<TPrizeRow>;                       // 1 to 8 rows, shown in this order
+// A draw's prizes: its rows, and what holds for the whole table. Nothing of
+// the whole table is kept yet; what a draw adds (its date, the exchange
+// period) goes beside the rows, and a file that lacks it reads as before.
+struct TPrizeTable {
+    std::vector<TPrizeRow> Rows;  // 1 to 8 rows, shown in this order
+
+    friend bool operator==(const TPrizeTable&, const TPrizeTable&) = default;
+};
 
 TPrizeTable TableOf2004(const TWinningNumbers& numbers);          // the nine slots as their five rows
 bool Has2004Shape(const TPrizeTable& table);                      // five rows with the 2004 names, digits and counts, no notes
@@ -34,7 +42,7 @@ struct TTableCheckResult {
     std::vector<std::vector<TSlotMark>> Marks;  // by row, then by number; never smUnchecked
     bool AnyMatched;                            // some number is smHit or smPossible
 };
-TTableCheckResult CheckPrizeTable(std::string_view entry, TPrizeTable& table);  // normalises in place, then marks
+TTableCheckResult CheckPrizeTable(const TCardNumber& number, TPrizeTable& table);  // normalises in place, then marks
 
 // The limits that PrizeTableError holds a table to.
 inline constexpr std::size_t MaxPrizeRows = 8;

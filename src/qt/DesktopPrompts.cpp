@@ -67,7 +67,7 @@ TAnswer TDesktopPrompts::Ask(const TQuestion& question)
                                                  shown(question.Default, QMessageBox::Yes, QMessageBox::No));
         return answer == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
     }
-    const auto& captions = SaveQuestionButtons();
+    const auto& captions = QuestionButtons(question.Kind);
     const Button answer = Desktop.Question(
         OwnerFor(question.Scope), FromUtf8(question.Text), Title(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
         shown(question.Default, QMessageBox::Save, QMessageBox::Discard),

@@ -130,7 +130,7 @@ void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::option
 
 bool TPrizeGrid::HasShape(const TPrizeTable& shape) const
 {
-    return std::ranges::equal(Rows, shape, [](const TRow& row, const TPrizeRow& other) {
+    return std::ranges::equal(Rows, shape.Rows, [](const TRow& row, const TPrizeRow& other) {
         return row.Shape.Name == other.Name && row.Shape.Digits == other.Digits
                && row.Shape.Note == other.Note && row.Fields.size() == other.Numbers.size();
     });
@@ -154,27 +154,27 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
     Rows.clear();
     AllFields.clear();
 
-    for (std::size_t r = 0; r < shape.size(); ++r) {
+    for (std::size_t r = 0; r < shape.Rows.size(); ++r) {
         TRow& row = Rows.emplace_back();
-        row.Shape = shape[r];
-        row.Shape.Numbers.assign(shape[r].Numbers.size(), std::string());
+        row.Shape = shape.Rows[r];
+        row.Shape.Numbers.assign(shape.Rows[r].Numbers.size(), std::string());
         // Names and notes come from files: shown as they are, never as rich text.
-        row.Label = new QLabel(LabelCaption(shape[r]), this);
+        row.Label = new QLabel(LabelCaption(shape.Rows[r]), this);
         row.Label->setTextFormat(Qt::PlainText);
         row.Label->setObjectName(QStringLiteral("LabT%1").arg(r + 1));
-        if (!shape[r].Note.empty()) {
-            row.Label->setToolTip(PlainToolTip(FromCp932(shape[r].Note)));
-            row.Label->setAccessibleDescription(FromCp932(shape[r].Note));
+        if (!shape.Rows[r].Note.empty()) {
+            row.Label->setToolTip(PlainToolTip(FromCp932(shape.Rows[r].Note)));
+            row.Label->setAccessibleDescription(FromCp932(shape.Rows[r].Note));
         }
         // Children made before the first showing come up with it; later ones are shown here.
         if (isVisible())
             row.Label->show();
-        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
-            auto* field = new TDigitEdit(static_cast<std::size_t>(shape[r].Digits),
+        for (std::size_t k = 0; k < shape.Rows[r].Numbers.size(); ++k) {
+            auto* field = new TDigitEdit(static_cast<std::size_t>(shape.Rows[r].Digits),
                                          TDigitEdit::TFocusOut::DropSelection, this);
             field->setObjectName(QStringLiteral("Edit%1_%2").arg(r + 1).arg(k + 1));
             field->setFont(DigitFieldFont(15));
-            field->setAccessibleName(FromCp932(PrizeFieldName(shape[r], k)));
+            field->setAccessibleName(FromCp932(PrizeFieldName(shape.Rows[r], k)));
             contents[r][k].Into(*field);
             MarkNewFieldUnchecked(*field);
             field->installEventFilter(&KeyFilter);
@@ -194,7 +194,7 @@ void TPrizeGrid::Relayout()
 {
     TPrizeTable shape;
     for (const TRow& row : Rows)
-        shape.push_back(row.Shape);
+        shape.Rows.push_back(row.Shape);
     // The 2004 table keeps its first column whatever its captions' widths:
     // a shown label is then sized once, by its fitting.
     const bool fixedColumn = Has2004Shape(shape);
@@ -228,7 +228,7 @@ int TPrizeGrid::LabelRoom()
     // whatever face the labels have here.
     int room = 0;
     QLabel ruler(this);
-    for (const TPrizeRow& row : TableOf2004({})) {
+    for (const TPrizeRow& row : TableOf2004({}).Rows) {
         ruler.setText(LabelCaption(row));
         ruler.adjustSize();
         room = std::max(room, ruler.width());
@@ -248,7 +248,7 @@ TPrizeTable TPrizeGrid::Table() const
 {
     TPrizeTable table;
     for (const TRow& row : Rows) {
-        TPrizeRow& out = table.emplace_back(row.Shape);
+        TPrizeRow& out = table.Rows.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k)
             out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
     }
@@ -259,7 +259,7 @@ const QLineEdit* TPrizeGrid::ReadStorableTable(TPrizeTable& table) const
 {
     TPrizeTable read;
     for (const TRow& row : Rows) {
-        TPrizeRow& out = read.emplace_back(row.Shape);
+        TPrizeRow& out = read.Rows.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
             // Unedited since it was loaded: the very bytes it was loaded with.
             auto bytes = row.Fields[k]->Cp932Text();
@@ -282,12 +282,12 @@ void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResul
             rowNotes.push_back(ShortNumberNote(field->Cp932TextLossy(), row.Shape.Digits));
     }
     // Texts next: writing a field's text turns it white.
-    for (std::size_t r = 0; r < Rows.size() && r < normalised.size(); ++r)
-        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < normalised[r].Numbers.size(); ++k) {
+    for (std::size_t r = 0; r < Rows.size() && r < normalised.Rows.size(); ++r)
+        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < normalised.Rows[r].Numbers.size(); ++k) {
             TDigitEdit& field = *Rows[r].Fields[k];
             const auto bytes = field.Cp932Text();
-            if (bytes && *bytes != normalised[r].Numbers[k])
-                field.SetCp932Text(normalised[r].Numbers[k]);
+            if (bytes && *bytes != normalised.Rows[r].Numbers[k])
+                field.SetCp932Text(normalised.Rows[r].Numbers[k]);
         }
     for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
         for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k) {

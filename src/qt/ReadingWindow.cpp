@@ -79,8 +79,9 @@ QTableWidgetItem* FixedItem(const QString& text)
 
 QString FindCardReader()
 {
+    // A file: a folder of that name has its x bits too.
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tavinko-scan"));
-    if (QFileInfo(beside).isExecutable())
+    if (const QFileInfo file(beside); file.isFile() && file.isExecutable())
         return beside;
     return QStandardPaths::findExecutable(QStringLiteral("tavinko-scan"));
 }
@@ -130,6 +131,9 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
                            QAbstractItemView::AnyKeyPressed);
     Cards->setIconSize(QSize(Columns[ColCrop].Width * 2, CropHeight * 4));
     connect(Cards, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { NumberEdited(item); });
+    connect(Cards, &QTableWidget::currentCellChanged, this, [this](int row) {
+        Rows.SetUserRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
+    });
     Cards->installEventFilter(this);
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -185,29 +189,41 @@ void TReadingWindow::ReadImages(const QStringList& files)
 
 void TReadingWindow::StartNext()
 {
-    Running = std::exchange(Waiting, {});
-    if (Running.isEmpty())
+    if (Waiting.isEmpty()) {
+        ImagesDone = 0;
         return;
+    }
     if (!CropFolder)
         CropFolder = std::make_unique<QTemporaryDir>();
+    const QStringList options{"--json", "--crops", CropFolder->path(), "--"};
+    const std::size_t files = FilesInNextRun(
+        static_cast<std::size_t>(Waiting.size()),
+        [this](std::size_t i) { return static_cast<std::size_t>(QFile::encodeName(Waiting[static_cast<qsizetype>(i)]).size()); },
+        static_cast<std::size_t>(options.join(u' ').toUtf8().size()));
+    Running = Waiting.mid(0, static_cast<qsizetype>(files));
+    Waiting.remove(0, static_cast<qsizetype>(files));
     Reader = new QProcess(this);
     Reader->setProgram(ReaderProgram);
     // An argument list, no shell: a file's name is only ever a name.
-    Reader->setArguments(QStringList{"--json", "--crops", CropFolder->path(), "--"} + Running);
+    Reader->setArguments(options + Running);
     Reader->setProcessChannelMode(QProcess::SeparateChannels);
     connect(Reader, &QProcess::readyReadStandardOutput, this, [this] { TakeOutput(); });
+    connect(Reader, &QProcess::readyReadStandardError, this,
+            [this] { Errors.Take(Reader->readAllStandardError().toStdString()); });
     connect(Reader, &QProcess::finished, this, [this] { Finished(); });
     connect(Reader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             Finished();
     });
-    Pending.clear();
+    Lines = {};
+    Errors = {};
     LastImage.clear();
-    ImagesDone = 0;
-    Problems.clear();
+    Seen.clear();
+    AnyCard = false;
+    Refused.clear();
     Cancelled = false;
-    Progress->setRange(0, static_cast<int>(Running.size()));
-    Progress->setValue(0);
+    Progress->setRange(0, ImagesDone + static_cast<int>(Running.size() + Waiting.size()));
+    Progress->setValue(ImagesDone);
     Progress->setVisible(true);
     BtnCancel->setEnabled(true);
     Reader->start();
@@ -215,11 +231,8 @@ void TReadingWindow::StartNext()
 
 void TReadingWindow::TakeOutput()
 {
-    Pending += Reader->readAllStandardOutput();
-    for (qsizetype end; (end = Pending.indexOf('\n')) >= 0;) {
-        TakeLine(Pending.left(end));
-        Pending.remove(0, end + 1);
-    }
+    for (const std::string& line : Lines.Take(Reader->readAllStandardOutput().toStdString()))
+        TakeLine(QByteArray::fromStdString(line));
 }
 
 void TReadingWindow::TakeLine(const QByteArray& line)
@@ -228,12 +241,14 @@ void TReadingWindow::TakeLine(const QByteArray& line)
     const QString image = card.value(QStringLiteral("image")).toString();
     if (image.isEmpty())
         return;
-    if (image != LastImage) {
+    if (image != LastImage && Running.contains(image) && !Seen.contains(image)) {
         LastImage = image;
+        Seen.insert(image);
         Progress->setValue(++ImagesDone);
     }
     if (card.contains(QStringLiteral("error"))) {
-        Problems << FromCp932(ImageNotReadText(Cp932Path(image), ToCp932Lossy(card.value(QStringLiteral("error")).toString())));
+        Refused.push_back(ImageNotReadText(QFileInfo(image).fileName().toStdString(),
+                                           card.value(QStringLiteral("error")).toString().toStdString()));
         return;
     }
     const std::optional<TCardStatus> status = CardStatusOfKey(card.value(QStringLiteral("status")).toString().toStdString());
@@ -242,14 +257,12 @@ void TReadingWindow::TakeLine(const QByteArray& line)
     TCardRow row;
     row.Image = Cp932Path(image);
     row.Card = card.value(QStringLiteral("card")).toInt();
-    row.Number = card.value(QStringLiteral("number")).toString().toStdString();
+    row.Number.Digits = card.value(QStringLiteral("number")).toString().toStdString();
     row.Status = *status;
     row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
     row.Crop = ToCp932Lossy(card.value(QStringLiteral("crop")).toString());
-    const std::size_t index = Rows.Add(std::move(row));
-    InsertRow(index);
-    if (index == 0 && Rows.NeedsLook(0))
-        FocusRow(0);
+    InsertRow(Rows.Add(std::move(row)));
+    AnyCard = true;
     ShowSummary();
 }
 
@@ -258,19 +271,35 @@ void TReadingWindow::Finished()
     if (!Reader)
         return;
     TakeOutput();
-    const bool crashed = Reader->exitStatus() == QProcess::CrashExit || Reader->error() == QProcess::FailedToStart;
-    const QString detail = QString::fromUtf8(Reader->readAllStandardError()).trimmed().section(u'\n', -3);
+    Errors.Take(Reader->readAllStandardError().toStdString());
+    TReaderRunEnd end;
+    end.End = Reader->error() == QProcess::FailedToStart      ? TReaderEnd::NotStarted
+              : Reader->exitStatus() == QProcess::CrashExit ? TReaderEnd::Crashed
+                                                            : TReaderEnd::Exited;
+    end.ExitCode = Reader->exitCode();
+    end.Cancelled = Cancelled;
+    end.AnyCard = AnyCard;
+    end.Errors = Errors.LastLines(3);
+    for (const QString& file : std::as_const(Running))
+        if (!Seen.contains(file))
+            end.NotGot.push_back(QFileInfo(file).fileName().toStdString());
+    end.Refused = std::move(Refused);
     Reader->deleteLater();
     Reader = nullptr;
     Progress->setVisible(false);
     BtnCancel->setEnabled(false);
-    const QString caption = FromCp932(ProductName());
-    if (crashed && !Cancelled)
-        DesktopRef.MessageBox(this, FromCp932(ReaderFailedText(detail.toStdString())), caption,
-                              QMessageBox::Warning, QMessageBox::Ok);
-    else if (!Problems.isEmpty())
-        DesktopRef.MessageBox(this, Problems.join(u'\n'), caption, QMessageBox::Warning, QMessageBox::Ok);
-    if (const std::optional<std::size_t> next = Rows.NextToLook(std::nullopt))
+    // One message when the reading ends, for all its runs.
+    if (Ended)
+        Ended->Then(end);
+    else
+        Ended = std::move(end);
+    if (Waiting.isEmpty()) {
+        if (const std::optional<std::string> message = ReaderRunMessage(*Ended))
+            DesktopRef.MessageBox(this, QString::fromStdString(*message), FromCp932(ProductName()),
+                                  QMessageBox::Warning, QMessageBox::Ok);
+        Ended.reset();
+    }
+    if (const std::optional<std::size_t> next = Rows.RowToOpenAfterReading())
         FocusRow(*next);
     ShowSummary();
     StartNext();
@@ -310,7 +339,7 @@ void TReadingWindow::ShowRow(std::size_t row)
     }
     Cards->setRowHeight(r, height + 6);
     QTableWidgetItem* number = Cards->item(r, ColNumber);
-    number->setText(FromCp932(card.Number));
+    number->setText(FromCp932(CardNumberText(card.Number)));
     number->setFlags(card.Recorded ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
                                    : Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     QString status = FromCp932(CardStatusText(card.Status, card.Confirmed));

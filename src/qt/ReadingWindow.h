@@ -7,6 +7,7 @@
 
 #include "app/CardReading.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -35,7 +36,7 @@ class TReadingWindow final : public QWidget {
 public:
     using TTableInUse = std::function<TPrizeTable()>;
     // A confirmed card for the record: its number and its image (CP932).
-    using TRecordCard = std::function<void(const std::string& number, const std::string& image)>;
+    using TRecordCard = std::function<void(const TCardNumber& number, const std::string& image)>;
 
     TReadingWindow(TDesktop& desktop, QString reader, TTableInUse table, TRecordCard record, QWidget* parent);
     ~TReadingWindow() override;
@@ -88,10 +89,14 @@ private:
     QStringList Waiting;            // files given while a reading runs
     QStringList Running;            // the running reading's files
     std::unique_ptr<QTemporaryDir> CropFolder;
-    QByteArray Pending;             // output not yet ended by a line end
+    TReaderLines Lines;             // the running reading's output, in lines
+    TReaderErrors Errors;           // the end of its standard error
     QString LastImage;              // the image of the last line read
-    int ImagesDone = 0;
-    QStringList Problems;           // the files that could not be read, with their cause
+    QSet<QString> Seen;             // the running reading's files that a line named
+    int ImagesDone = 0;             // of the files given since the window last read none
+    bool AnyCard = false;           // of the running reading
+    std::vector<std::string> Refused;  // the files it could not read, with their cause
+    std::optional<TReaderRunEnd> Ended;  // the runs of the reading so far, when it ran in more than one
     bool Cancelled = false;
     bool Showing = false;           // rows being filled by the program, not edited by the user
     bool Placed = false;            // placed at its first showing

@@ -400,7 +400,7 @@ void TRecordWindow::BtnPasteClick()
     LabPaste->setText(counts);
     LabSkipped->setText(FromCp932(SkippedPartsText(pasted)));
     LabSkipped->setVisible(!LabSkipped->text().isEmpty());
-    const std::span<const std::string> numbers(pasted.Numbers);
+    const std::span<const TCardNumber> numbers(pasted.Numbers);
     if (numbers.empty())
         return;
     TLongCommand command(*this, TRecordTask::Paste, numbers.size());
@@ -440,11 +440,14 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         return;
     const QString file = files.first();
     const std::filesystem::path host(QFile::encodeName(file).toStdString());
-    TLongCommand command(*this, TRecordTask::Export, Record.Checks().size());
     bool stopped = false;
-    const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
-    const TStoreFault fault =
-        format == TRecordFormat::Csv ? SaveRecordCsv(host, Record, goOn) : SaveRecordXlsx(host, Record, goOn);
+    TStoreFault fault = TStoreFault::None;
+    {
+        // The progress goes before any message, which it would cover.
+        TLongCommand command(*this, TRecordTask::Export, Record.Checks().size());
+        const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
+        fault = format == TRecordFormat::Csv ? SaveRecordCsv(host, Record, goOn) : SaveRecordXlsx(host, Record, goOn);
+    }
     if (stopped)
         return;  // nothing written, as the user asked
     if (fault == TStoreFault::None) {

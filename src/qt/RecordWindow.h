@@ -33,7 +33,7 @@ public:
     // that the record gets. A long paste comes in parts; `last` is set for
     // the part that ends it, after which the window is told through
     // ShowNewChecks (each part's lines would cost a pass over the list).
-    using TCheckNumbers = std::function<void(std::span<const std::string> numbers, bool last)>;
+    using TCheckNumbers = std::function<void(std::span<const TCardNumber> numbers, bool last)>;
 
     // Told when the user has cleared the record.
     using TCleared = std::function<void()>;

@@ -202,7 +202,7 @@ void TForm1::mmmRecordClick()
     if (!RecordWindow) {
         RecordWindow = new TRecordWindow(
             DesktopRef, Record,
-            [this](std::span<const std::string> numbers, bool last) {
+            [this](std::span<const TCardNumber> numbers, bool last) {
                 Checking.CheckPasted(numbers, last);
                 if (last)
                     activateWindow();  // from the record window's button: the keyboard back to the entry
@@ -228,7 +228,7 @@ void TForm1::ReadImageFiles(const QStringList& files)
     if (!ReadingWindow)
         ReadingWindow = new TReadingWindow(
             DesktopRef, reader, [this] { return Grp->Table(); },
-            [this](const std::string& number, const std::string& image) { Checking.CheckRead(number, image); },
+            [this](const TCardNumber& number, const std::string& image) { Checking.CheckRead(number, image); },
             this);
     ReadingWindow->show();
     ReadingWindow->raise();

@@ -227,7 +227,7 @@ TWinningNumbers NineKeysByWidth(const TPrizeTable& table)
 {
     TWinningNumbers numbers;
     std::array<bool, SlotCount> taken{};
-    for (const TPrizeRow& row : table) {
+    for (const TPrizeRow& row : table.Rows) {
         for (const std::string& number : row.Numbers) {
             for (std::size_t i = 0; i < SlotCount; ++i) {
                 if (!taken[i] && PrizeSlots[i].Width == row.Digits) {
@@ -295,6 +295,8 @@ bool IsBlank(std::string_view bytes)
     return bytes.find_first_not_of(" \t\r\n\v\f\x1A") == std::string_view::npos;
 }
 
+TLoadedTable TableInBytes(std::string_view bytes);
+
 TLoadedTable TableIn(const TFileBytes& file)
 {
     // Too large to read: nothing of it is used, and the user is told why.
@@ -305,7 +307,13 @@ TLoadedTable TableIn(const TFileBytes& file)
         return Loaded(TableOf2004({}), StoreFaultText(file.Cause), file.Cause);
     if (file.Status != TReadStatus::Read)
         return Loaded(TableOf2004({}));
-    const std::string_view bytes = file.Bytes;
+    TLoadedTable loaded = TableInBytes(file.Bytes);
+    loaded.FileBytes = file.Bytes;
+    return loaded;
+}
+
+TLoadedTable TableInBytes(std::string_view bytes)
+{
     // Up to the first gap; a row past the last one allowed makes the table invalid.
     TPrizeTable table;
     std::vector<std::optional<std::string>> problems;
@@ -313,12 +321,12 @@ TLoadedTable TableIn(const TFileBytes& file)
     for (TReadRow& read : ReadRows(bytes)) {
         for (std::size_t k = 0; k < read.NumberTexts.size(); ++k)
             if (!IsNumberOfWidth(read.Row.Numbers[k], read.Row.Digits))
-                badNumbers.push_back({"[" + PrizeSectionName(table.size() + 1) + "] " + std::string(RowKeys[rkNumber1 + k]),
+                badNumbers.push_back({"[" + PrizeSectionName(table.Rows.size() + 1) + "] " + std::string(RowKeys[rkNumber1 + k]),
                                       read.NumberTexts[k], read.Row.Digits});
-        table.push_back(std::move(read.Row));
+        table.Rows.push_back(std::move(read.Row));
         problems.push_back(std::move(read.Problem));
     }
-    if (table.empty()) {
+    if (table.Rows.empty()) {
         if (HasNumberSection(bytes)) {
             TLoadedTable loaded = Loaded(TableOf2004(NineKeysIn(bytes)));
             const TWinningNumbers texts = NineKeyTextsIn(bytes);
@@ -341,7 +349,7 @@ TLoadedTable TableIn(const TFileBytes& file)
     const std::size_t unreadRow = static_cast<std::size_t>(unread - problems.begin());
     if (!fault && unread == problems.end()) {
         TLoadedTable loaded = Loaded(std::move(table));
-        loaded.IgnoredRows = RowsAfterTheGap(bytes, loaded.Table.size());
+        loaded.IgnoredRows = RowsAfterTheGap(bytes, loaded.Table.Rows.size());
         loaded.BadNumbers = std::move(badNumbers);
         return loaded;
     }
@@ -382,10 +390,10 @@ public:
         if (Has2004Shape(table))
             return;
         // Reserved, so that they stay where the writes point.
-        Sections.reserve(table.size());
-        Texts.reserve(table.size() * 2);
-        for (std::size_t r = 0; r < table.size(); ++r) {
-            const TPrizeRow& row = table[r];
+        Sections.reserve(table.Rows.size());
+        Texts.reserve(table.Rows.size() * 2);
+        for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+            const TPrizeRow& row = table.Rows[r];
             const std::string_view section = Sections.emplace_back(PrizeSectionName(r + 1));
             Rows.push_back({section, RowKeys[rkName], row.Name});
             Rows.push_back({section, RowKeys[rkDigits], Texts.emplace_back(std::to_string(row.Digits))});
@@ -454,7 +462,7 @@ public:
         std::vector<std::string> names;
         const std::vector<TReadRow> read = ReadRows(savedBytes);
         for (std::size_t r = 0; r < read.size(); ++r) {
-            if (r >= RowCount() || !(read[r].Row == Table[r]))
+            if (r >= RowCount() || !(read[r].Row == Table.Rows[r]))
                 names.push_back(PrizeSectionName(r + 1));
         }
         return names;
@@ -466,11 +474,11 @@ private:
     std::string_view OwnRowText(const TIniWrite& write, const std::vector<TReadRow>& read) const
     {
         for (std::size_t r = 0; r < RowCount() && r < read.size(); ++r) {
-            if (write.Section != Sections[r] || read[r].Row.Digits != Table[r].Digits)
+            if (write.Section != Sections[r] || read[r].Row.Digits != Table.Rows[r].Digits)
                 continue;
             for (std::size_t k = 0; k < read[r].NumberTexts.size(); ++k)
                 if (write.Key == RowKeys[rkNumber1 + k])
-                    return OwnTextFor(write.Value, read[r].NumberTexts[k], Table[r].Digits);
+                    return OwnTextFor(write.Value, read[r].NumberTexts[k], Table.Rows[r].Digits);
         }
         return write.Value;
     }
@@ -506,6 +514,7 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
     if (file.Status != TReadStatus::Read && file.Status != TReadStatus::Missing)
         return plan;  // the save itself names the cause
     plan.FileBytes = file.Bytes;
+    plan.FileFound = file.Status == TReadStatus::Read;
     const TTableWrites writes(table, invalid);
     if (writes.KeepsSectionsOf(file.Bytes))
         return plan;  // they stay as they were read, not as rows
@@ -517,23 +526,32 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
 
 TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
                                 std::optional<std::string_view> askedAbout, std::string* refusedField,
-                                TInvalidPrizeSections invalid)
+                                TInvalidPrizeSections invalid, std::string* written)
 {
     if (PrizeTableError(table))
         return TStoreFault::InvalidTable;
     const TTableWrites writes(table, invalid);
     TIniWrite refused;
+    std::optional<std::string> result;
     const TStoreFault stored =
         ChangeIniFile(path, [&](std::string_view fileBytes, TStoreFault& fault) -> std::optional<std::string> {
             if (askedAbout && fileBytes != *askedAbout) {
                 fault = TStoreFault::FileChanged;
                 return std::nullopt;
             }
-            return writes.Apply(fileBytes, fault, &refused);
+            result = writes.Apply(fileBytes, fault, &refused);
+            return result;
         });
+    if (written && stored == TStoreFault::None && result)
+        *written = std::move(*result);
     if (refusedField && stored == TStoreFault::NotInFileEncoding && !refused.Key.empty())
         *refusedField = "[" + std::string(refused.Section) + "] " + std::string(refused.Key);
     return stored;
+}
+
+bool FileChangedSince(const TPrizeTableSavePlan& plan, const std::optional<std::string>& known)
+{
+    return plan.FileFound && (!known || plan.FileBytes != *known);
 }
 
 TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table)

@@ -49,6 +49,10 @@ struct TLoadedTable {
     // table order, for a warning. Full-width digits are digits: a load folds
     // them to ASCII.
     std::vector<TBadNumber> BadNumbers;
+    // The file's bytes as read, so that a later save can tell whether another
+    // program changed the file since (FileChangedSince); none when there was
+    // no file, or it could not be read.
+    std::optional<std::string> FileBytes;
 };
 
 // The file's prize table: its Prize sections when "Prize1" has "Digits", else
@@ -89,6 +93,7 @@ TStoreFault StorePrizeTable(const std::string& path, const TPrizeTable& table);
 struct TPrizeTableSavePlan {
     TStoreFault Fault = TStoreFault::None;  // InvalidTable, or None
     std::string FileBytes;                  // the file as the plan read it
+    bool FileFound = false;                 // there was a file (FileBytes is it)
     std::vector<std::string> RowsReadOtherwise;
 };
 // What a table of the 2004 shape does to a file whose Prize sections do not
@@ -102,7 +107,15 @@ TPrizeTableSavePlan PlanPrizeTableSave(const std::string& path, const TPrizeTabl
 // still `askedAbout` (FileChanged otherwise: plan and ask again). For a value
 // that the file's UTF-8 or UTF-16 cannot hold (NotInFileEncoding),
 // `refusedField` names its key, "[Prize1] Name".
+// `written`, when stored: the bytes the file now holds.
 TStoreFault StorePrizeTableOver(const std::string& path, const TPrizeTable& table,
                                 std::optional<std::string_view> askedAbout,
                                 std::string* refusedField = nullptr,
-                                TInvalidPrizeSections invalid = TInvalidPrizeSections::Replace);
+                                TInvalidPrizeSections invalid = TInvalidPrizeSections::Replace,
+                                std::string* written = nullptr);
+
+// Whether another program changed the file since this one last read or wrote
+// it: the plan found a file, and `known` (the bytes last read or written;
+// none when there was no file then) is not what it found. A file gone since
+// holds nothing another program saved, and is no change.
+bool FileChangedSince(const TPrizeTableSavePlan& plan, const std::optional<std::string>& known);

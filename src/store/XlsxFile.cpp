@@ -167,7 +167,7 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
         headings.push_back(Cp932ToUtf8Lossy(SourceHeading()));
     double entryWidth = 4, resultWidth = 4;
     for (const TRecordedCheck& check : record.Checks()) {
-        entryWidth = std::max(entryWidth, ColumnWidth(check.Entry));
+        entryWidth = std::max(entryWidth, ColumnWidth(CardNumberText(check.Number)));
         resultWidth = std::max(resultWidth, ColumnWidth(ResultText(check)));
     }
     // A sheet holds at most LXW_ROW_MAX rows: a longer record goes on in the
@@ -209,7 +209,7 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
         lxw_datetime when{check.Time.Year, static_cast<uint8_t>(check.Time.Month),
                           static_cast<uint8_t>(check.Time.Day), static_cast<uint8_t>(check.Time.Hour),
                           static_cast<uint8_t>(check.Time.Minute), static_cast<double>(check.Time.Second)};
-        written = lxw.WriteString(sheet, row, 0, Utf8Of(check.Entry).c_str(), text) == LXW_NO_ERROR
+        written = lxw.WriteString(sheet, row, 0, Utf8Of(CardNumberText(check.Number)).c_str(), text) == LXW_NO_ERROR
                   && lxw.WriteString(sheet, row, 1, results.Of(ResultText(check)).c_str(), nullptr)
                          == LXW_NO_ERROR
                   && lxw.WriteDatetime(sheet, row, 2, &when, time) == LXW_NO_ERROR

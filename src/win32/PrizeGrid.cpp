@@ -110,10 +110,10 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
 {
     std::vector<TRow> rows;
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
-    for (std::size_t r = 0; r < shape.size(); ++r) {
+    for (std::size_t r = 0; r < shape.Rows.size(); ++r) {
         TRow& row = rows.emplace_back();
-        row.Shape = shape[r];
-        row.Shape.Numbers.assign(shape[r].Numbers.size(), std::string());
+        row.Shape = shape.Rows[r];
+        row.Shape.Numbers.assign(shape.Rows[r].Numbers.size(), std::string());
         // The label first: a screen reader names the fields after it.
         // A label with a note takes the pointer (SS_NOTIFY), for its tip.
         const DWORD notify = row.Shape.Note.empty() ? 0 : SS_NOTIFY;
@@ -123,9 +123,9 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
                                     nullptr);
         if (!row.Shape.Note.empty())
             AddNoteTip(row.Label, WideOfCp932(row.Shape.Note));
-        for (std::size_t k = 0; k < shape[r].Numbers.size(); ++k) {
+        for (std::size_t k = 0; k < shape.Rows[r].Numbers.size(); ++k) {
             auto field = std::make_unique<TDigitField>(Parent, FieldId(r, k),
-                                                       static_cast<std::size_t>(shape[r].Digits));
+                                                       static_cast<std::size_t>(shape.Rows[r].Digits));
             const TContent& content = contents[r][k];
             if (content.Bytes)
                 field->SetCp932Text(*content.Bytes);
@@ -180,7 +180,7 @@ TPrizeTable TPrizeGrid::Table() const
 {
     TPrizeTable table;
     for (const TRow& row : Rows) {
-        TPrizeRow& out = table.emplace_back(row.Shape);
+        TPrizeRow& out = table.Rows.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k)
             out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
     }
@@ -191,7 +191,7 @@ TStorableTable TPrizeGrid::Storable() const
 {
     TPrizeTable table;
     for (const TRow& row : Rows) {
-        TPrizeRow& out = table.emplace_back(row.Shape);
+        TPrizeRow& out = table.Rows.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
             const std::optional<std::string> bytes = row.Fields[k]->Cp932Text();
             if (!bytes || !IsStorableIniValue(*bytes))
@@ -204,13 +204,13 @@ TStorableTable TPrizeGrid::Storable() const
 
 void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
 {
-    for (std::size_t r = 0; r < Rows.size() && r < normalised.size(); ++r) {
+    for (std::size_t r = 0; r < Rows.size() && r < normalised.Rows.size(); ++r) {
         TRow& row = Rows[r];
-        for (std::size_t k = 0; k < row.Fields.size() && k < normalised[r].Numbers.size(); ++k) {
+        for (std::size_t k = 0; k < row.Fields.size() && k < normalised.Rows[r].Numbers.size(); ++k) {
             TDigitField& field = *row.Fields[k];
             const std::optional<std::string> bytes = field.Cp932Text();
-            if (bytes && *bytes != normalised[r].Numbers[k])
-                field.SetCp932Text(normalised[r].Numbers[k]);
+            if (bytes && *bytes != normalised.Rows[r].Numbers[k])
+                field.SetCp932Text(normalised.Rows[r].Numbers[k]);
         }
     }
     // After the texts: each change of a text clears its field's mark.
@@ -271,7 +271,7 @@ SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fi
 {
     TPrizeTable shape;
     for (const TRow& row : Rows)
-        shape.push_back(row.Shape);
+        shape.Rows.push_back(row.Shape);
     HDC dc = GetDC(Parent);
     HGDIOBJ old = SelectObject(dc, labelFont);
     std::vector<int> widths;
@@ -279,7 +279,7 @@ SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fi
         widths.push_back(CaptionWidth(dc, LabelCaption(row.Shape), scale));
     // The widest 2004 caption is the room the layout's first column was made for.
     int room = 0;
-    for (const TPrizeRow& row : TableOf2004({}))
+    for (const TPrizeRow& row : TableOf2004({}).Rows)
         room = std::max(room, CaptionWidth(dc, LabelCaption(row), scale));
     SelectObject(dc, old);
     const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());

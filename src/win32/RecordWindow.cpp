@@ -301,7 +301,7 @@ void TRecordWindow::BtnPasteClick()
     const std::string counts = PasteCountsText(pasted);
     SetLabel(LabPaste, counts);
     SetLabel(LabSkipped, SkippedPartsText(pasted));
-    const std::span<const std::string> numbers(pasted.Numbers);
+    const std::span<const TCardNumber> numbers(pasted.Numbers);
     if (numbers.empty())
         return;
     TLongCommand command(Window, TRecordTask::Paste, numbers.size());
@@ -320,10 +320,15 @@ void TRecordWindow::BtnSaveClick()
     const std::optional<std::filesystem::path> file = ChooseFile(start);
     if (!file)
         return;
-    TLongCommand command(Window, TRecordTask::Export, Record.Checks().size());
     bool stopped = false;
-    const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
-    const TStoreFault fault = SaveRecordCsv(*file, Record, goOn);
+    TStoreFault fault = TStoreFault::None;
+    {
+        // The progress goes, and the windows take input again, before any
+        // message, which it would cover.
+        TLongCommand command(Window, TRecordTask::Export, Record.Checks().size());
+        const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
+        fault = SaveRecordCsv(*file, Record, goOn);
+    }
     if (stopped)
         return;  // nothing written, as the user asked
     if (fault == TStoreFault::None) {

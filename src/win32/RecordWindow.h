@@ -23,7 +23,7 @@ class TRecordWindow {
 public:
     // Checks pasted numbers, in order, each as one check the record gets; a
     // long paste comes in parts, the last one marked `last`.
-    using TCheckNumbers = std::function<void(std::span<const std::string> numbers, bool last)>;
+    using TCheckNumbers = std::function<void(std::span<const TCardNumber> numbers, bool last)>;
     // The save dialog of the CSV, coming up with `startName` (a host path);
     // the name accepted, or none.
     using TChooseFile = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& startName)>;

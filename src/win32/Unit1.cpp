@@ -595,7 +595,7 @@ void TForm1::mmmEditClick()
 void TForm1::mmmRecordClick()
 {
     if (!RecordWindow) {
-        auto checkNumbers = [this](std::span<const std::string> numbers, bool last) {
+        auto checkNumbers = [this](std::span<const TCardNumber> numbers, bool last) {
             Checking.CheckPasted(numbers, last);
             if (last)
                 Grid->RepaintMarks();

@@ -59,8 +59,8 @@ TAnswer TWin32Prompts::Ask(const TQuestion& question)
                                        MB_YESNO | MB_ICONQUESTION | defaultButton | (window ? 0 : MB_TASKMODAL));
         return answer == IDYES ? TAnswer::Yes : TAnswer::No;
     }
-    // The save question's buttons have the layer's captions, which a message box cannot show.
-    const auto& captions = SaveQuestionButtons();
+    // A question of three answers has the layer's captions, which a message box cannot show.
+    const auto& captions = QuestionButtons(question.Kind);
     const std::array<std::wstring, 3> shown{WideOfUtf8(captions[0]), WideOfUtf8(captions[1]),
                                             WideOfUtf8(captions[2])};
     const std::array<TASKDIALOG_BUTTON, 3> buttons{{

@@ -39,10 +39,10 @@ void TFakeView::ShowTable(const TPrizeTable& table)
 void TFakeView::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
 {
     TPrizeTable reshaped = shape;
-    for (std::size_t r = 0; r < reshaped.size(); ++r) {
-        std::vector<std::string>& numbers = reshaped[r].Numbers;
+    for (std::size_t r = 0; r < reshaped.Rows.size(); ++r) {
+        std::vector<std::string>& numbers = reshaped.Rows[r].Numbers;
         const std::size_t count = numbers.size();
-        numbers = r < origins.size() && origins[r] ? Table[*origins[r]].Numbers : std::vector<std::string>{};
+        numbers = r < origins.size() && origins[r] ? Table.Rows[*origins[r]].Numbers : std::vector<std::string>{};
         numbers.resize(count);
     }
     Table = reshaped;
@@ -62,7 +62,7 @@ void TAppFixture::Start()
 
 void TAppFixture::Type(std::size_t row, std::size_t number, std::string_view text)
 {
-    View.Table[row].Numbers[number] = std::string(text);
+    View.Table.Rows[row].Numbers[number] = std::string(text);
     Document.NumbersEdited();
 }
 

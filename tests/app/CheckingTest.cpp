@@ -34,7 +34,7 @@ struct TChecked : TAppFixture {
     {
         std::vector<std::string> entries;
         for (const TRecordedCheck& check : Checking.Record().Checks())
-            entries.push_back(check.Entry);
+            entries.push_back(check.Number.Digits);
         return entries;
     }
 };
@@ -116,14 +116,14 @@ TEST(Check, NormalisesTheNumbersShown)
     app.Start();
     app.View.Entry = "5";
     app.Checking.Check();
-    EXPECT_EQ(app.View.Table[4].Numbers[0], "05");
+    EXPECT_EQ(app.View.Table.Rows[4].Numbers[0], "05");
 }
 
 TEST(Paste, ChecksEachAndTheLastOnceAsTyped)
 {
     TChecked app;
     app.Checking.StartAutoCheck(6, app.Document.SettingsPath());
-    const std::vector<std::string> pasted{"111111", "73", "455756"};
+    const std::vector<TCardNumber> pasted{{"111111"}, {"73"}, {"455756"}};
     app.Checking.CheckPasted(pasted);
     EXPECT_EQ(app.Entries(), (std::vector<std::string>{"111111", "73", "455756"}));
     // Only the last one is heard, as a typed one is.
@@ -137,9 +137,9 @@ TEST(Paste, ChecksEachAndTheLastOnceAsTyped)
 TEST(Paste, APartBeforeTheLastIsOnlyRecorded)
 {
     TChecked app;
-    const std::vector<std::string> part{"111111", "455756"};
+    const std::vector<TCardNumber> part{{"111111"}, {"455756"}};
     app.Checking.CheckPasted(part, false);
-    EXPECT_EQ(app.Entries(), part);
+    EXPECT_EQ(app.Entries(), (std::vector<std::string>{"111111", "455756"}));
     EXPECT_TRUE(app.Prompts.Sounds.empty());
     EXPECT_EQ(app.View.Entry, "");
     EXPECT_EQ(app.View.RecordChanges, 0);
@@ -157,8 +157,8 @@ TEST(Read, AConfirmedCardIsRecordedWithItsImageAndLeavesTheEntry)
 {
     TChecked app;
     app.View.Entry = "12";
-    app.Checking.CheckRead("455756", Cp932("はがき.png"));
-    app.Checking.CheckRead("", Cp932("はがき.png"));  // nothing read: nothing recorded
+    app.Checking.CheckRead({"455756"}, Cp932("はがき.png"));
+    app.Checking.CheckRead({""}, Cp932("はがき.png"));  // nothing read: nothing recorded
     ASSERT_EQ(app.Entries(), std::vector<std::string>{"455756"});
     const TRecordedCheck& check = app.Checking.Record().Checks()[0];
     EXPECT_TRUE(check.Outcome == TCheckOutcome::Won);

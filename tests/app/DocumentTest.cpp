@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TStarted& a) {
                          a.View.Entry = "123456";
                          a.Checking.Check();
-                         ASSERT_EQ(a.View.Table[4].Numbers[0], "05");
+                         ASSERT_EQ(a.View.Table.Rows[4].Numbers[0], "05");
                          a.Document.NumbersEdited();
                      },
                      {}, "mine.dat - タビンコ", "mine.dat", NineKeys("455756", "5")},
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TStarted& a) {
                          a.Prompts.Files.push_back(a.Folder.Host("other.dat"));
                          a.Document.Open();
-                         EXPECT_EQ(a.View.Table[0].Numbers[0], "999999");
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
                      },
                      {}, "other.dat - タビンコ", "other.dat", Mine},
         // A CSV renamed: refused, and it does not become the file in use.
@@ -168,6 +168,63 @@ INSTANTIATE_TEST_SUITE_P(
                          a.Document.Overwrite();
                      },
                      {}, "mine.dat - タビンコ", "mine.dat", Typed + InvalidRows},
+        // Another program (a second window, another machine on a shared
+        // folder) saved the file since it was read: a save asks first.
+        TCommandCase{"AnotherProgramsChangeStaysWhenTheSaveIsCancelled", Mine,
+                     [](TStarted& a) {
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Answers.push_back(TAnswer::Cancel);
+                         EXPECT_FALSE(a.Document.Overwrite());
+                         ASSERT_EQ(a.Prompts.Questions.size(), 1u);
+                         EXPECT_EQ(a.Prompts.Questions[0].Kind, TQuestionKind::OverwriteReloadCancel);
+                         EXPECT_EQ(a.Prompts.Questions[0].Default, TAnswer::Cancel);
+                         EXPECT_NE(a.Prompts.Questions[0].Text.find(Cp932ToUtf8Lossy(a.Folder.Cp932("mine.dat"))),
+                                   std::string::npos);
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "455756");
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
+        TCommandCase{"AnotherProgramsChangeIsOverwrittenWhenTheUserSaysSo", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Answers.push_back(TAnswer::Yes);
+                         EXPECT_TRUE(a.Document.Overwrite());
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Typed},
+        TCommandCase{"AnotherProgramsChangeIsReadWhenTheUserSaysSo", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Answers.push_back(TAnswer::No);
+                         EXPECT_FALSE(a.Document.Overwrite());
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
+                         EXPECT_FALSE(a.Document.Changed());
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
+        TCommandCase{"TheDialogOnTheFileInUseAsksToo", Mine,
+                     [](TStarted& a) {
+                         a.Write("mine.dat", Other);
+                         a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
+                         EXPECT_FALSE(a.Document.Save());
+                     },
+                     {TBoxKind::Ask}, "mine.dat - タビンコ", "mine.dat", Other},
+        TCommandCase{"ItsOwnSavesAreNoChange", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Document.Overwrite();
+                         a.Type(4, 0, "73");
+                         a.Type(0, 0, "999999");
+                         a.Document.Overwrite();
+                         a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
+                         a.Document.Save();
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", NineKeys("999999", "73")},
+        TCommandCase{"AFileGoneSinceIsWrittenAgain", Mine,
+                     [](TStarted& a) {
+                         std::filesystem::remove(a.Folder.Host("mine.dat"));
+                         EXPECT_TRUE(a.Document.Overwrite());
+                     },
+                     {}, "mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"InvalidPrizeSectionsGoWithANewSet", Mine + InvalidRows,
                      [](TStarted& a) {
                          a.Document.New(TableOf2004({}));
@@ -209,7 +266,7 @@ TEST(DocumentStart, NamesHandMadeValuesAndASaveKeepsThem)
     EXPECT_NE(warning.find("First1=12345678（6 桁の欄）"), std::string::npos) << warning;
     EXPECT_NE(warning.find("Fifth1=4a1（3 桁の欄）"), std::string::npos) << warning;
     EXPECT_EQ(warning.find("Third1"), std::string::npos) << warning;
-    EXPECT_EQ(app.View.Table[2].Numbers[0], "1234");
+    EXPECT_EQ(app.View.Table.Rows[2].Numbers[0], "1234");
 
     app.View.Entry = "123456";
     app.Checking.Check();
@@ -257,6 +314,16 @@ TEST(DocumentStart, AFailedWriteWithoutAUserFolderStillShowsThe2004Numbers)
 }
 
 // "file" is a regular file: no folder can be made under it, not even by root.
+TEST(DocumentStart, TheFileItMadeIsNoChangeOfAnotherProgram)
+{
+    TAppFixture app;
+    app.Start();
+    app.Prompts.Boxes.clear();
+    app.Type(0, 0, "111111");
+    EXPECT_TRUE(app.Document.Overwrite());
+    EXPECT_TRUE(app.Prompts.Boxes.empty());
+}
+
 TEST(DocumentStart, WithoutADataFolderShowsThe2004NumbersAndWritesNothing)
 {
     TAppFixture app;
@@ -405,9 +472,9 @@ TEST(DocumentEditor, AnEditedTableIsAChangeAndKeepsTheRowsNumbers)
 {
     TStarted app;
     TPrizeTable shape = TableOf2004({});
-    shape.pop_back();  // the five-number row goes
+    shape.Rows.pop_back();  // the five-number row goes
     app.Document.TakeEditedTable(shape, {0, 1, 2, 3});
-    EXPECT_EQ(app.View.Table[0].Numbers[0], "455756");
+    EXPECT_EQ(app.View.Table.Rows[0].Numbers[0], "455756");
     EXPECT_EQ(app.CaptionUtf8(), "*mine.dat - タビンコ");
 }
 

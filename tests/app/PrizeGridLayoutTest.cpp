@@ -12,7 +12,7 @@ TPrizeTable Rows(std::size_t rows, int digits, std::size_t count)
 {
     TPrizeTable table;
     for (std::size_t r = 0; r < rows; ++r)
-        table.push_back({DefaultPrizeName(r + 1), digits, std::vector<std::string>(count), {}});
+        table.Rows.push_back({DefaultPrizeName(r + 1), digits, std::vector<std::string>(count), {}});
     return table;
 }
 
@@ -118,7 +118,7 @@ TEST_P(ReshapeTest, EachFieldTakesTheTextOfItsOrigin)
     const TReshapeCase& c = GetParam();
     TPrizeTable shape;
     for (std::size_t r = 0; r < c.NewCounts.size(); ++r)
-        shape.push_back({DefaultPrizeName(r + 1), 6, std::vector<std::string>(c.NewCounts[r]), {}});
+        shape.Rows.push_back({DefaultPrizeName(r + 1), 6, std::vector<std::string>(c.NewCounts[r]), {}});
     EXPECT_EQ(ReshapedFieldSources(shape, c.Origins, c.ShownCounts), c.Sources);
 }
 

@@ -18,9 +18,9 @@ std::string Cp932(std::string_view utf8)
 // The 2019 shape: １等 6 digits, ２等 4, ３等 2 ×3; a note on ３等.
 TPrizeTable Table2019()
 {
-    return {{Cp932("１等"), 6, {"455756"}, {}},
+    return {{{Cp932("１等"), 6, {"455756"}, {}},
             {Cp932("２等"), 4, {"5037"}, {}},
-            {Cp932("３等"), 2, {"73", "44", "84"}, Cp932("Ａ組のみ")}};
+            {Cp932("３等"), 2, {"73", "44", "84"}, Cp932("Ａ組のみ")}}};
 }
 
 using TOrigins = std::vector<std::optional<std::size_t>>;
@@ -38,7 +38,7 @@ TEST(PrizeTableEditorModel, LinesShowTheTableAndAcceptGivesItBackWithEmptyNumber
     ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted));
     const TEditedTable& edited = std::get<TEditedTable>(accepted);
     TPrizeTable expected = Table2019();
-    for (TPrizeRow& row : expected)
+    for (TPrizeRow& row : expected.Rows)
         std::fill(row.Numbers.begin(), row.Numbers.end(), std::string());
     EXPECT_EQ(edited.Table, expected);
     EXPECT_EQ(edited.Origins, (TOrigins{0, 1, 2}));
@@ -65,11 +65,11 @@ TEST_P(EditorEdits, GiveTheShapeAndTheOrigins)
     const auto accepted = model.Accept();
     ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted)) << std::get<TEditorFault>(accepted).Message;
     const TEditedTable& edited = std::get<TEditedTable>(accepted);
-    ASSERT_EQ(edited.Table.size(), GetParam().Names.size());
-    for (std::size_t r = 0; r < edited.Table.size(); ++r) {
-        EXPECT_EQ(edited.Table[r].Name, Cp932(GetParam().Names[r])) << r;
-        EXPECT_EQ(edited.Table[r].Digits, GetParam().Digits[r]) << r;
-        EXPECT_EQ(edited.Table[r].Numbers.size(), GetParam().Counts[r]) << r;
+    ASSERT_EQ(edited.Table.Rows.size(), GetParam().Names.size());
+    for (std::size_t r = 0; r < edited.Table.Rows.size(); ++r) {
+        EXPECT_EQ(edited.Table.Rows[r].Name, Cp932(GetParam().Names[r])) << r;
+        EXPECT_EQ(edited.Table.Rows[r].Digits, GetParam().Digits[r]) << r;
+        EXPECT_EQ(edited.Table.Rows[r].Numbers.size(), GetParam().Counts[r]) << r;
     }
     EXPECT_EQ(edited.Origins, GetParam().Origins);
 }
@@ -239,8 +239,8 @@ TEST_P(EditorDrops, NamesTheNumbersThatWouldGo)
 {
     const TDropCase& c = GetParam();
     TPrizeTable table = Table2019();
-    table[1].Numbers = {""};  // a field not typed yet is nothing to lose
-    table.push_back({Cp932("４等"), 3, {""}, {}});
+    table.Rows[1].Numbers = {""};  // a field not typed yet is nothing to lose
+    table.Rows.push_back({Cp932("４等"), 3, {""}, {}});
     TPrizeTableEditorModel model(table);
     c.Edit(model);
     const auto accepted = model.Accept();

@@ -89,8 +89,8 @@ TEST(RecordCommands, ClearAsksOnlyWhenThereIsSomethingToLoseAndDefaultsToNo)
 {
     TCheckRecord record;
     EXPECT_FALSE(ClearNeedsQuestion(record));
-    TPrizeTable table{{"A", 2, {"43"}, ""}};
-    record.Check("43", table, {});
+    TPrizeTable table{{{"A", 2, {"43"}, ""}}};
+    record.Check({"43"}, table, {});
     EXPECT_TRUE(ClearNeedsQuestion(record));
     const TRecordQuestion question = ClearRecordQuestion();
     EXPECT_EQ(question.Text, Cp932("確認の記録をすべて消去しますか？"));
@@ -118,15 +118,15 @@ class PartsTable : public testing::TestWithParam<PartsCase> {};
 TEST_P(PartsTable, ChecksInStepsAndStopsBetweenThem)
 {
     const PartsCase& c = GetParam();
-    std::vector<std::string> numbers(c.numbers);
+    std::vector<TCardNumber> numbers(c.numbers);
     for (std::size_t i = 0; i < numbers.size(); ++i)
-        numbers[i] = std::to_string(i);
+        numbers[i].Digits = std::to_string(i);
     std::vector<std::size_t> parts;
-    std::vector<std::string> seen;
+    std::vector<TCardNumber> seen;
     bool lastSeen = false;
     const std::size_t checked = CheckPastedInParts(
         numbers,
-        [&](std::span<const std::string> part, bool last) {
+        [&](std::span<const TCardNumber> part, bool last) {
             EXPECT_FALSE(lastSeen);
             lastSeen = last;
             parts.push_back(part.size());
@@ -139,7 +139,7 @@ TEST_P(PartsTable, ChecksInStepsAndStopsBetweenThem)
     EXPECT_EQ(parts, c.parts);
     EXPECT_EQ(checked, c.checked);
     // In order, none twice; the last part is marked only when every number was checked.
-    EXPECT_EQ(seen, std::vector<std::string>(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(checked)));
+    EXPECT_EQ(seen, std::vector<TCardNumber>(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(checked)));
     EXPECT_EQ(lastSeen, checked == c.numbers && c.numbers > 0);
 }
 

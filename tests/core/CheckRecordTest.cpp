@@ -28,8 +28,8 @@ TPrizeRow Row(const std::string& name, int digits, std::size_t count)
 }
 
 // The 2004 shape; the record reads only names and marks.
-const TPrizeTable Table2004{Row(First, 6, 2), Row(Second, 5, 1), Row(Third, 4, 2),
-                            Row("\x82\x53\x93\x99", 3, 1), Row(Fifth, 2, 3)};
+const TPrizeTable Table2004{{Row(First, 6, 2), Row(Second, 5, 1), Row(Third, 4, 2),
+                            Row("\x82\x53\x93\x99", 3, 1), Row(Fifth, 2, 3)}};
 
 // Marks by row written as letters, rows apart by '|': '-' miss, 'H' hit, 'P' possible.
 TTableCheckResult Marks(std::string_view letters)
@@ -52,7 +52,7 @@ const TRecordTime Morning{2026, 1, 15, 9, 5, 7};
 const std::string Special = "\x93\xC1\x95\xCA\x8F\xDC";               // 特別賞
 const std::string Note = "\x8A\xF1\x95\x8D\x8B\xE0\x95\x74\x82\xCC\x82\xDD";  // 寄附金付のみ
 const std::string NoteMark = "\x81\xA6\x81\x69" + Note + "\x81\x6A";   // ※（寄附金付のみ）
-const TPrizeTable TableWithNote{Row(First, 6, 1), Row(Second, 4, 1), {Special, 4, {"0000"}, Note}};
+const TPrizeTable TableWithNote{{Row(First, 6, 1), Row(Second, 4, 1), {Special, 4, {"0000"}, Note}}};
 
 struct RecordCase {
     const char* name;
@@ -71,9 +71,9 @@ class RecordedCheckTable : public testing::TestWithParam<RecordCase> {};
 TEST_P(RecordedCheckTable, ResultByPrizeName)
 {
     const RecordCase& c = GetParam();
-    const auto check = RecordedCheckOf(c.entry, c.table, Marks(c.marks), Morning);
+    const auto check = RecordedCheckOf({c.entry}, c.table, Marks(c.marks), Morning);
     ASSERT_TRUE(check);
-    EXPECT_EQ(check->Entry, c.entry);
+    EXPECT_EQ(check->Number.Digits, c.entry);
     EXPECT_EQ(check->Outcome, c.outcome);
     EXPECT_EQ(check->Prizes, c.prizes);
     EXPECT_EQ(SpokenResult(*check), c.spoken);
@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {First, Fifth}, "834131 " + First + Dot + Fifth + " " + Hit},
         RecordCase{"AWinOutweighsPossibleWins", Table2004, "56", "P-|-|--|-|H--", TCheckOutcome::Won,
                    {Fifth}, "56 " + Fifth + " " + Hit},
-        RecordCase{"TwoRowsOfOneNameCountOnce", TPrizeTable{Row(Third, 2, 1), Row(Third, 2, 1)}, "73",
+        RecordCase{"TwoRowsOfOneNameCountOnce", TPrizeTable{{Row(Third, 2, 1), Row(Third, 2, 1)}}, "73",
                    "H|H", TCheckOutcome::Won, {Third}, "73 " + Third + " " + Hit},
-        RecordCase{"AnyYearsTable", TPrizeTable{Row(First, 6, 1), Row(Second, 4, 1), Row(Third, 2, 3)},
+        RecordCase{"AnyYearsTable", TPrizeTable{{Row(First, 6, 1), Row(Second, 4, 1), Row(Third, 2, 3)}},
                    "5037", "-|H|---", TCheckOutcome::Won, {Second}, "5037 " + Second + " " + Hit},
         // A prize's note goes with its name: "２等・特別賞※（寄附金付のみ） 当せん".
         RecordCase{"AWinWithANote", TableWithNote, "105037", "-|H|H", TCheckOutcome::Won, {Second, Special},
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckRecord, AnEmptyEntryAddsNothing)
 {
     TCheckRecord record;
-    EXPECT_EQ(record.Add("", Table2004, Marks("--|-|--|-|---"), Morning), nullptr);
-    EXPECT_FALSE(RecordedCheckOf("", Table2004, Marks("--|-|--|-|---"), Morning));
+    EXPECT_EQ(record.Add({""}, Table2004, Marks("--|-|--|-|---"), Morning), nullptr);
+    EXPECT_FALSE(RecordedCheckOf({""}, Table2004, Marks("--|-|--|-|---"), Morning));
     EXPECT_TRUE(record.Checks().empty());
     EXPECT_EQ(record.Summary(), "\x8A\x6D\x94\x46 0 \x96\x87" + WideSpace + Hit + " 0 \x96\x87");
 }
@@ -120,13 +120,13 @@ TEST(CheckRecord, AnEmptyEntryAddsNothing)
 TEST(CheckRecord, KeepsEveryCheckInOrder)
 {
     TCheckRecord record;
-    const TRecordedCheck* added = record.Add("43", Table2004, Marks("--|-|--|-|-H-"), Morning);
+    const TRecordedCheck* added = record.Add({"43"}, Table2004, Marks("--|-|--|-|-H-"), Morning);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->Entry, "43");
-    record.Add("7", Table2004, Marks("--|-|--|-|---"), {2026, 1, 15, 9, 6, 0});
+    EXPECT_EQ(added->Number.Digits, "43");
+    record.Add({"7"}, Table2004, Marks("--|-|--|-|---"), {2026, 1, 15, 9, 6, 0});
     ASSERT_EQ(record.Checks().size(), 2u);
-    EXPECT_EQ(record.Checks()[0].Entry, "43");
-    EXPECT_EQ(record.Checks()[1].Entry, "7");
+    EXPECT_EQ(record.Checks()[0].Number.Digits, "43");
+    EXPECT_EQ(record.Checks()[1].Number.Digits, "7");
     EXPECT_EQ(record.Checks()[1].Time.Minute, 6);
 }
 
@@ -143,16 +143,16 @@ TEST(CheckRecord, SummaryCountsCardsAndEachPrizeInTableOrder)
     TCheckRecord record;
     // Fifty-four misses and possible wins, then ３等 before ２等: the summary keeps the table's order.
     for (int i = 0; i < 50; ++i)
-        record.Add(std::to_string(i), Table2004, Marks("--|-|--|-|---"), Morning);
+        record.Add({std::to_string(i)}, Table2004, Marks("--|-|--|-|---"), Morning);
     for (int i = 0; i < 4; ++i)
-        record.Add("3", Table2004, Marks("--|-|--|-|-PP"), Morning);
-    record.Add("4332", Table2004, Marks("--|-|H-|-|---"), Morning);
-    record.Add("24826", Table2004, Marks("--|H|--|-|---"), Morning);
-    record.Add("7237", Table2004, Marks("--|-|-H|-|---"), Morning);
+        record.Add({"3"}, Table2004, Marks("--|-|--|-|-PP"), Morning);
+    record.Add({"4332"}, Table2004, Marks("--|-|H-|-|---"), Morning);
+    record.Add({"24826"}, Table2004, Marks("--|H|--|-|---"), Morning);
+    record.Add({"7237"}, Table2004, Marks("--|-|-H|-|---"), Morning);
     EXPECT_EQ(record.Summary(), Summary(57, 3, Second + " 1" + Dot + Third + " 2"));
 
     // A card that wins two prizes is one winning card and a win of each.
-    record.Add("834131", Table2004, Marks("H-|-|--|-|H--"), Morning);
+    record.Add({"834131"}, Table2004, Marks("H-|-|--|-|H--"), Morning);
     EXPECT_EQ(record.Summary(),
               Summary(58, 4, First + " 1" + Dot + Second + " 1" + Dot + Third + " 2" + Dot + Fifth + " 1"));
 
@@ -164,8 +164,8 @@ TEST(CheckRecord, SummaryCountsCardsAndEachPrizeInTableOrder)
 TEST(CheckRecord, CsvTextHasAHeaderAndOneLinePerCheck)
 {
     TCheckRecord record;
-    record.Add("834131", Table2004, Marks("H-|-|--|-|---"), {2026, 1, 15, 9, 5, 7});
-    record.Add("07", Table2004, Marks("--|-|--|-|---"), {2027, 12, 1, 23, 59, 0});
+    record.Add({"834131"}, Table2004, Marks("H-|-|--|-|---"), {2026, 1, 15, 9, 5, 7});
+    record.Add({"07"}, Table2004, Marks("--|-|--|-|---"), {2027, 12, 1, 23, 59, 0});
     EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
                                 "834131," + First + " " + Hit + ",2026-01-15 09:05:07\r\n"
                                 "07," + Miss + ",2027-12-01 23:59:00\r\n");
@@ -173,11 +173,11 @@ TEST(CheckRecord, CsvTextHasAHeaderAndOneLinePerCheck)
 
 TEST(CheckRecord, CsvQuotesNamesWithACommaOrAQuote)
 {
-    const TPrizeTable table{Row("A,B", 2, 1), Row("\"C\"", 3, 1), Row("\x83\x5C", 4, 1)};  // ソ: 83 5C
+    const TPrizeTable table{{Row("A,B", 2, 1), Row("\"C\"", 3, 1), Row("\x83\x5C", 4, 1)}};  // ソ: 83 5C
     TCheckRecord record;
-    record.Add("12", table, Marks("H|-|-"), Morning);
-    record.Add("123", table, Marks("-|H|-"), Morning);
-    record.Add("1234", table, Marks("-|-|H"), Morning);
+    record.Add({"12"}, table, Marks("H|-|-"), Morning);
+    record.Add({"123"}, table, Marks("-|H|-"), Morning);
+    record.Add({"1234"}, table, Marks("-|-|H"), Morning);
     EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
                                 "12,\"A,B " + Hit + "\",2026-01-15 09:05:07\r\n"
                                 "123,\"\"\"C\"\" " + Hit + "\",2026-01-15 09:05:07\r\n"
@@ -190,9 +190,9 @@ TEST(CheckRecord, AReadCardNamesItsImageInTheLineAndAddsTheCsvColumn)
 {
     const std::string source = "/home/\x89\xE6\x91\x9C/scan,1.jpg";  // /home/画像/scan,1.jpg
     TCheckRecord record;
-    record.Add("07", Table2004, Marks("--|-|--|-|---"), Morning);
+    record.Add({"07"}, Table2004, Marks("--|-|--|-|---"), Morning);
     const std::string typedCsv = record.CsvText();
-    const TRecordedCheck* read = record.Add("834131", Table2004, Marks("H-|-|--|-|---"), Morning, source);
+    const TRecordedCheck* read = record.Add({"834131"}, Table2004, Marks("H-|-|--|-|---"), Morning, source);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(RecordLine(*read), "09:05:07" + WideSpace + "834131" + WideSpace + First + " " + Hit +
                                      "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"
@@ -206,16 +206,55 @@ TEST(CheckRecord, AReadCardNamesItsImageInTheLineAndAddsTheCsvColumn)
     EXPECT_TRUE(record.HasReadCards());
     record.Clear();
     EXPECT_FALSE(record.HasReadCards());
-    record.Add("07", Table2004, Marks("--|-|--|-|---"), Morning);
+    record.Add({"07"}, Table2004, Marks("--|-|--|-|---"), Morning);
     EXPECT_EQ(record.CsvText(), typedCsv);
 }
 
+// A cell that a spreadsheet program would take for a formula (a prize name
+// or an image name starting with = + - @, a tab or a CR) gets a ' in front,
+// inside the quotes when it has them; a sign inside a cell is text as it is.
+struct FormulaCellCase {
+    const char* name;
+    std::string prize;
+    std::string source;
+    std::string line;  // the check's CSV line after "12,"
+};
+
+std::ostream& operator<<(std::ostream& os, const FormulaCellCase& c) { return os << c.name; }
+
+class CsvFormulaCell : public testing::TestWithParam<FormulaCellCase> {};
+
+TEST_P(CsvFormulaCell, StartsWithAQuoteMark)
+{
+    const FormulaCellCase& c = GetParam();
+    TCheckRecord record;
+    record.Add({"12"}, TPrizeTable{{Row(c.prize, 2, 1)}}, Marks("H"), Morning, c.source);
+    const std::string text = record.CsvText();
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2), "12," + c.line + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CsvFormulaCell,
+    testing::Values(
+        FormulaCellCase{"Equals", "=1+1", "a.png", "'=1+1 " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"Plus", "+81", "a.png", "'+81 " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"Minus", "-2+3", "a.png", "'-2+3 " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"At", "@SUM", "a.png", "'@SUM " + Hit + ",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"AQuotedCell", "=HYPERLINK(\"x\",1)", "a.png",
+                        "\"'=HYPERLINK(\"\"x\"\",1) " + Hit + "\",2026-01-15 09:05:07,a.png"},
+        FormulaCellCase{"AnImageName", First, "=cmd|' /C calc'!A0.png",
+                        First + " " + Hit + ",2026-01-15 09:05:07,'=cmd|' /C calc'!A0.png"},
+        FormulaCellCase{"AnImageNameStartingWithATab", First, "\tx.png",
+                        First + " " + Hit + ",2026-01-15 09:05:07,'\tx.png"},
+        FormulaCellCase{"ASignInside", "A=B-C", "a-b@c.png", "A=B-C " + Hit + ",2026-01-15 09:05:07,a-b@c.png"}),
+    [](const testing::TestParamInfo<FormulaCellCase>& info) { return std::string(info.param.name); });
+
 TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
 {
-    const TPrizeTable table{{Special, 4, {"0000"}, Note}, {Third, 2, {"00"}, "a,b"}};
+    const TPrizeTable table{{{Special, 4, {"0000"}, Note}, {Third, 2, {"00"}, "a,b"}}};
     TCheckRecord record;
-    record.Add("5037", table, Marks("H|-"), Morning);
-    record.Add("73", table, Marks("-|H"), Morning);
+    record.Add({"5037"}, table, Marks("H|-"), Morning);
+    record.Add({"73"}, table, Marks("-|H"), Morning);
     EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
                                 "5037," + Special + NoteMark + " " + Hit + ",2026-01-15 09:05:07\r\n"
                                 "73,\"" + Third + "\x81\xA6\x81\x69" "a,b\x81\x6A " + Hit + "\",2026-01-15 09:05:07\r\n");
@@ -240,7 +279,7 @@ TEST_P(CheckedRecordTable, RecordsWhatTheCheckGives)
     const TableCheckCase& c = GetParam();
     TPrizeTable table = c.table;
     TCheckRecord record;
-    const TRecordedCheck* check = record.Check(c.entry, table, Morning);
+    const TRecordedCheck* check = record.Check({c.entry}, table, Morning);
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(SpokenResult(*check), c.spoken);
 }
@@ -248,8 +287,8 @@ TEST_P(CheckedRecordTable, RecordsWhatTheCheckGives)
 const TPrizeTable Checked2004 =
     TableOf2004({"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"});
 // 2026: １等 455756, ２等 5037, ３等 73 44 84.
-const TPrizeTable Checked2026{{First, 6, {"455756"}, ""}, {Second, 4, {"5037"}, ""},
-                              {Third, 2, {"73", "44", "84"}, ""}};
+const TPrizeTable Checked2026{{{First, 6, {"455756"}, ""}, {Second, 4, {"5037"}, ""},
+                              {Third, 2, {"73", "44", "84"}, ""}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckedRecordTable,
@@ -269,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string EmptyFieldsNote = "\x81\x69\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC"
                                     "\x82\xC1\x82\xC4\x82\xA2\x82\xC8\x82\xA2\x97\x93\x82\xAA\x82\xA0\x82\xE8"
                                     "\x82\xDC\x82\xB7\x81\x6A";  // （当せん番号が入っていない欄があります）
-const TPrizeTable Untyped2026{{First, 6, {"455756"}, ""}, {Second, 4, {"5037"}, ""},
-                              {Third, 2, {"73", "", "84"}, ""}};
+const TPrizeTable Untyped2026{{{First, 6, {"455756"}, ""}, {Second, 4, {"5037"}, ""},
+                               {Third, 2, {"73", "", "84"}, ""}}};
 const TPrizeTable Untyped2004 =
     TableOf2004({"834131", "", "24826", "", "7237", "411", "10", "43", "83"});
 
@@ -286,10 +325,10 @@ TEST(CheckRecord, SummaryCountsChecksAgainstEmptyFields)
     TCheckRecord record;
     TPrizeTable full = Checked2026;
     TPrizeTable untyped = Untyped2026;
-    record.Check("640144", untyped, Morning);
-    record.Check("5037", untyped, Morning);
-    record.Check("9", full, Morning);
-    const TRecordedCheck* line = record.Check("640144", untyped, Morning);
+    record.Check({"640144"}, untyped, Morning);
+    record.Check({"5037"}, untyped, Morning);
+    record.Check({"9"}, full, Morning);
+    const TRecordedCheck* line = record.Check({"640144"}, untyped, Morning);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(RecordLine(*line), "09:05:07" + WideSpace + "640144" + WideSpace + Miss + EmptyFieldsNote);
     // 　当せん番号が入っていない欄のまま確認 3 枚
@@ -298,19 +337,19 @@ TEST(CheckRecord, SummaryCountsChecksAgainstEmptyFields)
                                     "\x82\xA2\x82\xC8\x82\xA2\x97\x93\x82\xCC\x82\xDC\x82\xDC\x8A\x6D\x94\x46 3 \x96\x87");
     EXPECT_NE(record.CsvText().find("640144," + Miss + EmptyFieldsNote + ","), std::string::npos);
     record.Clear();
-    record.Check("9", full, Morning);
+    record.Check({"9"}, full, Morning);
     EXPECT_EQ(record.Summary(), Summary(1, 0, ""));
 }
 
 TEST(CheckRecord, CheckingNormalisesTheTableAsEveryCheckDoes)
 {
-    TPrizeTable table{{Fifth, 2, {"7"}, ""}};
+    TPrizeTable table{{{Fifth, 2, {"7"}, ""}}};
     TCheckRecord record;
-    const TRecordedCheck* check = record.Check("07", table, Morning);
+    const TRecordedCheck* check = record.Check({"07"}, table, Morning);
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->Outcome, TCheckOutcome::Won);
-    EXPECT_EQ(table[0].Numbers[0], "07");
-    EXPECT_EQ(record.Check("", table, Morning), nullptr);
+    EXPECT_EQ(table.Rows[0].Numbers[0], "07");
+    EXPECT_EQ(record.Check({""}, table, Morning), nullptr);
     EXPECT_EQ(record.Checks().size(), 1u);
 }
 
@@ -329,7 +368,10 @@ TEST_P(PastedNumbersTable, ReadsNumbersAndCountsTheRest)
 {
     const PasteCase& c = GetParam();
     const TPastedNumbers pasted = ParsePastedNumbers(c.text);
-    EXPECT_EQ(pasted.Numbers, c.numbers);
+    std::vector<std::string> digits;
+    for (const TCardNumber& number : pasted.Numbers)
+        digits.push_back(number.Digits);
+    EXPECT_EQ(digits, c.numbers);
     EXPECT_EQ(pasted.Skipped, c.skipped);
 }
 
@@ -408,7 +450,7 @@ TEST(PastedNumbers, TenMegabytesOfLongNumbersAreAllCounted)
         text += "1234567\n";
     text += "43";
     const TPastedNumbers pasted = ParsePastedNumbers(text);
-    EXPECT_EQ(pasted.Numbers, std::vector<std::string>{"43"});
+    EXPECT_EQ(pasted.Numbers, std::vector<TCardNumber>{{"43"}});
     EXPECT_EQ(pasted.Skipped, static_cast<std::size_t>((10 << 20) / 8));
 }
 

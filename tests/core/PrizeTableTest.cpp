@@ -58,16 +58,16 @@ TEST_P(TableOf2004Equivalence, GivesCheckNumbersMarksForEveryEntry)
             TWinningNumbers numbers = GetParam();
             table = start;
             const TCheckResult slots = CheckNumber(entry, numbers);
-            const TTableCheckResult rows = CheckPrizeTable(entry, table);
+            const TTableCheckResult rows = CheckPrizeTable({entry}, table);
 
             // Row by row, the slots in their order, with the same texts after.
-            bool same = rows.AnyMatched == slots.AnyMatched && rows.Marks.size() == table.size();
+            bool same = rows.AnyMatched == slots.AnyMatched && rows.Marks.size() == table.Rows.size();
             std::size_t slot = 0;
-            for (std::size_t r = 0; same && r < table.size(); ++r) {
-                same = rows.Marks[r].size() == table[r].Numbers.size();
-                for (std::size_t k = 0; same && k < table[r].Numbers.size(); ++k, ++slot)
+            for (std::size_t r = 0; same && r < table.Rows.size(); ++r) {
+                same = rows.Marks[r].size() == table.Rows[r].Numbers.size();
+                for (std::size_t k = 0; same && k < table.Rows[r].Numbers.size(); ++k, ++slot)
                     same = slot < SlotCount && rows.Marks[r][k] == slots.Marks[slot] &&
-                           table[r].Numbers[k] == numbers[slot];
+                           table.Rows[r].Numbers[k] == numbers[slot];
             }
             same = same && slot == SlotCount;
             if (!same && ++differences <= 5)
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, TableOf2004Equivalence,
 // The draw of 2026: one first prize, one second, three thirds.
 TPrizeTable Table2026()
 {
-    return {{First, 6, {"455756"}, {}}, {Second, 4, {"5037"}, {}}, {Third, 2, {"73", "44", "84"}, {}}};
+    return {{{First, 6, {"455756"}, {}}, {Second, 4, {"5037"}, {}}, {Third, 2, {"73", "44", "84"}, {}}}};
 }
 
 struct TableCheckCase {
@@ -100,7 +100,7 @@ class CheckPrizeTable2026 : public testing::TestWithParam<TableCheckCase> {};
 TEST_P(CheckPrizeTable2026, MarksEveryNumber)
 {
     TPrizeTable table = Table2026();
-    const TTableCheckResult result = CheckPrizeTable(GetParam().entry, table);
+    const TTableCheckResult result = CheckPrizeTable({GetParam().entry}, table);
     EXPECT_EQ(MarkLetters(result.Marks), GetParam().marks);
     EXPECT_EQ(result.AnyMatched, GetParam().marks.find_first_of("HP") != std::string::npos);
     EXPECT_EQ(table, Table2026()) << "texts of their widths stay as they are";
@@ -117,29 +117,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckPrizeTable, NormalisesEachNumberToItsRowsDigits)
 {
-    TPrizeTable table{{First, 5, {"7", "1234567"}, {}}, {Second, 1, {"42"}, {}}};
-    const TTableCheckResult result = CheckPrizeTable("2", table);
-    EXPECT_EQ(table[0].Numbers, (std::vector<std::string>{"00007", "34567"}));
-    EXPECT_EQ(table[1].Numbers, std::vector<std::string>{"2"});
+    TPrizeTable table{{{First, 5, {"7", "1234567"}, {}}, {Second, 1, {"42"}, {}}}};
+    const TTableCheckResult result = CheckPrizeTable({"2"}, table);
+    EXPECT_EQ(table.Rows[0].Numbers, (std::vector<std::string>{"00007", "34567"}));
+    EXPECT_EQ(table.Rows[1].Numbers, std::vector<std::string>{"2"});
     EXPECT_EQ(MarkLetters(result.Marks), "--|H");
 }
 
 TEST(TableOf2004, HoldsTheFivePrizesInSlotOrder)
 {
     const TPrizeTable table = TableOf2004(Set2004);
-    ASSERT_EQ(table.size(), 5u);
+    ASSERT_EQ(table.Rows.size(), 5u);
     const int digits[] = {6, 5, 4, 3, 2};
     const std::size_t counts[] = {2, 1, 2, 1, 3};
     for (std::size_t r = 0; r < 5; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(table[r].Name, DefaultPrizeName(r + 1));
-        EXPECT_EQ(table[r].Digits, digits[r]);
-        EXPECT_EQ(table[r].Numbers.size(), counts[r]);
-        EXPECT_EQ(table[r].Note, "");
+        EXPECT_EQ(table.Rows[r].Name, DefaultPrizeName(r + 1));
+        EXPECT_EQ(table.Rows[r].Digits, digits[r]);
+        EXPECT_EQ(table.Rows[r].Numbers.size(), counts[r]);
+        EXPECT_EQ(table.Rows[r].Note, "");
     }
     // The fourth row holds the slot stored as "Fifth1", the fifth the "Fourth" ones.
-    EXPECT_EQ(table[3].Numbers, std::vector<std::string>{"411"});
-    EXPECT_EQ(table[4].Numbers, (std::vector<std::string>{"10", "43", "83"}));
+    EXPECT_EQ(table.Rows[3].Numbers, std::vector<std::string>{"411"});
+    EXPECT_EQ(table.Rows[4].Numbers, (std::vector<std::string>{"10", "43", "83"}));
     EXPECT_TRUE(Has2004Shape(table));
     EXPECT_EQ(NineSlotsOf(table), Set2004);
 }
@@ -178,13 +178,13 @@ TEST_P(NotOf2004Shape, HasNoNineSlots)
 INSTANTIATE_TEST_SUITE_P(
     Changes, NotOf2004Shape,
     testing::Values(
-        ShapeCase{"Name", [](TPrizeTable& t) { t[1].Name = "2"; }},
-        ShapeCase{"Digits", [](TPrizeTable& t) { t[3].Digits = 2; }},
-        ShapeCase{"Count", [](TPrizeTable& t) { t[4].Numbers.pop_back(); }},
-        ShapeCase{"Note", [](TPrizeTable& t) { t[0].Note = "A"; }},
-        ShapeCase{"RowsSwapped", [](TPrizeTable& t) { std::swap(t[3], t[4]); }},
-        ShapeCase{"SixthRow", [](TPrizeTable& t) { t.push_back(t[4]); }},
-        ShapeCase{"FourRows", [](TPrizeTable& t) { t.pop_back(); }}),
+        ShapeCase{"Name", [](TPrizeTable& t) { t.Rows[1].Name = "2"; }},
+        ShapeCase{"Digits", [](TPrizeTable& t) { t.Rows[3].Digits = 2; }},
+        ShapeCase{"Count", [](TPrizeTable& t) { t.Rows[4].Numbers.pop_back(); }},
+        ShapeCase{"Note", [](TPrizeTable& t) { t.Rows[0].Note = "A"; }},
+        ShapeCase{"RowsSwapped", [](TPrizeTable& t) { std::swap(t.Rows[3], t.Rows[4]); }},
+        ShapeCase{"SixthRow", [](TPrizeTable& t) { t.Rows.push_back(t.Rows[4]); }},
+        ShapeCase{"FourRows", [](TPrizeTable& t) { t.Rows.pop_back(); }}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(RowCaption, GivesThe2004LabelsByteForByte)
@@ -197,8 +197,8 @@ TEST(RowCaption, GivesThe2004LabelsByteForByte)
         "\x82\x54\x93\x99(\x89\xBA\x82\x51\x8C\x85):",   // ５等(下２桁):
     };
     const TPrizeTable table = TableOf2004(Set2004);
-    for (std::size_t r = 0; r < table.size(); ++r)
-        EXPECT_EQ(RowCaption(table[r]), labels[r]) << "row " << r;
+    for (std::size_t r = 0; r < table.Rows.size(); ++r)
+        EXPECT_EQ(RowCaption(table.Rows[r]), labels[r]) << "row " << r;
 }
 
 TEST(RowCaption, NamesAnyRowsDigits)
@@ -238,21 +238,21 @@ TEST_P(PrizeTableLimits, NameTheFirstBadRow)
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrizeTableLimits,
     testing::Values(
-        FaultCase{"EmptyName", [](TPrizeTable& t) { t[1].Name.clear(); }, 1, TPrizeRowPart::Name},
-        FaultCase{"NameOf17Bytes", [](TPrizeTable& t) { t[2].Name = std::string(17, 'A'); }, 2, TPrizeRowPart::Name},
-        FaultCase{"NameOf1023Bytes", [](TPrizeTable& t) { t[0].Name = std::string(1023, 'A'); }, 0, TPrizeRowPart::Name},
-        FaultCase{"NoteOf201Bytes", [](TPrizeTable& t) { t[1].Note = std::string(201, 'N'); }, 1, TPrizeRowPart::Note},
-        FaultCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'N'); }, 2, TPrizeRowPart::Note},
-        FaultCase{"NoDigits", [](TPrizeTable& t) { t[1].Digits = 0; }, 1, TPrizeRowPart::Digits},
-        FaultCase{"SevenDigits", [](TPrizeTable& t) { t[0].Digits = 7; }, 0, TPrizeRowPart::Digits},
-        FaultCase{"NegativeDigits", [](TPrizeTable& t) { t[2].Digits = -1; }, 2, TPrizeRowPart::Digits},
-        FaultCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, 2, TPrizeRowPart::Count},
-        FaultCase{"SevenNumbers", [](TPrizeTable& t) { t[1].Numbers.resize(7); }, 1, TPrizeRowPart::Count},
-        FaultCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }, 8, TPrizeRowPart::Rows},
+        FaultCase{"EmptyName", [](TPrizeTable& t) { t.Rows[1].Name.clear(); }, 1, TPrizeRowPart::Name},
+        FaultCase{"NameOf17Bytes", [](TPrizeTable& t) { t.Rows[2].Name = std::string(17, 'A'); }, 2, TPrizeRowPart::Name},
+        FaultCase{"NameOf1023Bytes", [](TPrizeTable& t) { t.Rows[0].Name = std::string(1023, 'A'); }, 0, TPrizeRowPart::Name},
+        FaultCase{"NoteOf201Bytes", [](TPrizeTable& t) { t.Rows[1].Note = std::string(201, 'N'); }, 1, TPrizeRowPart::Note},
+        FaultCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t.Rows[2].Note = std::string(1024, 'N'); }, 2, TPrizeRowPart::Note},
+        FaultCase{"NoDigits", [](TPrizeTable& t) { t.Rows[1].Digits = 0; }, 1, TPrizeRowPart::Digits},
+        FaultCase{"SevenDigits", [](TPrizeTable& t) { t.Rows[0].Digits = 7; }, 0, TPrizeRowPart::Digits},
+        FaultCase{"NegativeDigits", [](TPrizeTable& t) { t.Rows[2].Digits = -1; }, 2, TPrizeRowPart::Digits},
+        FaultCase{"NoNumbers", [](TPrizeTable& t) { t.Rows[2].Numbers.clear(); }, 2, TPrizeRowPart::Count},
+        FaultCase{"SevenNumbers", [](TPrizeTable& t) { t.Rows[1].Numbers.resize(7); }, 1, TPrizeRowPart::Count},
+        FaultCase{"NinthRow", [](TPrizeTable& t) { t.Rows.resize(9, t.Rows[0]); }, 8, TPrizeRowPart::Rows},
         FaultCase{"FirstBadRowFirst",
                   [](TPrizeTable& t) {
-                      t.resize(12, t[0]);
-                      t[1].Digits = 9;
+                      t.Rows.resize(12, t.Rows[0]);
+                      t.Rows[1].Digits = 9;
                   },
                   1, TPrizeRowPart::Digits}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrizeTableError, GivesTheProblemsInWords)
 {
     TPrizeTable table = Table2026();
-    table[2].Digits = 7;
+    table.Rows[2].Digits = 7;
     // ３行目の等級: 桁数は１～６にしてください。
     EXPECT_EQ(PrizeTableError(table),
               "\x82\x52\x8D\x73\x96\xDA\x82\xCC\x93\x99\x8B\x89: \x8C\x85\x90\x94\x82\xCD\x82\x50"
@@ -272,11 +272,11 @@ TEST(PrizeTableError, GivesTheProblemsInWords)
 
 TEST(PrizeTableError, TakesTablesAtTheirLimits)
 {
-    TPrizeTable table(MaxPrizeRows, TPrizeRow{std::string(16, 'A'), 6, std::vector<std::string>(6), "note"});
-    table[0].Note = std::string(MaxPrizeNoteBytes, 'N');
-    table[1].Name = "A";
-    table[2].Digits = 1;
-    table[3].Numbers.resize(1);
+    TPrizeTable table{std::vector<TPrizeRow>(MaxPrizeRows, TPrizeRow{std::string(16, 'A'), 6, std::vector<std::string>(6), "note"})};
+    table.Rows[0].Note = std::string(MaxPrizeNoteBytes, 'N');
+    table.Rows[1].Name = "A";
+    table.Rows[2].Digits = 1;
+    table.Rows[3].Numbers.resize(1);
     EXPECT_EQ(PrizeTableError(table), std::nullopt);
     EXPECT_EQ(PrizeTableError(Table2026()), std::nullopt);
     EXPECT_EQ(PrizeTableError(TableOf2004({})), std::nullopt);
@@ -294,9 +294,9 @@ TEST(PrizeTemplates, AreTheShapesOfTheDraws)
     const auto row = [](const std::string& name, int digits, std::size_t count) {
         return TPrizeRow{name, digits, std::vector<std::string>(count), {}};
     };
-    EXPECT_EQ(templates[1].Table, (TPrizeTable{row(First, 5, 1), row(Second, 4, 1), row(Third, 2, 2)}));
-    EXPECT_EQ(templates[2].Table, (TPrizeTable{row(First, 6, 1), row(Second, 4, 1), row(Third, 2, 2)}));
-    EXPECT_EQ(templates[3].Table, (TPrizeTable{row(First, 6, 1), row(Second, 4, 1), row(Third, 2, 3)}));
+    EXPECT_EQ(templates[1].Table, (TPrizeTable{{row(First, 5, 1), row(Second, 4, 1), row(Third, 2, 2)}}));
+    EXPECT_EQ(templates[2].Table, (TPrizeTable{{row(First, 6, 1), row(Second, 4, 1), row(Third, 2, 2)}}));
+    EXPECT_EQ(templates[3].Table, (TPrizeTable{{row(First, 6, 1), row(Second, 4, 1), row(Third, 2, 3)}}));
     for (const auto& t : templates)
         EXPECT_EQ(PrizeTableError(t.Table), std::nullopt);
 }

@@ -109,7 +109,7 @@ void TDesktopTest::SoundLibraryComesWithTheFirstSound()
 void TDesktopTest::MessageBoxShowsUserTextPlainAtItsNormalSize()
 {
     // The editor's warning for a name of 20,001 characters with markup and a line end.
-    TPrizeTable table{{"A", 6, {""}, {}}};
+    TPrizeTable table{{{"A", 6, {""}, {}}}};
     TPrizeTableEditorModel model(table);
     model.SetText(0, colName, {ToCp932Lossy(QStringLiteral("<h1>BIG</h1>") + QString(20000, u'賞') + u'\n'), true});
     const auto fault = model.Accept();

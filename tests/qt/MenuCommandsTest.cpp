@@ -87,6 +87,7 @@ private slots:
     void ExitClosesTheWindow();
     void ClosingWithChangesAsksFirst();
     void OverwriteWritesTheFileInUseWithoutADialog();
+    void OverwriteAsksAboutAnotherProgramsChange();
     void UsageBoxComesWithF1AnywhereInTheWindow();
     void ReadmeOpensOrWarns_data();
     void ReadmeOpensOrWarns();
@@ -475,6 +476,33 @@ void TMenuCommandsTest::OverwriteWritesTheFileInUseWithoutADialog()
     form->close();
     QVERIFY(!form->isVisible());
     QVERIFY(desktop.Questions.isEmpty());
+}
+
+// A second window saved the file in use: 上書き保存 asks with the layer's
+// three buttons; キャンセル keeps the other's numbers, 読み込み直す shows them.
+void TMenuCommandsTest::OverwriteAsksAboutAnotherProgramsChange()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    const QByteArray other = NumberFile(QStringLiteral("First1=111111\r\nFirst2=222222\r\n"));
+    started.Folder.Write(File2004, other);
+
+    desktop.QuestionAnswers.push_back(QMessageBox::Cancel);
+    form->mmmOverwrite->trigger();
+    QCOMPARE(started.Folder.Read(File2004), other);
+    QCOMPARE(desktop.Questions.size(), 1);
+    QVERIFY(desktop.Questions[0].Text.contains(QStringLiteral("ほかのプログラムで書き換えられています")));
+    QCOMPARE(desktop.Questions[0].ButtonCaptions, QStringList({"上書き保存", "読み込み直す", "キャンセル"}));
+    QCOMPARE(desktop.Questions[0].Default, QMessageBox::Cancel);
+    QCOMPARE(Texts(*form)[0], QStringLiteral("834131"));
+
+    desktop.QuestionAnswers.push_back(QMessageBox::Discard);
+    form->mmmOverwrite->trigger();
+    QCOMPARE(started.Folder.Read(File2004), other);
+    QCOMPARE(Texts(*form).mid(0, 2), QStringList({"111111", "222222"}));
+    QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
+    QVERIFY(desktop.Messages.isEmpty());
 }
 
 void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()

@@ -9,11 +9,16 @@
 #include "qt/RecordWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -38,6 +43,7 @@ class TReadImagesCommandTest : public QObject {
     Q_OBJECT
 private slots:
     void WithoutTheReaderItSaysWhatToInstall();
+    void AFolderNamedLikeTheReaderIsNoReader();
     void DroppedImagesAreReadAndConfirmedCardsRecorded();
 };
 
@@ -53,6 +59,20 @@ void TReadImagesCommandTest::WithoutTheReaderItSaysWhatToInstall()
     QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
     QVERIFY(desktop.FileDialogStartNames.isEmpty());
     QVERIFY(!form->ReadingWindow);
+}
+
+// A folder "tavinko-scan" beside the program has its x bits, but is no
+// program: the reader is taken only as an executable file.
+void TReadImagesCommandTest::AFolderNamedLikeTheReaderIsNoReader()
+{
+    TPathFolder path;
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tavinko-scan"));
+    QVERIFY(QDir().mkdir(beside));
+    const std::unique_ptr<void, std::function<void(void*)>> removed(&path, [&](void*) { QDir().rmdir(beside); });
+    QCOMPARE(FindCardReader(), QString());
+    path.LinkReader();
+    QVERIFY(!FindCardReader().isEmpty());
+    QVERIFY(FindCardReader() != beside);
 }
 
 void TReadImagesCommandTest::DroppedImagesAreReadAndConfirmedCardsRecorded()
@@ -85,7 +105,7 @@ void TReadImagesCommandTest::DroppedImagesAreReadAndConfirmedCardsRecorded()
     QVERIFY(form->RecordWindow);
     QCOMPARE(form->Record.Checks().size(), std::size_t(1));
     const TRecordedCheck& check = form->Record.Checks()[0];
-    QCOMPARE(check.Entry, std::string("834131"));
+    QCOMPARE(check.Number.Digits, std::string("834131"));
     QCOMPARE(FromCp932(check.Source), image);
     QVERIFY(FromCp932(RecordLine(check)).endsWith(QStringLiteral("１等 当せん（画像から読み取り：はがき.png）")));
     QVERIFY(FromCp932(form->Record.CsvText()).startsWith(QStringLiteral("番号,結果,時刻,読み取り元\r\n")));

@@ -2,15 +2,14 @@
 // the rows and their order, the user's corrections, the record, bad files,
 // cancelling, and a reader that is not installed.
 
-#include "qt/ReadingWindow.h"
+#include "ReadingFixture.h"
 
-#include "CardGenerator.h"
 #include "qt/Cp932Text.h"
-#include "RecordingDesktop.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -19,52 +18,12 @@
 
 #include <utility>
 
-namespace {
-
-// 2026: １等 455756, ２等 5037, ３等 73 44 84.
-TPrizeTable Table2026()
-{
-    return {{ToCp932Lossy(u"１等"), 6, {"455756"}, ""},
-            {ToCp932Lossy(u"２等"), 4, {"5037"}, ""},
-            {ToCp932Lossy(u"３等"), 2, {"73", "44", "84"}, ""}};
-}
-
-struct TReadingFixture {
-    explicit TReadingFixture(QString reader = QStringLiteral(TAVINKO_SCAN_PROGRAM))
-        : Window(Desktop, std::move(reader), [] { return Table2026(); },
-                 [this](const std::string& number, const std::string& image) { Recorded.emplace_back(number, image); },
-                 nullptr)
-    {
-    }
-
-    QString Card(const QString& name, const std::string& number, bool marked = false)
-    {
-        const QString path = Folder.filePath(name);
-        ScanImage(CardOf(number, TCardFace::NimbusSansBold, marked), {200, 0}, 4).Image.save(path);
-        return path;
-    }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(Folder.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    }
-    QString Text(int row, int column) const { return Window.Cards->item(row, column)->text(); }
-
-    QTemporaryDir Folder;
-    TRecordingDesktop Desktop;
-    std::vector<std::pair<std::string, std::string>> Recorded;
-    TReadingWindow Window;
-};
-
-} // namespace
-
 class TReadingWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void RowsToLookAtComeFirstAndTheWinShowsLarge();
     void ACorrectedNumberIsConfirmedAndTheFocusMovesOn();
+    void ArrivingCardsTakeNeitherTheKeysNorAnOpenEditor();
     void OnlyReadAndConfirmedCardsGoIntoTheRecord();
     void ABadFileIsNamedAndTheOthersStillRead();
     void CancelKeepsWhatWasRead();
@@ -120,15 +79,51 @@ void TReadingWindowTest::ACorrectedNumberIsConfirmedAndTheFocusMovesOn()
     QCOMPARE(f.Window.Cards->currentRow(), 1);
     // Letters are no number: the row keeps what it had.
     f.Window.Cards->item(1, 1)->setText(QStringLiteral("12a"));
-    QCOMPARE(f.Text(1, 1), QString::fromStdString(f.Window.Reading().Rows()[1].Number));
+    QCOMPARE(f.Text(1, 1), QString::fromStdString(f.Window.Reading().Rows()[1].Number.Digits));
     QCOMPARE(f.Desktop.Sounds.size(), 1);
     QTest::mouseClick(f.Window.BtnNext, Qt::LeftButton);
     QCOMPARE(f.Window.Cards->currentRow(), 1);
     // Enter on the row takes what it holds; with nothing it is a beep.
-    const bool hasNumber = !f.Window.Reading().Rows()[1].Number.empty();
+    const bool hasNumber = !f.Window.Reading().Rows()[1].Number.Digits.empty();
     QTest::keyClick(f.Window.Cards, Qt::Key_Return);
     QCOMPARE(f.Window.Reading().Rows()[1].Confirmed, hasNumber);
     QCOMPARE(f.Desktop.Sounds.size(), hasNumber ? 1 : 2);
+}
+
+// A user half-way through typing a correction while more images are read:
+// a card to look at that arrives above the row leaves the editor open with
+// what was typed, nothing is confirmed, and the next keys still go there.
+void TReadingWindowTest::ArrivingCardsTakeNeitherTheKeysNorAnOpenEditor()
+{
+    TReadingFixture f;
+    f.Window.show();
+    QApplication::setActiveWindow(&f.Window);
+    f.Window.ReadImages({f.Card("a.png", "111111")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    f.Window.Cards->setFocus();
+    f.Window.Cards->setCurrentCell(0, 1);
+    QTest::keyClick(f.Window.Cards, Qt::Key_1);
+    const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_2);
+    f.Window.ReadImages({f.Card("b.png", "222222", true), f.Card("c.png", "333333", true)});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QCOMPARE(f.Window.Cards->rowCount(), 3);
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), editor.data());
+    QCOMPARE(editor->text(), QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_3);
+    for (const TCardRow& row : f.Window.Reading().Rows())
+        QVERIFY2(!row.Confirmed, row.Image.c_str());
+    // The user's row is still a.png's, and Enter confirms what was typed there.
+    QCOMPARE(FromCp932(f.Window.Reading().Rows()[static_cast<std::size_t>(f.Window.Cards->currentRow())].Image),
+             f.Folder.filePath("a.png"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    const TCardRow& a = f.Window.Reading().Rows()[2];
+    QCOMPARE(FromCp932(a.Image), f.Folder.filePath("a.png"));
+    QTRY_COMPARE(a.Number.Digits, std::string("123"));
+    QVERIFY(a.Confirmed);
+    QVERIFY(!f.Window.Reading().Rows()[0].Confirmed && !f.Window.Reading().Rows()[1].Confirmed);
 }
 
 void TReadingWindowTest::OnlyReadAndConfirmedCardsGoIntoTheRecord()
@@ -195,7 +190,8 @@ void TReadingWindowTest::AReaderThatIsNotThereIsAWarningNotAHang()
     f.Window.ReadImages({f.Card("a.png", "111111")});
     QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 10000);
     QCOMPARE(f.Desktop.Messages.size(), 1);
-    QVERIFY(f.Desktop.Messages[0].Text.startsWith(QStringLiteral("画像の読み取りが途中で止まりました")));
+    QCOMPARE(f.Desktop.Messages[0].Text, QStringLiteral("画像を読み取れませんでした。\r\n読み取りプログラムを起動できませんでした。"
+                                                        "\r\n\r\n読み取っていない画像:\r\na.png"));
     QCOMPARE(f.Window.Cards->rowCount(), 0);
 }
 

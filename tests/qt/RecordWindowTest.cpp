@@ -41,9 +41,9 @@ struct TRecordFixture {
     std::vector<std::string> Checked;  // what the window asked to check, in order
     QWidget Main;
     TRecordWindow Window{Desktop, Record,
-                         [this](std::span<const std::string> numbers, bool) {
-                             for (const std::string& number : numbers) {
-                                 Checked.push_back(number);
+                         [this](std::span<const TCardNumber> numbers, bool) {
+                             for (const TCardNumber& number : numbers) {
+                                 Checked.push_back(number.Digits);
                                  Record.Check(number, Table, CurrentRecordTime());
                              }
                              Window.ShowNewChecks();
@@ -54,7 +54,7 @@ struct TRecordFixture {
 
     void Check(const std::string& entry)
     {
-        Record.Check(entry, Table, CurrentRecordTime());
+        Record.Check({entry}, Table, CurrentRecordTime());
         Window.ShowNewChecks();
     }
     void Paste(const QString& text)
@@ -144,6 +144,7 @@ private slots:
     void CsvIsWrittenThroughTheSaveDialog();
     void FailingXlsxSaveWarnsAsTheCsvDoes();
     void FailingCsvSaveWarnsAndWritesNothing();
+    void AFailedSaveClosesItsProgressBeforeTheMessage();
     void ClearAsksFirst();
     void CtrlCCopiesTheSelectedLinesInListOrder();
     void ClosingHidesAndKeepsTheRecord();
@@ -296,6 +297,26 @@ void TRecordWindowTest::FailingCsvSaveWarnsAndWritesNothing()
                                .arg(gone));
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     QCOMPARE(f.Record.Checks().size(), std::size_t{1});
+}
+
+// The save's progress is gone before its failure is said, so that it never
+// stands over the message ("…保存しています… 100%" on top of the box).
+void TRecordWindowTest::AFailedSaveClosesItsProgressBeforeTheMessage()
+{
+    TRecordFixture f;
+    f.Check("43");
+    QTemporaryDir folder;
+    int progressAtMessage = -1;
+    f.Desktop.WhileMessage = [&] {
+        progressAtMessage = static_cast<int>(f.Window.findChildren<QProgressDialog*>(QStringLiteral("RecordProgress")).size());
+    };
+    for (QPushButton* button : {f.Window.BtnSave, f.Window.BtnSaveXlsx}) {
+        progressAtMessage = -1;
+        f.Desktop.FileAnswers.push_back(folder.filePath(QStringLiteral("gone/record")));
+        button->click();
+        QCOMPARE(progressAtMessage, 0);
+    }
+    QCOMPARE(f.Desktop.Messages.size(), 2);
 }
 
 void TRecordWindowTest::FailingXlsxSaveWarnsAsTheCsvDoes()
@@ -489,9 +510,9 @@ void TRecordWindowTest::PasteNamesTheFirstSkippedPartsAsPlainText()
 void TRecordWindowTest::NamesAndNotesFromAFileShowAsPlainText()
 {
     TRecordFixture f;
-    f.Table = {{ToCp932Lossy(u"<h1>BIG</h1>"), 6, {"455756"}, ""},
+    f.Table = {{{ToCp932Lossy(u"<h1>BIG</h1>"), 6, {"455756"}, ""},
                {ToCp932Lossy(u"２等"), 4, {"5037"}, ""},
-               {ToCp932Lossy(u"特別賞"), 4, {"5037"}, ToCp932Lossy(u"寄附金付のみ")}};
+               {ToCp932Lossy(u"特別賞"), 4, {"5037"}, ToCp932Lossy(u"寄附金付のみ")}}};
     f.Check("455756");
     f.Check("105037");
 
@@ -536,8 +557,8 @@ void TRecordWindowTest::EnterOnTheClearQuestionKeepsTheRecord()
     TSystemDesktop desktop;
     TCheckRecord record;
     TPrizeTable table = TableOf2004(Default2004Numbers());
-    record.Check("43", table, CurrentRecordTime());
-    TRecordWindow window(desktop, record, [](std::span<const std::string>, bool) {}, [] {}, nullptr);
+    record.Check({"43"}, table, CurrentRecordTime());
+    TRecordWindow window(desktop, record, [](std::span<const TCardNumber>, bool) {}, [] {}, nullptr);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QString asked;
@@ -593,7 +614,7 @@ void TRecordWindowTest::AStoppedExportWritesNothing()
 {
     TRecordFixture f;
     for (int i = 0; i < 30000; ++i)
-        f.Record.Check(std::to_string(i), f.Table, CurrentRecordTime());
+        f.Record.Check({std::to_string(i)}, f.Table, CurrentRecordTime());
     f.Window.ShowNewChecks();
     QTemporaryDir folder;
     for (QPushButton* button : {f.Window.BtnSave, f.Window.BtnSaveXlsx}) {
@@ -611,7 +632,7 @@ void TRecordWindowTest::CopyOfEveryLineOfALongRecord()
 {
     TRecordFixture f;
     for (int i = 0; i < 20000; ++i)
-        f.Record.Check(std::to_string(i), f.Table, CurrentRecordTime());
+        f.Record.Check({std::to_string(i)}, f.Table, CurrentRecordTime());
     f.Window.ShowNewChecks();
     f.Window.RecordList->selectAll();
     // A second range over the first: each line is copied once.

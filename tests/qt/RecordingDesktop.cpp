@@ -7,6 +7,8 @@ QMessageBox::StandardButton TRecordingDesktop::MessageBox(QWidget* owner, const 
                                                           QMessageBox::StandardButton defaultButton)
 {
     Messages.append({owner, text, caption, icon, buttons, defaultButton});
+    if (WhileMessage)
+        WhileMessage();
     if (Answers.empty())
         return QMessageBox::Ok;
     const auto answer = Answers.front();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -33,7 +34,7 @@ std::string NineKeys(const TWinningNumbers& n)
 
 TPrizeTable Table2026()
 {
-    return {{First, 6, {"455756"}, {}}, {Second, 4, {"5037"}, {}}, {Third, 2, {"73", "44", "84"}, {}}};
+    return {{{First, 6, {"455756"}, {}}, {Second, 4, {"5037"}, {}}, {Third, 2, {"73", "44", "84"}, {}}}};
 }
 
 class PrizeTableFile : public testing::Test {
@@ -80,23 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WidthCase{"Of2004", TableOf2004(Set2004), Set2004},
         WidthCase{"Of2014To2015",
-                  {{First, 5, {"12345"}, {}}, {Second, 4, {"2345"}, {}}, {Third, 2, {"45", "67"}, {}}},
+                  {{{First, 5, {"12345"}, {}}, {Second, 4, {"2345"}, {}}, {Third, 2, {"45", "67"}, {}}}},
                   {"", "", "12345", "2345", "", "", "45", "67", ""}},
         WidthCase{"Of2016To2018",
-                  {{First, 6, {"123456"}, {}}, {Second, 4, {"3456"}, {}}, {Third, 2, {"56", "78"}, {}}},
+                  {{{First, 6, {"123456"}, {}}, {Second, 4, {"3456"}, {}}, {Third, 2, {"56", "78"}, {}}}},
                   {"123456", "", "", "3456", "", "", "56", "78", ""}},
         WidthCase{"Of2019On",
-                  {{First, 6, {"123456"}, {}},
+                  {{{First, 6, {"123456"}, {}},
                    {Second, 4, {"3456"}, {}},
-                   {Third, 2, {"56", "78", "90"}, {}}},
+                   {Third, 2, {"56", "78", "90"}, {}}}},
                   {"123456", "", "", "3456", "", "", "56", "78", "90"}},
         // An empty number takes its slot too; numbers past the free slots and
         // rows of one digit have none.
         WidthCase{"WithSpecialPrize",
-                  {{First, 6, {"111111"}, {}},
+                  {{{First, 6, {"111111"}, {}},
                    {Tokubetsu, 5, {"", "22222", "33333"}, "A"},
                    {Second, 4, {"4444", "5555", "6666"}, {}},
-                   {"\x82\x56\x93\x99", 1, {"7"}, {}}},
+                   {"\x82\x56\x93\x99", 1, {"7"}, {}}}},
                   {"111111", "", "", "4444", "5555", "", "", "", ""}}),
     [](const testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
 
@@ -147,13 +148,13 @@ TEST_F(PrizeTableFile, Writing2004ShapeOverATableRemovesWhatTheRowsWereReadFrom)
 TEST_F(PrizeTableFile, WritingASmallerTableLeavesNoStaleRow)
 {
     TPrizeTable big = Table2026();
-    big.push_back({Tokubetsu, 5, {"11111", "22222", "33333"}, "A"});
-    big[1].Note = "old note";
-    big[2].Numbers.push_back("55");
+    big.Rows.push_back({Tokubetsu, 5, {"11111", "22222", "33333"}, "A"});
+    big.Rows[1].Note = "old note";
+    big.Rows[2].Numbers.push_back("55");
     ASSERT_TRUE(SavePrizeTable(Path, big));
 
     TPrizeTable small = Table2026();
-    small.pop_back();
+    small.Rows.pop_back();
     ASSERT_TRUE(SavePrizeTable(Path, small));
     EXPECT_EQ(LoadPrizeTable(Path).Table, small);
     EXPECT_EQ(LoadWinningNumbers(Path),
@@ -214,20 +215,20 @@ TEST_P(OwnText, StaysForUnchangedValues)
     WriteBytes(Host, GetParam().Bytes);
     TLoadedTable loaded = LoadPrizeTable(Path);
     ASSERT_FALSE(loaded.Error) << *loaded.Error;
-    ASSERT_EQ(loaded.Table.size(), 1u);
-    EXPECT_EQ(loaded.Table[0].Name, "???");
+    ASSERT_EQ(loaded.Table.Rows.size(), 1u);
+    EXPECT_EQ(loaded.Table.Rows[0].Name, "???");
     // The platform's own stand-ins: one "?" for the emoji here, two (one a unit) on Windows.
-    EXPECT_EQ(loaded.Table[0].Note, Utf8ToCp932Lossy("\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80"));
+    EXPECT_EQ(loaded.Table.Rows[0].Note, Utf8ToCp932Lossy("\xEC\xB9\xB4\xEB\x93\x9C \xF0\x9F\x98\x80"));
 
     ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
     EXPECT_EQ(ReadBytes(Host), GetParam().Bytes);
 
     // A value changed in the window is the window's text.
-    loaded.Table[0].Note = "new";
+    loaded.Table.Rows[0].Note = "new";
     ASSERT_EQ(StorePrizeTable(Path, loaded.Table), TStoreFault::None);
     const TLoadedTable again = LoadPrizeTable(Path);
-    EXPECT_EQ(again.Table[0].Note, "new");
-    EXPECT_EQ(again.Table[0].Name, "???");
+    EXPECT_EQ(again.Table.Rows[0].Note, "new");
+    EXPECT_EQ(again.Table.Rows[0].Name, "???");
     const std::string bytes = ReadBytes(Host);
     EXPECT_NE(bytes.find(GetParam().Bytes.starts_with("\xFF\xFE") ? std::string("\x5C\xD5", 2)
                                                                   : std::string("\xED\x95\x9C")),
@@ -239,7 +240,7 @@ TEST_P(OwnText, ChangedValueTheEncodingCannotHoldIsNamed)
 {
     WriteBytes(Host, GetParam().Bytes);
     TPrizeTable table = LoadPrizeTable(Path).Table;
-    table[0].Note = "\xED\x40";  // reads back from Unicode as FA 5C, another text
+    table.Rows[0].Note = "\xED\x40";  // reads back from Unicode as FA 5C, another text
     std::string field;
     EXPECT_EQ(StorePrizeTableOver(Path, table, std::nullopt, &field), TStoreFault::NotInFileEncoding);
     EXPECT_EQ(field, "[Prize1] Note");
@@ -277,7 +278,7 @@ TEST_P(KeptLines, StayThroughASaveOfTheLoadedTable)
     WriteBytes(Host, bytes);
     const TLoadedTable loaded = LoadPrizeTable(Path);
     ASSERT_FALSE(loaded.Error) << *loaded.Error;
-    ASSERT_EQ(loaded.Table.size(), 1u);
+    ASSERT_EQ(loaded.Table.Rows.size(), 1u);
     EXPECT_EQ(loaded.IgnoredRows, GetParam().Ignored);
 
     const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, loaded.Table);
@@ -298,7 +299,7 @@ TEST_F(PrizeTableFile, SaveThatMakesAKeptSectionARowIsPlannedAndConditional)
     const std::string bytes = NineKeys({"455756", "", "", "", "", "", "", "", ""}) + Row1 + Row3;
     WriteBytes(Host, bytes);
     TPrizeTable table = LoadPrizeTable(Path).Table;
-    table.push_back({Second, 4, {"5037"}, {}});
+    table.Rows.push_back({Second, 4, {"5037"}, {}});
 
     const TPrizeTableSavePlan plan = PlanPrizeTableSave(Path, table);
     EXPECT_EQ(plan.RowsReadOtherwise, std::vector<std::string>{"Prize3"});
@@ -307,8 +308,8 @@ TEST_F(PrizeTableFile, SaveThatMakesAKeptSectionARowIsPlannedAndConditional)
 
     ASSERT_EQ(StorePrizeTableOver(Path, table, plan.FileBytes), TStoreFault::None);
     const TLoadedTable saved = LoadPrizeTable(Path);
-    ASSERT_EQ(saved.Table.size(), 3u);
-    EXPECT_EQ(saved.Table[2].Numbers, std::vector<std::string>{"73"});
+    ASSERT_EQ(saved.Table.Rows.size(), 3u);
+    EXPECT_EQ(saved.Table.Rows[2].Numbers, std::vector<std::string>{"73"});
     EXPECT_EQ(PlanPrizeTableSave(Path, saved.Table).Fault, TStoreFault::None);
     EXPECT_TRUE(PlanPrizeTableSave(Path, saved.Table).RowsReadOtherwise.empty());
 }
@@ -323,9 +324,9 @@ TEST_F(PrizeTableFile, ReadsWhatTheKeysLeaveOut)
                      "Number1=77\r\nNumber2=88\r\nNote=A" + Kousei + "\r\n");
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
-    EXPECT_EQ(loaded.Table, (TPrizeTable{{First, 5, {"12345"}, {}},
+    EXPECT_EQ(loaded.Table, (TPrizeTable{{{First, 5, {"12345"}, {}},
                                          {Second, 3, {"", "456", ""}, {}},
-                                         {Tokubetsu + " ", 2, {"77"}, "A" + Kousei}}));
+                                         {Tokubetsu + " ", 2, {"77"}, "A" + Kousei}}}));
 }
 
 TEST_F(PrizeTableFile, EndsTheTableAtAGap)
@@ -334,7 +335,7 @@ TEST_F(PrizeTableFile, EndsTheTableAtAGap)
                      "[Prize3]\r\nDigits=99\r\n[Prize9]\r\nDigits=0\r\n");
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
-    EXPECT_EQ(loaded.Table, (TPrizeTable{{First, 2, {"1"}, {}}}));
+    EXPECT_EQ(loaded.Table, (TPrizeTable{{{First, 2, {"1"}, {}}}}));
 }
 
 TEST_F(PrizeTableFile, ReadsAFileWithoutRowsAsTheNineKeys)
@@ -346,7 +347,7 @@ TEST_F(PrizeTableFile, ReadsAFileWithoutRowsAsTheNineKeys)
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
     EXPECT_EQ(loaded.Table, TableOf2004(LoadWinningNumbers(Path)));
-    EXPECT_EQ(loaded.Table[3].Numbers, std::vector<std::string>{"90411"});
+    EXPECT_EQ(loaded.Table.Rows[3].Numbers, std::vector<std::string>{"90411"});
 }
 
 TEST_F(PrizeTableFile, ReadsNoFileAsAnEmpty2004Table)
@@ -457,13 +458,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrizeTableFile, TakesTheLargestTable)
 {
-    TPrizeTable table(MaxPrizeRows, TPrizeRow{std::string(16, 'n'), 6,
+    TPrizeTable table{std::vector<TPrizeRow>(MaxPrizeRows, TPrizeRow{std::string(16, 'n'), 6,
                                               std::vector<std::string>(MaxRowNumbers, "123456"),
-                                              std::string(MaxPrizeNoteBytes, 'a')});
+                                              std::string(MaxPrizeNoteBytes, 'a')})};
     // A note of whole double-byte characters up to the limit: 特 repeated.
     for (std::size_t i = 0; i < MaxPrizeNoteBytes; i += 2)
-        table[3].Note.replace(i, 2, "\x93\xC1");
-    table[7].Numbers.back() = "654321";
+        table.Rows[3].Note.replace(i, 2, "\x93\xC1");
+    table.Rows[7].Numbers.back() = "654321";
     ASSERT_TRUE(SavePrizeTable(Path, table));
     const TLoadedTable loaded = LoadPrizeTable(Path);
     EXPECT_EQ(loaded.Error, std::nullopt);
@@ -497,25 +498,25 @@ TEST_P(RefusedTable, IsNotSaved)
 INSTANTIATE_TEST_SUITE_P(
     Tables, RefusedTable,
     testing::Values(
-        RefusedCase{"NoRows", [](TPrizeTable& t) { t.clear(); }, TStoreFault::InvalidTable},
-        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.resize(9, t[0]); }, TStoreFault::InvalidTable},
-        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t[1].Digits = 7; }, TStoreFault::InvalidTable},
-        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t[2].Numbers.clear(); }, TStoreFault::InvalidTable},
-        RefusedCase{"LongName", [](TPrizeTable& t) { t[0].Name = std::string(17, 'n'); },
+        RefusedCase{"NoRows", [](TPrizeTable& t) { t.Rows.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"NinthRow", [](TPrizeTable& t) { t.Rows.resize(9, t.Rows[0]); }, TStoreFault::InvalidTable},
+        RefusedCase{"SevenDigits", [](TPrizeTable& t) { t.Rows[1].Digits = 7; }, TStoreFault::InvalidTable},
+        RefusedCase{"NoNumbers", [](TPrizeTable& t) { t.Rows[2].Numbers.clear(); }, TStoreFault::InvalidTable},
+        RefusedCase{"LongName", [](TPrizeTable& t) { t.Rows[0].Name = std::string(17, 'n'); },
                     TStoreFault::InvalidTable},
-        RefusedCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t[2].Note = std::string(1024, 'n'); },
+        RefusedCase{"NoteOf1024Bytes", [](TPrizeTable& t) { t.Rows[2].Note = std::string(1024, 'n'); },
                     TStoreFault::InvalidTable},
         RefusedCase{"NoteOverTheLimit",
-                    [](TPrizeTable& t) { t[0].Note = std::string(MaxPrizeNoteBytes + 1, 'n'); },
+                    [](TPrizeTable& t) { t.Rows[0].Note = std::string(MaxPrizeNoteBytes + 1, 'n'); },
                     TStoreFault::InvalidTable},
-        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t[2].Note = "a\r\nb"; },
+        RefusedCase{"LineBreakInANote", [](TPrizeTable& t) { t.Rows[2].Note = "a\r\nb"; },
                     TStoreFault::UnstorableText},
-        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t[1].Numbers[0] = "50\0"s; },
+        RefusedCase{"NulInANumber", [](TPrizeTable& t) { t.Rows[1].Numbers[0] = "50\0"s; },
                     TStoreFault::UnstorableText},
         RefusedCase{"LineBreakIn2004Slot",
                     [](TPrizeTable& t) {
                         t = TableOf2004(Set2004);
-                        t[4].Numbers[2] = "8\n3";
+                        t.Rows[4].Numbers[2] = "8\n3";
                     },
                     TStoreFault::UnstorableText}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
@@ -599,8 +600,8 @@ TEST(HandMadeValues, PrizeRowsFoldAndAreNamed)
     WriteBytes(folder.Host("x.dat"), "[Prize1]\r\nDigits=4\r\nCount=2\r\nNumber1=" + Wide1234 +
                                          "\r\nNumber2=12345\r\n[Prize2]\r\nDigits=2\r\nNumber1=7x\r\n");
     const TLoadedTable loaded = LoadPrizeTable(folder.Cp932("x.dat"));
-    ASSERT_EQ(loaded.Table.size(), 2u);
-    EXPECT_EQ(loaded.Table[0].Numbers, (std::vector<std::string>{"1234", "12345"}));
+    ASSERT_EQ(loaded.Table.Rows.size(), 2u);
+    EXPECT_EQ(loaded.Table.Rows[0].Numbers, (std::vector<std::string>{"1234", "12345"}));
     EXPECT_EQ(loaded.BadNumbers, (std::vector<TBadNumber>{{"[Prize1] Number2", "12345", 4},
                                                           {"[Prize2] Number1", "7x", 2}}));
 }
@@ -616,13 +617,13 @@ TEST(HandMadeValues, ASaveWritesBackTheFilesTextForWhatWasNotEdited)
     ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
     EXPECT_EQ(ReadBytes(folder.Host("x.dat")), HandMade);
 
-    CheckPrizeTable("123456", table);
-    ASSERT_EQ(table[0].Numbers[0], "345678");
+    CheckPrizeTable({"123456"}, table);
+    ASSERT_EQ(table.Rows[0].Numbers[0], "345678");
     ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
     EXPECT_EQ(ReadBytes(folder.Host("x.dat")), HandMade);
 
-    table[0].Numbers[0] = "123456";
-    table[2].Numbers[0] = "4321";
+    table.Rows[0].Numbers[0] = "123456";
+    table.Rows[2].Numbers[0] = "4321";
     ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
     std::string edited = HandMade;
     edited.replace(edited.find("12345678"), 8, "123456");
@@ -638,9 +639,68 @@ TEST(HandMadeValues, APrizeRowKeepsItsOwnTextsToo)
                              "[Prize2]\r\nName=" + Second + "\r\nDigits=4\r\nCount=1\r\nNumber1=" + Wide1234 + "\r\n";
     WriteBytes(folder.Host("x.dat"), NineKeys({"455756", "", "", "1234", "", "", "", "", ""}) + rows);
     TPrizeTable table = LoadPrizeTable(path).Table;
-    CheckPrizeTable("455756", table);
+    CheckPrizeTable({"455756"}, table);
     ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
     EXPECT_EQ(ReadBytes(folder.Host("x.dat")), NineKeys({"455756", "", "", "1234", "", "", "", "", ""}) + rows);
 }
 
 }  // namespace
+
+namespace {
+
+// What a save compares to tell another program's change: the bytes a load
+// read and the bytes a save wrote, against what the file holds now.
+struct TChangedSinceCase {
+    const char* Name;
+    std::function<std::optional<std::string>(const std::string& path, const fs::path& host)> Known;
+    std::function<void(const fs::path& host)> Meanwhile;  // what another program did since
+    bool Changed;
+};
+
+std::ostream& operator<<(std::ostream& os, const TChangedSinceCase& c) { return os << c.Name; }
+
+const auto Loaded = [](const std::string& path, const fs::path&) { return LoadPrizeTable(path).FileBytes; };
+const auto Saved = [](const std::string& path, const fs::path&) {
+    std::string written;
+    EXPECT_EQ(StorePrizeTableOver(path, Table2026(), std::nullopt, nullptr, TInvalidPrizeSections::Replace, &written),
+              TStoreFault::None);
+    return std::optional<std::string>(written);
+};
+const auto OtherSave = [](const fs::path& host) { WriteBytes(host, NineKeys(Set2004)); };
+const auto Nobody = [](const fs::path&) {};
+
+const TChangedSinceCase ChangedSinceCases[] = {
+    {"LoadedAndUntouched", Loaded, Nobody, false},
+    {"LoadedThenSavedByAnother", Loaded, OtherSave, true},
+    {"SavedAndUntouched", Saved, Nobody, false},
+    {"SavedThenSavedByAnother", Saved, OtherSave, true},
+    {"ALineEndChangedByAnother", Loaded, [](const fs::path& host) { WriteBytes(host, ReadBytes(host) + "\r\n"); }, true},
+    {"RemovedByAnother", Loaded, [](const fs::path& host) { fs::remove(host); }, false},
+    {"MissingThenMadeByAnother", [](const std::string& path, const fs::path& host) {
+         fs::remove(host);
+         return LoadPrizeTable(path).FileBytes;
+     }, OtherSave, true},
+};
+
+class FileChanged : public testing::TestWithParam<TChangedSinceCase> {};
+
+}  // namespace
+
+TEST_P(FileChanged, SinceItWasLastReadOrWritten)
+{
+    const TChangedSinceCase& c = GetParam();
+    TTempFolder folder;
+    const std::string path = folder.Cp932("set.dat");
+    const fs::path host = folder.Host("set.dat");
+    WriteBytes(host, "; mine\r\n" + NineKeys({"455756", "", "", "", "", "", "", "", ""}));
+    const std::optional<std::string> known = c.Known(path, host);
+    if (fs::exists(host))
+        EXPECT_EQ(known, ReadBytes(host));
+    else
+        EXPECT_EQ(known, std::nullopt);
+    c.Meanwhile(host);
+    EXPECT_EQ(FileChangedSince(PlanPrizeTableSave(path, Table2026()), known), c.Changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileChanged, testing::ValuesIn(ChangedSinceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });

@@ -82,7 +82,7 @@ TEST_F(StartupTest, StartupLoadsTheTableOfTheChosenFile)
     const std::string path = Folder.Cp932("own.dat");
     WriteSettings("[Data]\r\nFile=" + path + "\r\n");
     TPrizeTable table = PrizeTemplates().back().Table;
-    table.front().Numbers.front() = "123456";
+    table.Rows.front().Numbers.front() = "123456";
     ASSERT_TRUE(SavePrizeTable(path, table));
 
     const TStartupResult loaded = LoadStartupFiles(Exe);
@@ -91,7 +91,7 @@ TEST_F(StartupTest, StartupLoadsTheTableOfTheChosenFile)
     EXPECT_FALSE(loaded.Table.Error);
     EXPECT_EQ(loaded.Numbers, LoadWinningNumbers(path));
 
-    const std::string nextRow = "[Prize" + std::to_string(table.size() + 1) + "]\r\nDigits=99\r\n";
+    const std::string nextRow = "[Prize" + std::to_string(table.Rows.size() + 1) + "]\r\nDigits=99\r\n";
     WriteBytes(Folder.Host("own.dat"), ReadBytes(Folder.Host("own.dat")) + nextRow);
     const TStartupResult invalid = LoadStartupFiles(Exe);
     const TLoadedTable expected = LoadPrizeTable(path);

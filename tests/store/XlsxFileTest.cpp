@@ -30,13 +30,13 @@ const TRecordTime Noon{2026, 1, 15, 12, 0, 5};
 // possible win and a miss.
 TCheckRecord SampleRecord()
 {
-    TPrizeTable table{{Cp932("１等"), 6, {"012345"}, ""},
+    TPrizeTable table{{{Cp932("１等"), 6, {"012345"}, ""},
                       {Cp932("２等"), 4, {"5037"}, ""},
                       {Cp932("特別賞"), 4, {"5037"}, Cp932("寄附金付のみ")},
-                      {Cp932("３等"), 2, {"73"}, ""}};
+                      {Cp932("３等"), 2, {"73"}, ""}}};
     TCheckRecord record;
     for (const char* entry : {"012345", "000073", "105037", "7", "99"})
-        record.Check(entry, table, Noon);
+        record.Check({entry}, table, Noon);
     return record;
 }
 
@@ -94,11 +94,11 @@ TEST(XlsxFile, NumbersAreTextAndResultsCarryTheirNotes)
 // empty for a typed card; a record of typed cards has none (above).
 TEST(XlsxFile, AReadCardAddsTheColumnOfItsImageToTheBookAndTheCsv)
 {
-    TPrizeTable table{{Cp932("１等"), 6, {"012345"}, ""}};
+    TPrizeTable table{{{Cp932("１等"), 6, {"012345"}, ""}}};
     TCheckRecord record;
-    record.Check("99", table, Noon);
-    const TTableCheckResult result = CheckPrizeTable("012345", table);
-    record.Add("012345", table, result, Noon, Cp932("/tmp/画像/scan 1.jpg"));
+    record.Check({"99"}, table, Noon);
+    const TTableCheckResult result = CheckPrizeTable({"012345"}, table);
+    record.Add({"012345"}, table, result, Noon, Cp932("/tmp/画像/scan 1.jpg"));
     TTempFolder folder;
     ASSERT_EQ(SaveRecordCsv(folder.Path() / "record.csv", record), TStoreFault::None);
     EXPECT_EQ(ReadBytes(folder.Path() / "record.csv"), "\xEF\xBB\xBF番号,結果,時刻,読み取り元\r\n"
@@ -148,10 +148,10 @@ TEST(XlsxFile, ReplacesAnOldFileAtomically)
 // A record long enough for the exports to ask whether to go on.
 TCheckRecord LongRecord(int lines)
 {
-    TPrizeTable table{{Cp932("５等"), 2, {"43"}, ""}};
+    TPrizeTable table{{{Cp932("５等"), 2, {"43"}, ""}}};
     TCheckRecord record;
     for (int i = 0; i < lines; ++i)
-        record.Check(std::to_string(i % 1000000), table, Noon);
+        record.Check({std::to_string(i % 1000000)}, table, Noon);
     return record;
 }
 

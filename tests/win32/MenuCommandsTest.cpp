@@ -129,6 +129,37 @@ TEST_F(MenuCommandsTest, HandMadeValuesAreNamedAndKeptThroughACheckAndASave)
     Menu(CmdOverwrite);
     EXPECT_EQ(ReadBytes(Folder.Host("hand.dat")),
               file + "First2=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n");
+// Another window saved the file in use: 上書き保存 asks first; キャンセル
+// keeps the other's numbers, 読み込み直す shows them, 上書き保存 writes.
+TEST_F(MenuCommandsTest, OverwriteAsksAboutAnotherProgramsChange)
+{
+    TForm1& form = StartForm();
+    Prompts.Boxes.clear();
+    const std::string name = "2004\x94\x4e\x82\xcc\x93\x96\x82\xb9\x82\xf1\x94\xd4\x8d\x86.dat";  // 2004年の当せん番号.dat
+    const std::filesystem::path file = Folder.Host(name);
+    const std::string other = Section + "First1=111111\r\nFirst2=222222\r\n";
+    WriteBytes(file, other);
+
+    Prompts.Answers.push_back(TAnswer::Cancel);
+    Menu(CmdOverwrite);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_EQ(Prompts.Boxes[0].Text, FileChangedQuestion(Form->DocumentRef().Path()));
+    EXPECT_NE(Prompts.Boxes[0].Text.find("2004年の当せん番号.dat"), std::string::npos);
+    EXPECT_EQ(ReadBytes(file), other);
+    EXPECT_EQ(Text("Edit1_1"), L"834131");
+
+    Prompts.Answers.push_back(TAnswer::No);
+    Menu(CmdOverwrite);
+    EXPECT_EQ(ReadBytes(file), other);
+    EXPECT_EQ(Text("Edit1_1"), L"111111");
+    EXPECT_EQ(Text("Edit1_2"), L"222222");
+    EXPECT_EQ(WindowText(form.Handle()), L"2004年の当せん番号.dat - タビンコ");
+
+    SetText("Edit1_2", L"333333");
+    Menu(CmdOverwrite);
+    EXPECT_EQ(Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(LoadWinningNumbers(Folder.Cp932(name))[1], "333333");
 }
 
 TEST_F(MenuCommandsTest, NewShowsTheDrawsTableEmptyAndTheCloseQuestionGuardsIt)

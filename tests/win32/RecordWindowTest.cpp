@@ -134,6 +134,26 @@ TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
     EXPECT_NE(Prompts.Boxes[0].Text.find("record.csv"), std::string::npos);
 }
 
+// The save's progress window is gone, and the windows take input again,
+// before its failure is said: the box is never under the progress.
+TEST_F(RecordWindowTest, AFailedSaveClosesItsProgressBeforeTheMessage)
+{
+    StartForm();
+    Check(L"834131");
+    TRecordWindow& record = OpenRecord();
+    Form->SetRecordFileDialog([&](const std::filesystem::path&) { return std::optional(Folder.Host("missing") / L"record.csv"); });
+    bool progressAtMessage = true, enabledAtMessage = false;
+    Prompts.WhileWarning = [&] {
+        progressAtMessage = FindWindowW(LongCommandClass, nullptr) != nullptr;
+        enabledAtMessage = IsWindowEnabled(record.Handle()) != FALSE;
+    };
+    Prompts.Boxes.clear();
+    SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_FALSE(progressAtMessage);
+    EXPECT_TRUE(enabledAtMessage);
+}
+
 TEST_F(RecordWindowTest, ClearsOnlyAfterYes)
 {
     StartForm();
@@ -160,7 +180,7 @@ TEST_F(RecordWindowTest, AStoppedPasteKeepsTheCardsCheckedSoFar)
     const std::size_t checked = checks.size();
     ASSERT_TRUE(checked > 0 && checked < 50000u) << checked;
     EXPECT_EQ(LineCount(record), static_cast<int>(checked));
-    EXPECT_EQ(checks.back().Entry, std::to_string(checked - 1));
+    EXPECT_EQ(checks.back().Number.Digits, std::to_string(checked - 1));
     TPastedNumbers pasted;
     pasted.Numbers.resize(50000);
     EXPECT_EQ(WindowText(record.Control("LabPaste")),

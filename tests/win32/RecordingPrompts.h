@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@ public:
     };
 
     void Inform(const std::string& text, TBoxScope) override { Boxes.push_back({TKind::Inform, text}); }
-    void Warn(const std::string& text, TBoxScope) override { Boxes.push_back({TKind::Warn, text}); }
+    void Warn(const std::string& text, TBoxScope) override
+    {
+        Boxes.push_back({TKind::Warn, text});
+        if (WhileWarning)
+            WhileWarning();
+    }
     void ShowError(const std::string& text) override { Boxes.push_back({TKind::Error, text}); }
     TAnswer Ask(const TQuestion& question) override
     {
@@ -45,6 +51,7 @@ public:
     std::vector<std::string> OpenedAddresses;  // given to the browser
     std::deque<TAnswer> Answers;                                 // for the questions, in order
     std::deque<std::optional<std::filesystem::path>> Files;      // for the file dialogs
+    std::function<void()> WhileWarning;                          // runs while a warning is "up"
 
 private:
     template <typename T>

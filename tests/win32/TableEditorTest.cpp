@@ -48,10 +48,10 @@ TEST_F(TableEditorTest, AcceptsTheLinesAsEditedAndCancelGivesNothing)
     Post(editor, TEditorButton::Ok);
     const std::optional<TEditedTable> edited = editor.ShowModal();
     ASSERT_TRUE(edited);
-    ASSERT_EQ(edited->Table.size(), 6u);
-    EXPECT_EQ(edited->Table[5].Name, Utf8ToCp932Lossy("特別賞"));
-    EXPECT_EQ(edited->Table[5].Digits, 5);
-    EXPECT_EQ(edited->Table[5].Numbers.size(), 3u);
+    ASSERT_EQ(edited->Table.Rows.size(), 6u);
+    EXPECT_EQ(edited->Table.Rows[5].Name, Utf8ToCp932Lossy("特別賞"));
+    EXPECT_EQ(edited->Table.Rows[5].Digits, 5);
+    EXPECT_EQ(edited->Table.Rows[5].Numbers.size(), 3u);
     EXPECT_EQ(edited->Origins[5], std::nullopt);
     EXPECT_EQ(edited->Origins[0], 0u);
     EXPECT_TRUE(IsWindowEnabled(Owner));

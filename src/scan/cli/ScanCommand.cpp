@@ -122,8 +122,9 @@ std::string Utf8(const std::string& cp932)
 }
 
 // The result of checking a number against the table, as the record words it.
-std::string ResultOf(const std::string& number, TPrizeTable table)
+std::string ResultOf(const std::string& digits, TPrizeTable table)
 {
+    const TCardNumber number{digits};
     const TTableCheckResult result = CheckPrizeTable(number, table);
     const std::optional<TRecordedCheck> check = RecordedCheckOf(number, table, result, {});
     return check ? Utf8(ResultText(*check)) : std::string();
@@ -282,7 +283,7 @@ int RunScanCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
             return 2;
         }
         // A table without a single number would call every card a miss.
-        const bool anyNumber = std::any_of(loaded.Table.begin(), loaded.Table.end(), [](const TPrizeRow& row) {
+        const bool anyNumber = std::any_of(loaded.Table.Rows.begin(), loaded.Table.Rows.end(), [](const TPrizeRow& row) {
             return std::any_of(row.Numbers.begin(), row.Numbers.end(),
                                [](const std::string& number) { return !number.empty(); });
         });

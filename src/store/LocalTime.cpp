@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "store/LocalTime.h"
 
 #include <ctime>
 
