@@ -129,6 +129,8 @@ TEST_F(MenuCommandsTest, HandMadeValuesAreNamedAndKeptThroughACheckAndASave)
     Menu(CmdOverwrite);
     EXPECT_EQ(ReadBytes(Folder.Host("hand.dat")),
               file + "First2=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n");
+}
+
 // Another window saved the file in use: 上書き保存 asks first; キャンセル
 // keeps the other's numbers, 読み込み直す shows them, 上書き保存 writes.
 TEST_F(MenuCommandsTest, OverwriteAsksAboutAnotherProgramsChange)
