@@ -88,7 +88,7 @@ TEST_F(TableEditorTest, AsksBeforeNumbersGoAndStaysOnNo)
     EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
     EXPECT_EQ(Prompts.Boxes[0].Text, "この等級の構成にすると、次の当せん番号が消えます。\r\n　５等 84\r\nよろしいですか？");
     ASSERT_TRUE(edited);
-    EXPECT_EQ(edited->Table[4].Numbers.size(), 2u);
+    EXPECT_EQ(edited->Table.Rows[4].Numbers.size(), 2u);
 }
 
 // From the menu: the editor answered from inside its own loop.
