@@ -43,7 +43,7 @@ struct TVariant {
 struct TTally {
     int Cards = 0, Exact = 0, WrongAccepted = 0, ToUser = 0, ToUserRight = 0, NotFound = 0;
     double CpuSeconds = 0;
-    std::array<int, 7> Reasons{};  // of the cards passed to the user, by TCheckReason
+    std::array<int, 9> Reasons{};  // of the cards passed to the user, by TCheckReason
     void Add(const TTally& t)
     {
         for (std::size_t r = 0; r < Reasons.size(); ++r)
@@ -125,6 +125,12 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads)
                        QImage::Format_Grayscale8)
                     .save(QDir(DumpFolder).filePath(QString::fromStdString(card.Number) + ".png"));
         } else if (read.Status == TReadStatus::Check) {
+            if (!DumpFolder.isEmpty() && read.Crop.Width > 0)
+                QImage(read.Crop.Pixels.data(), read.Crop.Width, read.Crop.Height, read.Crop.Width,
+                       QImage::Format_Grayscale8)
+                    .save(QDir(DumpFolder).filePath(QStringLiteral("check-%1-%2.png")
+                                                        .arg(static_cast<int>(read.Reason))
+                                                        .arg(QString::fromStdString(card.Number))));
             ++tally.ToUser;
             ++tally.Reasons[static_cast<std::size_t>(read.Reason)];
             tally.ToUserRight += read.Number == card.Number;
@@ -196,13 +202,13 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
 void PrintTable(const std::vector<TVariant>& variants, const std::vector<TTally>& tallies)
 {
     std::printf("%-34s %6s %8s %8s %8s %8s %9s  %s\n", "variant", "cards", "exact%", "wrong", "to user",
-                "not found", "CPU ms", "why to user: disagree/unsure/no label/mark/both ends");
+                "not found", "CPU ms", "why to user: disagree/unsure/no label/mark/both ends/other on line/no postcard");
     for (std::size_t v = 0; v < variants.size(); ++v) {
         const TTally& t = tallies[v];
-        std::printf("%-34s %6d %7.2f%% %8d %8d %8d %9.1f  %d/%d/%d/%d/%d\n", variants[v].Name.c_str(), t.Cards,
+        std::printf("%-34s %6d %7.2f%% %8d %8d %8d %9.1f  %d/%d/%d/%d/%d/%d/%d\n", variants[v].Name.c_str(), t.Cards,
                     t.Cards ? 100.0 * t.Exact / t.Cards : 0.0, t.WrongAccepted, t.ToUser, t.NotFound,
                     t.Cards ? 1000 * t.CpuSeconds / t.Cards : 0.0, t.Reasons[1], t.Reasons[2], t.Reasons[3],
-                    t.Reasons[4], t.Reasons[5]);
+                    t.Reasons[4], t.Reasons[5], t.Reasons[7], t.Reasons[8]);
     }
 }
 

@@ -1,6 +1,7 @@
 // Any bytes as an image file: decoded by Qt under the reader's limits, then
 // searched for cards. A file is either refused with a message or gives grey
-// pixels that fill its size; the card finder takes any such image.
+// pixels that fill its size (a damaged one also says what is wrong); the
+// card finder takes any such image.
 
 #include "scan/CardFinder.h"
 #include "FuzzExpect.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -29,12 +31,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const TDecodedImage decoded = DecodeImage(bytes, FuzzMaxPixels);
     if (!decoded.Image) {
         FUZZ_EXPECT(!decoded.Error.empty());
         return 0;
     }
+    FUZZ_EXPECT((decoded.Damage == TImageDamage::None) == decoded.Error.empty());
     const TGreyImage& image = *decoded.Image;
     FUZZ_EXPECT(image.Width > 0 && image.Height > 0);
     FUZZ_EXPECT(static_cast<qint64>(image.Width) * image.Height <= FuzzMaxPixels);

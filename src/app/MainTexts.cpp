@@ -181,7 +181,7 @@ std::string SaveChangesQuestion(const std::string& cp932Name)
 
 const std::array<std::string_view, 3>& SaveQuestionButtons()
 {
-    static constexpr std::array<std::string_view, 3> buttons{"保存", "保存しない", "キャンセル"};
+    static constexpr std::array<std::string_view, 3> buttons{"保存(&S)", "保存しない(&N)", "キャンセル"};
     return buttons;
 }
 

@@ -56,7 +56,8 @@ std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const 
 
 // "<name> の当せん番号は変更されています。保存しますか？", the name as the caption shows it (CP932).
 std::string SaveChangesQuestion(const std::string& cp932Name);
-// The save question's buttons: 保存, 保存しない, キャンセル.
+// The save question's buttons with their access keys after "&", as both
+// toolkits mark them: 保存(&S), 保存しない(&N), キャンセル (Esc).
 const std::array<std::string_view, 3>& SaveQuestionButtons();
 // Before a save over a file that another program changed since this one read
 // or wrote it: whether to overwrite it, to read it again, or to do neither.

@@ -8,9 +8,9 @@
 struct TCardNumber {
     // The digits, CP932 bytes as typed or read (at a check, up to six).
     std::string Digits;
-    // The 組 printed before the digits, ASCII digits as printed ("01"); none
-    // where it is not known. Nothing gives it yet: the prizes that depend on
-    // it fill it.
+    // The 組 printed before the digits, ASCII: an optional capital letter
+    // and digits as printed ("01", "B1246", "C"; ParseKumi reads the typed
+    // forms); none where it is not known.
     std::optional<std::string> Group = std::nullopt;
 
     friend bool operator==(const TCardNumber&, const TCardNumber&) = default;

@@ -130,6 +130,7 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
         return std::nullopt;
     TRecordedCheck check{number, time, TCheckOutcome::Miss, {}, {}, {}};
     check.EmptyFields = HasEmptyNumber(table);
+    check.KumiNote = result.KumiNote;
     RowsWith(table, result, smHit, check);
     if (!check.Prizes.empty()) {
         check.Outcome = TCheckOutcome::Won;
@@ -145,12 +146,16 @@ namespace {
 
 std::string OutcomeText(const TRecordedCheck& check)
 {
+    const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
     switch (check.Outcome) {
-    case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit));
-    case TCheckOutcome::Possible: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smPossible));
+    case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit)) + kumi;
+    case TCheckOutcome::Possible:
+        if (!check.KumiNote.empty())
+            return check.KumiNote;
+        return JoinedPrizes(check) + ' ' + std::string(MarkWord(smPossible));
     case TCheckOutcome::Miss: break;
     }
-    return std::string(MarkWord(smMiss));
+    return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ struct TRecordedCheck {
     // ordered; left empty when none of them has one.
     std::vector<std::string> Notes;
     std::string Source;  // the image a read number came from (a CP932 path); empty when typed
+    // What the 組 conditions said (TTableCheckResult::KumiNote); empty: nothing.
+    std::string KumiNote{};
     bool EmptyFields = false;  // checked against a table with a number not yet typed (HasEmptyNumber)
 };
 
@@ -38,8 +40,10 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
                                               const TRecordTime& time);
 
 // "１等 当せん", "５等・２等 当せんの可能性あり", "はずれ"; a prize with a
-// note carries it: "２等・特別賞※（寄附金付のみ） 当せん". A check against
-// empty fields says so: "はずれ（当せん番号が入っていない欄があります）".
+// note carries it: "２等・特別賞※（寄附金付のみ） 当せん". A win of the digits
+// that a 組 condition ruled out says so in place of はずれ ("特別賞は C組のみ
+// （このはがきは B組）"), one that waits for the 組 asks for it. A check
+// against empty fields says so: "はずれ（当せん番号が入っていない欄があります）".
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);

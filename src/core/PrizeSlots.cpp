@@ -4,6 +4,7 @@ namespace {
 
 constexpr TColor clHitBlue = 0x00FFFFAA;       // light blue, a win
 constexpr TColor clPossibleYellow = 0x00AAFFFF;  // yellow, a possible win
+constexpr TColor clNearMissRose = 0x00C8C8FF;    // light rose: the digits won, the 組 did not
 
 }  // namespace
 
@@ -18,6 +19,8 @@ TColor MarkColour(TSlotMark mark)
         return clHitBlue;
     case smPossible:
         return clPossibleYellow;
+    case smNearMiss:
+        return clNearMissRose;
     }
     return clWhite;  // not a mark: show the field as unchecked
 }
@@ -29,6 +32,7 @@ std::string_view MarkWord(TSlotMark mark)
     case smHit: return "\x93\x96\x82\xB9\x82\xF1";   // 当せん
     case smPossible:
         return "\x93\x96\x82\xB9\x82\xF1\x82\xCC\x89\xC2\x94\x5C\x90\xAB\x82\xA0\x82\xE8";  // 当せんの可能性あり
+    case smNearMiss: return "\x91\x67\x88\xE1\x82\xA2";  // 組違い
     case smUnchecked: break;
     }
     return "\x96\xA2\x8A\x6D\x94\x46";  // 未確認

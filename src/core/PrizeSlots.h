@@ -34,7 +34,8 @@ inline constexpr std::array<TPrizeSlot, SlotCount> PrizeSlots{{
 // CP932 byte strings in slot order; never turned into numbers.
 using TWinningNumbers = std::array<std::string, SlotCount>;
 
-enum TSlotMark { smUnchecked, smMiss, smHit, smPossible };
+// smNearMiss: the digits won, but the prize is for other 組.
+enum TSlotMark { smUnchecked, smMiss, smHit, smPossible, smNearMiss };
 
 using TColor = std::uint32_t;  // $00BBGGRR
 inline constexpr TColor clWhite = 0x00FFFFFF;

@@ -36,6 +36,10 @@ constexpr std::string_view LongNote =
     "\x8A\x70\x82\xC5\x82\x50\x82\x4F\x82\x4F\x95\xB6\x8E\x9A\x81\x6A\x82\xDC\x82\xC5\x82\xC9"
     "\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
 
+// 組の条件が正しくありません。
+constexpr std::string_view BadKumi =
+    "\x91\x67\x82\xCC\x8F\xF0\x8C\x8F\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+
 static_assert(MaxPrizeRows == 8 && MaxPrizeDigits == 6 && MaxRowNumbers == 6 &&
                   MaxPrizeNameBytes == 16 && MaxPrizeNoteBytes == 200,
               "the texts above name the limits");
@@ -61,6 +65,8 @@ std::optional<TRowProblem> RowProblem(const TPrizeRow& row)
         return TRowProblem{BadCount, TPrizeRowPart::Count};
     if (row.Note.size() > MaxPrizeNoteBytes)
         return TRowProblem{LongNote, TPrizeRowPart::Note};
+    if (!IsValidKumiCondition(row.Kumi, row.Numbers.size()))
+        return TRowProblem{BadKumi, TPrizeRowPart::Note};
     return std::nullopt;
 }
 
@@ -109,7 +115,7 @@ bool Has2004Shape(const TPrizeTable& table)
     for (std::size_t r = 0; r < shape.size(); ++r) {
         const TPrizeRow& row = table.Rows[r];
         if (row.Name != shape[r].Name || row.Digits != shape[r].Digits ||
-            row.Numbers.size() != shape[r].Numbers.size() || !row.Note.empty())
+            row.Numbers.size() != shape[r].Numbers.size() || !row.Note.empty() || !row.Kumi.IsAny())
             return false;
     }
     return true;
@@ -182,8 +188,17 @@ TTableCheckResult CheckPrizeTable(const TCardNumber& number, TPrizeTable& table)
         for (std::size_t k = 0; k < row.Numbers.size(); ++k) {
             std::string& winning = row.Numbers[k];
             NormaliseNumber(winning, width);
-            marks[k] = MarkOfNumber(entry, winning, width);
-            result.AnyMatched = result.AnyMatched || marks[k] != smMiss;
+            const TSlotMark digits = MarkOfNumber(entry, winning, width);
+            const TKumiFit fit = digits == smMiss ? TKumiFit::Fits : KumiFit(row.Kumi, k, number.Group);
+            marks[k] = MarkUnderKumi(digits, fit);
+            result.AnyMatched = result.AnyMatched || marks[k] == smHit || marks[k] == smPossible;
+            if (digits == smHit && fit != TKumiFit::Fits) {
+                if (!result.KumiNote.empty())
+                    result.KumiNote += "\x81\x40";  // 　
+                result.KumiNote += fit == TKumiFit::Fails ? KumiMissText(row.Name, row.Kumi, k, *number.Group)
+                                                          : KumiAskText(row.Name, row.Kumi, k);
+                result.KumiAsked = result.KumiAsked || fit == TKumiFit::Unknown;
+            }
         }
     }
     return result;

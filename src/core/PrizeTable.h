@@ -3,7 +3,9 @@
 // winning numbers. The nine slots are the 2004 table; the check of one
 // number against one row's number is the same rule as for a slot.
 
+#include "core/CalendarDate.h"
 #include "core/CardNumber.h"
+#include "core/KumiCondition.h"
 #include "core/PrizeSlots.h"
 
 #include <optional>
@@ -16,6 +18,7 @@ struct TPrizeRow {
     int Digits = 6;                    // 1 to 6: the last Digits digits of the postcard number
     std::vector<std::string> Numbers;  // 1 to 6 winning numbers, CP932 texts as in TWinningNumbers
     std::string Note;                  // CP932, may be empty: a condition such as a card type; up to 200 bytes
+    TKumiCondition Kumi{};             // every 組 unless told otherwise
 
     friend bool operator==(const TPrizeRow&, const TPrizeRow&) = default;
 };
@@ -24,6 +27,8 @@ struct TPrizeRow {
 // period) goes beside the rows, and a file that lacks it reads as before.
 struct TPrizeTable {
     std::vector<TPrizeRow> Rows;  // 1 to 8 rows, shown in this order
+    std::optional<TCalendarDate> DrawDate{};      // the draw's day, when the set knows it
+    std::optional<TExchangePeriod> Exchange{};    // when the prizes are given out, when the set knows it
 
     friend bool operator==(const TPrizeTable&, const TPrizeTable&) = default;
 };
@@ -41,8 +46,13 @@ std::string RowCaption(const TPrizeRow& row);                     // "２等(下
 struct TTableCheckResult {
     std::vector<std::vector<TSlotMark>> Marks;  // by row, then by number; never smUnchecked
     bool AnyMatched;                            // some number is smHit or smPossible
+    // What the 組 conditions made of wins of the digits, CP932: "特別賞は
+    // C組のみ（このはがきは B組）", "組を確かめてください（…）"; empty: nothing.
+    std::string KumiNote{};
+    bool KumiAsked = false;  // a win depends on a 組 that was not given
 };
-TTableCheckResult CheckPrizeTable(const TCardNumber& number, TPrizeTable& table);  // normalises in place, then marks
+// Normalises in place, then marks; the card's 組 (Group) meets the rows' 組 conditions.
+TTableCheckResult CheckPrizeTable(const TCardNumber& number, TPrizeTable& table);
 
 // The limits that PrizeTableError holds a table to.
 inline constexpr std::size_t MaxPrizeRows = 8;

@@ -1,5 +1,6 @@
 #include "scan/CardReader.h"
 
+#include "scan/AddressSide.h"
 #include "scan/CardFinder.h"
 #include "scan/DigitOcr.h"
 #include "scan/DigitShapes.h"
@@ -145,6 +146,10 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
             reads.push_back(std::move(read));
             continue;
         }
+        // Anything else on the number's line is said first: whatever the
+        // readers make of the digits, the user must see that line.
+        if (line->OtherOnLine && read.Reason == TCheckReason::None)
+            read.Reason = TCheckReason::OtherOnLine;
         const TShapeDigits shapes = ReadShapes(*line);
         if (ocr.Digits.size() != 6) {
             // A faint or blurred line may read better as its ink alone.
@@ -159,6 +164,8 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
                     read.Reason = TCheckReason::MarkOnNumber;
                 else if (!line->GroupLabel)
                     read.Reason = TCheckReason::NoGroupLabel;
+                else if (!HasPostalCodeBoxes(WarpCard(grey, TurnedHalf(ends[chosen]), AddressPxPerMm, AddressBandMm)))
+                    read.Reason = TCheckReason::NotPostcard;
                 else if (!shapes.Sure || ocr.LeastConfidence < MinOcrConfidence)
                     read.Reason = TCheckReason::Unsure;
             }
@@ -201,6 +208,8 @@ std::string CheckReasonText(TCheckReason reason)
     case TCheckReason::MarkOnNumber: text = "番号に別の線や印が重なっています"; break;
     case TCheckReason::BothEnds: text = "はがきの両端に番号らしい行があります"; break;
     case TCheckReason::NoNumber: text = "番号が見つかりません"; break;
+    case TCheckReason::OtherOnLine: text = "番号の行にほかの番号や文字があります"; break;
+    case TCheckReason::NotPostcard: text = "はがきの宛名面に見えません（郵便番号の枠がありません）"; break;
     }
     return Utf8ToCp932Lossy(text);
 }

@@ -34,6 +34,8 @@ enum class TCheckReason {
     MarkOnNumber,    // something else touches or crosses the digits
     BothEnds,        // a number-like line at both ends of the card
     NoNumber,        // no number found at either end
+    OtherOnLine,     // another number or text on the number's line
+    NotPostcard,     // no postal-code boxes: a card-sized paper of another kind
 };
 
 struct TPoint {

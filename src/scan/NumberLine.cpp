@@ -12,6 +12,8 @@ namespace {
 // The number's digits are 2.6 to 5.5 mm tall.
 constexpr double MinDigitPx = 2.6 * BandPxPerMm;
 constexpr double MaxDigitPx = 5.5 * BandPxPerMm;
+// A stretch of digits run into one mark is looked for this close to the edge.
+constexpr double MaxStretchEdgePx = 12 * BandPxPerMm;
 
 struct TMark {
     cv::Rect Box;
@@ -95,26 +97,15 @@ cv::Rect Union(const std::vector<cv::Rect>& boxes)
     return all;
 }
 
-// Whether the marks left of `numberLeft` on the line from `top` to `bottom`
-// hold a group label: one or two digits and then one glyph that is not a
-// digit (組 is square, and often in pieces), maybe a letter after it.
-bool HasGroupLabel(const std::vector<TMark>& marks, int top, int bottom, int numberLeft)
+// Pieces of ink merged into glyphs: pieces whose columns overlap are one.
+struct TGlyph {
+    cv::Rect Box;
+    int Pieces = 0;
+};
+
+std::vector<TGlyph> GlyphsOf(std::vector<cv::Rect> pieces, double h)
 {
-    const double h = bottom - top;
-    const double middle = (top + bottom) / 2.0;
-    std::vector<cv::Rect> pieces;
-    for (const TMark& m : marks) {
-        const double centre = m.Box.y + m.Box.height / 2.0;
-        if (m.Box.br().x < numberLeft - 1.5 * h && std::abs(centre - middle) < 0.45 * h &&
-            m.Box.height >= 0.2 * h && m.Box.height <= 1.35 * h)
-            pieces.push_back(m.Box);
-    }
     std::sort(pieces.begin(), pieces.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
-    // Pieces whose columns overlap are one glyph.
-    struct TGlyph {
-        cv::Rect Box;
-        int Pieces;
-    };
     std::vector<TGlyph> glyphs;
     for (const cv::Rect& p : pieces) {
         if (!glyphs.empty() && p.x < glyphs.back().Box.br().x - 0.02 * h) {
@@ -124,54 +115,108 @@ bool HasGroupLabel(const std::vector<TMark>& marks, int top, int bottom, int num
             glyphs.push_back({p, 1});
         }
     }
-    // 組 is two halves side by side, which a coarse image may show apart:
-    // the kanji is one glyph or a few close ones that together are square.
-    auto squareKanji = [&](std::size_t first, std::size_t last, cv::Rect& kanji) {
-        kanji = glyphs[first].Box;
-        int pieceCount = 0;
-        for (std::size_t g = first; g <= last; ++g) {
-            if (g > first && glyphs[g].Box.x - glyphs[g - 1].Box.br().x > 0.25 * h)
-                return false;
-            kanji |= glyphs[g].Box;
-            pieceCount += glyphs[g].Pieces;
-        }
-        const double ratio = static_cast<double>(kanji.width) / kanji.height;
-        if (kanji.height < 0.6 * h || ratio < 0.75 || ratio > 1.35 || (pieceCount < 2 && ratio < 0.85))
+    return glyphs;
+}
+
+// 組 is two full-height parts side by side (糸 and 且), which at a coarse
+// resolution touch only at their feet: a valley of ink between them and no
+// empty row across. 号, 番 and 員, which end the labels of other numbers,
+// are parts one above the other, with a row of paper between.
+bool SplitLeftRight(const cv::Mat& band, const cv::Rect& kanji)
+{
+    const cv::Rect box = kanji & cv::Rect(0, 0, band.cols, band.rows);
+    if (box.width < 6 || box.height < 6)
+        return false;
+    // The glyph's own threshold: the faint level's fat strokes join the parts.
+    cv::Mat ink;
+    cv::threshold(band(box), ink, 0, 1, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    cv::Mat columns, rows;
+    cv::reduce(ink, columns, 0, cv::REDUCE_SUM, CV_32S);
+    cv::reduce(ink, rows, 1, cv::REDUCE_SUM, CV_32S);
+    for (int y = box.height / 4; y <= box.height * 7 / 10; ++y)
+        if (rows.at<int>(y, 0) <= 0.06 * box.width)
             return false;
-        // Two digits side by side are square too, but each as tall as both.
-        bool partLikeNoDigit = last == first;
-        for (std::size_t g = first; g <= last && !partLikeNoDigit; ++g) {
-            const cv::Rect& b = glyphs[g].Box;
-            partLikeNoDigit = b.height < 0.85 * kanji.height || b.width > 0.85 * b.height;
-        }
-        if (partLikeNoDigit)
-            return true;
-        // In a coarse image the halves of 組 look like two digits; then only
-        // the layout tells: a group of its own, at most two digits before
-        // the halves and nothing close after them.
-        const bool endsGroup = last + 1 == glyphs.size() || glyphs[last + 1].Box.x - kanji.br().x > 2.5 * h;
-        std::size_t groupStart = first;
-        while (groupStart > 0 && glyphs[groupStart].Box.x - glyphs[groupStart - 1].Box.br().x <= 0.6 * h)
-            --groupStart;
-        return endsGroup && first - groupStart >= 1 && first - groupStart <= 2;
-    };
-    for (std::size_t k = 1; k < glyphs.size(); ++k) {
-        for (std::size_t last = k; last < glyphs.size() && last < k + 3; ++last) {
-            cv::Rect kanji;
-            if (!squareKanji(k, last, kanji))
-                continue;
-            // One digit, or two run together in a coarse image, just before
-            // it; of two digits, noise may have broken one.
-            for (std::size_t d = k; d-- > 0 && d + 2 >= k;) {
-                const cv::Rect& g = glyphs[d].Box;
-                const double r = static_cast<double>(g.width) / g.height;
-                if (glyphs[d + 1].Box.x - g.br().x > 0.6 * kanji.height)
-                    break;
-                if (glyphs[d].Pieces <= 2 && r >= 0.15 && r <= 1.35 && g.height >= 0.75 * kanji.height &&
-                    g.height <= 1.2 * kanji.height)
-                    return true;
+    int most = 0;
+    for (int x = 0; x < box.width; ++x)
+        most = std::max(most, columns.at<int>(0, x));
+    int cut = box.width * 3 / 10;
+    for (int x = cut; x <= box.width * 65 / 100; ++x)
+        if (columns.at<int>(0, x) < columns.at<int>(0, cut))
+            cut = x;
+    if (columns.at<int>(0, cut) > 0.45 * most)
+        return false;
+    // Both parts as tall as the glyph: a digit beside 糸 is shorter.
+    auto heightOf = [&](int from, int to) {
+        cv::Mat rowsOfPart;
+        cv::reduce(ink(cv::Rect(from, 0, to - from, box.height)), rowsOfPart, 1, cv::REDUCE_MAX);
+        int first = -1, last = -1;
+        for (int y = 0; y < box.height; ++y)
+            if (rowsOfPart.at<std::uint8_t>(y, 0) > 0) {
+                if (first < 0)
+                    first = y;
+                last = y;
             }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int whole = heightOf(0, box.width);
+    return heightOf(0, cut) >= 0.8 * whole && heightOf(cut + 1, box.width) >= 0.8 * whole;
+}
+
+// Whether the run of digits in `number` stands right after a 組 label:
+// one to three letters or digits and then 組, at the number's height, the
+// 組 a space and at most two digits' heights before the first digit, nothing
+// between them. `marks` and `ink` are of the faintest level, where the
+// label's thin strokes hold together.
+bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, const cv::Rect& number)
+{
+    const double h = number.height;
+    const double middle = number.y + h / 2.0;
+    std::vector<cv::Rect> pieces;
+    for (const TMark& m : marks) {
+        const cv::Rect& b = m.Box;
+        const double centre = b.y + b.height / 2.0;
+        if (b.br().x <= number.x + 0.05 * h && b.br().x > number.x - 7 * h && std::abs(centre - middle) < 0.6 * h &&
+            b.height <= 1.5 * h && (b.height >= 0.08 * h || b.width >= 0.08 * h))
+            pieces.push_back(b);
+    }
+    const std::vector<TGlyph> glyphs = GlyphsOf(pieces, h);
+    if (glyphs.empty())
+        return false;
+    // The kanji: the one to three glyphs nearest the number, close together.
+    const std::size_t last = glyphs.size() - 1;
+    // A space before the number: the halves of 組 stand closer than that,
+    // so 且 is never taken for the number's first digit.
+    const double gap = number.x - glyphs[last].Box.br().x;
+    if (gap < 0.15 * h || gap > 2.0 * h)
+        return false;
+    for (std::size_t first = last + 1; first-- > 0 && last - first < 3;) {
+        if (first < last && glyphs[first + 1].Box.x - glyphs[first].Box.br().x > 0.25 * h)
+            break;
+        cv::Rect kanji = glyphs[first].Box;
+        for (std::size_t g = first; g <= last; ++g)
+            kanji |= glyphs[g].Box;
+        const double ratio = static_cast<double>(kanji.width) / kanji.height;
+        if (kanji.height < 0.7 * h || kanji.height > 1.4 * h || ratio < 0.75 || ratio > 1.5 ||
+            std::abs(kanji.br().y - number.br().y) > 0.3 * h || std::abs(kanji.y - number.y) > 0.4 * h)
+            continue;
+        if (!SplitLeftRight(band, kanji))
+            continue;
+        // Then one to three letters or digits, each narrower than a kanji,
+        // as tall as the 組 and on its line.
+        int before = 0;
+        double right = kanji.x;
+        for (std::size_t g = first; g-- > 0 && before < 4;) {
+            const cv::Rect& b = glyphs[g].Box;
+            const double r = static_cast<double>(b.width) / b.height;
+            // Two digits run together in a coarse image are one glyph.
+            if (right - b.br().x > 0.8 * h || b.height < 0.72 * kanji.height || b.height > 1.25 * kanji.height ||
+                r < 0.12 || r > 1.45 || std::abs(b.br().y - kanji.br().y) > 0.25 * kanji.height)
+                break;
+            before += r > 0.95 ? 2 : 1;
+            right = b.x;
         }
+        if (before >= 1 && before <= 3)
+            return true;
     }
     return false;
 }
@@ -197,16 +242,69 @@ std::vector<TMark> DigitsOfCrop(const cv::Mat& crop, double level, cv::Mat& ink,
     // The band's own threshold: darker than Otsu's, it keeps blurred digits apart.
     InkOf(crop, ink, level);
     const double h = crop.rows / 1.6;
-    std::vector<TMark> digits;
-    extra = 0;
+    std::vector<TMark> digits, others;
     for (const TMark& m : PartRunTogether(MarksOf(ink), ink, 0.7 * h, 1.3 * h)) {
-        if (m.Box.height >= 0.7 * h && m.Box.height <= 1.3 * h && m.Box.width <= 1.05 * h)
+        // The crop has 0.4 h round the digits: what stands at its sides,
+        // such as the label's 組 cut at the border, is no digit.
+        const bool within = m.Box.x >= 0.25 * h && m.Box.br().x <= crop.cols - 0.25 * h;
+        if (within && m.Box.height >= 0.7 * h && m.Box.height <= 1.3 * h && m.Box.width <= 1.05 * h)
             digits.push_back(m);
         else if (m.Area > 0.03 * h * h)
-            ++extra;
+            others.push_back(m);
     }
     std::sort(digits.begin(), digits.end(), [](const TMark& a, const TMark& b) { return a.Box.x < b.Box.x; });
+    // Only ink over the digits' own stretch is on the number: the label
+    // before it and what follows it are the line's, judged there.
+    extra = 0;
+    const int left = digits.empty() ? 0 : digits.front().Box.x;
+    const int right = digits.empty() ? crop.cols : digits.back().Box.br().x;
+    for (const TMark& m : others)
+        extra += m.Box.br().x > left && m.Box.x < right;
     return digits;
+}
+
+// The line of six digits `run`, levelled and cut, its digits' ink apart.
+TNumberLine LineOf(const cv::Mat& band, const std::vector<cv::Rect>& run, double level)
+{
+    const cv::Rect all = Union(run);
+    // The slope of the digits' feet levels the line.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const cv::Rect& r : run) {
+        const double x = r.x + r.width / 2.0, y = r.br().y;
+        sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double slope = (6 * sxy - sx * sy) / (6 * sxx - sx * sx);
+    const double angle = std::atan(slope) * 180 / 3.14159265358979;
+    TNumberLine line;
+    line.SixDigits = true;
+    line.EdgeMm = (band.rows - all.br().y) / BandPxPerMm;
+    const int digitHeight = std::max_element(run.begin(), run.end(), [](const cv::Rect& a, const cv::Rect& b) {
+                                return a.height < b.height;
+                            })->height;
+    line.Crop = LevelledCrop(band, cv::Rect(all.x, all.y + (all.height - digitHeight) / 2, all.width, digitHeight),
+                             angle);
+    cv::Mat cropInk;
+    int extra = 0;
+    const std::vector<TMark> digits = DigitsOfCrop(line.Crop, level, cropInk, extra);
+    line.MarkOnNumber = extra > 0 || digits.size() != 6;
+    if (digits.size() == 6) {
+        for (std::size_t d = 0; d < 6; ++d)
+            line.Digits[d] = cropInk(digits[d].Box).clone();
+        // The label's 組 or what follows may reach into the crop's margin:
+        // paper there, so that the line reader sees the six digits alone.
+        const int margin = std::max(2, digitHeight / 8);
+        const int left = std::max(0, digits.front().Box.x - margin);
+        const int right = std::min(line.Crop.cols, digits.back().Box.br().x + margin);
+        const cv::Scalar paper = cv::mean(line.Crop, cropInk == 0);
+        line.Crop(cv::Rect(0, 0, left, line.Crop.rows)).setTo(paper);
+        line.Crop(cv::Rect(right, 0, line.Crop.cols - right, line.Crop.rows)).setTo(paper);
+        cropInk(cv::Rect(0, 0, left, cropInk.rows)).setTo(0);
+        cropInk(cv::Rect(right, 0, cropInk.cols - right, cropInk.rows)).setTo(0);
+        line.Ink = cropInk;
+    } else {
+        line.SixDigits = false;
+    }
+    return line;
 }
 
 // The number at one ink level; the label is looked for in `faintMarks`, the
@@ -239,78 +337,88 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
             followsOne[*next[i]] = true;
     }
 
-    // Runs of exactly six; the right-most on its line is the number.
-    std::vector<std::vector<cv::Rect>> runs;
+    // Chains of marks that follow one another, left to right.
+    std::vector<std::vector<cv::Rect>> chains;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (followsOne[i])
             continue;
-        std::vector<cv::Rect> run{candidates[i]};
-        for (std::optional<std::size_t> j = next[i]; j && run.size() <= 6; j = next[*j])
-            run.push_back(candidates[*j]);
-        if (run.size() == 6)
-            runs.push_back(run);
+        std::vector<cv::Rect> chain{candidates[i]};
+        for (std::optional<std::size_t> j = next[i]; j && chain.size() < candidates.size(); j = next[*j])
+            chain.push_back(candidates[*j]);
+        chains.push_back(std::move(chain));
     }
-    std::optional<TNumberLine> found;
-    int foundBottom = -1;
-    for (const std::vector<cv::Rect>& run : runs) {
-        const cv::Rect all = Union(run);
-        const double h = all.height;
-        bool rightMost = true;
-        for (const TMark& m : marks) {
-            const double centre = m.Box.y + m.Box.height / 2.0;
-            if (m.Box.x > all.br().x && m.Box.height >= 0.5 * h && std::abs(centre - (all.y + h / 2)) < 0.5 * h &&
-                !TouchesBorder(m.Box, band.size()))
-                rightMost = false;
+    // The number is the six digits right after a 組 label; where no label
+    // vouches for any, the likeliest six (alone in a chain, the right-most,
+    // nearest the edge) are only a guess for the user to confirm.
+    struct TRun {
+        std::size_t Chain = 0, Start = 0;
+        cv::Rect All;
+    };
+    auto runOf = [&](std::size_t c, std::size_t start) {
+        const std::vector<cv::Rect> six(chains[c].begin() + static_cast<std::ptrdiff_t>(start),
+                                        chains[c].begin() + static_cast<std::ptrdiff_t>(start + 6));
+        return TRun{c, start, Union(six)};
+    };
+    std::vector<TRun> labelled;
+    std::optional<TRun> guess;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        for (std::size_t start = 0; start + 6 <= chains[c].size(); ++start) {
+            const TRun run = runOf(c, start);
+            if (GroupLabelBefore(faintMarks, band, run.All))
+                labelled.push_back(run);
         }
-        // Of two lines, the one nearer the card's edge.
-        if (!rightMost || all.br().y < foundBottom)
-            continue;
-        // The slope of the digits' feet levels the line.
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (const cv::Rect& r : run) {
-            const double x = r.x + r.width / 2.0, y = r.br().y;
-            sx += x, sy += y, sxx += x * x, sxy += x * y;
+        if (chains[c].size() == 6) {
+            const TRun run = runOf(c, 0);
+            if (!guess || run.All.br().y > guess->All.br().y + 0.5 * run.All.height ||
+                (std::abs(run.All.br().y - guess->All.br().y) <= 0.5 * run.All.height && run.All.x > guess->All.x))
+                guess = run;
         }
-        const double slope = (6 * sxy - sx * sy) / (6 * sxx - sx * sx);
-        const double angle = std::atan(slope) * 180 / 3.14159265358979;
-        TNumberLine line;
-        line.SixDigits = true;
-        line.EdgeMm = (band.rows - all.br().y) / BandPxPerMm;
-        line.GroupLabel = HasGroupLabel(faintMarks, all.y, all.br().y, all.x);
-        const int digitHeight = std::max_element(run.begin(), run.end(), [](const cv::Rect& a, const cv::Rect& b) {
-                                    return a.height < b.height;
-                                })->height;
-        line.Crop = LevelledCrop(band, cv::Rect(all.x, all.y + (all.height - digitHeight) / 2, all.width, digitHeight),
-                                 angle);
-        cv::Mat cropInk;
-        int extra = 0;
-        const std::vector<TMark> digits = DigitsOfCrop(line.Crop, level, cropInk, extra);
-        line.MarkOnNumber = extra > 0 || digits.size() != 6;
-
-        if (digits.size() == 6) {
-            for (std::size_t d = 0; d < 6; ++d)
-                line.Digits[d] = cropInk(digits[d].Box).clone();
-            line.Ink = cropInk;
-        }
+    }
+    // Of two labelled starts in one chain the later is the number: the
+    // earlier took a part of the label for a digit.
+    std::vector<TRun> labelledLines;
+    for (const TRun& run : labelled)
+        if (!labelledLines.empty() && labelledLines.back().Chain == run.Chain)
+            labelledLines.back() = run;
         else
-            line.SixDigits = false;
-        found = line;
-        foundBottom = all.br().y;
+            labelledLines.push_back(run);
+    labelled = labelledLines;
+    const std::optional<TRun> chosen = labelled.empty() ? guess : std::optional<TRun>(labelled.front());
+    if (chosen) {
+        const std::vector<cv::Rect>& chain = chains[chosen->Chain];
+        const std::vector<cv::Rect> run(chain.begin() + static_cast<std::ptrdiff_t>(chosen->Start),
+                                        chain.begin() + static_cast<std::ptrdiff_t>(chosen->Start + 6));
+        TNumberLine line = LineOf(band, run, level);
+        line.GroupLabel = !labelled.empty();
+        // Anything else on the number's line: more digit-like marks after
+        // it, another six-digit run, a second label, text to its right.
+        const cv::Rect& all = chosen->All;
+        const double h = all.height;
+        auto onLine = [&](const cv::Rect& b) {
+            const int overlap = std::min(b.br().y, all.br().y) - std::max(b.y, all.y);
+            return overlap > 0.5 * std::min<double>(b.height, h);
+        };
+        line.OtherOnLine = labelled.size() > 1 || chosen->Start + 6 < chain.size();
+        for (std::size_t c = 0; c < chains.size() && !line.OtherOnLine; ++c)
+            line.OtherOnLine = c != chosen->Chain && chains[c].size() >= 6 && onLine(Union(chains[c]));
+        for (const TMark& m : faintMarks)
+            if (!line.OtherOnLine && m.Box.x > all.br().x + 0.05 * h && m.Box.height >= 0.3 * h &&
+                m.Area >= 0.02 * h * h && onLine(m.Box) && !TouchesBorder(m.Box, band.size()))
+                line.OtherOnLine = true;
+        return line;
     }
-    if (found)
-        return found;
 
-    // No six marks apart, but a number-sized stretch at the right of a line
-    // that has the group label: digits with a mark across them.
+    // No six marks apart, but a number-sized stretch near the edge: digits
+    // with a mark across them, which may reach the label too. Never read,
+    // only shown.
     for (const TMark& m : marks) {
         const cv::Rect& b = m.Box;
-        if (TouchesBorder(b, band.size()) || b.x < band.cols / 2 || b.height < MinDigitPx ||
-            b.height > MaxDigitPx + 1.5 * BandPxPerMm || b.width < 3 * MinDigitPx || b.width > 9 * MaxDigitPx)
-            continue;
-        if (!HasGroupLabel(faintMarks, b.y, b.br().y, b.x))
+        if (TouchesBorder(b, band.size()) || b.height < MinDigitPx || b.height > MaxDigitPx + 1.5 * BandPxPerMm ||
+            b.width < 3 * MinDigitPx || b.width > 9 * MaxDigitPx || band.rows - b.br().y > MaxStretchEdgePx ||
+            m.Area < 0.2 * b.area())
             continue;
         TNumberLine line;
-        line.GroupLabel = true;
+        line.GroupLabel = GroupLabelBefore(faintMarks, band, b);
         line.MarkOnNumber = true;
         line.EdgeMm = (band.rows - b.br().y) / BandPxPerMm;
         line.Crop = LevelledCrop(band, b, 0);
@@ -329,9 +437,9 @@ std::optional<TNumberLine> FindNumberLine(const cv::Mat& band)
     std::optional<TNumberLine> found;
     for (const double level : InkLevels) {
         std::optional<TNumberLine> line = NumberLineAt(band, level, faintMarks);
-        if (line && line->SixDigits && !line->MarkOnNumber)
+        if (line && line->SixDigits && !line->MarkOnNumber && line->GroupLabel)
             return line;
-        if (line && (!found || (line->SixDigits && !found->SixDigits)))
+        if (line && (!found || (line->SixDigits && !found->SixDigits) || (line->GroupLabel && !found->GroupLabel)))
             found = std::move(line);
     }
     return found;

@@ -1,7 +1,7 @@
 #pragma once
 // The lottery number on the band along one short side of an upright card:
-// the right-most run of exactly six digit-sized marks, and the 組 label at
-// the left of the same line.
+// the six digit-sized marks right after a 組 label, and whether anything
+// else stands on that line.
 
 #include <opencv2/core.hpp>
 
@@ -13,7 +13,8 @@ inline constexpr double BandMm = 18;       // how far in from the edge the numbe
 
 struct TNumberLine {
     bool SixDigits = false;     // six separate marks; false: a number-like stretch (a mark across it)
-    bool GroupLabel = false;    // the 組 label found on the line
+    bool GroupLabel = false;    // the six stand right after a 組 label; false: only a guess
+    bool OtherOnLine = false;   // more marks after the six, another run or text on the line
     bool MarkOnNumber = false;  // other ink touching or crossing the digits
     double EdgeMm = 0;          // from the digits' feet to the card's edge
     cv::Mat Crop;               // grey, the line levelled, the digits with a margin

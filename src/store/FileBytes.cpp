@@ -72,7 +72,7 @@ TStoreFault ChangedBytes(const fs::path& target, const TFileChange& change, std:
     if (old.Status == TReadStatus::TooLarge)
         return TStoreFault::FileTooLarge;
     if (old.Status == TReadStatus::Failed)
-        return TStoreFault::Unreadable;
+        return old.Cause == TStoreFault::FileInUse ? TStoreFault::FileInUse : TStoreFault::Unreadable;
     TStoreFault fault = TStoreFault::Failed;
     std::optional<std::string> changed = change(old.Bytes, fault);
     if (!changed)
@@ -402,6 +402,8 @@ TStoreFault FaultOf(DWORD error)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return TStoreFault::DiskFull;
     case ERROR_FILENAME_EXCED_RANGE: return TStoreFault::NameTooLong;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return TStoreFault::FileInUse;
     default: return TStoreFault::Failed;
     }
 }
@@ -456,7 +458,23 @@ private:
 
 TStoreFault OpenFault(DWORD error)
 {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return TStoreFault::FileInUse;
     return error == ERROR_ACCESS_DENIED ? TStoreFault::NoReadPermission : TStoreFault::Unreadable;
+}
+
+// A rename over `file` is refused with "access denied" both for a folder's
+// rights and for a program (Excel, an editor) that keeps the file open
+// without letting it be deleted; the file's own sharing tells them apart.
+bool HeldByAnotherProgram(const fs::path& file)
+{
+    const HANDLE handle = CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 bool WriteAll(HANDLE handle, std::string_view bytes)
@@ -596,6 +614,8 @@ TStoreFault ReplaceUnderLock(const fs::path& file, const TNewBytes& newBytes)
     if (ok)
         return TStoreFault::None;
     DeleteFileW(temporary.c_str());
+    if (HeldByAnotherProgram(*target))
+        return TStoreFault::FileInUse;
     return FaultOf(error);
 }
 

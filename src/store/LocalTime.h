@@ -4,3 +4,6 @@
 #include "core/CheckRecord.h"
 
 TRecordTime LocalNow();
+
+// The time in UTC, for stamps that other programs read (a calendar file).
+TRecordTime UtcNow();

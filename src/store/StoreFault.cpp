@@ -60,6 +60,9 @@ std::string StoreFaultText(TStoreFault fault)
     case TStoreFault::NoReadPermission: text = "ファイルを読み込む権限がありません。"; break;
     case TStoreFault::LinkTargetMissing: text = "リンクの指す先がありません。"; break;
     case TStoreFault::FileChanged: text = "確かめた後にファイルが変わりました。"; break;
+    case TStoreFault::FileInUse:
+        text = "別のプログラムがこのファイルを開いています。そのプログラムでファイルを閉じてから、もう一度お試しください。";
+        break;
     case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
     }
     return Utf8ToCp932Lossy(text);

@@ -25,6 +25,7 @@ enum class TStoreFault {
     NoReadPermission,   // the file may not be read by this user
     LinkTargetMissing,  // a symbolic link to nothing
     FileChanged,        // the file changed since the user was asked about it
+    FileInUse,          // another program holds the file open without sharing it (Windows)
     Failed,             // any other refusal of the system
 };
 

@@ -105,10 +105,18 @@ bool IsPrizeSectionName(std::string_view name)
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-enum TRowKey : std::size_t { rkName, rkDigits, rkCount, rkNote, rkNumber1 };
-constexpr std::array<std::string_view, rkNumber1 + MaxRowNumbers> RowKeys{
-    "Name", "Digits", "Count", "Note", "Number1", "Number2", "Number3", "Number4", "Number5",
-    "Number6"};
+// The keys of a row's section. The 組 condition and the dates came after
+// the 2004 program: a file gains them only for a table that has them, and
+// the dates, which hold for the whole table, stand in the first row's section.
+enum TRowKey : std::size_t {
+    rkName, rkDigits, rkCount, rkNote, rkKumiLetters, rkKumiEnding, rkDrawDate, rkExchangeFrom,
+    rkExchangeTo, rkNumber1, rkKumi1 = rkNumber1 + MaxRowNumbers
+};
+constexpr std::array<std::string_view, rkKumi1 + MaxRowNumbers> RowKeys{
+    "Name", "Digits", "Count", "Note", "KumiLetters", "KumiEnding", "DrawDate", "ExchangeFrom",
+    "ExchangeTo", "Number1", "Number2", "Number3", "Number4", "Number5", "Number6",
+    "Kumi1", "Kumi2", "Kumi3", "Kumi4", "Kumi5", "Kumi6"};
+constexpr std::array<TRowKey, 3> TableKeys{rkDrawDate, rkExchangeFrom, rkExchangeTo};
 
 // 桁数 (Digits) が整数ではありません。
 constexpr std::string_view DigitsNotWhole =
@@ -131,7 +139,56 @@ struct TReadRow {
     std::optional<std::string> Problem;
     std::size_t NumbersRead = 0;  // the keys Number1 on that the reading took
     std::vector<std::string> NumberTexts;  // as the file has them; Row's are folded
+    // The table's dates, from the first row's section.
+    std::optional<TCalendarDate> DrawDate;
+    std::optional<TExchangePeriod> Exchange;
 };
+
+// " の値が正しくありません。"
+constexpr std::string_view NotRightTail =
+    " \x82\xCC\x92\x6C\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+
+// The 組 condition and the dates of a row's section, into `read`; the first
+// key whose value is not one of theirs is its problem.
+void ReadAddedKeys(std::vector<std::optional<std::string>>& values, TReadRow& read)
+{
+    auto problem = [&](TRowKey key) {
+        if (!read.Problem)
+            read.Problem = std::string(RowKeys[key]) + std::string(NotRightTail);
+    };
+    TKumiCondition& kumi = read.Row.Kumi;
+    if (values[rkKumiLetters])
+        kumi.Letters = *values[rkKumiLetters];
+    if (const auto& ending = values[rkKumiEnding]) {
+        if (ending->size() == 1 && (*ending)[0] >= '0' && (*ending)[0] <= '9')
+            kumi.LastDigit = (*ending)[0] - '0';
+        else
+            problem(rkKumiEnding);
+    }
+    for (std::size_t k = 0; k < read.NumbersRead; ++k) {
+        if (auto& number = values[rkKumi1 + k]) {
+            kumi.PerNumber.resize(read.NumbersRead);
+            kumi.PerNumber[k] = std::move(*number);
+        }
+    }
+    if (!IsValidKumiCondition(kumi, read.Row.Numbers.size()))
+        problem(values[rkKumiLetters] ? rkKumiLetters : rkKumi1);
+    auto date = [&](TRowKey key) -> std::optional<TCalendarDate> {
+        if (!values[key])
+            return std::nullopt;
+        const auto parsed = ParseIsoDate(*values[key]);
+        if (!parsed)
+            problem(key);
+        return parsed;
+    };
+    read.DrawDate = date(rkDrawDate);
+    const auto from = date(rkExchangeFrom);
+    const auto to = date(rkExchangeTo);
+    if (from && to && *from <= *to)
+        read.Exchange = TExchangePeriod{*from, *to};
+    else if (from || to)
+        problem(from && to ? rkExchangeTo : from ? rkExchangeTo : rkExchangeFrom);
+}
 
 // " の値に NUL 文字があります。"
 constexpr std::string_view HoldsNulTail =
@@ -174,6 +231,7 @@ std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumbe
     }
     if (values[rkNote])
         row.Note = std::move(*values[rkNote]);
+    ReadAddedKeys(values, read);
     return read;
 }
 
@@ -194,10 +252,11 @@ std::vector<TReadRow> ReadRows(std::string_view fileBytes)
 // written again or removed, every other line of the section stays.
 std::vector<std::string_view> KeysRead(const TReadRow& read)
 {
-    std::vector<std::string_view> keys{RowKeys[rkName], RowKeys[rkDigits], RowKeys[rkCount],
-                                       RowKeys[rkNote]};
-    for (std::size_t k = 0; k < read.NumbersRead; ++k)
+    std::vector<std::string_view> keys(RowKeys.begin(), RowKeys.begin() + rkNumber1);
+    for (std::size_t k = 0; k < read.NumbersRead; ++k) {
         keys.push_back(RowKeys[rkNumber1 + k]);
+        keys.push_back(RowKeys[rkKumi1 + k]);
+    }
     return keys;
 }
 
@@ -323,6 +382,10 @@ TLoadedTable TableInBytes(std::string_view bytes)
             if (!IsNumberOfWidth(read.Row.Numbers[k], read.Row.Digits))
                 badNumbers.push_back({"[" + PrizeSectionName(table.Rows.size() + 1) + "] " + std::string(RowKeys[rkNumber1 + k]),
                                       read.NumberTexts[k], read.Row.Digits});
+        if (table.Rows.empty()) {
+            table.DrawDate = read.DrawDate;
+            table.Exchange = read.Exchange;
+        }
         table.Rows.push_back(std::move(read.Row));
         problems.push_back(std::move(read.Problem));
     }
@@ -391,7 +454,7 @@ public:
             return;
         // Reserved, so that they stay where the writes point.
         Sections.reserve(table.Rows.size());
-        Texts.reserve(table.Rows.size() * 2);
+        Texts.reserve(table.Rows.size() * 3 + TableKeys.size());
         for (std::size_t r = 0; r < table.Rows.size(); ++r) {
             const TPrizeRow& row = table.Rows[r];
             const std::string_view section = Sections.emplace_back(PrizeSectionName(r + 1));
@@ -402,6 +465,9 @@ public:
                 Rows.push_back({section, RowKeys[rkNumber1 + k], row.Numbers[k]});
             if (!row.Note.empty())
                 Rows.push_back({section, RowKeys[rkNote], row.Note});
+            AddKumiWrites(section, row);
+            if (r == 0)
+                AddDateWrites(section, table);
         }
     }
     TTableWrites(const TTableWrites&) = delete;
@@ -483,6 +549,28 @@ private:
         return write.Value;
     }
 
+    // Only what a condition says: a row for every 組 writes none of them.
+    void AddKumiWrites(std::string_view section, const TPrizeRow& row)
+    {
+        if (!row.Kumi.Letters.empty())
+            Rows.push_back({section, RowKeys[rkKumiLetters], row.Kumi.Letters});
+        if (row.Kumi.LastDigit >= 0)
+            Rows.push_back({section, RowKeys[rkKumiEnding], Texts.emplace_back(std::to_string(row.Kumi.LastDigit))});
+        for (std::size_t k = 0; k < row.Kumi.PerNumber.size(); ++k) {
+            if (!row.Kumi.PerNumber[k].empty())
+                Rows.push_back({section, RowKeys[rkKumi1 + k], row.Kumi.PerNumber[k]});
+        }
+    }
+    void AddDateWrites(std::string_view section, const TPrizeTable& table)
+    {
+        if (table.DrawDate)
+            Rows.push_back({section, RowKeys[rkDrawDate], Texts.emplace_back(IsoDate(*table.DrawDate))});
+        if (table.Exchange) {
+            Rows.push_back({section, RowKeys[rkExchangeFrom], Texts.emplace_back(IsoDate(table.Exchange->First))});
+            Rows.push_back({section, RowKeys[rkExchangeTo], Texts.emplace_back(IsoDate(table.Exchange->Last))});
+        }
+    }
+
     // Whether row `r` (from 0) has a write of `key`.
     bool Writes(std::size_t r, std::string_view key) const
     {
@@ -495,7 +583,7 @@ private:
     const TWinningNumbers Numbers;
     const std::array<TIniWrite, SlotCount> Nine;
     std::vector<std::string> Sections;
-    std::vector<std::string> Texts;  // Digits and Count of each row
+    std::vector<std::string> Texts;  // Digits, Count and the ending of each row, the dates
     std::vector<TIniWrite> Rows;
     bool KeepInvalid;
 };

@@ -342,11 +342,26 @@ void TForm1::NameControls()
 
 bool TForm1::TranslateKeys(MSG& message)
 {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F6 && SwitchWindows(message.hwnd))
+        return true;
     if (RecordWindow && RecordWindow->TranslateKeys(message))
         return true;
     if (TranslateAcceleratorW(Window, Accelerators, &message))
         return true;
     return IsDialogMessageW(Window, &message) != FALSE;
+}
+
+bool TForm1::SwitchWindows(HWND from)
+{
+    // F6, as between a program's panes: the main window and the record, both ways.
+    if (!RecordWindow || !IsWindowVisible(RecordWindow->Handle()) || IsIconic(RecordWindow->Handle()))
+        return false;
+    HWND record = RecordWindow->Handle();
+    const bool inRecord = from == record || IsChild(record, from);
+    if (!inRecord && from != Window && !IsChild(Window, from))
+        return false;
+    SetActiveWindow(inRecord ? Window : record);
+    return true;
 }
 
 HWND TForm1::Control(std::string_view name) const
@@ -594,6 +609,8 @@ void TForm1::mmmEditClick()
 
 void TForm1::mmmRecordClick()
 {
+    // Asked for again while it is open: the keyboard goes to it.
+    const bool open = RecordWindow && IsWindowVisible(RecordWindow->Handle()) && !IsIconic(RecordWindow->Handle());
     if (!RecordWindow) {
         auto checkNumbers = [this](std::span<const TCardNumber> numbers, bool last) {
             Checking.CheckPasted(numbers, last);
@@ -609,6 +626,8 @@ void TForm1::mmmRecordClick()
     }
     RecordWindow->ShowNewChecks();
     RecordWindow->ShowBeside();
+    if (open)
+        SetActiveWindow(RecordWindow->Handle());
 }
 
 void TForm1::mmmExitClick()

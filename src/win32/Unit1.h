@@ -64,7 +64,8 @@ public:
     // Shows the window the first time: marks cleared, centred in the work area.
     void Show();
     // The accelerators and the dialog keys (Tab, Enter on the default
-    // button) of the window; true when the message was taken.
+    // button) of the window, F6 between it and the record; true when the
+    // message was taken.
     bool TranslateKeys(MSG& message);
 
     // A control by its name (ControlName); none when there is no such control.
@@ -122,6 +123,9 @@ private:
     void mmmAuto0Click(int digits);
     void mmmEditClick();
     void mmmRecordClick();
+    // F6 in the window or the shown record: the other one active; false when
+    // there is none to go to.
+    bool SwitchWindows(HWND from);
     void mmmExitClick();
     void mmmUseClick();
     void mmmReadmeClick();

@@ -56,6 +56,31 @@ void MoveToDpi(HWND window, UINT from, UINT to, const RECT& suggested, std::span
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool KeepFocusOverActivation(HWND window, UINT message, WPARAM wParam)
+{
+    static constexpr wchar_t Kept[] = L"TavinkoKeptFocus";
+    if (message == WM_NCDESTROY) {
+        RemovePropW(window, Kept);
+        return false;
+    }
+    if (message != WM_ACTIVATE)
+        return false;
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window, focus))
+            SetPropW(window, Kept, focus);
+        return false;
+    }
+    // Minimised, the window itself keeps the keys until it is restored.
+    if (HIWORD(wParam))
+        return false;
+    HWND kept = static_cast<HWND>(GetPropW(window, Kept));
+    if (!kept || !IsChild(window, kept) || !IsWindowVisible(kept) || !IsWindowEnabled(kept))
+        return false;
+    SetFocus(kept);
+    return true;
+}
+
 void RegisterObjectClass(const wchar_t* name, WNDPROC procedure)
 {
     const auto instance = GetModuleHandleW(nullptr);

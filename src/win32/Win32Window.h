@@ -26,6 +26,11 @@ HFONT MakeFont(const TScale& scale, int pixels, const wchar_t* face, int weight 
 // window put on the rectangle the system suggests.
 void MoveToDpi(HWND window, UINT from, UINT to, const RECT& suggested, std::span<HFONT* const> fonts);
 
+// The control that had the focus when `window` was last deactivated gets it
+// back when the window is activated again (after a dialog, a message box,
+// another program), as a dialog box does; true when it took the message.
+bool KeepFocusOverActivation(HWND window, UINT message, WPARAM wParam);
+
 // The window procedure of objects of T: the handle goes into T::Window at
 // creation (CreateWindowExW's last argument is the object), then every
 // message to T::OnMessage. T makes it a friend.
@@ -37,6 +42,8 @@ LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         self->Window = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
+    if (KeepFocusOverActivation(window, message, wParam))
+        return 0;
     auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return self ? self->OnMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }

@@ -21,6 +21,7 @@ std::string MarkLetters(const TCheckResult& result)
         case smHit: letters += 'H'; break;
         case smPossible: letters += 'P'; break;
         case smUnchecked: letters += 'U'; break;
+        case smNearMiss: letters += 'N'; break;
         }
     }
     return letters;

@@ -46,6 +46,7 @@ QString Marks(const TForm1& form)
         case smMiss: marks += u'.'; break;
         case smHit: marks += u'H'; break;
         case smPossible: marks += u'P'; break;
+        case smNearMiss: marks += u'N'; break;
         }
     }
     return marks;

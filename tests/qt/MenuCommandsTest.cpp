@@ -98,6 +98,7 @@ private slots:
 
     void RealOpenDialogAndWarningBox();
     void RealSaveQuestionTakesEscapeAndEnter();
+    void RealSaveQuestionTakesItsAccessKeys();
     void FileDialogsAreBuiltOnFirstShowingAndKept();
     void UneditedFieldsKeepTheirBytes_data();
     void UneditedFieldsKeepTheirBytes();
@@ -448,7 +449,7 @@ void TMenuCommandsTest::ClosingWithChangesAsksFirst()
     QCOMPARE(question.Owner, form.get());
     QCOMPARE(question.Buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     QCOMPARE(question.Default, QMessageBox::Save);
-    QCOMPARE(question.ButtonCaptions, QStringList({"保存", "保存しない", "キャンセル"}));
+    QCOMPARE(question.ButtonCaptions, QStringList({"保存(&S)", "保存しない(&N)", "キャンセル"}));
 
     // 保存: the file in use is written, then the window closes.
     desktop.QuestionAnswers.push_back(QMessageBox::Save);
@@ -696,14 +697,34 @@ void TMenuCommandsTest::RealSaveQuestionTakesEscapeAndEnter()
     form->close();
     QVERIFY(form->isVisible());
     captions.sort();
-    QCOMPARE(captions, QStringList({"キャンセル", "保存", "保存しない"}));
-    QCOMPARE(defaultCaption, QStringLiteral("保存"));
+    QCOMPARE(captions, QStringList({"キャンセル", "保存(&S)", "保存しない(&N)"}));
+    QCOMPARE(defaultCaption, QStringLiteral("保存(&S)"));
 
     // Enter is 保存: the file in use is written, the window closes.
     AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     form->close();
     QVERIFY(!form->isVisible());
     QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[5], std::string("123"));
+}
+
+void TMenuCommandsTest::RealSaveQuestionTakesItsAccessKeys()
+{
+    // Alt+S saves, Alt+N closes without saving: the window goes either way.
+    const struct {
+        Qt::Key Key;
+        const char* Stored;
+    } cases[] = {{Qt::Key_S, "123"}, {Qt::Key_N, "411"}};
+    for (const auto& c : cases) {
+        TStartedFolder started;
+        TSystemDesktop system;
+        auto form = ShowForm(system, started.Folder);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Edit4_1()->setText(QStringLiteral("123"));
+        AnswerWhenUp<QMessageBox>(*form, [&](QMessageBox& box) { QTest::keyClick(&box, c.Key, Qt::AltModifier); });
+        form->close();
+        QVERIFY2(!form->isVisible(), c.Stored);
+        QCOMPARE(LoadWinningNumbers(started.Folder.Cp932(File2004))[5], std::string(c.Stored));
+    }
 }
 
 void TMenuCommandsTest::FileDialogsAreBuiltOnFirstShowingAndKept()

@@ -99,7 +99,50 @@ TEST_F(CardReaderTest, ACardWithoutConfusersReadsAsWell)
     const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {150, 0}, 5).Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Number, "990001");
-    EXPECT_EQ(reads[0].Status, TReadStatus::Read);
+    EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonText(reads[0].Reason);
+}
+
+struct TLineCase {
+    const char* Name;
+    std::string OtherOnLine;  // printed right of the lottery number
+    TScanVariant Variant;
+};
+
+class SecondNumber : public CardReaderTest, public testing::WithParamInterface<TLineCase> {};
+
+// Another six-digit number on the lottery line makes the card one to look
+// at; the choice never moves to that number.
+TEST_P(SecondNumber, SendsTheCardToTheUserWithTheLotteryNumber)
+{
+    const TLineCase& c = GetParam();
+    TCardContent card = CardOf("418207", TCardFace::FreeSansBold);
+    card.OtherOnLine = c.OtherOnLine;
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, c.Variant, 21).Image));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].Status, TReadStatus::Check);
+    EXPECT_EQ(reads[0].Reason, TCheckReason::OtherOnLine) << CheckReasonText(reads[0].Reason);
+    EXPECT_TRUE(reads[0].Number.empty() || reads[0].Number == "418207") << reads[0].Number;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SecondNumber,
+                         testing::Values(TLineCase{"serial_300dpi", "No.235339", {300, 0}},
+                                         TLineCase{"serial_150dpi_upside_down", "No.235339", {150, 180}},
+                                         TLineCase{"customer_200dpi", "お客様番号 605308", {200, 0}},
+                                         TLineCase{"customer_150dpi_turned", "お客様番号 605308", {150, 3}}),
+                         [](const testing::TestParamInfo<TLineCase>& info) { return std::string(info.param.Name); });
+
+// Card-sized papers that are no postcards, with their own six digits along
+// the bottom edge after 整理番号 or 会員番号: never a number read.
+TEST_F(CardReaderTest, APaperThatIsNoPostcardIsNeverRead)
+{
+    for (std::uint32_t seed = 0; seed < 8; ++seed) {
+        TCardContent paper = RandomCard(700 + seed, {TCardFace::DejaVuSansBold, TCardFace::NimbusSansBold});
+        paper.Postcard = false;
+        const TScanVariant variant{seed % 2 ? 150.0 : 300.0, seed % 4 < 2 ? 0.0 : 180.0};
+        const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(paper, variant, seed).Image));
+        for (const TCardRead& read : reads)
+            EXPECT_NE(read.Status, TReadStatus::Read) << seed << " " << read.Number;
+    }
 }
 
 // A phone photo of several cards: every card found at its place, in

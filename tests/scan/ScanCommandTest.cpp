@@ -1,7 +1,8 @@
 // tavinko-scan on files in a temporary folder: one line a card, a message
 // a bad file, the others still read, and the exit status.
+#include "ScanRun.h"
+
 #include "CardGenerator.h"
-#include "scan/cli/ScanCommand.h"
 
 #include "store/TextCodec.h"
 
@@ -13,39 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <zlib.h>
 
 #include <sys/stat.h>
 
 namespace {
-
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string Contents(std::FILE* file)
-{
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
-
-TRun RunScan(const QStringList& arguments)
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    TRun run;
-    run.Status = RunScanCommand(arguments, out, err);
-    run.Out = Contents(out);
-    run.Err = Contents(err);
-    return run;
-}
 
 // A PNG header claiming the size, and the first bytes of its pixels.
 QByteArray PngHeader(quint32 width, quint32 height)
@@ -66,27 +41,6 @@ QByteArray PngHeader(quint32 width, quint32 height)
     be32(png, 100);
     return png + "IDAT";
 }
-
-class ScanCommandTest : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(Folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-    QString Scan(const QString& name, const std::string& number, bool withMark = false)
-    {
-        const QString path = Folder.filePath(name);
-        EXPECT_TRUE(ScanImage(CardOf(number, TCardFace::FreeSansBold, withMark), {200, 0}, 9).Image.save(path));
-        return path;
-    }
-
-    QTemporaryDir Folder;
-};
 
 TEST_F(ScanCommandTest, EveryCardReadExitsZeroWithOneLineEach)
 {
@@ -230,16 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
-
-TEST_F(ScanCommandTest, ATruncatedJpegIsReadAsFarAsItGoesWithoutACrash)
-{
-    const QString bad = Write("truncated.jpg", Truncated("JPG"));
-    const TRun run = RunScan({bad});
-    // What is there of it is read: here the top of a card, without its number.
-    EXPECT_EQ(run.Status, 1) << run.Err;
-    EXPECT_NE((run.Out + run.Err).find(bad.toStdString()), std::string::npos) << run.Out << run.Err;
-    EXPECT_EQ(run.Out.find("読み取り済み"), std::string::npos) << run.Out;
-}
 
 TEST_F(ScanCommandTest, AFolderOrAPipeIsRefusedWithoutWaiting)
 {

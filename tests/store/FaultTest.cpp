@@ -2,6 +2,7 @@
 // file system that runs out of space, a file that goes away between reads,
 // files larger than memory, long names, two programs writing one file.
 
+#include "store/CsvFile.h"
 #include "store/FileBytes.h"
 #include "store/HostPath.h"
 #include "store/IniFile.h"
@@ -38,6 +39,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -863,6 +866,64 @@ TEST(SaveCauses, ReadOnlyFolderAndFullDisk)
     }));
     EXPECT_TRUE(SameBytes(ReadBytes(folder.Host("set.dat")), before));
 }
+#endif
+
+#ifdef _WIN32
+// A file another program keeps open (a CSV in Excel, a .dat in an editor):
+// with reading shared, as Excel holds it, or with nothing shared. Every
+// access is named as the file being in use, never as the folder's rights,
+// and nothing is written.
+struct THeldCase {
+    const char* Name;
+    DWORD Sharing;  // what the other program lets others do
+};
+
+class HeldFile : public testing::TestWithParam<THeldCase> {
+protected:
+    TTempFolder Folder;
+    HANDLE Holder = INVALID_HANDLE_VALUE;
+
+    void Hold(const fs::path& file)
+    {
+        Holder = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, GetParam().Sharing, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(Holder, INVALID_HANDLE_VALUE);
+    }
+    void TearDown() override
+    {
+        if (Holder != INVALID_HANDLE_VALUE)
+            CloseHandle(Holder);
+    }
+};
+
+TEST_P(HeldFile, IsNamedAsInUseAndKeepsItsBytes)
+{
+    WriteBytes(Folder.Host("set.dat"), BytesAfterSave("", SetA));
+    WriteBytes(Folder.Host("record.csv"), "\xEF\xBB\xBFold\r\n");
+    const std::string dat = ReadBytes(Folder.Host("set.dat"));
+    Hold(Folder.Host("set.dat"));
+    const HANDLE datHolder = Holder;
+    Hold(Folder.Host("record.csv"));
+
+    EXPECT_EQ(StoreWinningNumbers(Folder.Cp932("set.dat"), SetB), TStoreFault::FileInUse);
+    EXPECT_EQ(SaveCsvFile(Folder.Host("record.csv"), "new\r\n"), TStoreFault::FileInUse);
+    if (GetParam().Sharing == 0) {
+        // Nothing may even read it.
+        EXPECT_EQ(LoadPrizeTable(Folder.Cp932("set.dat")).Fault, TStoreFault::FileInUse);
+    }
+    CloseHandle(datHolder);
+    EXPECT_EQ(ReadBytes(Folder.Host("set.dat")), dat);
+    CloseHandle(Holder);
+    Holder = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(ReadBytes(Folder.Host("record.csv")), "\xEF\xBB\xBFold\r\n");
+    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"record.csv", "set.dat"}));
+    const std::string text = Cp932ToUtf8Lossy(StoreFaultText(TStoreFault::FileInUse));
+    EXPECT_EQ(text.rfind("別のプログラムがこのファイルを開いています", 0), 0u) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, HeldFile,
+                         testing::Values(THeldCase{"ReadShared", FILE_SHARE_READ}, THeldCase{"NothingShared", 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 #endif
 
 TEST(SaveCauses, EachHasItsOwnJapaneseText)

@@ -131,6 +131,27 @@ TEST_F(MenuCommandsTest, HandMadeValuesAreNamedAndKeptThroughACheckAndASave)
               file + "First2=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n");
 }
 
+TEST_F(MenuCommandsTest, OverwritingAFileAnotherProgramHoldsSaysSoAndKeepsTheEdit)
+{
+    TForm1& form = StartForm();
+    SetText("Edit2_1", L"12345");
+    const std::filesystem::path file = Folder.Path() / FromUtf8("2004年の当せん番号.dat");
+    const std::string before = ReadBytes(file);
+    // As an editor holds it: reading shared, deleting not.
+    const HANDLE holder = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Prompts.Boxes.clear();
+    Menu(CmdOverwrite);
+    CloseHandle(holder);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_NE(Prompts.Boxes[0].Text.find("別のプログラムがこのファイルを開いています"), std::string::npos)
+        << Prompts.Boxes[0].Text;
+    EXPECT_EQ(Prompts.Boxes[0].Text.find("フォルダ"), std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(WindowText(form.Handle()), L"*2004年の当せん番号.dat - タビンコ");
+}
+
 // Another window saved the file in use: 上書き保存 asks first; キャンセル
 // keeps the other's numbers, 読み込み直す shows them, 上書き保存 writes.
 TEST_F(MenuCommandsTest, OverwriteAsksAboutAnotherProgramsChange)

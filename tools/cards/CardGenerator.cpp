@@ -201,31 +201,88 @@ void Confusers(QPainter& painter, std::mt19937& random)
                      black);
 }
 
+// The lottery line at the bottom: "12組" and the number right after it, at
+// its height; maybe お年玉くじ番号 before them, maybe another number after.
 void Strip(QPainter& painter, std::mt19937& random, const TCardContent& card)
 {
     const QColor ink(30, 30, 30);
     const QFont gothic = FontOfFile(GothicPath, false);
-    const double bottom = CardHeightMm - 5;
-    QString group = QString::fromStdString(card.Group) + QStringLiteral("組");
-    if (card.GroupLetter)
-        group += QChar(card.GroupLetter);
-    painter.fillPath(TextPath(gothic, group, Uniform(random, 3.0, 3.6), Uniform(random, 6, 9), bottom), ink);
-    painter.fillPath(TextPath(gothic, Pick(random, std::vector<QString>{QStringLiteral("2027年用"),
-                                                                        QStringLiteral("お年玉付郵便はがき"),
-                                                                        QStringLiteral("くじ番号")}),
-                              1.8, 36, bottom),
+    const QFont label = random() % 3 == 0 ? FontOfFile(MinchoPath, false) : gothic;
+    const double bottom = CardHeightMm - Uniform(random, 4, 7);
+    const QPainterPath digits =
+        TextPath(FaceFont(card.Face), QString::fromStdString(card.Number), card.NumberHeightMm, 0, 0);
+    const double numberWidth = digits.boundingRect().width();
+    const QString group = QString::fromStdString(card.Group) + QStringLiteral("組");
+    const double labelHeight = card.NumberHeightMm * Uniform(random, 0.85, 1.05);
+    const double labelWidth = TextPath(label, group, labelHeight, 0, 0).boundingRect().width();
+    const double gap = Uniform(random, 0.9, 2.6);
+    // Most cards print the number at the right; some at the left, and
+    // those with another number after it leave it room.
+    const QString other = QString::fromStdString(card.OtherOnLine);
+    const QFont otherFace = random() % 2 ? gothic : FaceFont(card.Face);
+    const double otherHeight = card.NumberHeightMm * Uniform(random, 0.8, 1.0);
+    const double otherGap = Uniform(random, 2, 5);
+    const double otherWidth =
+        other.isEmpty() ? 0 : otherGap + TextPath(otherFace, other, otherHeight, 0, 0).boundingRect().width();
+    const double numberLeft = random() % 4 == 0 || !other.isEmpty()
+                                  ? Uniform(random, 24, std::max(24.0, CardWidthMm - 8 - numberWidth - otherWidth))
+                                  : CardWidthMm - Uniform(random, 6, 12) - numberWidth;
+    const double labelLeft = numberLeft - gap - labelWidth;
+    // The series' small print: before the label where there is room, else
+    // on a line of its own above.
+    const QString series = Pick(random, std::vector<QString>{QStringLiteral("2027年用"),
+                                                             QStringLiteral("お年玉付郵便はがき"), QStringLiteral("年賀")});
+    const double seriesLeft = Uniform(random, 6, 10);
+    const bool roomBefore = seriesLeft + 1.8 * 10 < labelLeft - (card.LotteryLabel ? 15 : 2);
+    painter.fillPath(TextPath(gothic, series, 1.8, seriesLeft,
+                              roomBefore ? bottom - Uniform(random, 0, 0.6) : bottom - card.NumberHeightMm - 2.5),
                      ink);
+    painter.fillPath(TextPath(label, group, labelHeight, labelLeft, bottom + Uniform(random, -0.15, 0.25)), ink);
+    if (card.LotteryLabel)
+        painter.fillPath(TextPath(gothic, QStringLiteral("お年玉くじ番号"), labelHeight * 0.6,
+                                  labelLeft - 1.5, bottom, true),
+                         ink);
     const QPainterPath number = TextPath(FaceFont(card.Face), QString::fromStdString(card.Number),
-                                         card.NumberHeightMm, CardWidthMm - Uniform(random, 6, 9), bottom,
-                                         true);
+                                         card.NumberHeightMm, numberLeft, bottom);
     if (card.NumberPrinted)
         painter.fillPath(number, ink);
+    // A second number right of the first: a serial number or a customer's
+    // number printed by the sender.
+    if (!other.isEmpty())
+        painter.fillPath(TextPath(otherFace, other, otherHeight, numberLeft + numberWidth + otherGap, bottom), ink);
     if (card.MarkAcrossNumber) {
         const QRectF ink = number.boundingRect();
         painter.setPen(QPen(QColor(30, 40, 150), 0.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(ink.left() - 3, ink.center().y() + 1),
                          QPointF(ink.right() + 2, ink.center().y() - 0.8));
     }
+}
+
+// A card-sized paper that is no postcard: a ticket or a member's card with
+// its own number along the bottom edge, and no postal-code boxes.
+void OtherPaper(QPainter& painter, std::mt19937& random, const TCardContent& card)
+{
+    const QFont gothic = FontOfFile(GothicPath, false);
+    const QFont mincho = FontOfFile(MinchoPath, false);
+    const QColor ink(30, 30, 30);
+    const std::vector<QString> titles{QStringLiteral("ご利用明細"), QStringLiteral("会員証"),
+                                      QStringLiteral("お買い上げ票"), QStringLiteral("受付票")};
+    painter.fillPath(TextPath(mincho, Pick(random, titles), 7, 12, 24), ink);
+    for (int line = 0; line < 6; ++line)
+        painter.fillPath(TextPath(gothic, QStringLiteral("品名 %1 数量 %2").arg(Digits(random, 4), Digits(random, 1)),
+                                  3, 12, 40 + line * 9),
+                         ink);
+    const double bottom = CardHeightMm - Uniform(random, 4, 8);
+    const QString label = Pick(random, std::vector<QString>{QStringLiteral("整理番号"), QStringLiteral("会員番号"),
+                                                            QStringLiteral("受付番号"), QStringLiteral("管理番号")});
+    const double height = card.NumberHeightMm;
+    const QPainterPath number = TextPath(FaceFont(card.Face), QString::fromStdString(card.Number), height,
+                                         CardWidthMm - Uniform(random, 6, 12), bottom, true);
+    const double left = number.boundingRect().left();
+    painter.fillPath(TextPath(gothic, label, height * Uniform(random, 0.85, 1.05), left - Uniform(random, 1, 2.5),
+                              bottom, true),
+                     ink);
+    painter.fillPath(number, ink);
 }
 
 // Grey noise, a blur and light falling off across the image, in place.
@@ -312,8 +369,11 @@ TCardContent RandomCard(std::uint32_t seed, const std::vector<TCardFace>& faces)
         card.Number.replace(0, zeros, std::string(zeros, '0'));
     }
     card.Group = std::to_string(1 + random() % 99);
+    // Older series name the group by a letter, alone or before a digit.
     if (random() % 5 == 0)
-        card.GroupLetter = static_cast<char>('A' + random() % 6);
+        card.Group = std::string(1, static_cast<char>('A' + random() % 6)) +
+                     (random() % 2 ? std::to_string(random() % 10) : std::string());
+    card.LotteryLabel = random() % 2 == 0;
     card.Face = Pick(random, faces);
     card.NumberHeightMm = Uniform(random, 3.0, 4.0);
     return card;
@@ -328,8 +388,14 @@ QImage RenderCard(const TCardContent& card, double pxPerMm, std::uint32_t seed)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pxPerMm, pxPerMm);
+    if (!card.Postcard) {
+        OtherPaper(painter, random, card);
+        return image;
+    }
     if (card.Confusers)
         Confusers(painter, random);
+    else
+        PostalBoxes(painter, random, 44, 11, 5.6, false);
     Strip(painter, random, card);
     return image;
 }

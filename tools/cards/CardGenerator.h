@@ -25,13 +25,15 @@ QFont CardFaceFont(TCardFace face);  // 100 px
 
 struct TCardContent {
     std::string Number;   // six ASCII digits, leading zeros kept
-    std::string Group;    // "12" of "12組"
-    char GroupLetter = 0; // a letter after the group, or none
+    std::string Group;    // "12" of "12組", or "A", "B3"
+    bool LotteryLabel = false;      // お年玉くじ番号 before the group
     TCardFace Face = TCardFace::DejaVuSansBold;
     double NumberHeightMm = 3.5;  // the digits' height
     bool MarkAcrossNumber = false;  // a pen stroke through the digits
-    bool Confusers = true;          // postal boxes, address, sender, stamp
+    bool Confusers = true;          // the postal code, address, sender, stamp; false: empty postal boxes only
     bool NumberPrinted = true;      // false: the strip without its number
+    std::string OtherOnLine;        // another number right of the lottery number ("No.235339"), or none
+    bool Postcard = true;           // false: a card-sized paper with "整理番号 NNNNNN", no postal boxes
 };
 
 // A card with its number in the face, group "12", with every confuser.

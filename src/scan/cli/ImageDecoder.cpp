@@ -1,41 +1,64 @@
 #include "scan/cli/ImageDecoder.h"
 
-#include "store/TextCodec.h"
-
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLoggingCategory>
+
+#include <cstring>
+#include <mutex>
 
 namespace {
 
-TDecodedImage Failure(std::string_view utf8)
+// Bytes a pixel of Qt's widest format takes (RGBA64, from 16-bit PNG and
+// TIFF): the decoder's allocation limit must let every image within the
+// pixel limit through.
+constexpr std::int64_t WidestPixelBytes = 8;
+
+// libjpeg reports a file cut short or damaged data as a warning, which Qt's
+// handler passes on as a message and then returns the image it could make.
+// The messages of the decode running on this thread are taken here.
+thread_local bool CatchingJpegWarnings = false;
+thread_local bool JpegWarned = false;
+QtMessageHandler PreviousHandler = nullptr;
+
+void TakeJpegWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    return {std::nullopt, Utf8ToCp932Lossy(utf8)};
+    if (CatchingJpegWarnings && context.category && std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0) {
+        JpegWarned = true;
+        return;
+    }
+    if (PreviousHandler)
+        PreviousHandler(type, context, message);
 }
 
-// A PNG's chunks each within the file. The PNG decoder takes memory for a
-// chunk by the length it claims before it reads it, so a few hundred bytes
-// claiming a 2 GB text chunk would take 2 GB.
-bool PngChunksFit(const QByteArray& bytes)
-{
-    static constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
-    constexpr qsizetype SignatureBytes = 8;
-    if (!bytes.startsWith(QByteArray(Signature, SignatureBytes)))
-        return true;  // not a PNG
-    qsizetype at = SignatureBytes;
-    while (bytes.size() - at >= 12) {
-        const auto byte = [&](qsizetype i) { return static_cast<quint32>(static_cast<unsigned char>(bytes[at + i])); };
-        const quint32 length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-        if (length > static_cast<quint64>(bytes.size() - at - 12))
-            return false;
-        if (bytes.mid(at + 4, 4) == "IEND")
-            return true;  // what follows the end is never read
-        at += 12 + static_cast<qsizetype>(length);
+struct TJpegWarnings {
+    TJpegWarnings()
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] { PreviousHandler = qInstallMessageHandler(TakeJpegWarnings); });
+        CatchingJpegWarnings = true;
+        JpegWarned = false;
     }
-    return true;
+    ~TJpegWarnings() { CatchingJpegWarnings = false; }
+    bool Warned() const { return JpegWarned; }
+};
+
+TDecodedImage Failure(std::string cp932)
+{
+    return {std::nullopt, std::move(cp932)};
 }
+
+struct TReaderOver {
+    explicit TReaderOver(std::string_view bytes)
+    {
+        Buffer.setData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        Buffer.open(QIODevice::ReadOnly);
+        Reader.setDevice(&Buffer);
+    }
+    QBuffer Buffer;
+    QImageReader Reader;
+};
 
 } // namespace
 
@@ -52,43 +75,73 @@ TGreyImage GreyPixels(const QImage& image)
     return pixels;
 }
 
-TDecodedImage DecodeImage(const QByteArray& bytes, qint64 maxPixels)
+std::optional<std::int64_t> DeclaredImageBytes(std::string_view bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // An image's size is known from its header: a huge one is refused before
-    // any memory is taken for it.
-    reader.setAllocationLimit(static_cast<int>(maxPixels * 4 / (1024 * 1024)) + 1);
-    if (!reader.canRead())
-        return Failure("画像として読めません（画像ファイルではないか、対応していない形式です。PNG・JPEG・BMP・GIF・PBM/PGM/PPM などが読めます。PDF は画像にしてから読み込んでください）。");
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maxPixels)
-        return Failure("画像が大きすぎます（" + std::to_string(size.width()) + " × " + std::to_string(size.height()) +
-                       " ピクセル。1 億 2000 万ピクセルまで読めます）。解像度を下げてください。");
-    QImage image;
-    if (!PngChunksFit(bytes) || !reader.read(&image) || image.isNull())
-        return Failure("画像が壊れているため読めません（途中で切れているか、中身が形式に合っていません）。");
-    if (static_cast<qint64>(image.width()) * image.height() > maxPixels)
-        return Failure("画像が大きすぎます。解像度を下げてください。");
-    return {GreyPixels(image), {}};
+    TReaderOver over(bytes);
+    const QSize size = over.Reader.size();
+    if (!size.isValid())
+        return std::nullopt;
+    const QImage::Format format = over.Reader.imageFormat();
+    const std::int64_t decoded = format == QImage::Format_Invalid ? 4 : std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+    // The decoded image, its grey copy, and the reader's own copies of it
+    // (the finder's, the threshold's), about three grey images more.
+    return static_cast<std::int64_t>(size.width()) * size.height() * (decoded + 4);
 }
 
-TDecodedImage DecodeImageFile(const QString& path)
+TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)
 {
-    // A folder, a pipe or a device is no image file, and a pipe would never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return Failure("画像ファイルではありません（フォルダや特殊なファイルです）。");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure(file.exists() ? "ファイルを開けません（読み取りの権限がないか、フォルダです）。"
-                                     : "ファイルがありません。");
-    if (file.size() > MaxImageFileBytes)
-        return Failure("ファイルが大きすぎます（256 MB を超えています）。");
-    const QByteArray bytes = file.read(MaxImageFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Failure("ファイルを読み込めません。");
-    return DecodeImage(bytes);
+    TReaderOver over(bytes);
+    QImageReader& reader = over.Reader;
+    // An image's size is known from its header: a huge one is refused before
+    // any memory is taken for it.
+    reader.setAllocationLimit(static_cast<int>(maxPixels * WidestPixelBytes / (1024 * 1024)) + 1);
+    if (!reader.canRead())
+        return Failure(NotAnImageText());
+    const QSize size = reader.size();
+    if (size.isValid() && static_cast<std::int64_t>(size.width()) * size.height() > maxPixels)
+        return Failure(TooManyPixelsText(size.width(), size.height()));
+    const TJpegLayout jpeg = JpegLayoutOf(bytes);
+    if (jpeg.Scans > MaxJpegScans)
+        return Failure(TooManyScansText(jpeg.Scans));
+    if (!PngChunksFit(bytes))
+        return Failure(BrokenImageText());
+    QImage image;
+    bool warned = false;
+    {
+        const TJpegWarnings warnings;
+        const bool read = reader.read(&image);
+        warned = warnings.Warned();
+        if (!read || image.isNull())
+            return Failure(jpeg.IsJpeg && !jpeg.Complete ? DamageText(TImageDamage::Truncated) : BrokenImageText());
+    }
+    if (static_cast<std::int64_t>(image.width()) * image.height() > maxPixels)
+        return Failure(TooManyPixelsText(image.width(), image.height()));
+    TDecodedImage decoded{GreyPixels(image), {}};
+    if (jpeg.IsJpeg && !jpeg.Complete)
+        decoded.Damage = TImageDamage::Truncated;
+    else if (warned)
+        decoded.Damage = TImageDamage::Corrupt;
+    decoded.Error = DamageText(decoded.Damage);
+    return decoded;
+}
+
+TDecodedImage DecodeImageFile(const std::filesystem::path& path)
+{
+    TImageBytes file = ReadImageFile(path);
+    if (!file.Bytes)
+        return Failure(std::move(file.Error));
+    return DecodeImage(*file.Bytes);
+}
+
+std::optional<std::string> EncodePng(const TGreyImage& crop)
+{
+    if (crop.Width <= 0 || crop.Height <= 0)
+        return std::nullopt;
+    const QImage image(crop.Pixels.data(), crop.Width, crop.Height, crop.Width, QImage::Format_Grayscale8);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return bytes.toStdString();
 }

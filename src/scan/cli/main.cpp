@@ -4,17 +4,22 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    // Images are decoded without a display; each worker runs one Tesseract,
-    // whose own threads would only fight the workers for the cores.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The reader shows nothing: an inherited platform (xcb without a display)
+    // would only abort it. Each worker runs one Tesseract, whose own threads
+    // would only fight the workers for the cores.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     setenv("OMP_THREAD_LIMIT", "1", 1);
-    QGuiApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    return RunScanCommand(arguments, stdout, stderr);
+    // The names as the system gave them, bytes that need not be UTF-8.
+    const std::vector<std::filesystem::path> arguments(argv + std::min(argc, 1), argv + argc);
+    // Qt sees none of them: an image's name is never one of its options.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    return RunScanCommand(arguments, stdout, stderr, true);
 }
