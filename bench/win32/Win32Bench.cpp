@@ -112,7 +112,7 @@ std::optional<double> KeystrokeMilliseconds(const std::filesystem::path& folder)
     std::vector<double> times;
     for (int run = 0; run < 300; ++run) {
         const TNumber& number = numbers[run % 2];
-        form.SetEntryText(number.Head);
+        form.SetEntryText(number.Head, 5);
         SendMessageW(entry, EM_SETSEL, 5, 5);
         const double start = Now();
         SendMessageW(entry, WM_CHAR, number.Last, 0);

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-TChecking::TChecking(TPrompts& prompts, TMainView& view, TClock clock)
-    : Prompts(prompts), View(view), Clock(std::move(clock))
+TChecking::TChecking(TPrompts& prompts, TMainView& view, TShownTable& shown, TClock clock)
+    : Prompts(prompts), View(view), Shown(shown), Clock(std::move(clock))
 {
 }
 
@@ -14,12 +14,28 @@ std::size_t TChecking::ShowEntryState()
 {
     // The result read on the entry is that of the number it holds, or none.
     View.SetSpokenResult({});
-    const std::size_t length = View.EntryText().size();
+    const std::size_t length = EntryText.size();
     if (const auto caption = DigitCountCaption(length))
         View.SetDigitCountCaption(*caption);
-    if (View.ShowsMarks())
-        View.ClearMarks();
+    if (Shown.ShowsMarks())
+        Shown.ClearMarks();
     return length;
+}
+
+void TChecking::EntryEdited(std::string text)
+{
+    EntryText = std::move(text);
+    EntryChanged();
+}
+
+void TChecking::KeypadDigit(int digit, std::size_t selStart, std::size_t selLength)
+{
+    std::optional<TKeypadResult> typed = ApplyKeypadDigit(EntryText, selStart, selLength, digit);
+    if (!typed)
+        return;
+    View.SetEntryText(typed->Text, typed->Caret);
+    EntryText = std::move(typed->Text);
+    EntryChanged();
 }
 
 void TChecking::EntryChanged()
@@ -30,15 +46,15 @@ void TChecking::EntryChanged()
 
 void TChecking::Check()
 {
-    const TCardNumber entry{View.EntryText()};
-    TPrizeTable table = View.TableShown();
+    const TCardNumber entry{EntryText};
+    TPrizeTable table = Shown.Table();
     const TTableCheckResult result = CheckPrizeTable(entry, table);
     // A screen reader following the focus finds the result on the entry:
     // this check's, or none when it recorded nothing, never an older one.
     const TRecordedCheck* check = Checks.Add(entry, table, result, Clock());
     View.SetSpokenResult(check ? SpokenResult(*check) : std::string());
     View.RecordChanged();
-    View.ShowCheck(table, result);
+    Shown.ShowCheck(table, result);
     Prompts.Beep(result.AnyMatched ? TCheckSound::Match : TCheckSound::NoMatch);
     View.SelectEntry();
 }
@@ -47,7 +63,7 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
 {
     if (numbers.empty())
         return;
-    TPrizeTable table = View.TableShown();
+    TPrizeTable table = Shown.Table();
     const TRecordTime time = Clock();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Checks.Check(numbers[i], table, time);
@@ -56,14 +72,15 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
         return;
     }
     // The last one is checked as typed, once: not again by auto-check.
-    View.SetEntryText(CardNumberText(numbers.back()));
+    EntryText = CardNumberText(numbers.back());
+    View.SetEntryText(EntryText, EntryText.size());
     ShowEntryState();
     Check();
 }
 
 void TChecking::CheckRead(const TCardNumber& number, const std::string& image)
 {
-    TPrizeTable table = View.TableShown();
+    TPrizeTable table = Shown.Table();
     const TTableCheckResult result = CheckPrizeTable(number, table);
     if (Checks.Add(number, table, result, Clock(), image))
         View.RecordChanged();

@@ -1,22 +1,31 @@
 #pragma once
-// Checking the entry against the table shown: what a change of the entry
-// does, a check and its record, pasted numbers and the auto-check choice.
+// Checking the entry against the table shown: the entry's text, what a
+// change of it and a keypad digit do, a check and its record, pasted numbers
+// and the auto-check choice.
 
 #include "core/CheckRecord.h"
 #include "app/Clock.h"
 #include "app/MainView.h"
 #include "app/Prompts.h"
+#include "app/ShownTable.h"
 
 #include <span>
 #include <string>
 
 class TChecking {
 public:
-    TChecking(TPrompts& prompts, TMainView& view, TClock clock);
+    TChecking(TPrompts& prompts, TMainView& view, TShownTable& shown, TClock clock);
 
-    // The user changed the entry: the digit-count caption, the marks cleared,
-    // the spoken result gone, and a check when auto-check is due.
-    void EntryChanged();
+    // The user changed the entry to `text` (CP932, lossy as a check compares
+    // it): the digit-count caption, the marks cleared, the spoken result
+    // gone, and a check when auto-check is due.
+    void EntryEdited(std::string text);
+    // A keypad button: its digit replaces the entry's selection (bytes from
+    // `selStart`, `selLength` long) or goes in at the caret; the entry then
+    // changed as typed, once. A full entry with nothing selected takes none.
+    void KeypadDigit(int digit, std::size_t selStart, std::size_t selLength);
+    // The entry's text (CP932).
+    const std::string& Entry() const { return EntryText; }
     // 確認: the check of the entry, its marks and sound, the record, the
     // spoken result; the entry selected for the next number.
     void Check();
@@ -43,9 +52,12 @@ public:
 private:
     // The caption and the marks for the entry's length; its length.
     std::size_t ShowEntryState();
+    void EntryChanged();
 
     TPrompts& Prompts;
     TMainView& View;
+    TShownTable& Shown;
+    std::string EntryText;
     TClock Clock;
     TCheckRecord Checks;
     int AutoDigits = 0;  // 0 (off) or 1 to 6

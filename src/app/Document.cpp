@@ -39,8 +39,8 @@ std::string SuggestedFileName(const TRecordTime& today)
     return std::to_string(year) + Utf8ToCp932Lossy("年の当せん番号.dat");
 }
 
-TDocument::TDocument(TPrompts& prompts, TMainView& view, TChecking& checking, TClock clock)
-    : Prompts(prompts), View(view), Checking(checking), Clock(std::move(clock))
+TDocument::TDocument(TPrompts& prompts, TShownTable& shown, TMainView& view, TChecking& checking, TClock clock)
+    : Prompts(prompts), Shown(shown), View(view), Checking(checking), Clock(std::move(clock))
 {
 }
 
@@ -136,7 +136,7 @@ void TDocument::Loaded(const TPrizeTable& table, const std::string& path, std::o
     FileBytes = std::move(fileBytes);
     OpenName = path;
     KeepInvalidPrizeSections = false;
-    View.ShowTable(table);
+    Shown.Show(table);
     Baseline = Normalised(table);
     ShowCaption();
 }
@@ -221,7 +221,7 @@ bool TDocument::Overwrite()
 bool TDocument::StoreAt(const std::string& path)
 {
     // Pasted text may hold what a file cannot: say which field, write nothing.
-    const TStorableTable storable = View.StorableTable();
+    const TStorableTable storable = Shown.Storable();
     if (!storable.Table) {
         Prompts.Warn(UnstorableFieldText(storable.BadField), TBoxScope::Window);
         return false;
@@ -288,19 +288,22 @@ void TDocument::New(const TPrizeTable& table)
 void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins)
 {
     KeepInvalidPrizeSections = false;
-    View.ReshapeTable(shape, origins);
+    Shown.Reshape(shape, origins);
     ShowCaption();
 }
 
-void TDocument::NumbersEdited()
+void TDocument::FieldEdited(std::size_t row, std::size_t number, const TFieldText& text)
 {
-    if (Changed() != ShownChanged)
-        ShowCaption();
+    Shown.Edited(row, number, text);
+    if (const bool changed = Changed(); changed != ShownChanged) {
+        ShownChanged = changed;
+        View.SetCaption(CaptionFor(changed));
+    }
 }
 
 bool TDocument::Changed() const
 {
-    return Normalised(View.TableShown()) != Baseline;
+    return Normalised(Shown.Table()) != Baseline;
 }
 
 bool TDocument::MayClose()
@@ -327,7 +330,12 @@ std::string TDocument::FileTitle() const
 
 std::string TDocument::Caption() const
 {
-    const std::string mark = Changed() ? "*" : "";
+    return CaptionFor(Changed());
+}
+
+std::string TDocument::CaptionFor(bool changed) const
+{
+    const std::string mark = changed ? "*" : "";
     switch (Naming) {
     case TNaming::None: return {};
     case TNaming::Product: return mark + ProductName();
@@ -340,7 +348,7 @@ std::string TDocument::Caption() const
 void TDocument::ShowCaption()
 {
     ShownChanged = Changed();
-    View.SetCaption(Caption());
+    View.SetCaption(CaptionFor(ShownChanged));
 }
 
 std::filesystem::path TDocument::OpenStartName() const

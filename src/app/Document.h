@@ -7,6 +7,7 @@
 #include "app/Clock.h"
 #include "app/MainView.h"
 #include "app/Prompts.h"
+#include "app/ShownTable.h"
 #include "core/PrizeTable.h"
 #include "store/Settings.h"
 
@@ -27,7 +28,7 @@ std::string SuggestedFileName(const TRecordTime& today);
 
 class TDocument {
 public:
-    TDocument(TPrompts& prompts, TMainView& view, TChecking& checking, TClock clock);
+    TDocument(TPrompts& prompts, TShownTable& shown, TMainView& view, TChecking& checking, TClock clock);
 
     // The start-up: the data folder, the settings, the file to load (the
     // 2004 file made when missing, with its notice), the warnings; the
@@ -48,8 +49,9 @@ public:
     void New(const TPrizeTable& table);
     // The table editor accepted a new shape.
     void TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins);
-    // A winning-number field changed: the unsaved mark follows.
-    void NumbersEdited();
+    // The user changed a winning-number field (row and number from 0): the
+    // unsaved mark follows.
+    void FieldEdited(std::size_t row, std::size_t number, const TFieldText& text);
 
     // Before the window closes: asks whether to save unsaved changes.
     // False: cancelled (or a save failed), the window stays.
@@ -105,9 +107,11 @@ private:
     void WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers);
     void Loaded(const TPrizeTable& table, const std::string& path, std::optional<std::string> fileBytes);
     void ShowCaption();
+    std::string CaptionFor(bool changed) const;
     std::optional<std::string> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start);
 
     TPrompts& Prompts;
+    TShownTable& Shown;
     TMainView& View;
     TChecking& Checking;
     TClock Clock;

@@ -1,6 +1,6 @@
 #pragma once
-// What the application layer shows in the main window and reads from it.
-// Each front-end implements it over its widgets. Texts are CP932 bytes.
+// What the application layer shows in the main window. Each front-end
+// implements it over its widgets. Texts are CP932 bytes.
 
 #include "core/PrizeTable.h"
 
@@ -21,30 +21,37 @@ struct TStorableTable {
 // table shown, or none for a new row.
 using TRowOrigins = std::vector<std::optional<std::size_t>>;
 
+// A text a view reports (a field's, the entry's) in CP932.
+struct TFieldText {
+    std::string Cp932;  // its CP932 form, with a stand-in for a character that has none
+    bool Exact = true;  // every character has a CP932 form: Cp932 is the text itself
+    friend bool operator==(const TFieldText&, const TFieldText&) = default;
+};
+
+// The window as the application layer drives it. It reports the user's
+// edits to the models (TChecking::EntryEdited, TChecking::KeypadDigit,
+// TDocument::FieldEdited) and shows what they push; it is never asked what
+// it shows.
 class TMainView {
 public:
     virtual ~TMainView() = default;
 
-    // The entry as typed, in its lossy CP932 form (as a check compares it).
-    virtual std::string EntryText() const = 0;
-    // Puts a text into the entry without reporting it as typed.
-    virtual void SetEntryText(const std::string& text) = 0;
+    // Puts a text into the entry, the caret at byte `caret`, without
+    // reporting it as an edit.
+    virtual void SetEntryText(const std::string& text, std::size_t caret) = 0;
     // The focus on the entry with the whole of it selected.
     virtual void SelectEntry() = 0;
 
-    // The table shown, with the fields' texts as its numbers (lossy CP932).
-    virtual TPrizeTable TableShown() const = 0;
-    virtual TStorableTable StorableTable() const = 0;
-    // Labels and fields for the table, its numbers in them, every mark cleared.
+    // Labels and fields for the table, its numbers in them.
     virtual void ShowTable(const TPrizeTable& table) = 0;
     // A new shape whose row r keeps the texts of the shown row origins[r].
     virtual void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) = 0;
-    // A check's result: the normalised texts written back, then the marks.
-    virtual void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) = 0;
-    virtual void ClearMarks() = 0;
-    // Whether the fields show a check's marks: the first field is asked, a
-    // check marks every one.
-    virtual bool ShowsMarks() const = 0;
+    // A field shows the program's bytes (a check's normalised number),
+    // without reporting it as an edit.
+    virtual void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) = 0;
+    // A field's mark, and after a check its note (see ShortNumberNote).
+    virtual void ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                               const std::optional<std::string>& note) = 0;
 
     // The window's title.
     virtual void SetCaption(const std::string& caption) = 0;

@@ -224,6 +224,20 @@ std::string DroppedNumbersQuestion(const std::vector<std::string>& dropped)
     return text + Utf8ToCp932Lossy("よろしいですか？");
 }
 
+bool EditorCellTakes(TEditorColumn column, std::string_view cp932)
+{
+    const auto oneDigitUpTo = [&](int most) {
+        return cp932.empty() || (cp932.size() == 1 && cp932[0] >= '1' && cp932[0] <= '0' + most);
+    };
+    switch (column) {
+    case colName: return cp932.size() <= MaxPrizeNameBytes;
+    case colDigits: return oneDigitUpTo(MaxPrizeDigits);
+    case colCount: return oneDigitUpTo(static_cast<int>(MaxRowNumbers));
+    case colNote: return cp932.size() <= MaxPrizeNoteBytes;
+    }
+    return true;
+}
+
 std::string EditorCaption()
 {
     return Utf8ToCp932Lossy("等級の編集");

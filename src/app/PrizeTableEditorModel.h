@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -75,6 +76,12 @@ private:
 // The question before numbers are thrown away (CP932), naming them; the
 // answer Yes goes on. Empty when nothing goes.
 std::string DroppedNumbersQuestion(const std::vector<std::string>& dropped);
+// Whether a cell may hold `cp932` while it is being typed in: 桁数 and
+// 番号の数 one digit of their range, a name and a note no longer than a
+// table takes. Both editors refuse a key or a paste that would make any
+// other text, as the main window's fields do; what is left (an empty cell,
+// a character without a CP932 form) is named at OK.
+bool EditorCellTakes(TEditorColumn column, std::string_view cp932);
 
 // The window's texts, CP932.
 std::string EditorCaption();                        // 等級の編集

@@ -89,11 +89,6 @@ TDigitEdit::TDigitEdit(std::size_t maxBytes, TFocusOut focusOut, QWidget* parent
     setValidator(Limit);
     // No input method: kana-kanji conversion never delivers text here.
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    // Connected first, so that every other handler of a change sees it.
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!Setting)
-            Loaded.reset();
-    });
 }
 
 void TDigitEdit::SetRefusalSound(std::function<void()> sound)
@@ -101,24 +96,17 @@ void TDigitEdit::SetRefusalSound(std::function<void()> sound)
     Limit->Refused = std::move(sound);
 }
 
-void TDigitEdit::SetCp932Text(std::string bytes)
+void TDigitEdit::SetCp932Text(const std::string& bytes)
 {
-    Setting = true;
     setText(FromCp932(bytes));
-    Setting = false;
-    Loaded = std::move(bytes);
 }
 
-std::optional<std::string> TDigitEdit::Cp932Text() const
+TFieldText TDigitEdit::Cp932Text() const
 {
-    if (Loaded)
-        return Loaded;
-    return ToCp932(text());
-}
-
-std::string TDigitEdit::Cp932TextLossy() const
-{
-    return Loaded ? *Loaded : ToCp932Lossy(text());
+    const QString shown = text();
+    if (std::optional<std::string> exact = ToCp932(shown))
+        return {std::move(*exact), true};
+    return {ToCp932Lossy(shown), false};
 }
 
 void TDigitEdit::focusOutEvent(QFocusEvent* event)

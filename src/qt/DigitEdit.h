@@ -2,6 +2,8 @@
 // The ten digit fields of the main window: what Windows' edit fields do and
 // QLineEdit does not, kept in one place.
 
+#include "app/MainView.h"
+
 #include <QLineEdit>
 #include <QValidator>
 
@@ -40,10 +42,8 @@ private:
     QString Previous;  // the text before the change being validated
 };
 
-// A field that takes digits. It also remembers the CP932 bytes the program
-// gave it: two byte forms can show as one character (87 90 and 81 E0 are
-// both "≒"), and a half character shows as U+FFFD, so the text alone cannot
-// give a file back what it held.
+// A field that takes digits. The bytes the program gave it are the
+// application layer's to keep (TShownTable): the field only shows them.
 class TDigitEdit final : public QLineEdit {
 public:
     // A Windows edit field keeps its selection while another control has the
@@ -57,15 +57,10 @@ public:
     // What sounds when a paste loses characters or does not fit.
     void SetRefusalSound(std::function<void()> sound);
 
-    // The program's text, as CP932 bytes: shown, and remembered byte for byte
-    // until the text changes any other way (typing, pasting, setText).
-    void SetCp932Text(std::string bytes);
-    // The bytes of the last SetCp932Text while the text has not changed since;
-    // else the CP932 form of the text shown, none when it has none.
-    std::optional<std::string> Cp932Text() const;
-    // Cp932Text, with a stand-in for characters that have no form: for
-    // comparing and counting only.
-    std::string Cp932TextLossy() const;
+    // The program's text, as CP932 bytes.
+    void SetCp932Text(const std::string& bytes);
+    // The text shown in CP932, as the application layer takes a report of it.
+    TFieldText Cp932Text() const;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -73,6 +68,4 @@ protected:
 private:
     TCp932LimitValidator* Limit = nullptr;
     TFocusOut FocusOut;
-    std::optional<std::string> Loaded;  // the bytes given, while unchanged
-    bool Setting = false;               // inside SetCp932Text
 };

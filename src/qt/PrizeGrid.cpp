@@ -2,14 +2,15 @@
 
 #include "qt/Cp932Text.h"
 #include "qt/DigitEdit.h"
-#include "store/IniFile.h"
 #include "qt/LabelFit.h"
 #include "qt/LayoutFonts.h"
 #include "app/PrizeGridLayout.h"
+#include "app/ShownTable.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -98,9 +99,9 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark)
     field.setToolTip(QString());
 }
 
-TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, QWidget* parent)
+TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, TEdited edited, QWidget* parent)
     : QGroupBox(FromCp932(GridTitle()), parent), KeyFilter(keyFilter),
-      RefusalSound(std::move(refusalSound))
+      RefusalSound(std::move(refusalSound)), Edited(std::move(edited))
 {
     setObjectName(QStringLiteral("Grp"));
     // What a new field shows: white with black text, as smUnchecked.
@@ -123,8 +124,7 @@ void TPrizeGrid::Reshape(const TPrizeTable& shape, const std::vector<std::option
         shownCounts.push_back(row.Fields.size());
     Build(shape, ReshapedContents(shape, origins, shownCounts, TFieldContent{std::string(), {}},
                                   [this](const TFieldSource& source) -> TFieldContent {
-                                      const TDigitEdit& field = *Rows[source.Row].Fields[source.Number];
-                                      return {field.Cp932Text(), field.text()};
+                                      return {std::nullopt, Rows[source.Row].Fields[source.Number]->text()};
                                   }));
 }
 
@@ -138,6 +138,8 @@ bool TPrizeGrid::HasShape(const TPrizeTable& shape) const
 
 void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<TFieldContent>>& contents)
 {
+    // Texts put in here are the program's, never the user's edits.
+    const QScopedValueRollback setting(Setting, true);
     // The same rows again (an Open of another set of the same table): the
     // fields stay, and only those whose text changes run their change.
     if (HasShape(shape)) {
@@ -179,8 +181,10 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
             MarkNewFieldUnchecked(*field);
             field->installEventFilter(&KeyFilter);
             field->SetRefusalSound(RefusalSound);
-            // Editing a winning number clears its own mark, and only its own.
-            connect(field, &QLineEdit::textChanged, this, [field] { SetFieldMark(*field, smUnchecked); });
+            connect(field, &QLineEdit::textChanged, this, [this, field, r, k] {
+                if (!Setting && Edited)
+                    Edited(r, k, field->Cp932Text());
+            });
             if (isVisible())
                 field->show();
             row.Fields.push_back(field);
@@ -224,16 +228,13 @@ void TPrizeGrid::Relayout()
 
 int TPrizeGrid::LabelRoom()
 {
-    // The 2004 captions are what the layout's 62 pixels were made for, in
-    // whatever face the labels have here.
-    int room = 0;
+    // In whatever face the labels have here.
     QLabel ruler(this);
-    for (const TPrizeRow& row : TableOf2004({}).Rows) {
-        ruler.setText(LabelCaption(row));
+    return ::LabelRoom([&ruler](const std::string& caption) {
+        ruler.setText(FromCp932(caption));
         ruler.adjustSize();
-        room = std::max(room, ruler.width());
-    }
-    return room;
+        return ruler.width();
+    });
 }
 
 void TPrizeGrid::changeEvent(QEvent* event)
@@ -244,56 +245,19 @@ void TPrizeGrid::changeEvent(QEvent* event)
         Relayout();
 }
 
-TPrizeTable TPrizeGrid::Table() const
+void TPrizeGrid::SetFieldText(std::size_t row, std::size_t number, const std::string& bytes)
 {
-    TPrizeTable table;
-    for (const TRow& row : Rows) {
-        TPrizeRow& out = table.Rows.emplace_back(row.Shape);
-        for (std::size_t k = 0; k < row.Fields.size(); ++k)
-            out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
-    }
-    return table;
+    const QScopedValueRollback setting(Setting, true);
+    Rows.at(row).Fields.at(number)->SetCp932Text(bytes);
 }
 
-const QLineEdit* TPrizeGrid::ReadStorableTable(TPrizeTable& table) const
+void TPrizeGrid::ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                               const std::optional<std::string>& note)
 {
-    TPrizeTable read;
-    for (const TRow& row : Rows) {
-        TPrizeRow& out = read.Rows.emplace_back(row.Shape);
-        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
-            // Unedited since it was loaded: the very bytes it was loaded with.
-            auto bytes = row.Fields[k]->Cp932Text();
-            if (!bytes || !IsStorableIniValue(*bytes))
-                return row.Fields[k];
-            out.Numbers[k] = std::move(*bytes);
-        }
-    }
-    table = std::move(read);
-    return nullptr;
-}
-
-void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
-{
-    // What each field held as checked, before its text is normalised.
-    std::vector<std::vector<std::optional<std::string>>> notes;
-    for (const TRow& row : Rows) {
-        auto& rowNotes = notes.emplace_back();
-        for (const TDigitEdit* field : row.Fields)
-            rowNotes.push_back(ShortNumberNote(field->Cp932TextLossy(), row.Shape.Digits));
-    }
-    // Texts next: writing a field's text turns it white.
-    for (std::size_t r = 0; r < Rows.size() && r < normalised.Rows.size(); ++r)
-        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < normalised.Rows[r].Numbers.size(); ++k) {
-            TDigitEdit& field = *Rows[r].Fields[k];
-            const auto bytes = field.Cp932Text();
-            if (bytes && *bytes != normalised.Rows[r].Numbers[k])
-                field.SetCp932Text(normalised.Rows[r].Numbers[k]);
-        }
-    for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
-        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k) {
-            SetFieldMark(*Rows[r].Fields[k], result.Marks[r][k]);
-            ShowCheckNote(*Rows[r].Fields[k], notes[r][k]);
-        }
+    TDigitEdit& field = *Rows.at(row).Fields.at(number);
+    SetFieldMark(field, mark);
+    if (mark != smUnchecked)
+        ShowCheckNote(field, note);
 }
 
 void TPrizeGrid::SetAllMarks(TSlotMark mark)

@@ -1,7 +1,8 @@
 #pragma once
 // The group box of the winning numbers: per prize of the table in use, a
 // label and one field per number, laid out by one rule, with the marks of
-// the last check as the fields' backgrounds.
+// the last check as the fields' backgrounds. It shows what the application
+// layer's table (TShownTable) pushes and reports the user's edits to it.
 
 #include "qt/DigitEdit.h"
 #include "core/PrizeTable.h"
@@ -26,9 +27,11 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark);
 
 class TPrizeGrid final : public QGroupBox {
 public:
+    // A field's text changed by the user (row and number from 0).
+    using TEdited = std::function<void(std::size_t row, std::size_t number, const TFieldText& text)>;
     // Every field gets `keyFilter` as its event filter (the window's key
     // filter and its Enter) and `refusalSound` for a paste it does not take whole.
-    TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, QWidget* parent);
+    TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, TEdited edited, QWidget* parent);
 
     // Labels and fields for the table, its numbers in them, all white.
     void SetTable(const TPrizeTable& table);
@@ -36,16 +39,10 @@ public:
     // (none: a new row), cut or filled with empty texts to its count.
     void Reshape(const TPrizeTable& shape, const std::vector<std::optional<std::size_t>>& origins);
 
-    // The table in use with the fields' texts as its numbers; a text that
-    // CP932 cannot hold in its lossy form, as the check compares it.
-    TPrizeTable Table() const;
-    // The table as a file stores it; else the first field whose text a file
-    // cannot hold (no CP932 form, a line end or NUL).
-    const QLineEdit* ReadStorableTable(TPrizeTable& table) const;
-
-    // A check's result: the texts its normalisation changed (only those with
-    // a CP932 form: the others were compared as they convert), then the marks.
-    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result);
+    // The program's bytes into a field, not reported as an edit.
+    void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes);
+    // A field's mark and the note of the check that set it.
+    void ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark, const std::optional<std::string>& note);
     void SetAllMarks(TSlotMark mark);
 
     std::size_t RowCount() const { return Rows.size(); }
@@ -78,6 +75,8 @@ private:
 
     QObject& KeyFilter;
     std::function<void()> RefusalSound;
+    TEdited Edited;
+    bool Setting = false;  // the program is putting texts into the fields
     std::vector<TRow> Rows;
     std::vector<TDigitEdit*> AllFields;
 };

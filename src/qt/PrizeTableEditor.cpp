@@ -4,6 +4,9 @@
 #include "qt/Desktop.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +51,31 @@ QSize WorkAreaRoom(const QWidget& widget)
     return screen ? screen->availableGeometry().size() - FrameRoom : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+// A cell's editor refuses, while typing and pasting, what the column cannot hold.
+class TCellValidator final : public QValidator {
+public:
+    TCellValidator(TEditorColumn column, QObject* parent) : QValidator(parent), Column(column) {}
+    State validate(QString& input, int&) const override
+    {
+        return EditorCellTakes(Column, ToCp932Lossy(input)) ? Acceptable : Invalid;
+    }
+
+private:
+    TEditorColumn Column;
+};
+
+class TCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setValidator(new TCellValidator(static_cast<TEditorColumn>(index.column()), line));
+        return editor;
+    }
+};
+
 } // namespace
 
 TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table, QWidget* parent)
@@ -66,6 +94,7 @@ TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table
     Rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     Rows->setSelectionMode(QAbstractItemView::SingleSelection);
     Rows->horizontalHeader()->setStretchLastSection(true);
+    Rows->setItemDelegate(new TCellDelegate(Rows));
 
     const auto button = [this](QPushButton*& member, const char* name, TEditorButton which) {
         member = new QPushButton(FromCp932(EditorButtonCaption(which)), this);

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 #include <exception>
 #include <filesystem>
@@ -32,9 +33,6 @@
 const QString AppTitle = QString::fromUtf8(ProductNameUtf8.data(), static_cast<qsizetype>(ProductNameUtf8.size()));
 
 namespace {
-
-// Set on a winning-number field once its edits reach the document.
-constexpr const char* ReportsEditsProperty = "ReportsEdits";
 
 
 std::filesystem::path HostPath(const QString& name)
@@ -55,8 +53,9 @@ void SetLabelCaption(QLabel& label, const QString& caption)
 TForm1::TForm1(TDesktop& desktop, TForm1Folders folders, QWidget* parent)
     : QMainWindow(parent),
       Prompts(desktop, *this, [this](TFileDialogKind kind) -> QFileDialog& { return FileDialog(kind); }),
-      Checking(Prompts, *this, LocalNow),
-      Document(Prompts, *this, Checking, LocalNow),
+      Numbers(*this),
+      Checking(Prompts, *this, Numbers, LocalNow),
+      Document(Prompts, Numbers, *this, Checking, LocalNow),
       Record(Checking.Record()),
       DesktopRef(desktop),
       Folders(std::move(folders))
@@ -80,13 +79,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::GridChanged()
 {
-    // The same rows again keep the fields: a text that stays keeps its mark.
-    Grp->SetAllMarks(smUnchecked);
-    for (TDigitEdit* field : SlotFields())
-        if (!field->property(ReportsEditsProperty).toBool()) {
-            field->setProperty(ReportsEditsProperty, true);
-            connect(field, &QLineEdit::textChanged, this, [this] { Document.NumbersEdited(); });
-        }
     FitToGrid();
     ChainTabOrder();
 }
@@ -109,7 +101,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    ClearMarks();
+    Grp->SetAllMarks(smUnchecked);
     // No operating-system version to ask here: the face of the later systems.
     QFont windowFont = font();
     windowFont.setFamily(QStringLiteral("MS UI Gothic"));
@@ -156,15 +148,7 @@ void TForm1::BtnN0Click(int digit)
     const int selLength = Edit->selectionLength();
     const int selStart = selLength > 0 ? Edit->selectionStart() : Edit->cursorPosition();
     const QStringView view(text);
-    if (!ApplyKeypadDigit(ToCp932Lossy(text), Cp932Length(view.first(selStart)),
-                          Cp932Length(view.sliced(selStart, selLength)), digit))
-        return;  // a full entry with nothing selected: no change at all
-    // The deletion is not a change of the entry of its own; the insertion is exactly one.
-    if (selLength > 0) {
-        const QSignalBlocker quiet(Edit);
-        Edit->del();
-    }
-    Edit->insert(QString::number(digit));
+    Checking.KeypadDigit(digit, Cp932Length(view.first(selStart)), Cp932Length(view.sliced(selStart, selLength)));
 }
 
 void TForm1::ConnectMenuCommands()
@@ -183,7 +167,7 @@ void TForm1::ConnectMenuCommands()
 
 void TForm1::mmmEditClick()
 {
-    TPrizeTableEditor editor(DesktopRef, Grp->Table(), this);
+    TPrizeTableEditor editor(DesktopRef, Numbers.Table(), this);
     DesktopRef.RunModal(editor);
     if (editor.result() == QDialog::Accepted)
         Document.TakeEditedTable(editor.Table(), editor.Origins());
@@ -227,7 +211,7 @@ void TForm1::ReadImageFiles(const QStringList& files)
         return;
     if (!ReadingWindow)
         ReadingWindow = new TReadingWindow(
-            DesktopRef, reader, [this] { return Grp->Table(); },
+            DesktopRef, reader, [this] { return Numbers.Table(); },
             [this](const TCardNumber& number, const std::string& image) { Checking.CheckRead(number, image); },
             this);
     ReadingWindow->show();
@@ -251,15 +235,11 @@ void TForm1::dropEvent(QDropEvent* event)
 
 // The main view.
 
-std::string TForm1::EntryText() const
+void TForm1::SetEntryText(const std::string& text, std::size_t caret)
 {
-    return Edit->Cp932TextLossy();
-}
-
-void TForm1::SetEntryText(const std::string& text)
-{
-    const QSignalBlocker quiet(Edit);
+    const QScopedValueRollback setting(SettingEntry, true);
     Edit->setText(FromCp932(text));
+    Edit->setCursorPosition(static_cast<int>(FromCp932(std::string_view(text).substr(0, caret)).size()));
 }
 
 void TForm1::SelectEntry()
@@ -267,19 +247,6 @@ void TForm1::SelectEntry()
     Edit->setFocus();
     if (!Edit->text().isEmpty())
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
-}
-
-TPrizeTable TForm1::TableShown() const
-{
-    return Grp->Table();
-}
-
-TStorableTable TForm1::StorableTable() const
-{
-    TPrizeTable table;
-    if (const QLineEdit* field = Grp->ReadStorableTable(table))
-        return {std::nullopt, ToCp932Lossy(field->accessibleName())};
-    return {std::move(table), {}};
 }
 
 void TForm1::ShowTable(const TPrizeTable& table)
@@ -294,19 +261,15 @@ void TForm1::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
     GridChanged();
 }
 
-void TForm1::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+void TForm1::SetFieldText(std::size_t row, std::size_t number, const std::string& bytes)
 {
-    Grp->ShowCheck(normalised, result);
+    Grp->SetFieldText(row, number, bytes);
 }
 
-void TForm1::ClearMarks()
+void TForm1::ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                           const std::optional<std::string>& note)
 {
-    Grp->SetAllMarks(smUnchecked);
-}
-
-bool TForm1::ShowsMarks() const
-{
-    return !SlotFields().empty() && FieldMark(*SlotFields().front()) != smUnchecked;
+    Grp->ShowFieldMark(row, number, mark, note);
 }
 
 void TForm1::SetCaption(const std::string& caption)

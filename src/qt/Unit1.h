@@ -145,6 +145,7 @@ public:
 
     // What the window decides, in the application layer.
     TDesktopPrompts Prompts;
+    TShownTable Numbers;  // the winning numbers shown, as data
     TChecking Checking;
     TDocument Document;
     // The checks of this run, and the window that shows them (built at its first showing).
@@ -177,16 +178,13 @@ protected:
 
 private:
     // The main view, as the application layer sees the window.
-    std::string EntryText() const override;
-    void SetEntryText(const std::string& text) override;
+    void SetEntryText(const std::string& text, std::size_t caret) override;
     void SelectEntry() override;
-    TPrizeTable TableShown() const override;
-    TStorableTable StorableTable() const override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
-    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) override;
-    void ClearMarks() override;
-    bool ShowsMarks() const override;
+    void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
+    void ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                       const std::optional<std::string>& note) override;
     void SetCaption(const std::string& caption) override;
     void SetDigitCountCaption(const std::string& caption) override;
     void SetSpokenResult(const std::string& text) override;
@@ -214,6 +212,7 @@ private:
     TDesktop& DesktopRef;
     TForm1Folders Folders;
     bool Shown = false;          // FormShow has run
+    bool SettingEntry = false;   // the program is putting a text into the entry
     TWorkAreaCentring* Centring = nullptr;
     std::optional<TMergedCaption> DigitCaption;  // Lab1 to Lab3, read as one
 };

@@ -231,7 +231,10 @@ void TForm1::BuildEntry(QWidget& client)
     Edit->setAccessibleName(QString::fromUtf8(EntryAccessibleName().data(), static_cast<qsizetype>(EntryAccessibleName().size())));
     Edit->installEventFilter(this);
     Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
-    connect(Edit, &QLineEdit::textChanged, this, [this] { Checking.EntryChanged(); });
+    connect(Edit, &QLineEdit::textChanged, this, [this] {
+        if (!SettingEntry)
+            Checking.EntryEdited(Edit->Cp932Text().Cp932);
+    });
 }
 
 void TForm1::BuildKeypad(QWidget& client)
@@ -259,7 +262,10 @@ void TForm1::BuildKeypad(QWidget& client)
 
 void TForm1::BuildSlots(QWidget& client)
 {
-    Grp = new TPrizeGrid(*this, [this] { DesktopRef.Beep(TSound::Refused); }, &client);
+    Grp = new TPrizeGrid(
+        *this, [this] { DesktopRef.Beep(TSound::Refused); },
+        [this](std::size_t row, std::size_t number, const TFieldText& text) { Document.FieldEdited(row, number, text); },
+        &client);
     Grp->move(GrpLeft, GrpTop);
     // Its rows come with the table of the start-up (see the constructor).
 }

@@ -36,24 +36,15 @@ void TDigitField::TextChanged()
 
 void TDigitField::SetCp932Text(const std::string& bytes)
 {
-    Loaded = bytes;
-    LoadedShown = WideOfCp932(bytes);
-    SetWindowTextW(Window, LoadedShown.c_str());
-    Shown = LoadedShown;
+    Shown = WideOfCp932(bytes);
+    SetWindowTextW(Window, Shown.c_str());
 }
 
-std::optional<std::string> TDigitField::Cp932Text() const
+TFieldText TDigitField::Cp932Text() const
 {
-    if (Loaded && Shown == LoadedShown)
-        return Loaded;
-    return Cp932OfWide(Shown);
-}
-
-std::string TDigitField::Cp932TextLossy() const
-{
-    if (Loaded && Shown == LoadedShown)
-        return *Loaded;
-    return Cp932OfWideLossy(Shown);
+    if (std::optional<std::string> exact = Cp932OfWide(Shown))
+        return {std::move(*exact), true};
+    return {Cp932OfWideLossy(Shown), false};
 }
 
 std::size_t TDigitField::BytesWithoutSelection() const

@@ -1,8 +1,10 @@
 #pragma once
 // The ten digit fields of the main window: the key filter, a limit in CP932
 // bytes on what typing and pasting may make (a paste keeps its digits, see
-// PasteDigits), no input method, and the bytes the program gave a field,
-// kept while its text is unchanged.
+// PasteDigits) and no input method. The bytes the program gave a field are
+// the application layer's to keep (TShownTable).
+
+#include "app/MainView.h"
 
 #include <windows.h>
 
@@ -28,15 +30,11 @@ public:
     const std::wstring& Text() const { return Shown; }
     void TextChanged();
 
-    // The program's text: shown, and given back byte for byte until the text
-    // shown changes (two byte forms can show as one character, and a half
-    // character shows as U+FFFD, so the text alone cannot give them back).
+    // The program's text, as CP932 bytes.
     void SetCp932Text(const std::string& bytes);
-    // Those bytes while the text is unchanged; else the exact CP932 form of
-    // the text, none when it has none.
-    std::optional<std::string> Cp932Text() const;
-    // Cp932Text with "?" for what has none: for comparing and counting.
-    std::string Cp932TextLossy() const;
+    // The text shown in CP932, "?" for a character that has no form, as the
+    // application layer takes a report of it.
+    TFieldText Cp932Text() const;
 
 private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -50,7 +48,5 @@ private:
     HWND Window = nullptr;
     int ControlId = 0;
     std::size_t MaxBytes = 0;
-    std::optional<std::string> Loaded;  // the program's bytes ...
-    std::wstring LoadedShown;           // ... and the text they showed as
     std::wstring Shown;
 };

@@ -2,7 +2,7 @@
 
 #include "win32/Controls.h"
 #include "app/PrizeGridLayout.h"
-#include "store/IniFile.h"
+#include "app/ShownTable.h"
 #include "win32/Win32Text.h"
 
 #include <commctrl.h>
@@ -99,10 +99,7 @@ void TPrizeGrid::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
         shownCounts.push_back(row.Fields.size());
     Build(shape, ReshapedContents(shape, origins, shownCounts, TContent{std::string(), {}},
                                   [this](const TFieldSource& source) -> TContent {
-                                      const TDigitField& field = *Rows[source.Row].Fields[source.Number];
-                                      if (auto bytes = field.Cp932Text())
-                                          return {*bytes, {}};
-                                      return {std::nullopt, field.Text()};
+                                      return {std::nullopt, Rows[source.Row].Fields[source.Number]->Text()};
                                   }));
 }
 
@@ -135,7 +132,8 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
             }
             row.Fields.push_back(std::move(field));
             row.Marks.push_back(smUnchecked);
-            row.Painted.push_back(smUnchecked);
+            row.Notes.emplace_back();
+            row.Unpainted.push_back(false);
         }
     }
     // The old controls go after the new ones exist, so that the focus never
@@ -161,7 +159,7 @@ std::string TPrizeGrid::Description(const TRow& row, std::size_t number)
     const TSlotMark mark = row.Marks[number];
     if (mark == smUnchecked)
         return std::string(MarkWord(mark));
-    return CheckedFieldDescription(mark, ShortNumberNote(row.Fields[number]->Cp932TextLossy(), row.Shape.Digits));
+    return CheckedFieldDescription(mark, row.Notes[number]);
 }
 
 void TPrizeGrid::Describe() const
@@ -176,92 +174,44 @@ void TPrizeGrid::Describe() const
     }
 }
 
-TPrizeTable TPrizeGrid::Table() const
+void TPrizeGrid::SetFieldText(std::size_t row, std::size_t number, const std::string& bytes)
 {
-    TPrizeTable table;
-    for (const TRow& row : Rows) {
-        TPrizeRow& out = table.Rows.emplace_back(row.Shape);
-        for (std::size_t k = 0; k < row.Fields.size(); ++k)
-            out.Numbers[k] = row.Fields[k]->Cp932TextLossy();
-    }
-    return table;
-}
-
-TStorableTable TPrizeGrid::Storable() const
-{
-    TPrizeTable table;
-    for (const TRow& row : Rows) {
-        TPrizeRow& out = table.Rows.emplace_back(row.Shape);
-        for (std::size_t k = 0; k < row.Fields.size(); ++k) {
-            const std::optional<std::string> bytes = row.Fields[k]->Cp932Text();
-            if (!bytes || !IsStorableIniValue(*bytes))
-                return {std::nullopt, PrizeFieldName(row.Shape, k)};
-            out.Numbers[k] = *bytes;
-        }
-    }
-    return {std::move(table), {}};
-}
-
-void TPrizeGrid::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
-{
-    for (std::size_t r = 0; r < Rows.size() && r < normalised.Rows.size(); ++r) {
-        TRow& row = Rows[r];
-        for (std::size_t k = 0; k < row.Fields.size() && k < normalised.Rows[r].Numbers.size(); ++k) {
-            TDigitField& field = *row.Fields[k];
-            const std::optional<std::string> bytes = field.Cp932Text();
-            if (bytes && *bytes != normalised.Rows[r].Numbers[k])
-                field.SetCp932Text(normalised.Rows[r].Numbers[k]);
-        }
-    }
-    // After the texts: each change of a text clears its field's mark.
-    for (std::size_t r = 0; r < Rows.size() && r < result.Marks.size(); ++r)
-        for (std::size_t k = 0; k < Rows[r].Fields.size() && k < result.Marks[r].size(); ++k)
-            SetMark(Rows[r].Fields[k]->Handle(), result.Marks[r][k]);
-}
-
-void TPrizeGrid::SetAllMarks(TSlotMark mark)
-{
-    for (TRow& row : Rows)
-        for (const auto& field : row.Fields)
-            SetMark(field->Handle(), mark);
+    Rows.at(row).Fields.at(number)->SetCp932Text(bytes);
 }
 
 std::optional<TSlotMark> TPrizeGrid::MarkOf(HWND field) const
 {
-    for (const TRow& row : Rows)
-        for (std::size_t k = 0; k < row.Fields.size(); ++k)
-            if (row.Fields[k]->Handle() == field)
-                return row.Marks[k];
+    if (const auto place = PlaceOf(field))
+        return Rows[place->first].Marks[place->second];
     return std::nullopt;
 }
 
-TDigitField* TPrizeGrid::FieldOf(HWND window) const
+std::optional<std::pair<std::size_t, std::size_t>> TPrizeGrid::PlaceOf(HWND window) const
 {
-    for (const TRow& row : Rows)
-        for (const auto& field : row.Fields)
-            if (field->Handle() == window)
-                return field.get();
-    return nullptr;
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+        for (std::size_t k = 0; k < Rows[r].Fields.size(); ++k)
+            if (Rows[r].Fields[k]->Handle() == window)
+                return std::pair{r, k};
+    return std::nullopt;
 }
 
-bool TPrizeGrid::SetMark(HWND field, TSlotMark mark)
+void TPrizeGrid::SetMark(std::size_t row, std::size_t number, TSlotMark mark, const std::optional<std::string>& note)
 {
-    for (TRow& row : Rows)
-        for (std::size_t k = 0; k < row.Fields.size(); ++k)
-            if (row.Fields[k]->Handle() == field) {
-                row.Marks[k] = mark;
-                return true;
-            }
-    return false;
+    TRow& shown = Rows.at(row);
+    if (shown.Marks.at(number) == mark && shown.Notes[number] == note)
+        return;
+    shown.Marks[number] = mark;
+    shown.Notes[number] = note;
+    shown.Unpainted[number] = true;
 }
 
 void TPrizeGrid::RepaintMarks()
 {
-    // A look changes only when it differs.
+    // Once per command: a mark cleared and set again in it is painted once.
     for (TRow& row : Rows)
         for (std::size_t k = 0; k < row.Fields.size(); ++k)
-            if (row.Painted[k] != row.Marks[k]) {
-                row.Painted[k] = row.Marks[k];
+            if (row.Unpainted[k]) {
+                row.Unpainted[k] = false;
                 InvalidateRect(row.Fields[k]->Handle(), nullptr, TRUE);
                 Accessible.SetDescription(row.Fields[k]->Handle(), WideOfCp932(Description(row, k)));
             }
@@ -277,10 +227,8 @@ SIZE TPrizeGrid::Place(POINT box, const TScale& scale, HFONT labelFont, HFONT fi
     std::vector<int> widths;
     for (const TRow& row : Rows)
         widths.push_back(CaptionWidth(dc, LabelCaption(row.Shape), scale));
-    // The widest 2004 caption is the room the layout's first column was made for.
-    int room = 0;
-    for (const TPrizeRow& row : TableOf2004({}).Rows)
-        room = std::max(room, CaptionWidth(dc, LabelCaption(row), scale));
+    const int room = LabelRoom(
+        [&](const std::string& caption) { return CaptionWidth(dc, WideOfCp932(caption), scale); });
     SelectObject(dc, old);
     const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
     const TGridLayout layout = TGridLayout::For(shape, widest, room);

@@ -2,6 +2,7 @@
 // The winning numbers of the table in use: per prize a label and one digit
 // field per number, laid out by the grid rule, with the marks of the last
 // check. The controls are children of the main window, inside its group box.
+// It shows what the application layer's table (TShownTable) pushes.
 
 #include "win32/Accessibility.h"
 #include "win32/DigitField.h"
@@ -15,6 +16,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class TPrizeGrid {
@@ -30,20 +33,14 @@ public:
     // (none: a new row), cut or filled with empty texts to its count.
     void Reshape(const TPrizeTable& shape, const TRowOrigins& origins);
 
-    // The table with the fields' texts as its numbers, lossy as a check compares them.
-    TPrizeTable Table() const;
-    TStorableTable Storable() const;
-
-    // The texts a check's normalisation changed (only those with a CP932
-    // form: the others were compared as they convert), then the marks.
-    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result);
-    void SetAllMarks(TSlotMark mark);
+    // The program's bytes into a field.
+    void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes);
+    // A field's mark and the note of the check that set it, painted by RepaintMarks.
+    void SetMark(std::size_t row, std::size_t number, TSlotMark mark, const std::optional<std::string>& note);
     // A field's mark; none for a window that is no field of the grid.
     std::optional<TSlotMark> MarkOf(HWND field) const;
-    // True when the window is one of the fields.
-    bool SetMark(HWND field, TSlotMark mark);
-    // The field of a window; null for none.
-    TDigitField* FieldOf(HWND window) const;
+    // The row and number (from 0) of a field's window; none for another window.
+    std::optional<std::pair<std::size_t, std::size_t>> PlaceOf(HWND window) const;
     // Repaints the fields whose marks changed since they were last painted:
     // once, after a command that may clear and set them again.
     void RepaintMarks();
@@ -66,9 +63,10 @@ private:
         HFONT NarrowFont = nullptr;  // the label's face narrowed to its room, if it needed it
         std::vector<std::unique_ptr<TDigitField>> Fields;
         std::vector<TSlotMark> Marks;
-        std::vector<TSlotMark> Painted;  // the marks the fields were last repainted with
+        std::vector<std::optional<std::string>> Notes;  // of the check that set the marks
+        std::vector<bool> Unpainted;  // the mark or note changed since the field was painted
     };
-    // What goes into a field: the program's bytes, else a text typed there.
+    // What goes into a field: the program's bytes, else a text shown there.
     struct TContent {
         std::optional<std::string> Bytes;
         std::wstring Text;

@@ -77,6 +77,7 @@ void TPrizeTableEditor::Build()
     // Room for the most lines a table may have; those past the model's are hidden.
     for (std::size_t line = 0; line < MostLines; ++line) {
         std::array<HWND, EditorColumnCount>& row = Cells.emplace_back();
+        Taken.emplace_back();
         const int top = FirstLineTop + LinePitch * static_cast<int>(line);
         for (std::size_t column = 0; column < EditorColumnCount; ++column) {
             const auto [left, width] = Columns[column];
@@ -123,7 +124,8 @@ void TPrizeTableEditor::ShowLines(std::optional<std::size_t> chosen)
         for (std::size_t column = 0; column < EditorColumnCount; ++column) {
             HWND cell = Cells[line][column];
             const bool used = line < lines.size();
-            SetWindowTextIfChanged(cell, used ? WideOfCp932(lines[line].Cells[column].Bytes) : std::wstring());
+            Taken[line][column] = used ? WideOfCp932(lines[line].Cells[column].Bytes) : std::wstring();
+            SetWindowTextIfChanged(cell, Taken[line][column]);
             ShowWindow(cell, used ? SW_SHOWNA : SW_HIDE);
         }
     Showing = false;
@@ -143,9 +145,27 @@ void TPrizeTableEditor::UpdateButtons()
 
 void TPrizeTableEditor::CellChanged(std::size_t line, TEditorColumn column)
 {
-    const std::wstring text = WindowText(Cells[line][column]);
+    HWND cell = Cells[line][column];
+    const std::wstring text = WindowText(cell);
     const std::optional<std::string> exact = Cp932OfWide(text);
-    Lines.SetText(line, column, {exact ? *exact : Cp932OfWideLossy(text), exact.has_value()});
+    std::string bytes = exact ? *exact : Cp932OfWideLossy(text);
+    if (!EditorCellTakes(column, bytes)) {
+        // A key or a paste the cell cannot hold: refused as an edit control
+        // refuses one, the caret where the typing was.
+        DWORD caret = 0;
+        SendMessageW(cell, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        const std::wstring& taken = Taken[line][column];
+        const std::size_t added = text.size() > taken.size() ? text.size() - taken.size() : 0;
+        const auto at = static_cast<WPARAM>(std::min<std::size_t>(caret > added ? caret - added : 0, taken.size()));
+        Showing = true;
+        SetWindowTextW(cell, taken.c_str());
+        Showing = false;
+        SendMessageW(cell, EM_SETSEL, at, static_cast<LPARAM>(at));
+        MessageBeep(MB_OK);
+        return;
+    }
+    Taken[line][column] = text;
+    Lines.SetText(line, column, {std::move(bytes), exact.has_value()});
 }
 
 void TPrizeTableEditor::ButtonClick(TEditorButton button)

@@ -52,6 +52,7 @@ private:
     HFONT Font = nullptr;
     UINT Dpi = 96;  // the one laid out for
     std::vector<std::array<HWND, EditorColumnCount>> Cells;  // one row per possible line
+    std::vector<std::array<std::wstring, EditorColumnCount>> Taken;  // each cell's text as last taken
     std::array<HWND, 6> Buttons{};
     std::optional<std::size_t> Chosen;  // the line of the focused cell
     std::optional<TEditedTable> Result;

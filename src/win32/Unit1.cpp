@@ -156,8 +156,8 @@ void TFonts::Free()
 }
 
 TForm1::TForm1(TPrompts& prompts, const TProgramFolders& folders)
-    : Prompts(prompts), Folders(folders), Checking(prompts, *this, &LocalNow),
-      Document(prompts, *this, Checking, &LocalNow)
+    : Prompts(prompts), Folders(folders), Numbers(*this), Checking(prompts, *this, Numbers, &LocalNow),
+      Document(prompts, Numbers, *this, Checking, &LocalNow)
 {
     const auto instance = GetModuleHandleW(nullptr);
     RegisterObjectClass(ClassName, &ObjectWindowProc<TForm1>);
@@ -317,7 +317,6 @@ void TForm1::GridChanged()
 void TForm1::Show()
 {
     // Before the first showing: every mark cleared, the window in the middle.
-    ClearMarks();
     Grid->RepaintMarks();
     RECT outer{};
     GetWindowRect(Window, &outer);
@@ -385,16 +384,13 @@ HBRUSH TForm1::FieldBrush(HDC dc, HWND field) const
 
 // TMainView
 
-std::string TForm1::EntryText() const
-{
-    return Edit->Cp932TextLossy();
-}
-
-void TForm1::SetEntryText(const std::string& text)
+void TForm1::SetEntryText(const std::string& text, std::size_t caret)
 {
     Setting = true;
     Edit->SetCp932Text(text);
     Setting = false;
+    const auto at = static_cast<WPARAM>(WideOfCp932(std::string_view(text).substr(0, caret)).size());
+    SendMessageW(Edit->Handle(), EM_SETSEL, at, static_cast<LPARAM>(at));
 }
 
 void TForm1::SelectEntry()
@@ -402,16 +398,6 @@ void TForm1::SelectEntry()
     if (GetFocus() != Edit->Handle())
         SetFocus(Edit->Handle());
     SendMessageW(Edit->Handle(), EM_SETSEL, 0, -1);
-}
-
-TPrizeTable TForm1::TableShown() const
-{
-    return Grid->Table();
-}
-
-TStorableTable TForm1::StorableTable() const
-{
-    return Grid->Storable();
 }
 
 void TForm1::ShowTable(const TPrizeTable& table)
@@ -430,23 +416,17 @@ void TForm1::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
     GridChanged();
 }
 
-void TForm1::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result)
+void TForm1::SetFieldText(std::size_t row, std::size_t number, const std::string& bytes)
 {
     Setting = true;
-    Grid->ShowCheck(normalised, result);
+    Grid->SetFieldText(row, number, bytes);
     Setting = false;
 }
 
-void TForm1::ClearMarks()
+void TForm1::ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                           const std::optional<std::string>& note)
 {
-    Grid->SetAllMarks(smUnchecked);
-}
-
-bool TForm1::ShowsMarks() const
-{
-    // A check marks every field: the first one tells.
-    return Grid->RowCount() > 0 && Grid->NumberCount(0) > 0
-           && Grid->MarkOf(Grid->Field(0, 0).Handle()) != smUnchecked;
+    Grid->SetMark(row, number, mark, note);
 }
 
 void TForm1::SetCaption(const std::string& caption)
@@ -519,7 +499,7 @@ void TForm1::Command(int id, int notification, HWND control)
         if (notification == EN_CHANGE) {
             Edit->TextChanged();
             if (!Setting)
-                Checking.EntryChanged();
+                Checking.EntryEdited(Edit->Cp932Text().Cp932);
         }
         return;
     }
@@ -578,21 +558,18 @@ void TForm1::BtnN0Click(int digit)
     SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const std::size_t byteStart = Cp932OfWideLossy(std::wstring_view(text).substr(0, start)).size();
     const std::size_t byteEnd = Cp932OfWideLossy(std::wstring_view(text).substr(0, end)).size();
-    if (!ApplyKeypadDigit(Cp932OfWideLossy(text), byteStart, byteEnd - byteStart, digit))
-        return;
-    const wchar_t typed[] = {static_cast<wchar_t>(L'0' + digit), L'\0'};
-    // One change: the entry's change handler runs once, on the new text.
-    SendMessageW(entry, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(typed));
+    Checking.KeypadDigit(digit, byteStart, byteEnd - byteStart);
 }
 
 void TForm1::FieldChanged(HWND field)
 {
-    if (TDigitField* digits = Grid->FieldOf(field))
-        digits->TextChanged();
-    // Editing a winning number takes its own mark away, whoever changed it.
-    Grid->SetMark(field, smUnchecked);
+    const auto place = Grid->PlaceOf(field);
+    if (!place)
+        return;
+    TDigitField& digits = Grid->Field(place->first, place->second);
+    digits.TextChanged();
     if (!Setting)
-        Document.NumbersEdited();
+        Document.FieldEdited(place->first, place->second, digits.Cp932Text());
 }
 
 void TForm1::mmmAuto0Click(int digits)
@@ -602,7 +579,7 @@ void TForm1::mmmAuto0Click(int digits)
 
 void TForm1::mmmEditClick()
 {
-    TPrizeTableEditor editor(Prompts, Grid->Table(), Window, Accessible);
+    TPrizeTableEditor editor(Prompts, Numbers.Table(), Window, Accessible);
     if (const std::optional<TEditedTable> edited = editor.ShowModal())
         Document.TakeEditedTable(edited->Table, edited->Origins);
 }

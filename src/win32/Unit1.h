@@ -82,17 +82,17 @@ public:
     // told otherwise.
     void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
 
+    // The winning numbers shown, as the application layer keeps them.
+    const TShownTable& NumbersRef() const { return Numbers; }
+
     // TMainView
-    std::string EntryText() const override;
-    void SetEntryText(const std::string& text) override;
+    void SetEntryText(const std::string& text, std::size_t caret) override;
     void SelectEntry() override;
-    TPrizeTable TableShown() const override;
-    TStorableTable StorableTable() const override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
-    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) override;
-    void ClearMarks() override;
-    bool ShowsMarks() const override;
+    void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
+    void ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                       const std::optional<std::string>& note) override;
     void SetCaption(const std::string& caption) override;
     void SetDigitCountCaption(const std::string& caption) override;
     void SetSpokenResult(const std::string& text) override;
@@ -134,6 +134,7 @@ private:
 
     TPrompts& Prompts;
     TProgramFolders Folders;
+    TShownTable Numbers;
     TChecking Checking;
     TDocument Document;
 

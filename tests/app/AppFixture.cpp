@@ -23,17 +23,24 @@ std::optional<std::filesystem::path> TFakePrompts::ChooseFile(TFileDialogKind, c
     return file;
 }
 
-TStorableTable TFakeView::StorableTable() const
+bool TFakeView::Marked() const
 {
-    if (BadField)
-        return {std::nullopt, *BadField};
-    return {Table, {}};
+    for (const auto& row : Marks)
+        for (const TSlotMark mark : row)
+            if (mark != smUnchecked)
+                return true;
+    return false;
 }
 
 void TFakeView::ShowTable(const TPrizeTable& table)
 {
     Table = table;
-    Marked = false;
+    Marks.clear();
+    Notes.clear();
+    for (const TPrizeRow& row : table.Rows) {
+        Marks.emplace_back(row.Numbers.size(), smUnchecked);
+        Notes.emplace_back(row.Numbers.size());
+    }
 }
 
 void TFakeView::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
@@ -45,14 +52,20 @@ void TFakeView::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origin
         numbers = r < origins.size() && origins[r] ? Table.Rows[*origins[r]].Numbers : std::vector<std::string>{};
         numbers.resize(count);
     }
-    Table = reshaped;
-    Marked = false;
+    ShowTable(reshaped);
 }
 
-void TFakeView::ShowCheck(const TPrizeTable& normalised, const TTableCheckResult&)
+void TFakeView::SetFieldText(std::size_t row, std::size_t number, const std::string& bytes)
 {
-    Table = normalised;
-    Marked = true;
+    Table.Rows.at(row).Numbers.at(number) = bytes;
+    ++FieldTextsSet;
+}
+
+void TFakeView::ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                              const std::optional<std::string>& note)
+{
+    Marks.at(row).at(number) = mark;
+    Notes.at(row).at(number) = note;
 }
 
 void TAppFixture::Start()
@@ -60,10 +73,10 @@ void TAppFixture::Start()
     Document.Start({Folder.Path(), {}});
 }
 
-void TAppFixture::Type(std::size_t row, std::size_t number, std::string_view text)
+void TAppFixture::Type(std::size_t row, std::size_t number, std::string_view text, bool exact)
 {
-    View.Table.Rows[row].Numbers[number] = std::string(text);
-    Document.NumbersEdited();
+    View.Table.Rows.at(row).Numbers.at(number) = std::string(text);
+    Document.FieldEdited(row, number, {std::string(text), exact});
 }
 
 std::string TAppFixture::Read(std::string_view cp932Name) const

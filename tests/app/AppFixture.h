@@ -46,27 +46,33 @@ public:
     void OpenWebAddress(const std::string& address) override { OpenedAddresses.push_back(address); }
 };
 
-// The window as the layer sees it: the entry, the table and what was shown.
+// The window as the layer drives it: what it was told to show.
 class TFakeView final : public TMainView {
 public:
-    std::string Entry;
+    std::string Entry;  // as the program put it there
+    std::size_t Caret = 0;
     TPrizeTable Table;
-    std::optional<std::string> BadField;  // StorableTable refuses the table, naming this field
-    bool Marked = false;
+    std::vector<std::vector<TSlotMark>> Marks;
+    std::vector<std::vector<std::optional<std::string>>> Notes;
     std::string Caption, DigitCaption, Spoken;
     int AutoTick = -1;
     int RecordChanges = 0;
+    int FieldTextsSet = 0;
 
-    std::string EntryText() const override { return Entry; }
-    void SetEntryText(const std::string& text) override { Entry = text; }
+    // Some field shows a check's mark.
+    bool Marked() const;
+
+    void SetEntryText(const std::string& text, std::size_t caret) override
+    {
+        Entry = text;
+        Caret = caret;
+    }
     void SelectEntry() override {}
-    TPrizeTable TableShown() const override { return Table; }
-    TStorableTable StorableTable() const override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
-    void ShowCheck(const TPrizeTable& normalised, const TTableCheckResult& result) override;
-    void ClearMarks() override { Marked = false; }
-    bool ShowsMarks() const override { return Marked; }
+    void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
+    void ShowFieldMark(std::size_t row, std::size_t number, TSlotMark mark,
+                       const std::optional<std::string>& note) override;
     void SetCaption(const std::string& caption) override { Caption = caption; }
     void SetDigitCountCaption(const std::string& caption) override { DigitCaption = caption; }
     void SetSpokenResult(const std::string& text) override { Spoken = text; }
@@ -80,14 +86,16 @@ struct TAppFixture {
     TTempFolder Folder;
     TFakePrompts Prompts;
     TFakeView View;
-    TChecking Checking{Prompts, View, [] { return Today; }};
-    TDocument Document{Prompts, View, Checking, [] { return Today; }};
+    TShownTable Shown{View};
+    TChecking Checking{Prompts, View, Shown, [] { return Today; }};
+    TDocument Document{Prompts, Shown, View, Checking, [] { return Today; }};
 
     static constexpr TRecordTime Today{2026, 1, 15, 10, 20, 30};
 
     void Start();
-    // A number typed into a field: row and number from 0.
-    void Type(std::size_t row, std::size_t number, std::string_view text);
+    // A number typed into a field: row and number from 0; `exact`: the
+    // text has a CP932 form.
+    void Type(std::size_t row, std::size_t number, std::string_view text, bool exact = true);
     std::string Read(std::string_view cp932Name) const;
     void Write(std::string_view cp932Name, std::string_view bytes) const;
 };

@@ -25,10 +25,8 @@ struct TChecked : TAppFixture {
     // Each text in turn as the entry's new text, reported as typed.
     void Type(const std::vector<std::string>& texts)
     {
-        for (const std::string& text : texts) {
-            View.Entry = text;
-            Checking.EntryChanged();
-        }
+        for (const std::string& text : texts)
+            Checking.EntryEdited(text);
     }
     std::vector<std::string> Entries() const
     {
@@ -61,7 +59,7 @@ TEST_P(Typing, ChecksWhenDueOrAsked)
     EXPECT_EQ(app.Entries(), c.Checked);
     EXPECT_EQ(app.Prompts.Sounds, c.Sounds);
     if (!c.Typed.empty()) {
-        EXPECT_EQ(app.View.DigitCaption, *DigitCountCaption(app.View.Entry.size()));
+        EXPECT_EQ(app.View.DigitCaption, *DigitCountCaption(app.Checking.Entry().size()));
     }
 }
 
@@ -82,17 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Check, RecordsShowsAndSpeaksTheResult)
 {
     TChecked app;
-    app.View.Entry = "455756";
+    app.Checking.EntryEdited("455756");
     app.Checking.Check();
     ASSERT_EQ(app.Checking.Record().Checks().size(), 1u);
     EXPECT_EQ(RecordLine(app.Checking.Record().Checks()[0]), Cp932("10:20:30　455756　１等 当せん"));
     EXPECT_EQ(app.View.Spoken, Cp932("455756 １等 当せん"));
-    EXPECT_TRUE(app.View.Marked);
+    EXPECT_TRUE(app.View.Marked());
     EXPECT_EQ(app.View.RecordChanges, 1);
 
     // The next change of the entry clears the marks and the spoken result.
     app.Type({"4"});
-    EXPECT_FALSE(app.View.Marked);
+    EXPECT_FALSE(app.View.Marked());
     EXPECT_EQ(app.View.Spoken, "");
 }
 
@@ -100,7 +98,7 @@ TEST(Check, RecordsShowsAndSpeaksTheResult)
 TEST(Check, AgainstEmptyFieldsSaysSo)
 {
     TChecked app(NineKeys("455756", "73"));
-    app.View.Entry = "640144";
+    app.Checking.EntryEdited("640144");
     app.Checking.Check();
     EXPECT_EQ(app.View.Spoken, Cp932("640144 はずれ（当せん番号が入っていない欄があります）"));
     EXPECT_EQ(RecordLine(app.Checking.Record().Checks()[0]),
@@ -114,7 +112,7 @@ TEST(Check, NormalisesTheNumbersShown)
     app.Write("tavinko.ini", SettingsNaming(app.Folder.Cp932("mine.dat")));
     app.Write("mine.dat", NineKeys("455756", "5"));
     app.Start();
-    app.View.Entry = "5";
+    app.Checking.EntryEdited("5");
     app.Checking.Check();
     EXPECT_EQ(app.View.Table.Rows[4].Numbers[0], "05");
 }
@@ -156,7 +154,7 @@ TEST(Paste, NothingPastedChecksNothing)
 TEST(Read, AConfirmedCardIsRecordedWithItsImageAndLeavesTheEntry)
 {
     TChecked app;
-    app.View.Entry = "12";
+    app.Checking.EntryEdited("12");
     app.Checking.CheckRead({"455756"}, Cp932("はがき.png"));
     app.Checking.CheckRead({""}, Cp932("はがき.png"));  // nothing read: nothing recorded
     ASSERT_EQ(app.Entries(), std::vector<std::string>{"455756"});
@@ -164,7 +162,8 @@ TEST(Read, AConfirmedCardIsRecordedWithItsImageAndLeavesTheEntry)
     EXPECT_TRUE(check.Outcome == TCheckOutcome::Won);
     EXPECT_EQ(check.Source, Cp932("はがき.png"));
     EXPECT_EQ(app.View.RecordChanges, 1);
-    EXPECT_EQ(app.View.Entry, "12");
+    EXPECT_EQ(app.Checking.Entry(), "12");
+    EXPECT_EQ(app.View.Entry, "");
     EXPECT_TRUE(app.Prompts.Sounds.empty());
 }
 
@@ -180,5 +179,52 @@ TEST(AutoCheck, TheMenuWritesTheStartUpDoesNot)
     EXPECT_EQ(app.View.AutoTick, 3);
     EXPECT_EQ(app.Checking.AutoCheckDigits(), 3);
 }
+
+} // namespace
+
+namespace {
+
+constexpr std::size_t Untouched = 99;
+
+struct TKeypadCase {
+    const char* Name;
+    const char* Entry;
+    std::size_t SelStart, SelLength;
+    int Digit;
+    const char* Text;  // the entry after it; the caret behind the digit
+    std::size_t Caret;                 // Untouched: the view's caret was not set
+    std::vector<std::string> Checked;  // by the digit, with auto-check at six digits
+};
+
+class Keypad : public testing::TestWithParam<TKeypadCase> {};
+
+TEST_P(Keypad, PutsInTheDigitAsTheRuleSaysAndChecksOnceWhenDue)
+{
+    const TKeypadCase& c = GetParam();
+    TChecked app;
+    app.Checking.StartAutoCheck(6, app.Document.SettingsPath());
+    app.Checking.EntryEdited(c.Entry);
+    app.View.Entry = c.Entry;
+    app.View.Caret = Untouched;
+    const std::size_t before = app.Entries().size();
+    app.Checking.KeypadDigit(c.Digit, c.SelStart, c.SelLength);
+    EXPECT_EQ(app.Checking.Entry(), c.Text);
+    EXPECT_EQ(app.View.Entry, c.Text);
+    EXPECT_EQ(app.View.Caret, c.Caret);
+    const std::vector<std::string> entries = app.Entries();
+    EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
+              c.Checked);
+    EXPECT_EQ(app.View.DigitCaption, *DigitCountCaption(std::string_view(c.Text).size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, Keypad,
+    testing::Values(TKeypadCase{"AtTheEnd", "4557", 4, 0, 5, "45575", 5, {}},
+                    TKeypadCase{"InTheMiddle", "4556", 3, 0, 7, "45576", 4, {}},
+                    TKeypadCase{"CompletesAnAutoCheck", "45575", 5, 0, 6, "455756", 6, {"455756"}},
+                    TKeypadCase{"ReplacesTheSelection", "834131", 0, 6, 7, "7", 1, {}},
+                    // A full entry with nothing selected takes none: no change, no check.
+                    TKeypadCase{"FullEntryUnchanged", "834131", 6, 0, 7, "834131", Untouched, {}}),
+    [](const testing::TestParamInfo<TKeypadCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

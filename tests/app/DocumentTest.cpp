@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {}, "mine.dat - タビンコ", "mine.dat", Typed},
         TCommandCase{"ACheckNormalisingIsNoChange", NineKeys("455756", "5"),
                      [](TStarted& a) {
-                         a.View.Entry = "123456";
+                         a.Checking.EntryEdited("123456");
                          a.Checking.Check();
                          ASSERT_EQ(a.View.Table.Rows[4].Numbers[0], "05");
-                         a.Document.NumbersEdited();
+                         ASSERT_EQ(a.Shown.Table().Rows[4].Numbers[0], "05");
                      },
                      {}, "mine.dat - タビンコ", "mine.dat", NineKeys("455756", "5")},
         TCommandCase{"SaveUnderANewName", Mine,
@@ -109,10 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {}, "*mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"SaveRefusesAnUnstorableField", Mine,
                      [](TStarted& a) {
-                         a.View.BadField = Cp932("３等 2");
+                         // A text with no CP932 form: the save names its field.
+                         a.Type(2, 1, "?", false);
                          a.Document.Overwrite();
+                         EXPECT_NE(a.Prompts.Boxes.back().Text.find("３等 2"), std::string::npos);
                      },
-                     {TBoxKind::Warn}, "mine.dat - タビンコ", "mine.dat", Mine},
+                     {TBoxKind::Warn}, "*mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"OpenRefusesANameWithoutDat", Mine,
                      [](TStarted& a) {
                          a.Write("x.txt", Other);
@@ -268,7 +270,7 @@ TEST(DocumentStart, NamesHandMadeValuesAndASaveKeepsThem)
     EXPECT_EQ(warning.find("Third1"), std::string::npos) << warning;
     EXPECT_EQ(app.View.Table.Rows[2].Numbers[0], "1234");
 
-    app.View.Entry = "123456";
+    app.Checking.EntryEdited("123456");
     app.Checking.Check();
     EXPECT_FALSE(app.Document.Changed());
     ASSERT_TRUE(app.Document.Overwrite());
@@ -433,7 +435,7 @@ TEST(DocumentDiscard, AFailedOrCancelledSaveKeepsTheWindow)
     EXPECT_EQ(app.Prompts.Boxes[0].Text, "無題 の当せん番号は変更されています。保存しますか？");
     EXPECT_EQ(app.Prompts.FileStartNames.size(), 1u);
 
-    app.View.BadField = Cp932("１等 1");
+    app.Type(0, 0, "?", false);
     app.Prompts.Files.push_back(app.Folder.Host("new.dat"));
     EXPECT_FALSE(app.Document.MayClose());
     EXPECT_EQ(app.Folder.Names(), (std::vector<std::string>{"mine.dat", "other.dat", "tavinko.ini"}));

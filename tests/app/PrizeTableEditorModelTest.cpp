@@ -188,6 +188,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "２行目の等級名「" + std::string(40, 'n') + "…」には、ファイルに保存できない文字か改行があります。"}),
     [](const ::testing::TestParamInfo<TFaultCase>& info) { return std::string(info.param.Name); });
 
+// What typing may make of a cell: only what OK could take, or on the way to it.
+TEST(PrizeTableEditorModel, CellsTakeWhileTypingOnlyWhatATableCanHold)
+{
+    const struct {
+        TEditorColumn Column;
+        std::string Text;
+        bool Takes;
+    } cases[] = {
+        {colDigits, "", true},           {colDigits, "1", true},   {colDigits, "6", true},
+        {colDigits, "7", false},         {colDigits, "0", false},  {colDigits, "12", false},
+        {colDigits, "a", false},         {colDigits, " 3", false}, {colDigits, Cp932("３"), false},
+        {colCount, "6", true},           {colCount, "7", false},   {colCount, "-", false},
+        {colName, Cp932("特別賞"), true}, {colName, std::string(16, 'n'), true},
+        {colName, Cp932("あいうえおかきく"), true},  // 8 full-width: 16 bytes
+        {colName, Cp932("あいうえおかきくけ"), false}, {colName, std::string(17, 'n'), false},
+        {colName, "", true},             {colNote, std::string(200, 'n'), true},
+        {colNote, std::string(201, 'n'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditorCellTakes(c.Column, c.Text), c.Takes) << c.Column << " " << Cp932ToUtf8Lossy(c.Text);
+    // Whatever a cell takes while typing, OK refuses only for its range or its characters.
+    for (const auto& c : cases)
+        if (c.Takes && !c.Text.empty()) {
+            TPrizeTableEditorModel model(Table2019());
+            model.SetText(0, c.Column, {c.Text, true});
+            EXPECT_TRUE(std::holds_alternative<TEditedTable>(model.Accept())) << Cp932ToUtf8Lossy(c.Text);
+        }
+}
+
 TEST(PrizeTableEditorModel, TheFirstBadLineIsNamed)
 {
     TPrizeTableEditorModel model(Table2019());

@@ -10,6 +10,9 @@
 #include "store/Settings.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QGuiApplication>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
@@ -24,6 +27,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QScreen>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
 
@@ -249,6 +255,7 @@ private slots:
     void EditorAppliesKeepingEachRowsNumbers();
     void EditorKeepsNumbersTheUserWillNotLose();
     void EditorRefusesBadValuesAndCancelChangesNothing();
+    void EditorCellsRefuseWhileTypingWhatNoTableHolds();
     void LargestTableGrowsTheWindowAndStaysCentred();
     void ShownLabelsKeepTheWindowsFaceAndStopBeforeTheirFields();
 
@@ -485,6 +492,57 @@ void TPrizeTableWindowTest::EditorKeepsNumbersTheUserWillNotLose()
     QVERIFY(window.Desktop.Questions[0].Text.contains(QStringLiteral("３等 84")));
     QCOMPARE(window.Desktop.Questions[0].Default, QMessageBox::No);
     QCOMPARE(FieldTexts(form), (QStringList{"455756", "5037", "73", "44", "84"}));
+}
+
+// Typed and pasted into a cell's editor: only what a table can hold.
+void TPrizeTableWindowTest::EditorCellsRefuseWhileTypingWhatNoTableHolds()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    const struct {
+        TPrizeTableEditor::TColumn Column;
+        QString Typed;
+        QString Pasted;  // over the whole text
+        QString Shown;
+    } cases[] = {
+        {TPrizeTableEditor::colDigits, "a7", "", "4"},  // ２等 keeps its 4
+        {TPrizeTableEditor::colDigits, "\b3", "12", "3"},
+        {TPrizeTableEditor::colCount, "\b09", "x", ""},
+        {TPrizeTableEditor::colName, "特別賞のうち一部", "", "２等特別賞のうち"},  // 16 bytes and no more
+        {TPrizeTableEditor::colName, "", "一二三四五六七八九", "２等特別賞のうち"},  // 18 bytes
+    };
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        for (const auto& c : cases) {
+            // The last case's editor gone, so that the one found is this case's.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            editor.Rows->setCurrentCell(1, c.Column);
+            editor.Rows->editItem(editor.Rows->item(1, c.Column));
+            auto* line = editor.Rows->viewport()->findChild<QLineEdit*>();
+            QVERIFY(line);
+            line->end(false);
+            for (const QChar key : c.Typed)
+                if (key == u'\b') {
+                    QTest::keyClick(line, Qt::Key_Backspace);
+                } else if (key.unicode() < 0x80) {
+                    QTest::keyClicks(line, QString(key));
+                } else {
+                    // Japanese comes from the input method, one character committed at a time.
+                    QInputMethodEvent typed;
+                    typed.setCommitString(QString(key));
+                    QCoreApplication::sendEvent(line, &typed);
+                }
+            if (!c.Pasted.isEmpty()) {
+                QGuiApplication::clipboard()->setText(c.Pasted);
+                line->selectAll();
+                line->paste();
+            }
+            // Committed as leaving the cell commits it.
+            emit editor.Rows->itemDelegate()->commitData(line);
+            emit editor.Rows->itemDelegate()->closeEditor(line);
+            QCOMPARE(editor.Rows->item(1, c.Column)->text(), c.Shown);
+        }
+        editor.reject();
+    });
 }
 
 void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()

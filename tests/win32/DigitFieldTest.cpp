@@ -82,7 +82,7 @@ TEST_F(DigitFieldTest, TypingStopsAtTheByteLimitButTheProgramsTextStaysWhole)
 
     field.SetCp932Text("90411");
     EXPECT_EQ(WindowText(field.Handle()), L"90411");
-    EXPECT_EQ(field.Cp932Text(), "90411");
+    EXPECT_EQ(field.Cp932Text(), (TFieldText{"90411", true}));
 }
 
 TEST_F(DigitFieldTest, APasteKeepsItsDigitsAndNothingThatDoesNotFit)
@@ -110,22 +110,22 @@ TEST_F(DigitFieldTest, APasteKeepsItsDigitsAndNothingThatDoesNotFit)
     }
 }
 
-TEST_F(DigitFieldTest, KeepsTheBytesItWasGivenUntilItsTextChanges)
+TEST_F(DigitFieldTest, ReportsItsTextInCp932)
 {
+    // The bytes given are kept by the application layer (ShownTableTest):
+    // the field reports the text it shows.
     TDigitField& field = Field(6);
     // 87 90 is the NEC form of "≒"; its CP932 form from the text is 81 E0.
     field.SetCp932Text("\x87\x90");
-    EXPECT_EQ(field.Cp932Text(), "\x87\x90");
-    EXPECT_EQ(field.Cp932TextLossy(), "\x87\x90");
-
+    EXPECT_EQ(WindowText(field.Handle()), L"\x2252");
     SendMessageW(field.Handle(), EM_SETSEL, 1, 1);
     Type(field, L"1");
-    EXPECT_EQ(field.Cp932Text(), "\x81\xe0" "1");
+    EXPECT_EQ(field.Cp932Text(), (TFieldText{"\x81\xe0" "1", true}));
 
-    // A text with no CP932 form has none; its lossy form stands in "?".
+    // A text with no CP932 form is reported as not exact, "?" standing in.
     SendMessageW(field.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1\x20ac"));
-    EXPECT_EQ(field.Cp932Text(), std::nullopt);
-    EXPECT_EQ(field.Cp932TextLossy(), "1?");
+    field.TextChanged();
+    EXPECT_EQ(field.Cp932Text(), (TFieldText{"1?", false}));
 }
 
 } // namespace

@@ -60,7 +60,8 @@ TEST_F(TableEditorTest, AcceptsTheLinesAsEditedAndCancelGivesNothing)
 TEST_F(TableEditorTest, AFaultIsShownAtItsCellAndTheEditorStays)
 {
     TPrizeTableEditor& editor = Editor();
-    SetWindowTextW(editor.Cell(1, colDigits), L"9");
+    // A name with a character no file can hold: taken while typing, refused at OK.
+    SetWindowTextW(editor.Cell(1, colName), L"特\x20ac");
     Post(editor, TEditorButton::Ok);
     Post(editor, TEditorButton::Cancel);
     EXPECT_EQ(editor.ShowModal(), std::nullopt);
@@ -70,9 +71,45 @@ TEST_F(TableEditorTest, AFaultIsShownAtItsCellAndTheEditorStays)
     EXPECT_EQ(Prompts.Boxes[0].Text, Cp932ToUtf8Lossy(fault.Message));
     // The faulty cell was selected for mending.
     DWORD start = 1, end = 0;
-    SendMessageW(editor.Cell(1, colDigits), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(editor.Cell(1, colName), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
-    EXPECT_EQ(end, 1u);
+    EXPECT_EQ(end, 2u);
+}
+
+// Typing and pasting in a cell make only what a table can hold; the cell
+// keeps its text and the caret stays where the typing was.
+TEST_F(TableEditorTest, CellsRefuseWhileTypingWhatNoTableHolds)
+{
+    TPrizeTableEditor& editor = Editor();
+    const auto type = [](HWND cell, std::wstring_view keys) {
+        SetFocus(cell);
+        for (wchar_t key : keys)
+            SendMessageW(cell, WM_CHAR, key, 0);
+    };
+    HWND digits = editor.Cell(1, colDigits);
+    SendMessageW(digits, EM_SETSEL, 0, -1);
+    type(digits, L"a7");
+    EXPECT_EQ(WindowText(digits), L"5");
+    type(digits, L"\b3");
+    EXPECT_EQ(WindowText(digits), L"3");
+    type(digits, L"4");  // a second digit
+    EXPECT_EQ(WindowText(digits), L"3");
+    DWORD caret = 0;
+    SendMessageW(digits, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    EXPECT_EQ(caret, 1u);
+
+    HWND name = editor.Cell(1, colName);  // ２等: 4 of 16 bytes
+    SendMessageW(name, EM_SETSEL, 0, 0);
+    type(name, L"特別賞のうち一部");  // 16 more bytes: the first six characters fit
+    EXPECT_EQ(WindowText(name), L"特別賞のうち２等");
+    SendMessageW(name, EM_SETSEL, 0, -1);
+    SendMessageW(name, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"一二三四五六七八九"));  // as a paste makes it
+    EXPECT_EQ(WindowText(name), L"特別賞のうち２等");
+    Post(editor, TEditorButton::Ok);
+    const std::optional<TEditedTable> edited = editor.ShowModal();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->Table.Rows[1].Digits, 3);
+    EXPECT_EQ(edited->Table.Rows[1].Name, Utf8ToCp932Lossy("特別賞のうち２等"));
 }
 
 // Numbers that an edit throws away are named first; No keeps the editor open.
