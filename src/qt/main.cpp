@@ -1,5 +1,6 @@
 // The program entry: the application, the main window, the message loop.
 
+#include "app/CommandLine.h"
 #include "qt/Application.h"
 #include "qt/Desktop.h"
 #include "store/Settings.h"
@@ -7,12 +8,19 @@
 
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <memory>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    // The commands run without a window, so without a display too.
+    const std::vector<std::filesystem::path> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto status = RunCommandLine(arguments, stdout, stderr))
+        return *status;
     TTavinkoApplication application(argc, argv);
     TSystemDesktop desktop;
     application.SetDesktop(&desktop);

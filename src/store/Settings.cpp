@@ -19,6 +19,8 @@ constexpr std::string_view DataSection = "Data";
 constexpr std::string_view FileKey = "File";
 constexpr std::string_view AutoKey = "Auto";
 constexpr std::string_view SettingsFileName = "tavinko.ini";
+// "dafault.dat", not "default.dat": the intended name, which the files users
+// keep beside the program carry. Not a typo to correct.
 constexpr std::string_view DefaultFileName = "dafault.dat";
 // "2004年の当せん番号.dat" in CP932.
 constexpr std::string_view File2004Name =

@@ -16,8 +16,12 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -36,18 +40,43 @@ struct TXlsxWriter {
     decltype(&workbook_close) CloseBook = nullptr;
 };
 
+#ifdef _WIN32
+using TLibrary = HMODULE;
+
+// Beside the program only, never from the current folder or PATH.
+TLibrary OpenLibrary()
+{
+    const std::string_view name = TAVINKO_XLSXWRITER_SONAME;
+    return LoadLibraryExW(std::wstring(name.begin(), name.end()).c_str(), nullptr,
+                          LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 template <typename TFunction>
-void Resolve(void* library, const char* name, TFunction& function)
+void Resolve(TLibrary library, const char* name, TFunction& function)
+{
+    function = reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+#else
+using TLibrary = void*;
+
+TLibrary OpenLibrary()
+{
+    return dlopen(TAVINKO_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+}
+
+template <typename TFunction>
+void Resolve(TLibrary library, const char* name, TFunction& function)
 {
     function = reinterpret_cast<TFunction>(dlsym(library, name));
 }
+#endif
 
 // Null when the system has no usable libxlsxwriter; asked once.
 const TXlsxWriter* XlsxWriter()
 {
     static const TXlsxWriter functions = [] {
         TXlsxWriter loaded;
-        void* library = dlopen(TAVINKO_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+        const TLibrary library = OpenLibrary();
         if (!library)
             return loaded;
         Resolve(library, "workbook_new_opt", loaded.NewBook);
@@ -88,6 +117,14 @@ class TScratchFile {
 public:
     TScratchFile()
     {
+#ifdef _WIN32
+        wchar_t folder[MAX_PATH + 1];
+        wchar_t name[MAX_PATH + 1];
+        const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+        if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"tav", 0, name) == 0)
+            return;
+        Path = name;
+#else
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
         std::string name = (error ? std::filesystem::path("/tmp") : folder) / "tavinko-XXXXXX.xlsx";
@@ -95,20 +132,29 @@ public:
         if (fd < 0)
             return;
         close(fd);
-        Name = name;
+        Path = name;
+#endif
     }
     ~TScratchFile()
     {
-        if (!Name.empty())
-            std::remove(Name.c_str());
+        std::error_code error;
+        if (!Path.empty())
+            std::filesystem::remove(Path, error);
     }
     TScratchFile(const TScratchFile&) = delete;
     TScratchFile& operator=(const TScratchFile&) = delete;
 
-    std::string Name;  // empty when none could be made
+    // The name as libxlsxwriter takes it: the host's bytes, UTF-8 on Windows.
+    std::string Name() const
+    {
+        const std::u8string utf8 = Path.u8string();
+        return Path.empty() ? std::string() : std::string(utf8.begin(), utf8.end());
+    }
+
+    std::filesystem::path Path;  // empty when none could be made
 };
 
-std::optional<std::string> BytesOf(const std::string& file)
+std::optional<std::string> BytesOf(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -243,16 +289,16 @@ TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRe
     // libxlsxwriter writes a whole file by name: a scratch file first, then
     // the same atomic replacement as every other file of the program.
     TScratchFile scratch;
-    if (scratch.Name.empty())
+    if (scratch.Path.empty())
         return TStoreFault::Failed;
     bool stopped = false;
-    if (!WriteBook(*writer, scratch.Name, record, goOn, stopped))
+    if (!WriteBook(*writer, scratch.Name(), record, goOn, stopped))
         return stopped ? TStoreFault::None : TStoreFault::Failed;
     // Closing a large book takes seconds without a word from the writer: a
     // stop asked for meanwhile still writes nothing.
     if (goOn && !goOn(record.Checks().size()))
         return TStoreFault::None;
-    const std::optional<std::string> bytes = BytesOf(scratch.Name);
+    const std::optional<std::string> bytes = BytesOf(scratch.Path);
     if (!bytes)
         return TStoreFault::Failed;
     return ReplaceFileBytes(hostFile, *bytes);

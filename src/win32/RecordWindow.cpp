@@ -36,7 +36,7 @@ struct TButtonRow {
 constexpr TButtonRow ButtonTable[] = {
     {"BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
     {"BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
-    {"BtnSaveXlsx", TRecordCommand::SaveXlsx, nullptr},
+    {"BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
     {"BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
 };
 
@@ -315,9 +315,26 @@ void TRecordWindow::BtnPasteClick()
 
 void TRecordWindow::BtnSaveClick()
 {
+    SaveRecord(TRecordFormat::Csv);
+}
+
+void TRecordWindow::BtnSaveXlsxClick()
+{
+    SaveRecord(TRecordFormat::Xlsx);
+}
+
+void TRecordWindow::SaveRecord(TRecordFormat format)
+{
+    // The writer's DLL is loaded now, not at start-up; one that is missing
+    // is said before the dialog, not after.
+    if (format == TRecordFormat::Xlsx && !LoadXlsxWriter()) {
+        Prompts.Warn(Cp932ToUtf8Lossy(XlsxLoadFailureText()), TBoxScope::Window);
+        return;
+    }
+    std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
     const std::filesystem::path start =
-        CsvFileName.empty() ? std::filesystem::path(WideOfCp932(RecordFileName(TRecordFormat::Csv))) : CsvFileName;
-    const std::optional<std::filesystem::path> file = ChooseFile(start);
+        lastName.empty() ? std::filesystem::path(WideOfCp932(RecordFileName(format))) : lastName;
+    const std::optional<std::filesystem::path> file = ChooseFile(format, start);
     if (!file)
         return;
     bool stopped = false;
@@ -327,12 +344,12 @@ void TRecordWindow::BtnSaveClick()
         // message, which it would cover.
         TLongCommand command(Window, TRecordTask::Export, Record.Checks().size());
         const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
-        fault = SaveRecordCsv(*file, Record, goOn);
+        fault = format == TRecordFormat::Csv ? SaveRecordCsv(*file, Record, goOn) : SaveRecordXlsx(*file, Record, goOn);
     }
     if (stopped)
         return;  // nothing written, as the user asked
     if (fault == TStoreFault::None) {
-        CsvFileName = *file;
+        lastName = *file;
         return;
     }
     const std::string name = Cp932OfWideLossy(file->wstring());

@@ -7,6 +7,7 @@
 #include "win32/Accessibility.h"
 #include "core/CheckRecord.h"
 #include "app/Prompts.h"
+#include "app/RecordCommands.h"
 
 #include <windows.h>
 
@@ -26,7 +27,7 @@ public:
     using TCheckNumbers = std::function<void(std::span<const TCardNumber> numbers, bool last)>;
     // The save dialog of the CSV, coming up with `startName` (a host path);
     // the name accepted, or none.
-    using TChooseFile = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& startName)>;
+    using TChooseFile = std::function<std::optional<std::filesystem::path>(TRecordFormat format, const std::filesystem::path& startName)>;
     // Told when the user has cleared the record.
     using TCleared = std::function<void()>;
 
@@ -55,6 +56,8 @@ public:
 
     void BtnPasteClick();
     void BtnSaveClick();
+    void BtnSaveXlsxClick();
+    void SaveRecord(TRecordFormat format);
     void BtnClearClick();
     // The selected lines, in list order, to the clipboard as text. A paste,
     // a copy or a save that runs long shows its progress and can be stopped.
@@ -90,7 +93,8 @@ private:
     UINT Dpi = 96;  // the one laid out for
     HACCEL Accelerators = nullptr;
     std::array<HBRUSH, 2> LineBrushes{};
-    std::filesystem::path CsvFileName;  // the file last saved, offered by the next save
+    std::filesystem::path CsvFileName;   // the file last saved in each format, offered by the next save
+    std::filesystem::path XlsxFileName;
     bool Placed = false;
     std::wstring LineBuffer;  // the text a list item is shown with, until the next
 };

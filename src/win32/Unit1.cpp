@@ -594,9 +594,9 @@ void TForm1::mmmRecordClick()
             if (last)
                 Grid->RepaintMarks();
         };
-        auto chooseFile = [this](const std::filesystem::path& start) {
-            return RecordFileDialog ? RecordFileDialog(start)
-                                    : ChooseRecordFile(RecordWindow ? RecordWindow->Handle() : Window, start);
+        auto chooseFile = [this](TRecordFormat format, const std::filesystem::path& start) {
+            return RecordFileDialog ? RecordFileDialog(format, start)
+                                    : ChooseRecordFile(RecordWindow ? RecordWindow->Handle() : Window, format, start);
         };
         RecordWindow = std::make_unique<TRecordWindow>(Prompts, Checking.Record(), checkNumbers, chooseFile,
                                                        [this] { SetSpokenResult({}); }, Window, Accessible);

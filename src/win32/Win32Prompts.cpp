@@ -131,10 +131,11 @@ std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind k
     return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(dat.Suffix).c_str(), startName);
 }
 
-std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName)
+std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, TRecordFormat format,
+                                                      const std::filesystem::path& startName)
 {
-    const std::wstring suffix = WideOfCp932(RecordFileSuffix(TRecordFormat::Csv));
-    const std::wstring filter = WideOfCp932(RecordFileFilter(TRecordFormat::Csv)) + L'\0' + L"*." + suffix + L'\0';
+    const std::wstring suffix = WideOfCp932(RecordFileSuffix(format));
+    const std::wstring filter = WideOfCp932(RecordFileFilter(format)) + L'\0' + L"*." + suffix + L'\0';
     return RunFileDialog(owner, false, filter, suffix.c_str(), startName);
 }
 

@@ -3,6 +3,7 @@
 // for the save question, the common file dialogs, MessageBeep, ShellExecuteW.
 
 #include "app/Prompts.h"
+#include "app/RecordCommands.h"
 
 #include <windows.h>
 
@@ -29,4 +30,5 @@ private:
 
 // The record window's save dialog for its CSV, owned by `owner`, coming up
 // with `startName`: the host path accepted, or none.
-std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, const std::filesystem::path& startName);
+std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, TRecordFormat format,
+                                                      const std::filesystem::path& startName);

@@ -40,45 +40,55 @@ TCheckRecord SampleRecord()
     return record;
 }
 
-#ifndef _WIN32
-// What openpyxl reads of the book's one sheet: per cell "type:value" and the
-// columns' widths, one line each.
-std::string RunReader(const fs::path& book, const std::string& script)
+// What openpyxl reads of a book, compared with what it should read. On
+// Linux the reader runs now; a Windows test cannot start Linux's python, so
+// the book, the script and the expected text are left in the folder that
+// TAVINKO_BOOK_CHECKS names, and scripts/test-windows runs the same reader
+// on each after the tests (scripts/read-back-books).
+void ExpectReadBack(const fs::path& book, const std::string& script, const std::string& expected)
 {
-    const fs::path scriptFile = book.parent_path() / "read.py";
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+#ifdef _WIN32
+    const char* checks = std::getenv("TAVINKO_BOOK_CHECKS");
+    ASSERT_NE(checks, nullptr) << "TAVINKO_BOOK_CHECKS is not set: the book cannot be read back";
+    const fs::path folder(checks);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    ASSERT_TRUE(fs::copy_file(book, folder / (name + ".xlsx"), fs::copy_options::overwrite_existing, error))
+        << error.message();
+    WriteBytes(folder / (name + ".py"), script);
+    WriteBytes(folder / (name + ".expected"), expected);
+#else
+    const fs::path scriptFile = book.parent_path() / (name + ".py");
     WriteBytes(scriptFile, script);
     const std::string command = "/usr/bin/python3 '" + scriptFile.string() + "' '" + book.string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "(no reader)";
+    ASSERT_NE(pipe, nullptr) << "no reader";
     std::string out;
     char buffer[4096];
     while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
         out.append(buffer, n);
-    return pclose(pipe) == 0 ? out : "(reader failed) " + out;
+    EXPECT_EQ(pclose(pipe), 0) << "(reader failed) " << out;
+    EXPECT_EQ(out, expected);
+#endif
 }
 
-std::string ReadBack(const fs::path& book)
-{
-    return RunReader(book, "import sys, openpyxl\n"
-                           "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
-                           "for row in sheet.iter_rows():\n"
-                           "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n"
-                           "for column in 'ABC':\n"
-                           "    print(column, int(sheet.column_dimensions[column].width))\n");
-}
-#endif
+const char* const SheetCells = "import sys, openpyxl\n"
+                               "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                               "for row in sheet.iter_rows():\n"
+                               "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n";
 
 TEST(XlsxFile, NumbersAreTextAndResultsCarryTheirNotes)
 {
     if (!XlsxWriterAvailable())
         GTEST_SKIP() << "built without libxlsxwriter";
-#ifndef _WIN32
     TTempFolder folder;
     const fs::path book = folder.Path() / "record.xlsx";
     ASSERT_EQ(SaveRecordXlsx(book, SampleRecord()), TStoreFault::None);
     const std::string time = "d:2026-01-15 12:00:05";
-    EXPECT_EQ(ReadBack(book), "s:番号|s:結果|s:時刻\n"
+    ExpectReadBack(book, std::string(SheetCells) + "for column in 'ABC':\n"
+                                                    "    print(column, int(sheet.column_dimensions[column].width))\n",
+                              "s:番号|s:結果|s:時刻\n"
                               "s:012345|s:１等 当せん|" + time + "\n"
                               "s:000073|s:３等 当せん|" + time + "\n"
                               "s:105037|s:２等・特別賞※（寄附金付のみ） 当せん|" + time + "\n"
@@ -87,7 +97,6 @@ TEST(XlsxFile, NumbersAreTextAndResultsCarryTheirNotes)
                               // Each column as wide as its longest text and a margin: 6 digits,
                               // 49 half-widths, a date and time.
                               "A 8\nB 51\nC 21\n");
-#endif
 }
 
 // A card read from an image gives the book and the CSV the column 読み取り元,
@@ -107,18 +116,13 @@ TEST(XlsxFile, AReadCardAddsTheColumnOfItsImageToTheBookAndTheCsv)
     if (!XlsxWriterAvailable()) {
         GTEST_SKIP() << "built without libxlsxwriter";
     }
-#ifndef _WIN32
     const fs::path book = folder.Path() / "record.xlsx";
     ASSERT_EQ(SaveRecordXlsx(book, record), TStoreFault::None);
     const std::string time = "d:2026-01-15 12:00:05";
-    const std::string shown = RunReader(book, "import sys, openpyxl\n"
-                                              "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                              "for row in sheet.iter_rows():\n"
-                                              "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n");
-    EXPECT_EQ(shown, "s:番号|s:結果|s:時刻|s:読み取り元\n"
-                     "s:99|s:はずれ|" + time + "|n:None\n"
-                     "s:012345|s:１等 当せん|" + time + "|s:/tmp/画像/scan 1.jpg\n");
-#endif
+    ExpectReadBack(book, SheetCells,
+                   "s:番号|s:結果|s:時刻|s:読み取り元\n"
+                   "s:99|s:はずれ|" + time + "|n:None\n"
+                   "s:012345|s:１等 当せん|" + time + "|s:/tmp/画像/scan 1.jpg\n");
 }
 
 TEST(XlsxFile, FailsAsTheCsvDoesAndLeavesNothing)
@@ -159,24 +163,22 @@ TEST(XlsxFile, ARecordLongerThanASheetGoesOnInTheNext)
 {
     if (!XlsxWriterAvailable())
         GTEST_SKIP() << "built without libxlsxwriter";
-#ifndef _WIN32
     constexpr int SheetRows = 1048576;  // the header and 1,048,575 checks
     const TCheckRecord record = LongRecord(SheetRows - 1 + 3);
     TTempFolder folder;
     const fs::path book = folder.Path() / "record.xlsx";
     ASSERT_EQ(SaveRecordXlsx(book, record), TStoreFault::None);
-    EXPECT_EQ(RunReader(book, "import sys, openpyxl\n"
-                              "book = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
-                              "first, second = book.worksheets\n"
-                              "print(first.max_row)\n"
-                              "for row in second.iter_rows(values_only=True):\n"
-                              "    print(row[0], row[1])\n"),
+    ExpectReadBack(book, "import sys, openpyxl\n"
+                         "book = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                         "first, second = book.worksheets\n"
+                         "print(first.max_row)\n"
+                         "for row in second.iter_rows(values_only=True):\n"
+                         "    print(row[0], row[1])\n",
               std::to_string(SheetRows) + "\n"
                   "番号 結果\n"
                   + std::to_string((SheetRows - 1) % 1000000) + " はずれ\n"
                   + std::to_string(SheetRows % 1000000) + " はずれ\n"
                   + std::to_string((SheetRows + 1) % 1000000) + " はずれ\n");
-#endif
 }
 
 TEST(RecordExports, AStoppedExportWritesNothingAndKeepsTheOldFile)

@@ -2,6 +2,7 @@
 
 #include "win32/LongCommand.h"
 #include "app/RecordCommands.h"
+#include "store/XlsxFile.h"
 #include "store/TextCodec.h"
 #include "Clipboard.h"
 #include "win32/Win32Text.h"
@@ -92,8 +93,9 @@ TEST_F(RecordWindowTest, ShowsEveryCheckBesideTheWindowWithoutTakingTheKeyboard)
     GetWindowRect(form.Handle(), &main);
     GetWindowRect(record.Handle(), &beside);
     EXPECT_TRUE(beside.left >= main.right || beside.right <= main.left);
-    // No writer of .xlsx on Windows: the button is there, disabled.
-    EXPECT_FALSE(IsWindowEnabled(record.Control("BtnSaveXlsx")));
+    // The .xlsx button is usable where the build has the writer, and there
+    // disabled (with its reason) where it has none.
+    EXPECT_EQ(IsWindowEnabled(record.Control("BtnSaveXlsx")) != FALSE, XlsxWriterAvailable());
 }
 
 TEST_F(RecordWindowTest, PasteChecksEveryNumberAndTheLastAsTyped)
@@ -120,7 +122,7 @@ TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
     Check(L"834131");
     TRecordWindow& record = OpenRecord();
     std::filesystem::path chosen = Folder.Host("record.csv");
-    Form->SetRecordFileDialog([&](const std::filesystem::path&) { return std::optional(chosen); });
+    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(chosen); });
     SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
     const std::string csv = ReadBytes(chosen);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
@@ -134,6 +136,47 @@ TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
     EXPECT_NE(Prompts.Boxes[0].Text.find("record.csv"), std::string::npos);
 }
 
+// Excel 形式で保存 asks for an .xlsx name and writes the book the Linux
+// program writes; openpyxl reads it back after the Windows tests.
+TEST_F(RecordWindowTest, SavesTheRecordAsAnExcelBook)
+{
+    if (!XlsxWriterAvailable())
+        GTEST_SKIP() << "built without libxlsxwriter";
+    StartForm();
+    Check(L"834131");
+    Check(L"000044");
+    TRecordWindow& record = OpenRecord();
+    std::optional<TRecordFormat> asked;
+    std::filesystem::path offered;
+    const std::filesystem::path chosen = Folder.Path() / L"確認の記録.xlsx";
+    Form->SetRecordFileDialog([&](TRecordFormat format, const std::filesystem::path& start) {
+        asked = format;
+        offered = start;
+        return std::optional(chosen);
+    });
+    Prompts.Boxes.clear();
+    SendMessageW(record.Control("BtnSaveXlsx"), BM_CLICK, 0, 0);
+    EXPECT_EQ(asked, TRecordFormat::Xlsx);
+    EXPECT_EQ(offered, std::filesystem::path(L"確認の記録.xlsx"));
+    EXPECT_TRUE(Prompts.Boxes.empty());
+    ASSERT_EQ(ReadBytes(chosen).substr(0, 2), "PK");
+    const char* checks = std::getenv("TAVINKO_BOOK_CHECKS");
+    ASSERT_NE(checks, nullptr) << "TAVINKO_BOOK_CHECKS is not set: the book cannot be read back";
+    const std::filesystem::path folder(checks);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(chosen, folder / "RecordWindowBook.xlsx", std::filesystem::copy_options::overwrite_existing);
+    WriteBytes(folder / "RecordWindowBook.py", "import sys, openpyxl\n"
+                                               "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                               "for row in sheet.iter_rows(max_col=2):\n"
+                                               "    print('|'.join(c.data_type + ':' + str(c.value) for c in row))\n");
+    // The same cells as the record holds, the number as text with its zeros.
+    std::string expected = "s:番号|s:結果\n";
+    for (const TRecordedCheck& check : Form->CheckingRef().Record().Checks())
+        expected += "s:" + Cp932ToUtf8Lossy(CardNumberText(check.Number)) + "|s:" + Cp932ToUtf8Lossy(ResultText(check)) + "\n";
+    EXPECT_NE(expected.find("s:000044|"), std::string::npos) << expected;
+    WriteBytes(folder / "RecordWindowBook.expected", expected);
+}
+
 // The save's progress window is gone, and the windows take input again,
 // before its failure is said: the box is never under the progress.
 TEST_F(RecordWindowTest, AFailedSaveClosesItsProgressBeforeTheMessage)
@@ -141,7 +184,7 @@ TEST_F(RecordWindowTest, AFailedSaveClosesItsProgressBeforeTheMessage)
     StartForm();
     Check(L"834131");
     TRecordWindow& record = OpenRecord();
-    Form->SetRecordFileDialog([&](const std::filesystem::path&) { return std::optional(Folder.Host("missing") / L"record.csv"); });
+    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(Folder.Host("missing") / L"record.csv"); });
     bool progressAtMessage = true, enabledAtMessage = false;
     Prompts.WhileWarning = [&] {
         progressAtMessage = FindWindowW(LongCommandClass, nullptr) != nullptr;
@@ -204,7 +247,7 @@ TEST_F(RecordWindowTest, AStoppedCsvWritesNothingAndALongCopyTakesEveryLine)
     ASSERT_EQ(LineCount(record), 30000);
 
     const std::filesystem::path chosen = Folder.Host("record.csv");
-    Form->SetRecordFileDialog([&](const std::filesystem::path&) { return std::optional(chosen); });
+    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(chosen); });
     Prompts.Boxes.clear();
     const auto filesBefore = FileCount(chosen.parent_path());
     StopTheNextLongCommand();
