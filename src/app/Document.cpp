@@ -104,6 +104,8 @@ void TDocument::CarryOverProgramFiles()
 
 void TDocument::WarnOfStartupFile(const TStartupResult& startup)
 {
+    if (startup.SettingsFault != TStoreFault::None)
+        Prompts.Warn(SettingsUnusableText(startup.SettingsPath, startup.SettingsFault), TBoxScope::Window);
     if (startup.File.UnusablePath)
         Prompts.Warn(SettingFileNotReadText(*startup.File.UnusablePath, startup.File.UnusableFault),
                      TBoxScope::Window);

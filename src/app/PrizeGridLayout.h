@@ -45,6 +45,11 @@ struct TGridLayout {
 std::string GridTitle();
 // A row's label: its caption (RowCaption), with "※" when it has a note.
 std::string PrizeLabelText(const TPrizeRow& row);
+// A note's tooltip as lines of at most NoteTipLineChars characters (CP932),
+// so that a long note is a block beside the label, never a line wider than
+// the screen; a line ends after a blank, "、" or "。" where one is near its end.
+inline constexpr std::size_t NoteTipLineChars = 30;
+std::vector<std::string> NoteTipLines(std::string_view note);
 // A field's accessible name: the prize and, where the row has several
 // numbers, which one (from 0): "１等 1", "２等".
 std::string PrizeFieldName(const TPrizeRow& row, std::size_t number);

@@ -43,23 +43,51 @@ void RowsWith(const TPrizeTable& table, const TTableCheckResult& result, TSlotMa
         check.Notes.clear();
 }
 
-// "特別賞※（寄附金付のみ）" for a prize with a note, else its name.
-std::string PrizeLabel(const TRecordedCheck& check, std::size_t i)
+// A note past `most` characters cut there with "…" after it; the whole note otherwise.
+std::string CutNote(std::string_view note, std::size_t most)
+{
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < note.size(); ++chars) {
+        if (chars == most)
+            return std::string(note.substr(0, at)) + "\x81\x63";  // …
+        at += IsCp932LeadByte(static_cast<unsigned char>(note[at])) && at + 1 < note.size() ? 2 : 1;
+    }
+    return std::string(note);
+}
+
+// "特別賞※（寄附金付のみ）" for a prize with a note, else its name; the note
+// cut after `noteChars` characters.
+std::string PrizeLabel(const TRecordedCheck& check, std::size_t i, std::size_t noteChars)
 {
     if (i >= check.Notes.size() || check.Notes[i].empty())
         return check.Prizes[i];
-    return check.Prizes[i] + "\x81\xA6\x81\x69" + check.Notes[i] + "\x81\x6A";
+    return check.Prizes[i] + "\x81\xA6\x81\x69" + CutNote(check.Notes[i], noteChars) + "\x81\x6A";
 }
 
-std::string JoinedPrizes(const TRecordedCheck& check)
+std::string JoinedPrizes(const TRecordedCheck& check, std::size_t noteChars)
 {
     std::string text;
     for (std::size_t i = 0; i < check.Prizes.size(); ++i) {
         if (i > 0)
             text += Dot;
-        text += PrizeLabel(check, i);
+        text += PrizeLabel(check, i, noteChars);
     }
     return text;
+}
+
+// The result with each note cut after `noteChars` characters.
+std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
+{
+    const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
+    switch (check.Outcome) {
+    case TCheckOutcome::Won: return JoinedPrizes(check, noteChars) + ' ' + std::string(MarkWord(smHit)) + kumi;
+    case TCheckOutcome::Possible:
+        if (!check.KumiNote.empty())
+            return check.KumiNote;
+        return JoinedPrizes(check, noteChars) + ' ' + std::string(MarkWord(smPossible));
+    case TCheckOutcome::Miss: break;
+    }
+    return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
 }
 
 // `digits` decimal digits of `value`, with leading zeros. By hand: a record
@@ -146,16 +174,7 @@ namespace {
 
 std::string OutcomeText(const TRecordedCheck& check)
 {
-    const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
-    switch (check.Outcome) {
-    case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit)) + kumi;
-    case TCheckOutcome::Possible:
-        if (!check.KumiNote.empty())
-            return check.KumiNote;
-        return JoinedPrizes(check) + ' ' + std::string(MarkWord(smPossible));
-    case TCheckOutcome::Miss: break;
-    }
-    return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
+    return ResultWithNotes(check, std::string::npos);
 }
 
 }  // namespace
@@ -174,7 +193,7 @@ std::string SpokenResult(const TRecordedCheck& check)
 std::string RecordLine(const TRecordedCheck& check)
 {
     std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberText(check.Number) + std::string(WideSpace)
-                       + ResultText(check);
+                       + ResultWithNotes(check, MaxRecordLineNoteChars);
     if (!check.Source.empty())
         line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
                 + std::string(FileNamePart(check.Source)) + "\x81\x6A";                             // ）

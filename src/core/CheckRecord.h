@@ -48,7 +48,11 @@ std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
 // One line of the record's list: "11:40:05　834131　１等 当せん"; a number
-// read from an image adds "（画像から読み取り：はがき.jpg）".
+// read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
+// is cut after MaxRecordLineNoteChars characters with "…", so that a list
+// as wide as the window shows the result after it; the CSV, the book and
+// the spoken result keep the whole note.
+inline constexpr std::size_t MaxRecordLineNoteChars = 16;
 std::string RecordLine(const TRecordedCheck& check);
 
 // The CSV's header line "番号,結果,時刻" and the line of one check, CR LF

@@ -47,6 +47,15 @@ QString PlainToolTip(const QString& text)
     return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+// The note's lines (NoteTipLines), so that a long note is no line wider than the screen.
+QString NoteTip(const std::string& note)
+{
+    QStringList lines;
+    for (const std::string& line : NoteTipLines(note))
+        lines << FromCp932(line);
+    return lines.join(u'\n');
+}
+
 QString LabelCaption(const TPrizeRow& row)
 {
     return FromCp932(PrizeLabelText(row));
@@ -165,7 +174,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
         row.Label->setTextFormat(Qt::PlainText);
         row.Label->setObjectName(QStringLiteral("LabT%1").arg(r + 1));
         if (!shape.Rows[r].Note.empty()) {
-            row.Label->setToolTip(PlainToolTip(FromCp932(shape.Rows[r].Note)));
+            row.Label->setToolTip(PlainToolTip(NoteTip(shape.Rows[r].Note)));
             row.Label->setAccessibleDescription(FromCp932(shape.Rows[r].Note));
         }
         // Children made before the first showing come up with it; later ones are shown here.

@@ -1,6 +1,7 @@
 #include "qt/RecordWindow.h"
 
 #include "app/CardReading.h"
+#include "qt/FileDialog.h"
 #include "qt/ReadingWindow.h"
 
 #include "qt/Cp932Text.h"
@@ -310,9 +311,8 @@ QFileDialog* TRecordWindow::SaveDialog(TRecordFormat format)
     QFileDialog*& dialog = format == TRecordFormat::Csv ? SaveCsv : SaveXlsx;
     if (dialog)
         return dialog;
-    dialog = new QFileDialog(this);
+    dialog = new TFileDialog(DesktopRef, this);
     dialog->setObjectName(format == TRecordFormat::Csv ? QStringLiteral("SaveCsv") : QStringLiteral("SaveXlsx"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(FromCp932(RecordFileFilter(format)));

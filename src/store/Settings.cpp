@@ -131,6 +131,10 @@ TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
     const std::string folder(dataFolder);
     TStartupResult result;
     result.SettingsPath = folder + std::string(SettingsFileName);
+    // A link to nothing is no loss: the first setting written makes its file.
+    if (const auto host = ToHostPath(result.SettingsPath))
+        if (const TStoreFault cause = UnusableFileCause(*host); cause != TStoreFault::LinkTargetMissing)
+            result.SettingsFault = cause;
     const std::string fileValue = ReadIniString(DataSection, FileKey, "", result.SettingsPath);
     const std::string autoValue = ReadIniString(DataSection, AutoKey, "0", result.SettingsPath);
     const auto number = ParseWholeNumber(autoValue, TNumberForm::Integer);

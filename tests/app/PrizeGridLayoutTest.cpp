@@ -83,6 +83,44 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortNumberTest,
 
 namespace {
 
+// A note's tooltip: lines of at most 30 characters that give back the note
+// whole, ending at a blank or a "、" near a line's end.
+TEST(GridTexts, NoteTipsWrapLongNotes)
+{
+    const auto utf8Lines = [](std::string_view utf8) {
+        std::vector<std::string> lines;
+        for (const std::string& line : NoteTipLines(Utf8ToCp932Lossy(utf8)))
+            lines.push_back(Cp932ToUtf8Lossy(line));
+        return lines;
+    };
+    EXPECT_EQ(utf8Lines("寄附金付のみ"), std::vector<std::string>{"寄附金付のみ"});
+    EXPECT_EQ(utf8Lines(""), std::vector<std::string>{""});
+    const std::string thirty = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+    EXPECT_EQ(utf8Lines(thirty), std::vector<std::string>{thirty});
+    EXPECT_EQ(utf8Lines(thirty + "ま"), (std::vector<std::string>{thirty, "ま"}));
+    // A comma in the line's last third: the line ends after it.
+    EXPECT_EQ(utf8Lines("あいうえおかきくけこさしすせそたちつてとなにぬ、ねのはひふへほまみ"),
+              (std::vector<std::string>{"あいうえおかきくけこさしすせそたちつてとなにぬ、", "ねのはひふへほまみ"}));
+    // One early in the line is no place to end it.
+    EXPECT_EQ(utf8Lines("あ、いうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま"),
+              (std::vector<std::string>{"あ、いうえおかきくけこさしすせそたちつてとなにぬねのはひふへ", "ほま"}));
+
+    // A note of 100 characters, a third of them half-width: no line too long, nothing lost.
+    std::string note;
+    for (int i = 0; i < 100; ++i)
+        note += i % 3 ? "\x82\xA0" : (i % 7 ? "a" : " ");
+    std::string joined;
+    for (const std::string& line : NoteTipLines(note)) {
+        std::size_t chars = 0;
+        for (std::size_t at = 0; at < line.size(); ++chars)
+            at += static_cast<unsigned char>(line[at]) >= 0x80 ? 2 : 1;
+        EXPECT_LE(chars, NoteTipLineChars);
+        joined += line;
+    }
+    EXPECT_EQ(joined, note);
+    EXPECT_GE(NoteTipLines(note).size(), 4u);
+}
+
 TEST(GridTexts, LabelsNamesAndDescriptions)
 {
     const auto utf8 = [](const std::string& cp932) { return Cp932ToUtf8Lossy(cp932); };

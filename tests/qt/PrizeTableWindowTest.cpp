@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QToolTip>
 #include <QInputMethodEvent>
 #include <QGuiApplication>
 #include <QAbstractTextDocumentLayout>
@@ -266,6 +267,7 @@ private slots:
     void OpenOfAnInvalidTableChangesNothing();
     void SaveAndOpenOfATable();
     void NamesAndNotesFromAFileArePlainText();
+    void ALongNotesTooltipIsABlockNarrowerThanTheScreen();
     void AShortNumberSaysSoAfterACheck();
     void EditorShowsEveryLineAndNamesItsCells();
     void AnEditorOfLongNotesStaysInTheWorkArea();
@@ -831,6 +833,29 @@ protected:
 };
 
 } // namespace
+
+// A note of 100 characters: its tooltip is lines no wider than half the
+// screen in the tooltip's face, which read back as the note.
+void TPrizeTableWindowTest::ALongNotesTooltipIsABlockNarrowerThanTheScreen()
+{
+    const QString note = QString(60, u'寄') + QStringLiteral("、") + QString(39, u'附');
+    TProgramFolder folder;
+    folder.Write(File2026, Cp932Bytes(QStringLiteral("[構成要素]\r\n[Prize1]\r\nName=特別賞\r\nDigits=6\r\nNumber1=455756\r\nNote=")
+                                      + note + QStringLiteral("\r\n")));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmOpen->trigger();
+    const QString tip = form->Grp->Label(0)->toolTip();
+    QVERIFY(!Qt::mightBeRichText(tip));
+    const QStringList lines = tip.split(u'\n');
+    QVERIFY2(lines.size() >= 4, qPrintable(tip));
+    QCOMPARE(lines.join(QString()), note);
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) < form->screen()->availableGeometry().width() / 2, qPrintable(line));
+    QCOMPARE(form->Grp->Label(0)->accessibleDescription(), note);
+}
 
 void TPrizeTableWindowTest::NamesAndNotesFromAFileArePlainText()
 {
