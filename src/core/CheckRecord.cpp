@@ -76,7 +76,7 @@ std::string JoinedPrizes(const TRecordedCheck& check, std::size_t noteChars)
 }
 
 // The result with each note cut after `noteChars` characters.
-std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
+std::string OutcomeWithNotes(const TRecordedCheck& check, std::size_t noteChars)
 {
     const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
     switch (check.Outcome) {
@@ -88,6 +88,13 @@ std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
     case TCheckOutcome::Miss: break;
     }
     return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
+}
+
+// The same, then what a check against a field not yet typed says: a miss
+// there may be a win, never in silence.
+std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
+{
+    return OutcomeWithNotes(check, noteChars) + (check.EmptyFields ? std::string(EmptyFieldsNote) : std::string());
 }
 
 // `digits` decimal digits of `value`, with leading zeros. By hand: a record
@@ -170,19 +177,9 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
     return check;
 }
 
-namespace {
-
-std::string OutcomeText(const TRecordedCheck& check)
-{
-    return ResultWithNotes(check, std::string::npos);
-}
-
-}  // namespace
-
 std::string ResultText(const TRecordedCheck& check)
 {
-    // A miss against a field not yet typed may be a win: never in silence.
-    return OutcomeText(check) + (check.EmptyFields ? std::string(EmptyFieldsNote) : std::string());
+    return ResultWithNotes(check, std::string::npos);
 }
 
 std::string SpokenResult(const TRecordedCheck& check)

@@ -259,7 +259,7 @@ TEST(CheckRecord, ALineCutsALongNoteNeverItsResult)
     std::string sixteen;
     for (int i = 0; i < 16; ++i)
         sixteen += i % 2 ? "\x82\xA0" : "a";
-    const TPrizeTable table{{{Special, 4, {""}, longNote}, {Third, 2, {""}, Note}}};
+    const TPrizeTable table{{{Special, 4, {"0000"}, longNote}, {Third, 2, {"00"}, Note}}};
     TCheckRecord record;
     const TRecordedCheck* check = record.Add({"5037"}, table, Marks("H|-"), Morning);
     ASSERT_NE(check, nullptr);
