@@ -60,9 +60,18 @@ std::optional<std::string> ShortNumberNote(std::string_view number, int digits)
     return Utf8ToCp932Lossy("桁が足りません");
 }
 
-std::string GridTitle()
+bool HasKumiCondition(const TPrizeTable& table)
 {
-    return Utf8ToCp932Lossy("当せん番号 （Ａ組Ｂ組共通）");
+    return std::any_of(table.Rows.begin(), table.Rows.end(), [](const TPrizeRow& row) { return !row.Kumi.IsAny(); });
+}
+
+std::string GridTitle(const TPrizeTable& table)
+{
+    // The 2004 cards came in A組 and B組 only; later sets say 各組 unless a
+    // prize is for some 組 only, which its own label then tells.
+    if (Has2004Shape(table))
+        return Utf8ToCp932Lossy("当せん番号 （Ａ組Ｂ組共通）");
+    return Utf8ToCp932Lossy(HasKumiCondition(table) ? "当せん番号" : "当せん番号 （各組共通）");
 }
 
 std::vector<std::string> NoteTipLines(std::string_view note)

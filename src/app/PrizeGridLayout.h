@@ -41,8 +41,11 @@ struct TGridLayout {
     TGridRect FieldAt(std::size_t row, std::size_t number, int digits) const;
 };
 
-// The group box's title, CP932.
-std::string GridTitle();
+// The group box's title, CP932: "当せん番号 （Ａ組Ｂ組共通）" for the 2004 set, "（各組共通）"
+// for a set without 組 conditions, none of them when a prize has one.
+std::string GridTitle(const TPrizeTable& table);
+// Whether a prize of the table is for some 組 only: the entry then takes a 組.
+bool HasKumiCondition(const TPrizeTable& table);
 // A row's label: its caption (RowCaption), with "※" when it has a note.
 std::string PrizeLabelText(const TPrizeRow& row);
 // A note's tooltip as lines of at most NoteTipLineChars characters (CP932),

@@ -187,6 +187,25 @@ std::string SpokenResult(const TRecordedCheck& check)
     return CardNumberText(check.Number) + ' ' + ResultText(check);
 }
 
+std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check)
+{
+    std::vector<std::pair<std::string, std::string_view>> marks;
+    if (check.Duplicate)
+        marks.emplace_back(std::string(), DuplicateWord());
+    if (!check.FirstResult.empty())
+        marks.emplace_back(check.FirstResult, "\x8D\xC5\x8F\x89\x82\xCC\x94\xBB\x92\xE8\x81\x46");  // 最初の判定：
+    if (!check.Pile.empty())
+        marks.emplace_back(check.Pile, "\x91\xA9\x81\x46");  // 束：
+    if (!check.Sender.empty())
+        marks.emplace_back(check.Sender, "\x8D\xB7\x8F\x6F\x90\x6C\x81\x46");  // 差出人：
+    if (check.Exchanged)
+        marks.emplace_back(std::string(), ExchangedWord());
+    return marks;
+}
+
+std::string_view DuplicateWord() { return "\x93\xF1\x8F\x64"; }  // 二重
+std::string_view ExchangedWord() { return "\x88\xF8\x8A\xB7\x8D\xCF\x82\xDD"; }  // 引換済み
+
 std::string RecordLine(const TRecordedCheck& check)
 {
     std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberText(check.Number) + std::string(WideSpace)
@@ -194,6 +213,8 @@ std::string RecordLine(const TRecordedCheck& check)
     if (!check.Source.empty())
         line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
                 + std::string(FileNamePart(check.Source)) + "\x81\x6A";                             // ）
+    for (const auto& [text, label] : LineMarks(check))
+        line += std::string(WideSpace) + std::string(label) + text;
     return line;
 }
 
@@ -205,27 +226,146 @@ const TRecordedCheck* TCheckRecord::Add(const TCardNumber& number, const TPrizeT
     if (!check)
         return nullptr;
     check->Source = std::string(source);
-    ReadCards = ReadCards || !source.empty();
-    if (check->Outcome == TCheckOutcome::Won) {
-        ++WinningCards;
-        for (const std::string& name : check->Prizes) {
-            const auto row = static_cast<std::size_t>(
-                std::find_if(table.Rows.begin(), table.Rows.end(), [&](const TPrizeRow& r) { return r.Name == name; })
-                - table.Rows.begin());
-            auto tally = std::find_if(Tallies.begin(), Tallies.end(),
-                                      [&](const TTally& t) { return t.Name == name; });
-            if (tally == Tallies.end())
-                Tallies.push_back({name, row, Tallies.size(), 1});
-            else {
-                tally->Row = std::min(tally->Row, row);
-                ++tally->Wins;
-            }
+    KnowRows(table);
+    Entries.push_back(std::move(*check));
+    Count(Entries.back());
+    return &Entries.back();
+}
+
+namespace {
+
+std::string NumberKey(const TCardNumber& number)
+{
+    std::string key = number.Group.value_or(std::string());
+    key += '\0';
+    key += number.Digits;
+    return key;
+}
+
+}  // namespace
+
+bool TCheckRecord::Contains(const TCardNumber& number) const
+{
+    return Numbers.count(NumberKey(number)) > 0;
+}
+
+void TCheckRecord::KnowRows(const TPrizeTable& table)
+{
+    for (std::size_t row = 0; row < table.Rows.size(); ++row)
+        if (RowOf(table.Rows[row].Name) > row)
+            PrizeRows.emplace_back(table.Rows[row].Name, row);
+}
+
+std::size_t TCheckRecord::RowOf(const std::string& prize) const
+{
+    std::size_t row = MaxPrizeRows;
+    for (const auto& [name, r] : PrizeRows)
+        if (name == prize)
+            row = std::min(row, r);
+    return row;
+}
+
+// One more line in the counts: a number already in the record is 二重 and
+// leaves the summary as it was.
+void TCheckRecord::Count(TRecordedCheck& check)
+{
+    ReadCards = ReadCards || !check.Source.empty();
+    check.Duplicate = !Numbers.insert(NumberKey(check.Number)).second;
+    if (check.Duplicate) {
+        ++Duplicates;
+        return;
+    }
+    if (check.EmptyFields)
+        ++ChecksWithEmptyFields;
+    if (check.Outcome != TCheckOutcome::Won)
+        return;
+    ++WinningCards;
+    for (const std::string& name : check.Prizes) {
+        const std::size_t row = RowOf(name);
+        auto tally = std::find_if(Tallies.begin(), Tallies.end(), [&](const TTally& t) { return t.Name == name; });
+        if (tally == Tallies.end())
+            Tallies.push_back({name, row, Tallies.size(), 1});
+        else {
+            tally->Row = std::min(tally->Row, row);
+            ++tally->Wins;
         }
     }
-    if (check->EmptyFields)
-        ++ChecksWithEmptyFields;
-    Entries.push_back(std::move(*check));
-    return &Entries.back();
+}
+
+void TCheckRecord::Recount()
+{
+    Tallies.clear();
+    WinningCards = 0;
+    Duplicates = 0;
+    ChecksWithEmptyFields = 0;
+    ReadCards = false;
+    Numbers.clear();
+    for (TRecordedCheck& check : Entries)
+        Count(check);
+}
+
+void TCheckRecord::Load(std::vector<TRecordedCheck> checks, const TPrizeTable& table)
+{
+    PrizeRows.clear();
+    KnowRows(table);
+    Entries = std::move(checks);
+    Recount();
+}
+
+std::vector<TCheckRecord::TTakenLine> TCheckRecord::Take(std::span<const std::size_t> indices)
+{
+    std::vector<bool> taken(Entries.size(), false);
+    for (std::size_t index : indices)
+        if (index < taken.size())
+            taken[index] = true;
+    std::vector<TTakenLine> lines;
+    std::vector<TRecordedCheck> kept;
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (taken[i])
+            lines.push_back({i, std::move(Entries[i])});
+        else
+            kept.push_back(std::move(Entries[i]));
+    }
+    Entries = std::move(kept);
+    Recount();
+    return lines;
+}
+
+void TCheckRecord::PutBack(std::vector<TTakenLine> lines)
+{
+    std::sort(lines.begin(), lines.end(), [](const TTakenLine& a, const TTakenLine& b) { return a.Index < b.Index; });
+    for (TTakenLine& line : lines)
+        Entries.insert(Entries.begin() + static_cast<std::ptrdiff_t>(std::min(line.Index, Entries.size())),
+                       std::move(line.Check));
+    Recount();
+}
+
+std::size_t TCheckRecord::Rejudge(TPrizeTable& table)
+{
+    PrizeRows.clear();
+    KnowRows(table);
+    std::size_t changed = 0;
+    for (TRecordedCheck& check : Entries) {
+        const TTableCheckResult result = CheckPrizeTable(check.Number, table);
+        std::optional<TRecordedCheck> now = RecordedCheckOf(check.Number, table, result, check.Time);
+        if (!now)
+            continue;
+        const std::string before = ResultText(check);
+        const std::string after = ResultText(*now);
+        if (before == after)
+            continue;
+        ++changed;
+        if (check.FirstResult.empty())
+            check.FirstResult = before;
+        else if (check.FirstResult == after)
+            check.FirstResult.clear();
+        check.Outcome = now->Outcome;
+        check.Prizes = std::move(now->Prizes);
+        check.Notes = std::move(now->Notes);
+        check.KumiNote = std::move(now->KumiNote);
+    }
+    Recount();
+    return changed;
 }
 
 const TRecordedCheck* TCheckRecord::Check(const TCardNumber& number, TPrizeTable& table,
@@ -238,15 +378,13 @@ const TRecordedCheck* TCheckRecord::Check(const TCardNumber& number, TPrizeTable
 void TCheckRecord::Clear()
 {
     Entries.clear();
-    Tallies.clear();
-    WinningCards = 0;
-    ChecksWithEmptyFields = 0;
-    ReadCards = false;
+    PrizeRows.clear();
+    Recount();
 }
 
 std::string TCheckRecord::Summary() const
 {
-    std::string text = "\x8A\x6D\x94\x46 " + std::to_string(Entries.size()) + ' ' + std::string(Card)  // 確認 N 枚
+    std::string text = "\x8A\x6D\x94\x46 " + std::to_string(Entries.size() - Duplicates) + ' ' + std::string(Card)  // 確認 N 枚
                        + std::string(WideSpace) + std::string(MarkWord(smHit)) + ' ' + std::to_string(WinningCards)
                        + ' ' + std::string(Card);
     const std::string emptyFields = ChecksWithEmptyFields == 0

@@ -109,7 +109,7 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark)
 }
 
 TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, TEdited edited, QWidget* parent)
-    : QGroupBox(FromCp932(GridTitle()), parent), KeyFilter(keyFilter),
+    : QGroupBox(FromCp932(GridTitle(TableOf2004({}))), parent), KeyFilter(keyFilter),
       RefusalSound(std::move(refusalSound)), Edited(std::move(edited))
 {
     setObjectName(QStringLiteral("Grp"));
@@ -149,6 +149,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
 {
     // Texts put in here are the program's, never the user's edits.
     const QScopedValueRollback setting(Setting, true);
+    setTitle(FromCp932(GridTitle(shape)));
     // The same rows again (an Open of another set of the same table): the
     // fields stay, and only those whose text changes run their change.
     if (HasShape(shape)) {

@@ -91,6 +91,7 @@ constexpr TItemBinding ItemBindings[] = {
     {TMenuItem::Open, &TForm1::mmmOpen, "mmmOpen", 0},
     {TMenuItem::Save, &TForm1::mmmSave, "mmmSave", 1},
     {TMenuItem::Overwrite, &TForm1::mmmOverwrite, "mmmOverwrite", -1},
+    {TMenuItem::FromAnnouncement, &TForm1::mmmFromAnnouncement, "mmmFromAnnouncement", -1},
     {TMenuItem::Edit, &TForm1::mmmEdit, "mmmEdit", -1},
     {TMenuItem::Record, &TForm1::mmmRecord, "mmmRecord", -1},
     {TMenuItem::Images, &TForm1::mmmImages, "mmmImages", -1},

@@ -287,17 +287,7 @@ bool TRecordWindow::TranslateKeys(MSG& message)
 
 void TRecordWindow::BtnPasteClick()
 {
-    std::wstring text;
-    if (OpenClipboard(Window)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = chars;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-    }
-    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(text));
+    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(ClipboardText(Window)));
     const std::string counts = PasteCountsText(pasted);
     SetLabel(LabPaste, counts);
     SetLabel(LabSkipped, SkippedPartsText(pasted));
@@ -365,11 +355,10 @@ void TRecordWindow::BtnClearClick()
                      question.DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;
-    Record.Clear();
+    Cleared();
     SetLabel(LabPaste, {});
     SetLabel(LabSkipped, {});
     ShowNewChecks();
-    Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()

@@ -35,6 +35,7 @@ enum TCommandId : int {
     CmdUse,
     CmdReadme,
     CmdVersion,
+    CmdFromAnnouncement,
     CmdAuto0 = 1100,  // CmdAuto0 + digits
     CmdNew1 = 1200,   // CmdNew1 + template number
 };

@@ -132,7 +132,17 @@ TEST(GridTexts, LabelsNamesAndDescriptions)
     EXPECT_EQ(utf8(PrizeFieldName(second, 0)), "２等");
     EXPECT_EQ(utf8(CheckedFieldDescription(smMiss, ShortNumberNote("50", 4))), "はずれ 桁が足りません");
     EXPECT_EQ(utf8(CheckedFieldDescription(smHit, std::nullopt)), "当せん");
-    EXPECT_EQ(utf8(GridTitle()), "当せん番号 （Ａ組Ｂ組共通）");
+    EXPECT_EQ(utf8(GridTitle(TableOf2004({}))), "当せん番号 （Ａ組Ｂ組共通）");
+    TPrizeTable recent{{{"\x82\x50\x93\x99", 6, {"455756"}, {}}, {"\x82\x51\x93\x99", 4, {"5037"}, {}}}};
+    EXPECT_EQ(utf8(GridTitle(recent)), "当せん番号 （各組共通）");
+    EXPECT_FALSE(HasKumiCondition(recent));
+    recent.Rows[1].Kumi.Letters = "C";
+    EXPECT_EQ(utf8(GridTitle(recent)), "当せん番号");
+    EXPECT_TRUE(HasKumiCondition(recent));
+    // A 2004-shaped table with a 組 condition is no longer the 2004 set.
+    TPrizeTable conditioned = TableOf2004({});
+    conditioned.Rows[4].Kumi.LastDigit = 3;
+    EXPECT_EQ(utf8(GridTitle(conditioned)), "当せん番号");
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(CheckRecord, SummaryCountsCardsAndEachPrizeInTableOrder)
     for (int i = 0; i < 50; ++i)
         record.Add({std::to_string(i)}, Table2004, Marks("--|-|--|-|---"), Morning);
     for (int i = 0; i < 4; ++i)
-        record.Add({"3"}, Table2004, Marks("--|-|--|-|-PP"), Morning);
+        record.Add({std::to_string(103 + 10 * i)}, Table2004, Marks("--|-|--|-|-PP"), Morning);
     record.Add({"4332"}, Table2004, Marks("--|-|H-|-|---"), Morning);
     record.Add({"24826"}, Table2004, Marks("--|H|--|-|---"), Morning);
     record.Add({"7237"}, Table2004, Marks("--|-|-H|-|---"), Morning);
@@ -352,9 +352,9 @@ TEST(CheckRecord, SummaryCountsChecksAgainstEmptyFields)
     record.Check({"640144"}, untyped, Morning);
     record.Check({"5037"}, untyped, Morning);
     record.Check({"9"}, full, Morning);
-    const TRecordedCheck* line = record.Check({"640144"}, untyped, Morning);
+    const TRecordedCheck* line = record.Check({"640145"}, untyped, Morning);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(RecordLine(*line), "09:05:07" + WideSpace + "640144" + WideSpace + Miss + EmptyFieldsNote);
+    EXPECT_EQ(RecordLine(*line), "09:05:07" + WideSpace + "640145" + WideSpace + Miss + EmptyFieldsNote);
     // 　当せん番号が入っていない欄のまま確認 3 枚
     EXPECT_EQ(record.Summary(), Summary(4, 1, Second + " 1") + WideSpace +
                                     "\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC\x82\xC1\x82\xC4"

@@ -293,8 +293,6 @@ void TPrizeTableWindowTest::NewSetsLayOutTheirTables()
     TProgramFolder folder;
     TRecordingDesktop desktop;
     auto form = CreateForm(desktop, folder);
-    const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
-    const QStringList files = QDir(folder.Host(".")).entryList(QDir::Files);
     QCOMPARE(form->NewItems.size(), std::size_t{4});
     QCOMPARE(form->mmmNew->menuAction()->text(), QStringLiteral("新しい構成(&N)"));
     QAction* newItem = form->NewItems[static_cast<std::size_t>(item)];
@@ -303,6 +301,9 @@ void TPrizeTableWindowTest::NewSetsLayOutTheirTables()
 
     form->Edit->setText("8");
     form->BtnOk->click();
+    // The check is in the season's record; the new set writes nothing.
+    const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
+    const QStringList files = QDir(folder.Host(".")).entryList(QDir::Files);
     newItem->trigger();
 
     CompareLayout(*form, layouts[item]);
