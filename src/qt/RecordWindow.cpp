@@ -5,13 +5,11 @@
 #include "qt/ReadingWindow.h"
 
 #include "qt/Cp932Text.h"
-#include "store/CsvFile.h"
 #include "qt/Desktop.h"
 #include "app/Placement.h"
 #include "app/Season.h"
 #include "qt/QtRect.h"
 #include "qt/Unit1.h"
-#include "store/XlsxFile.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>
@@ -121,6 +119,19 @@ private:
     QElapsedTimer Clock;
 };
 
+// The session's long commands, each in a progress dialog of its own.
+class TLongCommandProgress final : public TRecordProgress {
+public:
+    explicit TLongCommandProgress(QWidget& window) : Window(window) {}
+    void Begin(TRecordTask task, std::size_t lines) override { Command.emplace(Window, task, lines); }
+    bool GoOn(std::size_t done) override { return Command->GoOn(done); }
+    void End() override { Command.reset(); }
+
+private:
+    QWidget& Window;
+    std::optional<TLongCommand> Command;
+};
+
 } // namespace
 
 // The record's lines as the list shows them: each made when the view asks
@@ -192,6 +203,7 @@ TRecordTime CurrentRecordTime()
 TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
                              TCleared cleared, QWidget* parent)
     : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Progress(std::make_unique<TLongCommandProgress>(*this)), Session(record, *Progress, CheckNumbers),
       Cleared(std::move(cleared))
 {
     static const bool accessibleAsWindow = (QAccessible::installFactory(RecordWindowAccessible), true);
@@ -251,7 +263,7 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     connect(BtnImages, &QPushButton::clicked, this, [this] { ReadImages({}); });
     column->addWidget(BtnImages, 0, Qt::AlignLeft);
     BuildButtons();
-    if (!XlsxWriterAvailable()) {
+    if (!RecordFormatBuilt(TRecordFormat::Xlsx)) {
         BtnSaveXlsx->setEnabled(false);
         BtnSaveXlsx->setToolTip(FromCp932(XlsxUnavailableText()));
     }
@@ -451,20 +463,16 @@ void TRecordWindow::ShowBeside(QWidget& window)
 void TRecordWindow::BtnPasteClick()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const TPastedNumbers pasted = ParsePastedNumbers(ToCp932Lossy(clipboard ? clipboard->text() : QString()));
-    const QString counts = FromCp932(PasteCountsText(pasted));
-    LabPaste->setText(counts);
-    LabSkipped->setText(FromCp932(SkippedPartsText(pasted)));
-    LabSkipped->setVisible(!LabSkipped->text().isEmpty());
-    const std::span<const TCardNumber> numbers(pasted.Numbers);
-    if (numbers.empty())
-        return;
-    TLongCommand command(*this, TRecordTask::Paste, numbers.size());
-    const std::size_t done =
-        CheckPastedInParts(numbers, CheckNumbers, [&](std::size_t checked) { return command.GoOn(checked); });
-    if (done < numbers.size()) {  // stopped: the cards checked so far stay
+    const auto show = [this](const TPasteShown& shown) {
+        LabPaste->setText(shown.Stopped.empty() ? FromCp932(shown.Counts)
+                                                : FromCp932(shown.Counts) + u'\n' + FromCp932(shown.Stopped));
+        LabSkipped->setText(FromCp932(shown.Skipped));
+        LabSkipped->setVisible(!LabSkipped->text().isEmpty());
+    };
+    const TPasteShown shown = Session.Paste(ToCp932Lossy(clipboard ? clipboard->text() : QString()), show);
+    if (!shown.Stopped.empty()) {  // stopped: the cards checked so far stay
         ShowNewChecks();
-        LabPaste->setText(counts + u'\n' + FromCp932(PasteCancelledText(done, numbers.size() - done)));
+        show(shown);
     }
 }
 
@@ -480,9 +488,8 @@ void TRecordWindow::BtnSaveXlsxClick()
 
 void TRecordWindow::SaveRecord(TRecordFormat format)
 {
-    if (format == TRecordFormat::Xlsx && !LoadXlsxWriter()) {
-        DesktopRef.MessageBox(this, FromCp932(XlsxLoadFailureText()), AppTitle, QMessageBox::Warning,
-                              QMessageBox::Ok);
+    if (const std::optional<std::string> refusal = Session.SaveRefusal(format)) {
+        DesktopRef.MessageBox(this, FromCp932(*refusal), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     QFileDialog& dialog = *SaveDialog(format);
@@ -495,33 +502,25 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     if (files.isEmpty())
         return;
     const QString file = files.first();
-    const std::filesystem::path host(QFile::encodeName(file).toStdString());
-    bool stopped = false;
-    TStoreFault fault = TStoreFault::None;
-    {
-        // The progress goes before any message, which it would cover.
-        TLongCommand command(*this, TRecordTask::Export, Record.Checks().size());
-        const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
-        fault = format == TRecordFormat::Csv ? SaveRecordCsv(host, Record, goOn) : SaveRecordXlsx(host, Record, goOn);
-    }
-    if (stopped)
-        return;  // nothing written, as the user asked
-    if (fault == TStoreFault::None) {
+    const TRecordSaved saved =
+        Session.Save(format, std::filesystem::path(QFile::encodeName(file).toStdString()), ToCp932Lossy(file));
+    if (saved.Stopped)
+        return;
+    if (saved.Fault == TStoreFault::None) {
         lastName = file;
         return;
     }
-    DesktopRef.MessageBox(this, FromCp932(RecordSaveFailureText(ToCp932Lossy(file), fault)), AppTitle,
-                          QMessageBox::Warning, QMessageBox::Ok);
+    DesktopRef.MessageBox(this, FromCp932(saved.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void TRecordWindow::BtnClearClick()
 {
-    if (!ClearNeedsQuestion(Record))
+    const std::optional<TRecordQuestion> question = Session.ClearQuestion();
+    if (!question)
         return;
-    const TRecordQuestion question = ClearRecordQuestion();
-    if (DesktopRef.MessageBox(this, FromCp932(question.Text), AppTitle, QMessageBox::Question,
+    if (DesktopRef.MessageBox(this, FromCp932(question->Text), AppTitle, QMessageBox::Question,
                               QMessageBox::Yes | QMessageBox::No,
-                              question.DefaultYes ? QMessageBox::Yes : QMessageBox::No)
+                              question->DefaultYes ? QMessageBox::Yes : QMessageBox::No)
         != QMessageBox::Yes)
         return;
     Cleared();
@@ -534,38 +533,14 @@ void TRecordWindow::BtnClearClick()
 
 void TRecordWindow::CopySelectedLines()
 {
-    // In list order, whatever order they were selected in; the rows from the
-    // selection's ranges, so that a select-all of millions costs no index per row.
-    const QItemSelection selection = RecordList->selectionModel()->selection();
-    std::vector<std::pair<int, int>> rows;  // first and last row of each range
-    for (const QItemSelectionRange& range : selection)
-        rows.emplace_back(range.top(), range.bottom());
-    if (rows.empty())
-        return;
-    std::sort(rows.begin(), rows.end());
-    std::size_t lines = 0;
-    for (const auto& [top, bottom] : rows)
-        lines += static_cast<std::size_t>(bottom - top + 1);
-    TLongCommand command(*this, TRecordTask::Copy, lines);
-    const std::vector<TRecordedCheck>& checks = Record.Checks();
-    QString text;
-    std::string piece;  // CP932, converted a piece at a time
-    std::size_t done = 0;
-    int next = 0;  // rows below it are copied: ranges never give a row twice
-    for (const auto& [top, bottom] : rows) {
-        for (int row = std::max(top, next); row <= bottom && row < static_cast<int>(checks.size()); ++row) {
-            piece += RecordLine(checks[static_cast<std::size_t>(row)]);
-            piece += '\n';
-            if (++done % RecordStepLines == 0) {
-                text += FromCp932(piece);
-                piece.clear();
-                if (!command.GoOn(done))
-                    return;  // stopped: the clipboard keeps what it had
-            }
-        }
-        next = std::max(next, bottom + 1);
-    }
-    text += FromCp932(piece);
+    // The rows from the selection's ranges, so that a select-all of millions
+    // costs no index per row.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (const QItemSelectionRange& range : RecordList->selectionModel()->selection())
+        ranges.emplace_back(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()));
+    const std::optional<std::string> text = Session.CopyText(std::move(ranges), "\n");
+    if (!text)
+        return;  // nothing selected, or stopped: the clipboard keeps what it had
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
+        clipboard->setText(FromCp932(*text));
 }

@@ -5,6 +5,7 @@
 // or an export that runs for a second shows its progress and can be stopped.
 
 #include "core/CheckRecord.h"
+#include "app/RecordSession.h"
 #include "app/RecordCommands.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -105,6 +107,8 @@ private:
     TDesktop& DesktopRef;
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
+    std::unique_ptr<TRecordProgress> Progress;  // the progress dialog of a long command
+    TRecordSession Session;
     TCleared Cleared;
     TReadImages ReadImages;
     TSeasonCommands Season;

@@ -34,6 +34,11 @@ int main(int argc, char** argv)
             hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString()};
         auto form = std::make_unique<TForm1>(desktop, std::move(folders));
         form->show();
+        // Images given to the program ("Open with タビンコ") are read at once.
+        QStringList images = QCoreApplication::arguments();
+        images.removeFirst();
+        if (!images.isEmpty())
+            form->ReadImageFiles(images);
         application.exec();
     } catch (const std::exception& error) {
         ShowException(desktop, QString::fromLocal8Bit(error.what()));

@@ -8,12 +8,14 @@
 #include "core/CheckRecord.h"
 #include "app/Prompts.h"
 #include "app/RecordCommands.h"
+#include "app/RecordSession.h"
 
 #include <windows.h>
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +72,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();
     void Layout();
+    void FitColumn();
     void PlaceBeside();
     int ButtonRows(const struct TScale& scale) const;
     int ButtonWidth(HWND button, const struct TScale& scale) const;
@@ -79,6 +82,8 @@ private:
     TPrompts& Prompts;
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
+    std::unique_ptr<TRecordProgress> Progress;  // the progress window of a long command
+    TRecordSession Session;
     TChooseFile ChooseFile;
     TCleared Cleared;
     HWND Owner;

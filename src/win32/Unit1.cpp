@@ -313,6 +313,15 @@ void TForm1::GridChanged()
         height += Scale(client.cy) - inner.bottom;
         SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    if (!Shown || (width == outer.right - outer.left && height == outer.bottom - outer.top))
+        return;
+    // A shown window that changed its size is centred in the work area again,
+    // as the Qt window is, so that a grown one never leaves the screen; and
+    // drawn anew whole, so that the old group box's frame goes from under
+    // the new fields.
+    const TPoint at = CentreInWorkArea(width, height, WorkArea());
+    SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm1::Show()
@@ -465,8 +474,9 @@ void TForm1::PlaceDigitCount()
 
 void TForm1::SetSpokenResult(const std::string& text)
 {
-    // The last check's result, where a screen reader finds it on the entry.
-    Accessible.SetDescription(Edit->Handle(), WideOfCp932(text));
+    // The last check's result, where a screen reader finds it on the entry,
+    // and said at once (empty: the entry changed, nothing is said).
+    Accessible.Announce(Edit->Handle(), WideOfCp932(text));
 }
 
 void TForm1::SetAutoCheckTick(int digits)

@@ -6,6 +6,7 @@
 #include "app/StartupTexts.h"
 #include "store/TextCodec.h"
 #include "win32/Win32Text.h"
+#include "win32/WorkArea.h"
 
 #include <commctrl.h>
 
@@ -285,6 +286,47 @@ TEST_F(MainWindowTest, ALongNotesTipIsABlockOfLines)
         joined += line;
     }
     EXPECT_EQ(joined, note);
+}
+
+} // namespace
+
+namespace {
+
+// A table of eight rows grows the window: placed at the work area's
+// bottom-right corner before, it is centred in the work area after, and
+// drawn anew over its whole client area.
+TEST_F(MainWindowTest, AGrownWindowStaysInTheWorkAreaAndIsDrawnAnew)
+{
+    std::string file = Cp932OfWideLossy(L"[構成要素]\r\n");
+    for (int row = 1; row <= 8; ++row)
+        file += "[Prize" + std::to_string(row) + "]\r\nDigits=6\r\nCount=6\r\n";
+    WriteBytes(Folder.Host("eight.dat"), file);
+    TForm1& form = StartForm();
+    const TRect area = WorkArea();
+    RECT before{};
+    GetWindowRect(form.Handle(), &before);
+    SetWindowPos(form.Handle(), nullptr, area.Right - (before.right - before.left),
+                 area.Bottom - (before.bottom - before.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(form.Handle());
+    Prompts.Files.push_back(Folder.Host("eight.dat"));
+    Menu(CmdOpen);
+    ASSERT_NE(form.Control("Edit8_6"), nullptr);
+    RECT after{};
+    GetWindowRect(form.Handle(), &after);
+    EXPECT_GT(after.right - after.left, before.right - before.left);
+    EXPECT_GE(after.left, area.Left);
+    EXPECT_GE(after.top, area.Top);
+    EXPECT_LE(after.right, area.Right);
+    EXPECT_LE(after.bottom, area.Bottom);
+    const TPoint centred = CentreInWorkArea(after.right - after.left, after.bottom - after.top, area);
+    EXPECT_EQ(after.left, centred.X);
+    EXPECT_EQ(after.top, centred.Y);
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(form.Handle(), &update, FALSE));
+    EXPECT_TRUE(EqualRect(&update, &client)) << update.left << ',' << update.top << ' ' << update.right << ','
+                                              << update.bottom;
 }
 
 } // namespace
