@@ -3,11 +3,14 @@
 #include "app/CardReading.h"
 #include "qt/FileDialog.h"
 #include "qt/ReadingWindow.h"
+#include "qt/WindowAccessibility.h"
 
 #include "qt/Cp932Text.h"
 #include "qt/Desktop.h"
 #include "app/Placement.h"
 #include "app/Season.h"
+#include "app/WinnersPage.h"
+#include "qt/WinnersPrint.h"
 #include "qt/QtRect.h"
 #include "qt/Unit1.h"
 
@@ -65,15 +68,6 @@ QLabel* PlainLabel(const char* name, QWidget& window)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);  // a narrowed window wraps it
     return label;
-}
-
-// The record window is a window to an accessibility client (a "frame"), not
-// the plain widget area a QWidget is by default.
-QAccessibleInterface* RecordWindowAccessible(const QString&, QObject* object)
-{
-    if (auto* window = dynamic_cast<TRecordWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
-    return nullptr;
 }
 
 // The progress of a long command: shown once it has run for a while, with
@@ -145,11 +139,27 @@ public:
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown; }
 
+    // The record's line a row shows: the same, or through the chosen order.
+    std::size_t RecordIndex(int row) const
+    {
+        return Mapped ? Order[static_cast<std::size_t>(row)] : static_cast<std::size_t>(row);
+    }
+    // Only these lines of the record, in this order; or every line as checked.
+    void ShowOnly(std::optional<std::vector<std::size_t>> order)
+    {
+        beginResetModel();
+        Mapped = order.has_value();
+        Order = order.value_or(std::vector<std::size_t>{});
+        Shown = Mapped ? static_cast<int>(Order.size()) : static_cast<int>(Record.Checks().size());
+        endResetModel();
+    }
+    bool IsMapped() const { return Mapped; }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.row() >= Shown)
             return {};
-        const TRecordedCheck& check = Record.Checks()[static_cast<std::size_t>(index.row())];
+        const TRecordedCheck& check = Record.Checks()[RecordIndex(index.row())];
         switch (role) {
         case Qt::DisplayRole:
             return FromCp932(RecordLine(check));
@@ -190,6 +200,8 @@ private:
     const TCheckRecord& Record;
     const QWidget& View;  // the window whose palette the colours come from
     int Shown = 0;
+    bool Mapped = false;
+    std::vector<std::size_t> Order;
 };
 
 TRecordTime CurrentRecordTime()
@@ -206,8 +218,7 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
       Progress(std::make_unique<TLongCommandProgress>(*this)), Session(record, *Progress, CheckNumbers),
       Cleared(std::move(cleared))
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(RecordWindowAccessible), true);
-    (void)accessibleAsWindow;
+    ShowWindowsToScreenReaders();
     setObjectName(QStringLiteral("RecordWindow"));
     setWindowTitle(FromCp932(RecordWindowTitle()));
     setAccessibleName(windowTitle());
@@ -262,6 +273,7 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     BtnImages->setEnabled(false);
     connect(BtnImages, &QPushButton::clicked, this, [this] { ReadImages({}); });
     column->addWidget(BtnImages, 0, Qt::AlignLeft);
+    BuildWinnerActions();
     BuildButtons();
     if (!RecordFormatBuilt(TRecordFormat::Xlsx)) {
         BtnSaveXlsx->setEnabled(false);
@@ -272,10 +284,38 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     ShowNewChecks();
 }
 
+void TRecordWindow::BuildWinnerActions()
+{
+    // In the list's menu, so that the window keeps its size and its buttons.
+    const auto add = [this](const std::string& caption, bool checkable) {
+        auto* action = new QAction(FromCp932(caption), RecordList);
+        action->setCheckable(checkable);
+        action->setEnabled(false);  // until the window knows the table its lines were judged against
+        RecordList->addAction(action);
+        return action;
+    };
+    ActWinnersOnly = add(WinnersOnlyCaption(), true);
+    ActByPrize = add(ByPrizeCaption(), true);
+    ActCopyWinners = add(CopyWinnersCaption(), false);
+    ActPrint = add(PrintWinnersCaption(), false);
+    ActPrint->setShortcut(QKeySequence::Print);
+    ActPrint->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActPrint);
+    connect(ActWinnersOnly, &QAction::toggled, this, [this] { ShowNewChecks(); });
+    connect(ActByPrize, &QAction::toggled, this, [this] { ShowNewChecks(); });
+    connect(ActCopyWinners, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(FromCp932(WinnersText(WinnersPageOf(Record, Season.Table()))));
+    });
+    connect(ActPrint, &QAction::triggered, this,
+            [this] { PreviewWinnersPage(*this, WinnersPageOf(Record, Season.Table())); });
+}
+
 void TRecordWindow::SetSeasonCommands(TSeasonCommands commands)
 {
     Season = std::move(commands);
     ActDelete->setEnabled(static_cast<bool>(Season.Delete));
+    for (QAction* action : {ActWinnersOnly, ActByPrize, ActCopyWinners, ActPrint})
+        action->setEnabled(static_cast<bool>(Season.Table));
     ShowNewChecks();
 }
 
@@ -284,7 +324,7 @@ void TRecordWindow::DeleteSelectedLines()
     std::vector<std::size_t> lines;
     for (const QItemSelectionRange& range : RecordList->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
-            lines.push_back(static_cast<std::size_t>(row));
+            lines.push_back(Lines->RecordIndex(row));
     if (lines.empty() || !Season.Delete)
         return;
     Season.Delete(lines);
@@ -391,7 +431,14 @@ void TRecordWindow::ShowNewChecks()
     // which must be in place before the list scrolls to its last line.
     ShowSummary();
     layout()->activate();
-    Lines->Update();
+    const bool chosen = Season.Table && (ActWinnersOnly->isChecked() || ActByPrize->isChecked());
+    if (chosen)
+        Lines->ShowOnly(RecordViewOrder(Record, Season.Table(),
+                                        {ActWinnersOnly->isChecked(), ActByPrize->isChecked()}));
+    else if (Lines->IsMapped())
+        Lines->ShowOnly(std::nullopt);
+    else
+        Lines->Update();
     RecordList->scrollToBottom();
 }
 
@@ -534,10 +581,16 @@ void TRecordWindow::BtnClearClick()
 void TRecordWindow::CopySelectedLines()
 {
     // The rows from the selection's ranges, so that a select-all of millions
-    // costs no index per row.
+    // costs no index per row; through the order shown when only some lines are.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    for (const QItemSelectionRange& range : RecordList->selectionModel()->selection())
-        ranges.emplace_back(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()));
+    for (const QItemSelectionRange& range : RecordList->selectionModel()->selection()) {
+        if (!Lines->IsMapped()) {
+            ranges.emplace_back(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()));
+            continue;
+        }
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            ranges.emplace_back(Lines->RecordIndex(row), Lines->RecordIndex(row));
+    }
     const std::optional<std::string> text = Session.CopyText(std::move(ranges), "\n");
     if (!text)
         return;  // nothing selected, or stopped: the clipboard keeps what it had

@@ -1,5 +1,9 @@
 #include "win32/RecordWindow.h"
 
+#include "app/WinnersPage.h"
+#include "win32/WinnersPrint.h"
+
+#include "store/CsvFile.h"
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
 #include "win32/PrizeGrid.h"
@@ -42,6 +46,9 @@ constexpr int ButtonHeight = 25;
 constexpr int LabelHeight = 30;  // two lines: the summary and the paste counts wrap
 constexpr WORD CmdCopy = 2000;
 constexpr WORD CmdSelectAll = 2001;
+constexpr WORD CmdDelete = 2002;
+constexpr WORD CmdUndo = 2003;
+constexpr WORD CmdPrint = 2004;
 
 enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
@@ -144,8 +151,13 @@ void TRecordWindow::Build()
         SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, scale(300));
     }
 
-    // Ctrl+C copies the chosen lines; Ctrl+A chooses every line, as in a list of files.
-    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy}, {FCONTROL | FVIRTKEY, 'A', CmdSelectAll}};
+    // Ctrl+C copies the chosen lines; Ctrl+A chooses every line, as in a list of files; Delete
+    // and Ctrl+Z delete lines and bring them back; Ctrl+P prints the list of winners.
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy},
+                    {FCONTROL | FVIRTKEY, 'A', CmdSelectAll},
+                    {FVIRTKEY, VK_DELETE, CmdDelete},
+                    {FCONTROL | FVIRTKEY, 'Z', CmdUndo},
+                    {FCONTROL | FVIRTKEY, 'P', CmdPrint}};
     Accelerators = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
     SetWindowPos(Window, nullptr, 0, 0, scale(Preferred.cx), scale(Preferred.cy),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -319,6 +331,34 @@ bool TRecordWindow::TranslateKeys(MSG& message)
     return IsDialogMessageW(Window, &message) != FALSE;
 }
 
+void TRecordWindow::DeleteSelectedLines()
+{
+    std::vector<std::size_t> lines;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
+         item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED))
+        lines.push_back(static_cast<std::size_t>(item));
+    if (lines.empty() || !Season.Delete)
+        return;
+    Season.Delete(lines);
+    ListView_SetItemState(RecordList, -1, 0, LVIS_SELECTED);
+    ShowNewChecks();
+    InvalidateRect(RecordList, nullptr, TRUE);
+}
+
+void TRecordWindow::UndoDelete()
+{
+    if (!Season.Undo || !Season.Undo())
+        return;
+    ShowNewChecks();
+    InvalidateRect(RecordList, nullptr, TRUE);
+}
+
+void TRecordWindow::PrintWinners()
+{
+    if (Season.Table)
+        PrintWinnersPage(Window, WinnersPageOf(Record, Season.Table()));
+}
+
 void TRecordWindow::BtnPasteClick()
 {
     const auto show = [this](const TPasteShown& shown) {
@@ -482,6 +522,12 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (id == CmdSelectAll) {
             ListView_SetItemState(RecordList, -1, LVIS_SELECTED, LVIS_SELECTED);
+            return 0;
+        }
+        if (id == CmdDelete || id == CmdUndo || id == CmdPrint) {
+            (this->*(id == CmdDelete ? &TRecordWindow::DeleteSelectedLines
+                     : id == CmdUndo ? &TRecordWindow::UndoDelete
+                                     : &TRecordWindow::PrintWinners))();
             return 0;
         }
         const int button = id - IdButton0;
