@@ -70,10 +70,10 @@ public:
     std::vector<std::string> DroppedNumbers(const TEditedTable& edited) const;
 
 private:
-    TPrizeTable Edited;
     std::vector<TEditorLine> Items;
     // What the lines do not show, kept for Accept: the edited table's
-    // 組 conditions by row and its table-wide dates.
+    // 組 conditions by row and its table-wide dates; and its numbers, for
+    // DroppedNumbers.
     TPrizeTable Edited;
 };
 
