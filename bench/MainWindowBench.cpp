@@ -169,7 +169,9 @@ protected:
 
 void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
 {
-    static const TProgramFolder folder(2);
+    // Six digits a card, each card another number, so that every check is a
+    // new line of the season's record, stored as it is checked.
+    static const TProgramFolder folder(6);
     TQuietDesktop desktop;
     TForm1 form(desktop, folder.Folders);
     ShowFirstTime(form);
@@ -177,12 +179,17 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
     TPaintCounter counter;
     form.Edit5_2()->installEventFilter(&counter);
     KeystrokeSeconds.clear();
+    int card = 0;
     for (auto _ : state) {
-        // The first digit replaces the checked entry; the second completes the
-        // next check, and the event loop repaints what the check changed.
-        SendKey(*form.Edit, Qt::Key_4, QStringLiteral("4"));
+        // The first five digits replace the checked entry; the sixth
+        // completes the next check ("…43" wins ５等), and the event loop
+        // repaints what the check changed.
+        const QString digits = QString::number(10000 + card++ % 90000).right(4) + u'4';
+        for (QChar digit : digits)
+            SendKey(*form.Edit, static_cast<Qt::Key>(Qt::Key_0 + digit.digitValue()), QString(digit));
         QCoreApplication::processEvents();
         const int paints = counter.Paints;
+        const std::size_t lines = form.Record.Checks().size();
         const auto start = std::chrono::steady_clock::now();
         SendKey(*form.Edit, Qt::Key_3, QStringLiteral("3"));
         QCoreApplication::processEvents();
@@ -191,6 +198,10 @@ void BM_KeystrokeCompletingAutoCheck(benchmark::State& state)
         KeystrokeSeconds.push_back(took.count());
         if (counter.Paints == paints || FieldMark(*form.Edit5_2()) != smHit) {
             state.SkipWithError("the keystroke did not complete a check and a repaint");
+            break;
+        }
+        if (form.Record.Checks().size() != lines + 1 || form.Record.Checks().back().Key == 0) {
+            state.SkipWithError("the check's line was not stored");
             break;
         }
     }

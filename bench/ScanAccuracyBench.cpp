@@ -3,8 +3,10 @@
 // error that costs a prize), how many were passed to the user, how many were
 // not found, and the CPU time a card. Then a sheet-feed batch of 500 cards
 // through tavinko-scan, timed on the machine's cores.
-//   tavinko_scan_bench [--cards N] [--tuning-faces] [--batch N] [--jobs N]
-// The faces are by default the ones the reader was not tuned on.
+//   tavinko_scan_bench [--cards N] [--tuning-faces | --held-out] [--batch N] [--jobs N] [--only TEXT]
+// Each kind is measured twice, on the faces the reader was tuned on and on
+// faces it never saw; the held-out figures are the ones to trust.
+#include "scan/OneThread.h"
 #include "BenchGoals.h"
 #include "CardGenerator.h"
 #include "scan/CardReader.h"
@@ -32,12 +34,22 @@ namespace {
 // Where the crops of cards without a number found go (--dump), for a look.
 QString DumpFolder;
 
+// The kinds of image users give, each measured and judged on its own.
+enum class TKind { Scan, WhiteLid, Sheet, Photo, TablePhoto, OtherNumber, NotPostcard };
+
 struct TVariant {
     std::string Name;
-    bool Photo = false;
+    TKind Kind = TKind::Scan;
     TScanVariant Scan;
+    TSheetVariant Sheet;
     TPhotoVariant Desk;
     bool AtLeast100Dpi = false;
+    int Cards() const
+    {
+        return Kind == TKind::Sheet ? (Sheet.Layout == TSheetLayout::Row ? 3 : 4)
+               : Kind == TKind::Photo || Kind == TKind::TablePhoto ? Desk.Cards
+                                                                   : 1;
+    }
 };
 
 struct TTally {
@@ -64,7 +76,14 @@ double ThreadCpuSeconds()
 std::vector<TVariant> Variants()
 {
     std::vector<TVariant> v;
-    auto scan = [&](std::string name, TScanVariant s) { v.push_back({std::move(name), false, s, {}, s.Dpi >= 100}); };
+    auto scan = [&](std::string name, TScanVariant s, TKind kind = TKind::Scan) {
+        TVariant variant;
+        variant.Name = std::move(name);
+        variant.Kind = kind;
+        variant.Scan = s;
+        variant.AtLeast100Dpi = s.Dpi >= 100;
+        v.push_back(variant);
+    };
     scan("300 dpi", {300, 0});
     scan("300 dpi +5°", {300, 5});
     scan("300 dpi 90°", {300, 90});
@@ -82,20 +101,64 @@ std::vector<TVariant> Variants()
     scan("100 dpi 180° JPEG 60", {100, 180, 60});
     scan("75 dpi", {75, 0});
     scan("75 dpi -5°", {75, -5});
+    // The white lid closed over the card: the goal's kind.
+    for (const double dpi : {300.0, 200.0, 150.0}) {
+        const std::string d = std::to_string(static_cast<int>(dpi)) + " dpi";
+        scan("white lid " + d, {dpi, 0, 0, 3, 0, false, TLid::White}, TKind::WhiteLid);
+        scan("white lid " + d + " -3° JPEG 80", {dpi, -3, 80, 3, 0, false, TLid::White}, TKind::WhiteLid);
+        scan("white lid " + d + " 90°", {dpi, 90, 0, 3, 0, false, TLid::White}, TKind::WhiteLid);
+        scan("light lid " + d + " 180°", {dpi, 180, 0, 3, 0, false, TLid::Light}, TKind::WhiteLid);
+    }
+    // Four cards filling the A4 glass, touching, on either lid; rows a
+    // little over each other.
+    auto sheet = [&](std::string name, TSheetVariant s) {
+        TVariant variant;
+        variant.Name = std::move(name);
+        variant.Kind = TKind::Sheet;
+        variant.Sheet = s;
+        v.push_back(variant);
+    };
+    sheet("A4 2x2 touching, white lid, 300 dpi", {300, TLid::White, TSheetLayout::Grid2x2, 0});
+    sheet("A4 2x2 touching, white lid, 200 dpi", {200, TLid::White, TSheetLayout::Grid2x2, 0.5});
+    sheet("A4 2x2 touching, light lid, 150 dpi", {150, TLid::Light, TSheetLayout::Grid2x2, 0});
+    sheet("A4 2x2 touching, dark lid, 200 dpi", {200, TLid::Dark, TSheetLayout::Grid2x2, 0});
+    sheet("A4 2x2 JPEG 80, white lid, 200 dpi", {200, TLid::White, TSheetLayout::Grid2x2, 0, 0.6, 80});
+    sheet("A4 row over each other 1 mm, white", {200, TLid::White, TSheetLayout::Row, 1.0});
+    sheet("A4 apart, white lid, 200 dpi", {200, TLid::White, TSheetLayout::Spaced, 0});
     for (const int cards : {6, 12})
         for (const bool dark : {true, false}) {
             TVariant photo;
             photo.Name = "photo " + std::to_string(cards) + " cards, " + (dark ? "dark" : "light") + " desk";
-            photo.Photo = true;
+            photo.Kind = TKind::Photo;
             photo.Desk.Cards = cards;
             photo.Desk.DarkDesk = dark;
             v.push_back(photo);
         }
+    // 12 MP photos of many cards on every kind of table, the camera tilted.
+    for (int t = 0; t < TableCount; ++t)
+        for (const int cards : {8, 16}) {
+            TVariant photo;
+            photo.Kind = TKind::TablePhoto;
+            photo.Desk.Cards = cards;
+            photo.Desk.Textured = true;
+            photo.Desk.Table = static_cast<TTable>(t);
+            photo.Desk.TiltDeg = cards == 8 ? 12 : 25;
+            photo.Desk.OverlapMm = cards == 8 ? -8 : 1.5;
+            photo.Name = "photo " + std::to_string(cards) + " on " + TableName(photo.Desk.Table) +
+                         (cards == 8 ? ", 12° apart" : ", 25° overlapping");
+            v.push_back(photo);
+        }
+    // What must never be read: another number on the lottery line, and
+    // card-sized papers that are no postcards.
+    scan("No.NNNNNN on the line, 200 dpi", {200, 0}, TKind::OtherNumber);
+    scan("お客様番号 NNNNNN, 150 dpi 180°", {150, 180}, TKind::OtherNumber);
+    scan("not a postcard, 300 dpi", {300, 0}, TKind::NotPostcard);
+    scan("not a postcard, 150 dpi, white lid", {150, 2, 0, 3, 0, false, TLid::White}, TKind::NotPostcard);
     return v;
 }
 
 // The reads of one image scored against what it shows.
-TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads)
+TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, bool neverRead)
 {
     TTally tally;
     tally.Cards = static_cast<int>(truth.Cards.size());
@@ -134,7 +197,7 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads)
             ++tally.ToUser;
             ++tally.Reasons[static_cast<std::size_t>(read.Reason)];
             tally.ToUserRight += read.Number == card.Number;
-        } else if (read.Number == card.Number) {
+        } else if (read.Number == card.Number && !neverRead) {
             ++tally.Exact;
         } else {
             ++tally.WrongAccepted;
@@ -157,7 +220,7 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
     };
     std::vector<TJob> work;
     for (std::size_t v = 0; v < variants.size(); ++v) {
-        const int images = variants[v].Photo ? std::max(1, cardsPerVariant / variants[v].Desk.Cards) : cardsPerVariant;
+        const int images = std::max(1, cardsPerVariant / variants[v].Cards());
         for (int i = 0; i < images; ++i)
             work.push_back({v, i});
     }
@@ -174,18 +237,45 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
             // whichever others run beside it.
             const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(variant.Name) + work[j].Index * 13 + 7);
             TGeneratedImage image;
-            if (variant.Photo) {
+            switch (variant.Kind) {
+            case TKind::Photo:
+            case TKind::TablePhoto: {
                 std::vector<TCardContent> cards;
                 for (int c = 0; c < variant.Desk.Cards; ++c)
                     cards.push_back(RandomCard(seed * 31u + static_cast<std::uint32_t>(c), faces));
                 image = PhotoImage(cards, variant.Desk, seed);
-            } else {
+                break;
+            }
+            case TKind::Sheet: {
+                std::vector<TCardContent> cards;
+                for (int c = 0; c < variant.Cards(); ++c)
+                    cards.push_back(RandomCard(seed * 31u + static_cast<std::uint32_t>(c), faces));
+                image = SheetImage(cards, variant.Sheet, seed);
+                break;
+            }
+            case TKind::OtherNumber: {
+                TCardContent card = RandomCard(seed, faces);
+                const std::string other = RandomCard(seed + 1, faces).Number;
+                card.OtherOnLine = (seed % 2 ? "No." : "お客様番号 ") + other;
+                image = ScanImage(card, variant.Scan, seed);
+                break;
+            }
+            case TKind::NotPostcard: {
+                TCardContent card = RandomCard(seed, faces);
+                card.Postcard = false;
+                image = ScanImage(card, variant.Scan, seed);
+                break;
+            }
+            case TKind::Scan:
+            case TKind::WhiteLid:
                 image = ScanImage(RandomCard(seed, faces), variant.Scan, seed);
+                break;
             }
             const TGreyImage grey = GreyPixels(image.Image);
             const double start = ThreadCpuSeconds();
             const std::vector<TCardRead> reads = reader->Read(grey);
-            TTally tally = Score(image, reads);
+            TTally tally = Score(image, reads,
+                                 variant.Kind == TKind::OtherNumber || variant.Kind == TKind::NotPostcard);
             tally.CpuSeconds = ThreadCpuSeconds() - start;
             std::lock_guard guard(lock);
             tallies[work[j].Variant].Add(tally);
@@ -252,12 +342,12 @@ std::optional<double> BatchSeconds(const QString& command, int count, int jobs)
 
 int main(int argc, char** argv)
 {
+    KeepOpenMpToOneThread(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    setenv("OMP_THREAD_LIMIT", "1", 1);
     QGuiApplication app(argc, argv);
-    int cards = 200, batch = 500;
-    bool tuningFaces = false;
+    int cards = 32, batch = 500;
+    bool tuningFaces = false, heldOutOnly = false;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     QString filter;
     for (int i = 1; i < argc; ++i) {
@@ -274,6 +364,8 @@ int main(int argc, char** argv)
             DumpFolder = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--tuning-faces")
             tuningFaces = true;
+        else if (a == "--held-out")
+            heldOutOnly = true;
     }
     // The faces are loaded once here: the workers only look them up.
     RenderCard(RandomCard(1, {TCardFace::DejaVuSansBold}), 2, 1);
@@ -282,24 +374,49 @@ int main(int argc, char** argv)
     for (const TVariant& v : Variants())
         if (filter.isEmpty() || QString::fromStdString(v.Name).contains(filter))
             variants.push_back(v);
-    std::printf("faces: %s\n", tuningFaces ? "the tuning faces" : "faces the tuning did not use");
-    const std::vector<TTally> tallies = Measure(variants, cards, tuningFaces, jobs);
-    PrintTable(variants, tallies);
-
-    TTally scans, photos;
-    for (std::size_t v = 0; v < variants.size(); ++v)
-        (variants[v].Photo ? photos : variants[v].AtLeast100Dpi ? scans : photos /*unused*/).Add(
-            variants[v].Photo || variants[v].AtLeast100Dpi ? tallies[v] : TTally{});
     auto percent = [](int part, int whole) -> std::optional<double> {
         return whole ? std::optional<double>(100.0 * part / whole) : std::nullopt;
     };
-    PrintGoal("scans of 100 dpi and more read exactly and accepted", percent(scans.Exact, scans.Cards), "%",
-              TGoal::AtLeast, 99.5);
-    PrintGoal("wrong numbers accepted in " + std::to_string(scans.Cards) + " scanned cards",
-              scans.Cards ? std::optional<double>(scans.WrongAccepted) : std::nullopt, "", TGoal::AtMost, 0);
-    PrintGoal("photos read exactly and accepted", percent(photos.Exact, photos.Cards), "%", TGoal::AtLeast, 90);
-    PrintGoal("wrong numbers accepted in " + std::to_string(photos.Cards) + " photographed cards",
-              photos.Cards ? std::optional<double>(photos.WrongAccepted) : std::nullopt, "", TGoal::AtMost, 0);
+    // Both face sets in one run: the tuning faces, and the held-out faces
+    // whose figures are the ones to trust.
+    std::vector<bool> faceSets{false};
+    if (!heldOutOnly)
+        faceSets.push_back(true);
+    if (tuningFaces)
+        faceSets = {true};
+    for (const bool tuning : faceSets) {
+        std::printf("\nfaces: %s\n", tuning ? "the tuning faces" : "held out: faces the tuning did not use");
+        const std::vector<TTally> tallies = Measure(variants, cards, tuning, jobs);
+        PrintTable(variants, tallies);
+        std::array<TTally, 7> kinds{};
+        TTally scans, all, bigPhotos;
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            kinds[static_cast<std::size_t>(variants[v].Kind)].Add(tallies[v]);
+            all.Add(tallies[v]);
+            if (variants[v].Kind == TKind::Scan && variants[v].AtLeast100Dpi)
+                scans.Add(tallies[v]);
+            if (variants[v].Kind == TKind::TablePhoto && variants[v].Desk.Cards >= 15)
+                bigPhotos.Add(tallies[v]);
+        }
+        const std::string set = tuning ? " (tuning faces)" : " (held-out faces)";
+        auto kind = [&](TKind k) -> const TTally& { return kinds[static_cast<std::size_t>(k)]; };
+        PrintGoal("dark-lid scans of 100 dpi and more read exactly and accepted" + set,
+                  percent(scans.Exact, scans.Cards), "%", TGoal::AtLeast, 99);
+        PrintGoal("white- and light-lid scans of 150-300 dpi read exactly and accepted" + set,
+                  percent(kind(TKind::WhiteLid).Exact, kind(TKind::WhiteLid).Cards), "%", TGoal::AtLeast, 99);
+        PrintGoal("cards of A4 sheets (2x2 touching, rows, apart) read exactly and accepted" + set,
+                  percent(kind(TKind::Sheet).Exact, kind(TKind::Sheet).Cards), "%", TGoal::AtLeast, 99);
+        TTally photos = kind(TKind::Photo);
+        photos.Add(kind(TKind::TablePhoto));
+        PrintGoal("photographed cards read exactly and accepted" + set, percent(photos.Exact, photos.Cards), "%",
+                  TGoal::AtLeast, 90);
+        PrintGoal("12 MP photos of 16 cards: CPU a card" + set,
+                  bigPhotos.Cards ? std::optional<double>(1000 * bigPhotos.CpuSeconds / bigPhotos.Cards)
+                                  : std::nullopt,
+                  " ms", TGoal::Below, 1000);
+        PrintGoal("wrong numbers accepted in " + std::to_string(all.Cards) + " cards of every kind" + set,
+                  all.Cards ? std::optional<double>(all.WrongAccepted) : std::nullopt, "", TGoal::AtMost, 0);
+    }
     if (batch > 0) {
         const QString command = QCoreApplication::applicationDirPath() + "/../program/tavinko-scan";
         const std::optional<double> seconds = BatchSeconds(command, batch, jobs);

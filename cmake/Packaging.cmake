@@ -80,7 +80,8 @@ The interface is in Japanese.")
 
 set(CPACK_DEBIAN_SCAN_PACKAGE_NAME tavinko-scan)
 set(CPACK_DEBIAN_SCAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_SCAN_PACKAGE_DEPENDS tesseract-ocr-eng)
+# TIFF and WebP are Qt plugins, which dpkg-shlibdeps does not see.
+set(CPACK_DEBIAN_SCAN_PACKAGE_DEPENDS "tesseract-ocr-eng, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_SCAN_DESCRIPTION
   "read New Year lottery postcards' numbers from scans and photos
 The card reader of Tavinko (タビンコ): it finds the postcards in a scanned

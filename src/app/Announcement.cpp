@@ -1,5 +1,6 @@
 #include "app/Announcement.h"
 
+#include "app/ExchangeDeadline.h"
 #include "store/TextCodec.h"
 
 #include <algorithm>
@@ -879,4 +880,61 @@ TAnnouncedTable TableOfAnnouncement(const TAnnouncement& announcement)
 std::string AnnouncedSetName(int year)
 {
     return Cp932(std::to_string(year) + "年の当せん番号.dat");
+}
+
+std::string AnnouncementPreview(const TAnnouncedTable& made)
+{
+    std::string text;
+    for (const TPrizeRow& row : made.Table.Rows) {
+        text += Cp932ToUtf8Lossy(RowCaption(row));
+        text.pop_back();  // the caption's ":"
+        for (std::size_t k = 0; k < row.Numbers.size(); ++k) {
+            text += k == 0 ? " " : ", ";
+            if (k < row.Kumi.PerNumber.size() && !row.Kumi.PerNumber[k].empty())
+                text += row.Kumi.PerNumber[k] + "組 ";
+            text += row.Numbers[k];
+        }
+        if (!row.Kumi.Letters.empty() || row.Kumi.LastDigit >= 0) {
+            std::string letters;
+            for (const char letter : row.Kumi.Letters)
+                letters += (letters.empty() ? "" : "・") + std::string(1, letter) + "組";
+            if (row.Kumi.LastDigit >= 0)
+                letters += (letters.empty() ? "" : "で") + std::string("末尾が ") + std::to_string(row.Kumi.LastDigit) + " の組";
+            text += "　" + letters + "のみ";
+        }
+        if (!row.Note.empty())
+            text += "　※" + Cp932ToUtf8Lossy(row.Note);
+        text += "\n";
+    }
+    if (made.Table.DrawDate)
+        text += "抽せん日 " + ShortDate(*made.Table.DrawDate, 0) + "\n";
+    if (const auto& period = made.Table.Exchange)
+        text += "引換期間 " + ShortDate(period->First, 0) + "～" + ShortDate(period->Last, period->First.Year) + "\n";
+    return text;
+}
+
+std::string AnnouncedSetQuestion(const TAnnouncedTable& made)
+{
+    std::string text = "貼り付けた文から次の構成を読み取りました。\r\n\r\n" + AnnouncementPreview(made);
+    if (!made.NotUnderstood.empty()) {
+        text += "\r\n読み取れなかった行（構成には入っていません）:\r\n";
+        for (const std::string& line : made.NotUnderstood)
+            text += "　" + line + "\r\n";
+    }
+    if (!made.Unanswered.empty()) {
+        text += "\r\n桁数か番号が分からないので入れなかった等級:";
+        for (const std::string& name : made.Unanswered)
+            text += " " + name;
+        text += "\r\n（等級の編集で加えられます）\r\n";
+    }
+    std::string question;
+    for (const char c : text)
+        question += c == '\n' && (question.empty() || question.back() != '\r') ? std::string("\r\n") : std::string(1, c);
+    return question + "\r\nこの構成を新しい構成（無題）にしますか？";
+}
+
+std::string NoAnnouncedNumbersText()
+{
+    return "貼り付けた文に当せん番号が見つかりませんでした。\r\n"
+           "発表ページやニュースの当せん番号の部分をコピーしてから、もう一度選んでください。";
 }

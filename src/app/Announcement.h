@@ -64,6 +64,15 @@ TAnnouncedTable TableOfAnnouncement(const TAnnouncement& announcement);
 // The prizes whose digits the user must give, by index.
 std::vector<std::size_t> PrizesToAsk(const TAnnouncement& announcement);
 
-// The suggested file name of a set made from an announcement of `year`:
-// "2027年の当せん番号.dat", CP932.
+// The suggested file name of a set of `year`'s draw: "2027年の当せん番号.dat", CP932.
 std::string AnnouncedSetName(int year);
+
+// What the preview shows of a table made from an announcement, UTF-8, one
+// line a prize and one a date: "特別賞（下５桁） 71632, 56540, 20161　C組のみ".
+std::string AnnouncementPreview(const TAnnouncedTable& made);
+
+// The preview as a question: the table, the lines not understood and the
+// prizes left out, then whether to make it the new set. UTF-8.
+std::string AnnouncedSetQuestion(const TAnnouncedTable& made);
+// The paste held no winning numbers. UTF-8.
+std::string NoAnnouncedNumbersText();

@@ -1,6 +1,7 @@
 #include "app/Checking.h"
 
 #include "core/NumberEntry.h"
+#include "store/HostPath.h"
 #include "store/Settings.h"
 
 #include <utility>
@@ -44,15 +45,103 @@ void TChecking::EntryChanged()
         Check();
 }
 
+void TChecking::KeepSeasonIn(const std::string& dataFolder)
+{
+    const std::optional<std::filesystem::path> folder = ToHostPath(dataFolder);
+    if (!folder)
+        return;
+    SeasonStore = std::make_unique<TSeasonStore>(*folder / std::string(SeasonFileName));
+    SeasonInUse = std::make_unique<TSeason>(*SeasonStore, Checks);
+    SeasonInUse->UseSet(SetFile, SetName);
+}
+
+void TChecking::UseSet(const std::string& file, const std::string& name)
+{
+    SetFile = file;
+    SetName = name;
+    if (SeasonInUse)
+        SeasonInUse->UseSet(file, name);
+}
+
+void TChecking::Prepare(TPrizeTable& table)
+{
+    if (!SeasonInUse)
+        return;
+    const std::size_t lines = Checks.Checks().size();
+    const bool changed = SeasonInUse->Ready(table) > 0;
+    if (std::string notice = SeasonInUse->TakeOpeningNotice(); !notice.empty())
+        OpeningNotice = std::move(notice);
+    if (changed)
+        ChangeNotice = SeasonInUse->TakeChangeNotice();
+    // Lines loaded or judged again; the checks that follow tell of their own.
+    if (changed || Checks.Checks().size() != lines)
+        View.RecordChanged();
+}
+
+void TChecking::Keep(TLineSource source, const std::string& place)
+{
+    if (SeasonInUse)
+        SeasonInUse->Keep(source, place);
+}
+
+void TChecking::ShowSeason()
+{
+    TPrizeTable table = Shown.Table();
+    Prepare(table);
+}
+
+void TChecking::ClearRecord()
+{
+    ChangeNotice.clear();
+    if (SeasonInUse)
+        SeasonInUse->DeleteAll();
+    else
+        Checks.Clear();
+}
+
+void TChecking::DeleteLines(std::span<const std::size_t> indices)
+{
+    if (SeasonInUse)
+        SeasonInUse->Delete(indices);
+    else
+        Checks.Take(indices);
+}
+
+bool TChecking::UndoDelete()
+{
+    if (!SeasonInUse || !SeasonInUse->CanUndo())
+        return false;
+    SeasonInUse->Undo();
+    return true;
+}
+
+std::string TChecking::SeasonNotes() const
+{
+    std::string notes;
+    for (const std::string& note :
+         {OpeningNotice, ChangeNotice, SeasonInUse ? SeasonInUse->NotKeptText() : std::string()})
+        if (!note.empty())
+            notes += (notes.empty() ? "" : "\n") + note;
+    return notes;
+}
+
 void TChecking::Check()
 {
     const TCardNumber entry{EntryText};
     TPrizeTable table = Shown.Table();
+    Prepare(table);
     const TTableCheckResult result = CheckPrizeTable(entry, table);
+    // A number the record has already is recorded again only when the user
+    // says so, and then as 二重.
+    const bool record = Pasting || entry.Digits.empty() || !Checks.Contains(entry)
+                        || Prompts.Ask({DuplicateQuestionText(entry)}) == TAnswer::Yes;
     // A screen reader following the focus finds the result on the entry:
     // this check's, or none when it recorded nothing, never an older one.
-    const TRecordedCheck* check = Checks.Add(entry, table, result, Clock());
-    View.SetSpokenResult(check ? SpokenResult(*check) : std::string());
+    const TRecordTime time = Clock();
+    const TRecordedCheck* check = record ? Checks.Add(entry, table, result, time) : nullptr;
+    Keep(Pasting ? TLineSource::Pasted : TLineSource::Typed);
+    const std::optional<TRecordedCheck> shown = check ? *check : RecordedCheckOf(entry, table, result, time);
+    View.SetSpokenResult(shown ? SpokenResult(*shown) : std::string());
     View.RecordChanged();
     Shown.ShowCheck(table, result);
     Prompts.Beep(result.AnyMatched ? TCheckSound::Match : TCheckSound::NoMatch);
@@ -64,26 +153,34 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
     if (numbers.empty())
         return;
     TPrizeTable table = Shown.Table();
+    Prepare(table);
     const TRecordTime time = Clock();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Checks.Check(numbers[i], table, time);
     if (!last) {  // the record's window shows the lines when the paste ends
         Checks.Check(numbers.back(), table, time);
+        Keep(TLineSource::Pasted);
         return;
     }
+    Keep(TLineSource::Pasted);
     // The last one is checked as typed, once: not again by auto-check.
     EntryText = CardNumberText(numbers.back());
     View.SetEntryText(EntryText, EntryText.size());
     ShowEntryState();
+    Pasting = true;
     Check();
+    Pasting = false;
 }
 
 void TChecking::CheckRead(const TCardNumber& number, const std::string& image)
 {
     TPrizeTable table = Shown.Table();
+    Prepare(table);
     const TTableCheckResult result = CheckPrizeTable(number, table);
-    if (Checks.Add(number, table, result, Clock(), image))
+    if (Checks.Add(number, table, result, Clock(), image)) {
+        Keep(TLineSource::Read);
         View.RecordChanged();
+    }
 }
 
 void TChecking::StartAutoCheck(int digits, std::string settingsPath)

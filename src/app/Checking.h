@@ -7,7 +7,10 @@
 #include "app/Clock.h"
 #include "app/MainView.h"
 #include "app/Prompts.h"
+#include "app/Season.h"
 #include "app/ShownTable.h"
+
+#include <memory>
 
 #include <span>
 #include <string>
@@ -46,6 +49,26 @@ public:
     void ChooseAutoCheck(int digits);
     int AutoCheckDigits() const { return AutoDigits; }
 
+    // The record kept as the season's, in the data folder (CP932); without
+    // one, the record lasts until the program ends. The database is opened
+    // at the first check or when the record window asks for it.
+    void KeepSeasonIn(const std::string& dataFolder);
+    // The set in use: its file (CP932; empty for 無題) and its name.
+    void UseSet(const std::string& file, const std::string& name);
+    // The season, when the record is kept; null otherwise.
+    TSeason* Season() { return SeasonInUse.get(); }
+    // The record window opening: the season of the set shown, from the store.
+    void ShowSeason();
+    // 記録を消去 (after its question), deleting lines, and Ctrl+Z: through
+    // the season when the record is kept, so that the store follows.
+    void ClearRecord();
+    void DeleteLines(std::span<const std::size_t> indices);
+    bool UndoDelete();
+    // What the record window says of the season (CP932, a line each): a
+    // record set aside at opening, the results the last change of numbers
+    // changed, and why lines are not kept; empty when all is well.
+    std::string SeasonNotes() const;
+
     TCheckRecord& Record() { return Checks; }
     const TCheckRecord& Record() const { return Checks; }
 
@@ -53,6 +76,10 @@ private:
     // The caption and the marks for the entry's length; its length.
     std::size_t ShowEntryState();
     void EntryChanged();
+    // The season brought to the table before a check, and the lines it
+    // gained stored after it.
+    void Prepare(TPrizeTable& table);
+    void Keep(TLineSource source, const std::string& place = {});
 
     TPrompts& Prompts;
     TMainView& View;
@@ -60,6 +87,11 @@ private:
     std::string EntryText;
     TClock Clock;
     TCheckRecord Checks;
+    std::unique_ptr<TSeasonStore> SeasonStore;
+    std::unique_ptr<TSeason> SeasonInUse;
+    std::string SetFile, SetName;
+    std::string OpeningNotice, ChangeNotice;
+    bool Pasting = false;  // the last number of a paste is checked as typed, but never asked about
     int AutoDigits = 0;  // 0 (off) or 1 to 6
     std::string SettingsFile;
 };

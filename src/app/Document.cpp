@@ -1,7 +1,10 @@
 #include "app/Document.h"
 
+
+
 #include "core/Cp932Path.h"
 #include "store/HostPath.h"
+#include "app/Announcement.h"
 #include "app/MainTexts.h"
 #include "app/Product.h"
 #include "app/StartupTexts.h"
@@ -63,6 +66,7 @@ void TDocument::Start(const TProgramFolders& folders)
         return;
     }
     Checking.StartAutoCheck(startup.AutoCheckDigits, SettingsFile);
+    Checking.KeepSeasonIn(Folder.Path);
     WarnOfStartupFile(startup);
     Naming = TNaming::File;
     Loaded(startup.Table.Table, startup.File.Path, startup.Table.FileBytes);
@@ -95,6 +99,8 @@ void TDocument::CarryOverProgramFiles()
 
 void TDocument::WarnOfStartupFile(const TStartupResult& startup)
 {
+    if (startup.SettingsFault != TStoreFault::None)
+        Prompts.Warn(SettingsUnusableText(startup.SettingsPath, startup.SettingsFault), TBoxScope::Window);
     if (startup.File.UnusablePath)
         Prompts.Warn(SettingFileNotReadText(*startup.File.UnusablePath, startup.File.UnusableFault),
                      TBoxScope::Window);
@@ -264,6 +270,17 @@ void TDocument::New(const TPrizeTable& table)
     Loaded(table, {}, std::nullopt);
 }
 
+void TDocument::NewFromAnnouncement(const std::string& utf8Text)
+{
+    const TAnnouncedTable made = TableOfAnnouncement(ParseAnnouncement(utf8Text, Clock().Year));
+    if (made.Table.Rows.empty()) {
+        Prompts.Warn(NoAnnouncedNumbersText(), TBoxScope::Window);
+        return;
+    }
+    if (Prompts.Ask({AnnouncedSetQuestion(made), TQuestionKind::YesNo, TAnswer::Yes}) == TAnswer::Yes)
+        New(made.Table);
+}
+
 void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins)
 {
     KeepInvalidPrizeSections = false;
@@ -328,6 +345,8 @@ void TDocument::ShowCaption()
 {
     ShownChanged = Changed();
     View.SetCaption(CaptionFor(ShownChanged));
+    // The season follows the set whose name the caption shows.
+    Checking.UseSet(FilePath, FileTitle());
 }
 
 std::filesystem::path TDocument::OpenStartName() const
@@ -341,5 +360,9 @@ std::filesystem::path TDocument::SaveStartName() const
 {
     if (!FilePath.empty())
         return HostOrEmpty(FilePath);
+    // A set that knows its draw (one made from the announcement) is named by its year.
+    const TPrizeTable shown = Shown.Table();
+    if (shown.DrawDate || shown.Exchange)
+        return HostOrEmpty(Folder.Path + AnnouncedSetName(shown.DrawDate ? shown.DrawDate->Year : shown.Exchange->First.Year));
     return HostOrEmpty(Folder.Path + SuggestedFileName(Clock()));
 }

@@ -47,6 +47,10 @@ public:
     bool Overwrite();
     // 新しい構成: asks about unsaved changes first; the set has no file yet.
     void New(const TPrizeTable& table);
+    // 当せん番号を貼り付けて作成: the set that the pasted announcement (UTF-8)
+    // gives, shown for the user to take as a new 無題 set; what was not
+    // understood, and prizes whose digits could not be told, are named.
+    void NewFromAnnouncement(const std::string& utf8Text);
     // The table editor accepted a new shape.
     void TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins);
     // The user changed a winning-number field (row and number from 0): the

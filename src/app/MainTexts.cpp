@@ -78,6 +78,12 @@ std::string SettingFileNotReadText(const std::string& cp932Path, TStoreFault fau
     return FileNotReadText(cp932Path, StoreFaultText(fault), "2004 年の当せん番号で起動します。");
 }
 
+std::string SettingsUnusableText(const std::string& cp932Path, TStoreFault fault)
+{
+    return Quoted("設定ファイル '", FromCp932(cp932Path), "' を使えません。\r\n") + FromCp932(StoreFaultText(fault))
+           + "\r\n\r\n設定は読み込まず、変えても保存されません。";
+}
+
 std::string TableNotLoadedText(const std::string& cp932Path, const TLoadedTable& loaded)
 {
     const std::string path = FromCp932(cp932Path);

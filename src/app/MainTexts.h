@@ -29,6 +29,8 @@ std::string Created2004FailedText(const TDataFolder& folder, const std::filesyst
 std::string FileNotReadText(const std::string& cp932Path, const std::string& cp932Cause, std::string_view outcome);
 // The start-up's "File" names a file that cannot be read: the 2004 file serves.
 std::string SettingFileNotReadText(const std::string& cp932Path, TStoreFault fault);
+// The settings file cannot be used at all: the start-up goes on without it.
+std::string SettingsUnusableText(const std::string& cp932Path, TStoreFault fault);
 // Why the start-up's file gave no table of its own, and what came up instead.
 std::string TableNotLoadedText(const std::string& cp932Path, const TLoadedTable& loaded);
 

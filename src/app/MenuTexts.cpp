@@ -12,6 +12,7 @@ constexpr TMenuItemText FileItems[] = {
     {TMenuItem::Save, "この構成をファイルに保存(&S)...", Ctrl('S')},
     {TMenuItem::Overwrite, "上書き保存(&W)"},
     {TMenuItem::New, "新しい構成(&N)"},
+    {TMenuItem::FromAnnouncement, "当せん番号を貼り付けて作成(&P)"},
     {TMenuItem::Edit, "等級の編集(&E)..."},
     {TMenuItem::Record, "確認の記録(&L)...", Ctrl('L')},
     {TMenuItem::Images, "画像から読み取り(&I)..."},

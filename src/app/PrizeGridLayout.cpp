@@ -1,5 +1,7 @@
 #include "app/PrizeGridLayout.h"
 
+#include "core/Cp932Path.h"
+
 #include "store/TextCodec.h"
 
 #include <algorithm>
@@ -58,9 +60,52 @@ std::optional<std::string> ShortNumberNote(std::string_view number, int digits)
     return Utf8ToCp932Lossy("桁が足りません");
 }
 
-std::string GridTitle()
+bool HasKumiCondition(const TPrizeTable& table)
 {
-    return Utf8ToCp932Lossy("当せん番号 （Ａ組Ｂ組共通）");
+    return std::any_of(table.Rows.begin(), table.Rows.end(), [](const TPrizeRow& row) { return !row.Kumi.IsAny(); });
+}
+
+std::string GridTitle(const TPrizeTable& table)
+{
+    // The 2004 cards came in A組 and B組 only; later sets say 各組 unless a
+    // prize is for some 組 only, which its own label then tells.
+    if (Has2004Shape(table))
+        return Utf8ToCp932Lossy("当せん番号 （Ａ組Ｂ組共通）");
+    return Utf8ToCp932Lossy(HasKumiCondition(table) ? "当せん番号" : "当せん番号 （各組共通）");
+}
+
+std::vector<std::string> NoteTipLines(std::string_view note)
+{
+    // Where a line may end: after a blank or a Japanese comma or full stop.
+    const auto breakAfter = [](std::string_view character) {
+        return character == " " || character == "\x81\x40" || character == "\x81\x41" || character == "\x81\x42";
+    };
+    std::vector<std::string> lines;
+    std::vector<std::size_t> starts;  // of each character of the line being made
+    std::size_t lineStart = 0;
+    std::size_t at = 0;
+    while (at < note.size()) {
+        starts.push_back(at);
+        at += IsCp932LeadByte(static_cast<unsigned char>(note[at])) && at + 1 < note.size() ? 2 : 1;
+        if (starts.size() < NoteTipLineChars || at == note.size())
+            continue;
+        // Full: end after the last break within its last third, else here.
+        std::size_t end = at;
+        for (std::size_t c = starts.size(); c-- > NoteTipLineChars * 2 / 3;) {
+            const std::size_t next = c + 1 < starts.size() ? starts[c + 1] : at;
+            if (breakAfter(note.substr(starts[c], next - starts[c]))) {
+                end = next;
+                break;
+            }
+        }
+        lines.emplace_back(note.substr(lineStart, end - lineStart));
+        lineStart = end;
+        at = end;
+        starts.clear();
+    }
+    if (lineStart < note.size() || lines.empty())
+        lines.emplace_back(note.substr(lineStart));
+    return lines;
 }
 
 std::string PrizeLabelText(const TPrizeRow& row)

@@ -41,10 +41,18 @@ struct TGridLayout {
     TGridRect FieldAt(std::size_t row, std::size_t number, int digits) const;
 };
 
-// The group box's title, CP932.
-std::string GridTitle();
+// The group box's title, CP932: "当せん番号 （Ａ組Ｂ組共通）" for the 2004 set, "（各組共通）"
+// for a set without 組 conditions, none of them when a prize has one.
+std::string GridTitle(const TPrizeTable& table);
+// Whether a prize of the table is for some 組 only: the entry then takes a 組.
+bool HasKumiCondition(const TPrizeTable& table);
 // A row's label: its caption (RowCaption), with "※" when it has a note.
 std::string PrizeLabelText(const TPrizeRow& row);
+// A note's tooltip as lines of at most NoteTipLineChars characters (CP932),
+// so that a long note is a block beside the label, never a line wider than
+// the screen; a line ends after a blank, "、" or "。" where one is near its end.
+inline constexpr std::size_t NoteTipLineChars = 30;
+std::vector<std::string> NoteTipLines(std::string_view note);
 // A field's accessible name: the prize and, where the row has several
 // numbers, which one (from 0): "１等 1", "２等".
 std::string PrizeFieldName(const TPrizeRow& row, std::size_t number);

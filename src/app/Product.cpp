@@ -1,5 +1,6 @@
 #include "app/Product.h"
 
+#include "app/Version.h"
 #include "store/TextCodec.h"
 
 const std::string& ProductName()
@@ -10,5 +11,5 @@ const std::string& ProductName()
 
 std::string_view ProductFileVersion()
 {
-    return TAVINKO_FILE_VERSION;
+    return TavinkoFileVersion;
 }

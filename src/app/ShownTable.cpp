@@ -8,6 +8,8 @@
 void TShownTable::Show(const TPrizeTable& table)
 {
     Entries.clear();
+    DrawDate = table.DrawDate;
+    Exchange = table.Exchange;
     for (const TPrizeRow& row : table.Rows) {
         TShownRow& shown = Entries.emplace_back();
         shown.Shape = row;
@@ -41,6 +43,8 @@ void TShownTable::Reshape(const TPrizeTable& shape, const TRowOrigins& origins)
         }
     }
     Entries = std::move(rows);
+    DrawDate = shape.DrawDate;
+    Exchange = shape.Exchange;
     View.ReshapeTable(shape, origins);
     ShowAllUnmarked();
 }
@@ -72,6 +76,8 @@ void TShownTable::Edited(std::size_t row, std::size_t number, const TFieldText& 
 TPrizeTable TShownTable::Table() const
 {
     TPrizeTable table;
+    table.DrawDate = DrawDate;
+    table.Exchange = Exchange;
     for (const TShownRow& row : Entries) {
         TPrizeRow& out = table.Rows.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k)
@@ -83,6 +89,8 @@ TPrizeTable TShownTable::Table() const
 TStorableTable TShownTable::Storable() const
 {
     TPrizeTable table;
+    table.DrawDate = DrawDate;
+    table.Exchange = Exchange;
     for (const TShownRow& row : Entries) {
         TPrizeRow& out = table.Rows.emplace_back(row.Shape);
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {

@@ -65,6 +65,9 @@ private:
 
     TMainView& View;
     std::vector<TShownRow> Entries;
+    // What holds for the whole table: kept as shown, given back with it.
+    std::optional<TCalendarDate> DrawDate;
+    std::optional<TExchangePeriod> Exchange;
 };
 
 // The room a prize label has before the fields without pushing them right:

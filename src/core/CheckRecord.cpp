@@ -35,23 +35,51 @@ void RowsWith(const TPrizeTable& table, const TTableCheckResult& result, TSlotMa
         check.Notes.clear();
 }
 
-// "特別賞※（寄附金付のみ）" for a prize with a note, else its name.
-std::string PrizeLabel(const TRecordedCheck& check, std::size_t i)
+// A note past `most` characters cut there with "…" after it; the whole note otherwise.
+std::string CutNote(std::string_view note, std::size_t most)
+{
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < note.size(); ++chars) {
+        if (chars == most)
+            return std::string(note.substr(0, at)) + "\x81\x63";  // …
+        at += IsCp932LeadByte(static_cast<unsigned char>(note[at])) && at + 1 < note.size() ? 2 : 1;
+    }
+    return std::string(note);
+}
+
+// "特別賞※（寄附金付のみ）" for a prize with a note, else its name; the note
+// cut after `noteChars` characters.
+std::string PrizeLabel(const TRecordedCheck& check, std::size_t i, std::size_t noteChars)
 {
     if (i >= check.Notes.size() || check.Notes[i].empty())
         return check.Prizes[i];
-    return check.Prizes[i] + "\x81\xA6\x81\x69" + check.Notes[i] + "\x81\x6A";
+    return check.Prizes[i] + "\x81\xA6\x81\x69" + CutNote(check.Notes[i], noteChars) + "\x81\x6A";
 }
 
-std::string JoinedPrizes(const TRecordedCheck& check)
+std::string JoinedPrizes(const TRecordedCheck& check, std::size_t noteChars)
 {
     std::string text;
     for (std::size_t i = 0; i < check.Prizes.size(); ++i) {
         if (i > 0)
             text += Dot;
-        text += PrizeLabel(check, i);
+        text += PrizeLabel(check, i, noteChars);
     }
     return text;
+}
+
+// The result with each note cut after `noteChars` characters.
+std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
+{
+    const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
+    switch (check.Outcome) {
+    case TCheckOutcome::Won: return JoinedPrizes(check, noteChars) + ' ' + std::string(MarkWord(smHit)) + kumi;
+    case TCheckOutcome::Possible:
+        if (!check.KumiNote.empty())
+            return check.KumiNote;
+        return JoinedPrizes(check, noteChars) + ' ' + std::string(MarkWord(smPossible));
+    case TCheckOutcome::Miss: break;
+    }
+    return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
 }
 
 // `digits` decimal digits of `value`, with leading zeros. By hand: a record
@@ -135,16 +163,7 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
 
 std::string ResultText(const TRecordedCheck& check)
 {
-    const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
-    switch (check.Outcome) {
-    case TCheckOutcome::Won: return JoinedPrizes(check) + ' ' + std::string(MarkWord(smHit)) + kumi;
-    case TCheckOutcome::Possible:
-        if (!check.KumiNote.empty())
-            return check.KumiNote;
-        return JoinedPrizes(check) + ' ' + std::string(MarkWord(smPossible));
-    case TCheckOutcome::Miss: break;
-    }
-    return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
+    return ResultWithNotes(check, std::string::npos);
 }
 
 std::string SpokenResult(const TRecordedCheck& check)
@@ -152,13 +171,34 @@ std::string SpokenResult(const TRecordedCheck& check)
     return CardNumberText(check.Number) + ' ' + ResultText(check);
 }
 
+std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check)
+{
+    std::vector<std::pair<std::string, std::string_view>> marks;
+    if (check.Duplicate)
+        marks.emplace_back(std::string(), DuplicateWord());
+    if (!check.FirstResult.empty())
+        marks.emplace_back(check.FirstResult, "\x8D\xC5\x8F\x89\x82\xCC\x94\xBB\x92\xE8\x81\x46");  // 最初の判定：
+    if (!check.Pile.empty())
+        marks.emplace_back(check.Pile, "\x91\xA9\x81\x46");  // 束：
+    if (!check.Sender.empty())
+        marks.emplace_back(check.Sender, "\x8D\xB7\x8F\x6F\x90\x6C\x81\x46");  // 差出人：
+    if (check.Exchanged)
+        marks.emplace_back(std::string(), ExchangedWord());
+    return marks;
+}
+
+std::string_view DuplicateWord() { return "\x93\xF1\x8F\x64"; }  // 二重
+std::string_view ExchangedWord() { return "\x88\xF8\x8A\xB7\x8D\xCF\x82\xDD"; }  // 引換済み
+
 std::string RecordLine(const TRecordedCheck& check)
 {
     std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberText(check.Number) + std::string(WideSpace)
-                       + ResultText(check);
+                       + ResultWithNotes(check, MaxRecordLineNoteChars);
     if (!check.Source.empty())
         line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
                 + std::string(FileNamePart(check.Source)) + "\x81\x6A";                             // ）
+    for (const auto& [text, label] : LineMarks(check))
+        line += std::string(WideSpace) + std::string(label) + text;
     return line;
 }
 
@@ -170,25 +210,143 @@ const TRecordedCheck* TCheckRecord::Add(const TCardNumber& number, const TPrizeT
     if (!check)
         return nullptr;
     check->Source = std::string(source);
-    ReadCards = ReadCards || !source.empty();
-    if (check->Outcome == TCheckOutcome::Won) {
-        ++WinningCards;
-        for (const std::string& name : check->Prizes) {
-            const auto row = static_cast<std::size_t>(
-                std::find_if(table.Rows.begin(), table.Rows.end(), [&](const TPrizeRow& r) { return r.Name == name; })
-                - table.Rows.begin());
-            auto tally = std::find_if(Tallies.begin(), Tallies.end(),
-                                      [&](const TTally& t) { return t.Name == name; });
-            if (tally == Tallies.end())
-                Tallies.push_back({name, row, Tallies.size(), 1});
-            else {
-                tally->Row = std::min(tally->Row, row);
-                ++tally->Wins;
-            }
+    KnowRows(table);
+    Entries.push_back(std::move(*check));
+    Count(Entries.back());
+    return &Entries.back();
+}
+
+namespace {
+
+std::string NumberKey(const TCardNumber& number)
+{
+    std::string key = number.Group.value_or(std::string());
+    key += '\0';
+    key += number.Digits;
+    return key;
+}
+
+}  // namespace
+
+bool TCheckRecord::Contains(const TCardNumber& number) const
+{
+    return Numbers.count(NumberKey(number)) > 0;
+}
+
+void TCheckRecord::KnowRows(const TPrizeTable& table)
+{
+    for (std::size_t row = 0; row < table.Rows.size(); ++row)
+        if (RowOf(table.Rows[row].Name) > row)
+            PrizeRows.emplace_back(table.Rows[row].Name, row);
+}
+
+std::size_t TCheckRecord::RowOf(const std::string& prize) const
+{
+    std::size_t row = MaxPrizeRows;
+    for (const auto& [name, r] : PrizeRows)
+        if (name == prize)
+            row = std::min(row, r);
+    return row;
+}
+
+// One more line in the counts: a number already in the record is 二重 and
+// leaves the summary as it was.
+void TCheckRecord::Count(TRecordedCheck& check)
+{
+    ReadCards = ReadCards || !check.Source.empty();
+    check.Duplicate = !Numbers.insert(NumberKey(check.Number)).second;
+    if (check.Duplicate) {
+        ++Duplicates;
+        return;
+    }
+    if (check.Outcome != TCheckOutcome::Won)
+        return;
+    ++WinningCards;
+    for (const std::string& name : check.Prizes) {
+        const std::size_t row = RowOf(name);
+        auto tally = std::find_if(Tallies.begin(), Tallies.end(), [&](const TTally& t) { return t.Name == name; });
+        if (tally == Tallies.end())
+            Tallies.push_back({name, row, Tallies.size(), 1});
+        else {
+            tally->Row = std::min(tally->Row, row);
+            ++tally->Wins;
         }
     }
-    Entries.push_back(std::move(*check));
-    return &Entries.back();
+}
+
+void TCheckRecord::Recount()
+{
+    Tallies.clear();
+    WinningCards = 0;
+    Duplicates = 0;
+    ReadCards = false;
+    Numbers.clear();
+    for (TRecordedCheck& check : Entries)
+        Count(check);
+}
+
+void TCheckRecord::Load(std::vector<TRecordedCheck> checks, const TPrizeTable& table)
+{
+    PrizeRows.clear();
+    KnowRows(table);
+    Entries = std::move(checks);
+    Recount();
+}
+
+std::vector<TCheckRecord::TTakenLine> TCheckRecord::Take(std::span<const std::size_t> indices)
+{
+    std::vector<bool> taken(Entries.size(), false);
+    for (std::size_t index : indices)
+        if (index < taken.size())
+            taken[index] = true;
+    std::vector<TTakenLine> lines;
+    std::vector<TRecordedCheck> kept;
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (taken[i])
+            lines.push_back({i, std::move(Entries[i])});
+        else
+            kept.push_back(std::move(Entries[i]));
+    }
+    Entries = std::move(kept);
+    Recount();
+    return lines;
+}
+
+void TCheckRecord::PutBack(std::vector<TTakenLine> lines)
+{
+    std::sort(lines.begin(), lines.end(), [](const TTakenLine& a, const TTakenLine& b) { return a.Index < b.Index; });
+    for (TTakenLine& line : lines)
+        Entries.insert(Entries.begin() + static_cast<std::ptrdiff_t>(std::min(line.Index, Entries.size())),
+                       std::move(line.Check));
+    Recount();
+}
+
+std::size_t TCheckRecord::Rejudge(TPrizeTable& table)
+{
+    PrizeRows.clear();
+    KnowRows(table);
+    std::size_t changed = 0;
+    for (TRecordedCheck& check : Entries) {
+        const TTableCheckResult result = CheckPrizeTable(check.Number, table);
+        std::optional<TRecordedCheck> now = RecordedCheckOf(check.Number, table, result, check.Time);
+        if (!now)
+            continue;
+        const std::string before = ResultText(check);
+        const std::string after = ResultText(*now);
+        if (before == after)
+            continue;
+        ++changed;
+        if (check.FirstResult.empty())
+            check.FirstResult = before;
+        else if (check.FirstResult == after)
+            check.FirstResult.clear();
+        check.Outcome = now->Outcome;
+        check.Prizes = std::move(now->Prizes);
+        check.Notes = std::move(now->Notes);
+        check.KumiNote = std::move(now->KumiNote);
+    }
+    Recount();
+    return changed;
 }
 
 const TRecordedCheck* TCheckRecord::Check(const TCardNumber& number, TPrizeTable& table,
@@ -201,14 +359,13 @@ const TRecordedCheck* TCheckRecord::Check(const TCardNumber& number, TPrizeTable
 void TCheckRecord::Clear()
 {
     Entries.clear();
-    Tallies.clear();
-    WinningCards = 0;
-    ReadCards = false;
+    PrizeRows.clear();
+    Recount();
 }
 
 std::string TCheckRecord::Summary() const
 {
-    std::string text = "\x8A\x6D\x94\x46 " + std::to_string(Entries.size()) + ' ' + std::string(Card)  // 確認 N 枚
+    std::string text = "\x8A\x6D\x94\x46 " + std::to_string(Entries.size() - Duplicates) + ' ' + std::string(Card)  // 確認 N 枚
                        + std::string(WideSpace) + std::string(MarkWord(smHit)) + ' ' + std::to_string(WinningCards)
                        + ' ' + std::string(Card);
     if (Tallies.empty())

@@ -5,9 +5,13 @@
 #include "core/PrizeTable.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 // A local date and time as the window's clock gives it.
@@ -30,6 +34,15 @@ struct TRecordedCheck {
     std::string Source;  // the image a read number came from (a CP932 path); empty when typed
     // What the 組 conditions said (TTableCheckResult::KumiNote); empty: nothing.
     std::string KumiNote{};
+    // 二重: the same number (and 組) is in the record already; not counted.
+    bool Duplicate = false;
+    // The first judgement's result text, kept once the set's numbers changed
+    // it; empty while the line stands as first judged.
+    std::string FirstResult;
+    std::string Pile;        // 家, 仕事場, ...; empty for none
+    std::string Sender;      // who sent the card
+    bool Exchanged = false;  // 引換済み
+    std::int64_t Key = 0;    // the line's key where it is kept; 0 for none
 };
 
 // What one check of `number` against `table` gave, by prize name; none for
@@ -46,8 +59,17 @@ std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
 // One line of the record's list: "11:40:05　834131　１等 当せん"; a number
-// read from an image adds "（画像から読み取り：はがき.jpg）".
+// read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
+// is cut after MaxRecordLineNoteChars characters with "…", so that a list
+// as wide as the window shows the result after it; the CSV, the book and
+// the spoken result keep the whole note.
+inline constexpr std::size_t MaxRecordLineNoteChars = 16;
 std::string RecordLine(const TRecordedCheck& check);
+// A line's own marks after it, as (text, label) in the order shown: 二重,
+// 最初の判定：, 束：, 差出人：, 引換済み. None for a line of a single run.
+std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check);
+std::string_view DuplicateWord();   // 二重
+std::string_view ExchangedWord();   // 引換済み
 
 // The CSV's header line "番号,結果,時刻" and the line of one check, CR LF
 // after each; a field with a comma, a quote or a line end is quoted. With
@@ -71,6 +93,28 @@ public:
     void Clear();
 
     const std::vector<TRecordedCheck>& Checks() const { return Entries; }
+    // The lines kept from an earlier run, checked against `table`: the
+    // record holds them alone, their 二重 marks and the summary worked out.
+    void Load(std::vector<TRecordedCheck> checks, const TPrizeTable& table);
+    // Whether the number (with its 組) is in the record.
+    bool Contains(const TCardNumber& number) const;
+    // The line at `index`, for the marks the record window sets (pile,
+    // sender, 引換済み, its key); the judgement stays the record's.
+    TRecordedCheck& At(std::size_t index) { return Entries.at(index); }
+
+    // The lines at the indices (any order) taken out, each with its index,
+    // in index order; PutBack puts such lines back where they were.
+    struct TTakenLine {
+        std::size_t Index;
+        TRecordedCheck Check;
+    };
+    std::vector<TTakenLine> Take(std::span<const std::size_t> indices);
+    void PutBack(std::vector<TTakenLine> lines);
+
+    // Every line judged again against `table` (normalising it in place): the
+    // number of lines whose result changed. A changed line keeps its first
+    // result (FirstResult) until it reads as first judged again.
+    std::size_t Rejudge(TPrizeTable& table);
 
     // "確認 57 枚　当せん 3 枚（２等 1・３等 2）": the cards checked, the cards
     // that won anything, and each prize's wins in table order.
@@ -90,10 +134,20 @@ private:
         std::size_t Wins;
     };
 
+    // The summary, the 二重 marks and the numbers in the record, anew from the lines.
+    void Recount();
+    void Count(TRecordedCheck& check);
+    void KnowRows(const TPrizeTable& table);
+    std::size_t RowOf(const std::string& prize) const;
+
     std::vector<TRecordedCheck> Entries;
     std::vector<TTally> Tallies;
     std::size_t WinningCards = 0;
+    std::size_t Duplicates = 0;
     bool ReadCards = false;
+    // Each prize's lowest table row, as the checks found it.
+    std::vector<std::pair<std::string, std::size_t>> PrizeRows;
+    std::unordered_set<std::string> Numbers;  // 組, NUL, digits
 };
 
 // The numbers of 1 to 6 digits in pasted text, in order, as ASCII digits;

@@ -127,6 +127,46 @@ std::optional<std::string> ParseKumi(std::string_view cp932)
     return kumi;
 }
 
+std::optional<TCardNumber> ParseCardNumber(std::string_view cp932)
+{
+    // The 組 ends at its 組 character, found by characters: a trail byte may be 67 too.
+    std::size_t digitsFrom = 0;
+    for (std::size_t i = 0; i < cp932.size();) {
+        const auto b = static_cast<unsigned char>(cp932[i]);
+        const std::size_t length = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+        if (cp932.substr(i, KumiWord.size()) == KumiWord) {
+            digitsFrom = i + KumiWord.size();
+            break;
+        }
+        i += length;
+    }
+    TCardNumber number;
+    if (digitsFrom > 0) {
+        number.Group = ParseKumi(cp932.substr(0, digitsFrom));
+        if (!number.Group)
+            return std::nullopt;
+    }
+    for (std::size_t i = digitsFrom; i < cp932.size();) {
+        const char c = cp932[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c >= '0' && c <= '9') {
+            number.Digits += c;
+            ++i;
+        } else if (cp932.substr(i, 2) == "\x81\x40") {  // 　
+            i += 2;
+        } else if (c == '\x82' && i + 1 < cp932.size() && cp932[i + 1] >= '\x4F' && cp932[i + 1] <= '\x58') {
+            number.Digits += static_cast<char>('0' + (cp932[i + 1] - '\x4F'));
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (number.Digits.empty() || number.Digits.size() > MaxCardDigits)
+        return std::nullopt;
+    return number;
+}
+
 std::string KumiText(std::string_view kumi)
 {
     return std::string(kumi) + std::string(KumiWord);

@@ -2,6 +2,7 @@
 // The 組 of a postcard and the 組 a prize is for. A 組 is kept as ASCII: an
 // optional capital letter and digits ("B1246", "12", "C08", "C").
 
+#include "core/CardNumber.h"
 #include "core/PrizeSlots.h"
 
 #include <optional>
@@ -21,10 +22,15 @@ struct TKumiCondition {
 };
 
 inline constexpr std::size_t MaxKumiDigits = 4;
+inline constexpr std::size_t MaxCardDigits = 6;  // the digits of a postcard number
 
 // A 組 as written on a card or typed, CP932: "B1234組", "Ｃ０８組", "12", "b";
 // blanks around it and the 組 at its end are optional. None when it is no 組.
 std::optional<std::string> ParseKumi(std::string_view cp932);
+// A card's number as written, CP932: "455756", "C08組 171632", "１２組４５５７５６";
+// the digits 1 to 6, half- or full-width. None for anything else.
+std::optional<TCardNumber> ParseCardNumber(std::string_view cp932);
+
 // "B1246組", CP932 (ASCII and 組).
 std::string KumiText(std::string_view kumi);
 

@@ -47,6 +47,15 @@ QString PlainToolTip(const QString& text)
     return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+// The note's lines (NoteTipLines), so that a long note is no line wider than the screen.
+QString NoteTip(const std::string& note)
+{
+    QStringList lines;
+    for (const std::string& line : NoteTipLines(note))
+        lines << FromCp932(line);
+    return lines.join(u'\n');
+}
+
 QString LabelCaption(const TPrizeRow& row)
 {
     return FromCp932(PrizeLabelText(row));
@@ -100,7 +109,7 @@ void SetFieldMark(QLineEdit& field, TSlotMark mark)
 }
 
 TPrizeGrid::TPrizeGrid(QObject& keyFilter, std::function<void()> refusalSound, TEdited edited, QWidget* parent)
-    : QGroupBox(FromCp932(GridTitle()), parent), KeyFilter(keyFilter),
+    : QGroupBox(FromCp932(GridTitle(TableOf2004({}))), parent), KeyFilter(keyFilter),
       RefusalSound(std::move(refusalSound)), Edited(std::move(edited))
 {
     setObjectName(QStringLiteral("Grp"));
@@ -140,6 +149,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
 {
     // Texts put in here are the program's, never the user's edits.
     const QScopedValueRollback setting(Setting, true);
+    setTitle(FromCp932(GridTitle(shape)));
     // The same rows again (an Open of another set of the same table): the
     // fields stay, and only those whose text changes run their change.
     if (HasShape(shape)) {
@@ -165,7 +175,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
         row.Label->setTextFormat(Qt::PlainText);
         row.Label->setObjectName(QStringLiteral("LabT%1").arg(r + 1));
         if (!shape.Rows[r].Note.empty()) {
-            row.Label->setToolTip(PlainToolTip(FromCp932(shape.Rows[r].Note)));
+            row.Label->setToolTip(PlainToolTip(NoteTip(shape.Rows[r].Note)));
             row.Label->setAccessibleDescription(FromCp932(shape.Rows[r].Note));
         }
         // Children made before the first showing come up with it; later ones are shown here.

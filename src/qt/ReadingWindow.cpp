@@ -60,7 +60,9 @@ constexpr int CropHeight = 40;
 const QColor LookColour(255, 236, 179);  // the rows that need a look
 
 // The image formats Qt decodes here; PDF is none.
-const QString ImageFilter = QStringLiteral("画像 (*.png *.jpg *.jpeg *.bmp *.gif *.pbm *.pgm *.ppm);;すべてのファイル (*)");
+const QString ImageFilter = QStringLiteral(
+    "画像と PDF (*.png *.jpg *.jpeg *.tif *.tiff *.webp *.bmp *.gif *.pbm *.pgm *.ppm *.pdf);;"
+    "PDF (*.pdf);;TIFF (*.tif *.tiff);;すべてのファイル (*)");
 
 std::string Cp932Path(const QString& hostPath)
 {

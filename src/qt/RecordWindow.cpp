@@ -1,12 +1,14 @@
 #include "qt/RecordWindow.h"
 
 #include "app/CardReading.h"
+#include "qt/FileDialog.h"
 #include "qt/ReadingWindow.h"
 
 #include "qt/Cp932Text.h"
 #include "store/CsvFile.h"
 #include "qt/Desktop.h"
 #include "app/Placement.h"
+#include "app/Season.h"
 #include "qt/QtRect.h"
 #include "qt/Unit1.h"
 #include "store/XlsxFile.h"
@@ -153,7 +155,8 @@ public:
         }
     }
 
-    // The rows of the checks added since, or all anew after a clear.
+    // The rows of the checks added since, or all anew after a clear; lines
+    // already shown may have changed too (judged again, deleted, brought back).
     void Update()
     {
         const int checks = static_cast<int>(Record.Checks().size());
@@ -161,7 +164,11 @@ public:
             beginResetModel();
             Shown = checks;
             endResetModel();
-        } else if (checks > Shown) {
+            return;
+        }
+        if (Shown > 0)
+            emit dataChanged(index(0), index(Shown - 1));
+        if (checks > Shown) {
             beginInsertRows({}, Shown, checks - 1);
             Shown = checks;
             endInsertRows();
@@ -211,12 +218,30 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     RecordList->addAction(copy);
     connect(copy, &QAction::triggered, this, [this] { CopySelectedLines(); });
 
+    RecordList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ActDelete = new QAction(FromCp932(DeleteLinesCaption()), RecordList);
+    ActDelete->setShortcut(QKeySequence::Delete);
+    ActDelete->setShortcutContext(Qt::WidgetShortcut);
+    ActDelete->setEnabled(false);
+    RecordList->addAction(ActDelete);
+    connect(ActDelete, &QAction::triggered, this, [this] { DeleteSelectedLines(); });
+    ActUndo = new QAction(FromCp932(UndoDeleteCaption()), RecordList);
+    ActUndo->setShortcut(QKeySequence::Undo);
+    ActUndo->setShortcutContext(Qt::WindowShortcut);
+    ActUndo->setEnabled(false);
+    RecordList->addAction(ActUndo);
+    addAction(ActUndo);
+    connect(ActUndo, &QAction::triggered, this, [this] { UndoDelete(); });
+    LabNotes = PlainLabel("LabNotes", *this);
+    LabNotes->hide();
+
     LabPaste = PlainLabel("LabPaste", *this);
     LabSkipped = PlainLabel("LabSkipped", *this);  // text from the clipboard
     LabSkipped->hide();
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(LabSummary);
+    column->addWidget(LabNotes);
     column->addWidget(RecordList, 1);
     column->addWidget(LabPaste);
     column->addWidget(LabSkipped);
@@ -232,6 +257,35 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     }
     PreferredWidth = std::max(320, RowWidth);
     resize(PreferredWidth, 360);
+    ShowNewChecks();
+}
+
+void TRecordWindow::SetSeasonCommands(TSeasonCommands commands)
+{
+    Season = std::move(commands);
+    ActDelete->setEnabled(static_cast<bool>(Season.Delete));
+    ShowNewChecks();
+}
+
+void TRecordWindow::DeleteSelectedLines()
+{
+    std::vector<std::size_t> lines;
+    for (const QItemSelectionRange& range : RecordList->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            lines.push_back(static_cast<std::size_t>(row));
+    if (lines.empty() || !Season.Delete)
+        return;
+    Season.Delete(lines);
+    RecordList->clearSelection();
+    ActUndo->setEnabled(true);
+    ShowNewChecks();
+}
+
+void TRecordWindow::UndoDelete()
+{
+    if (!Season.Undo)
+        return;
+    ActUndo->setEnabled(Season.Undo());
     ShowNewChecks();
 }
 
@@ -310,9 +364,8 @@ QFileDialog* TRecordWindow::SaveDialog(TRecordFormat format)
     QFileDialog*& dialog = format == TRecordFormat::Csv ? SaveCsv : SaveXlsx;
     if (dialog)
         return dialog;
-    dialog = new QFileDialog(this);
+    dialog = new TFileDialog(DesktopRef, this);
     dialog->setObjectName(format == TRecordFormat::Csv ? QStringLiteral("SaveCsv") : QStringLiteral("SaveXlsx"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(FromCp932(RecordFileFilter(format)));
@@ -335,6 +388,9 @@ void TRecordWindow::ShowSummary()
     const QString summary = FromCp932(Record.Summary());
     LabSummary->setText(summary);
     LabSummary->setAccessibleDescription(summary);
+    const QString notes = Season.Notes ? FromCp932(Season.Notes()) : QString();
+    LabNotes->setText(notes);
+    LabNotes->setVisible(!notes.isEmpty());
 }
 
 void TRecordWindow::PlaceBeside(const QWidget& window)
@@ -468,12 +524,12 @@ void TRecordWindow::BtnClearClick()
                               question.DefaultYes ? QMessageBox::Yes : QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    Record.Clear();
+    Cleared();
+    ActUndo->setEnabled(static_cast<bool>(Season.Undo));
     LabPaste->clear();
     LabSkipped->clear();
     LabSkipped->hide();
     ShowNewChecks();
-    Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()

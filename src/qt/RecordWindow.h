@@ -35,7 +35,7 @@ public:
     // ShowNewChecks (each part's lines would cost a pass over the list).
     using TCheckNumbers = std::function<void(std::span<const TCardNumber> numbers, bool last)>;
 
-    // Told when the user has cleared the record.
+    // Clears the record when the user has said yes to the question.
     using TCleared = std::function<void()>;
 
     // Reads cards from image files (host paths) into the record; with none,
@@ -45,8 +45,20 @@ public:
     TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers, TCleared cleared,
                   QWidget* parent);
 
+    // The season behind the record: deleting lines (their indices), undoing
+    // the last deletion (false: nothing to undo), and the notes to show.
+    struct TSeasonCommands {
+        std::function<void(std::span<const std::size_t> lines)> Delete;
+        std::function<bool()> Undo;
+        std::function<std::string()> Notes;  // CP932
+    };
+    void SetSeasonCommands(TSeasonCommands commands);
+
     QLabel* LabSummary = nullptr;
     QListView* RecordList = nullptr;  // one line per check, made when shown
+    QLabel* LabNotes = nullptr;  // the season's notes: a record set aside, changed results, lines not kept
+    QAction* ActDelete = nullptr;  // the Delete key and the list's menu
+    QAction* ActUndo = nullptr;    // Ctrl+Z and the list's menu
     QLabel* LabPaste = nullptr;
     QLabel* LabSkipped = nullptr;  // the first parts a paste skipped
     QPushButton* BtnPaste = nullptr;
@@ -74,6 +86,8 @@ public:
     void BtnClearClick();
     // The selected lines, in list order, to the clipboard as text.
     void CopySelectedLines();
+    void DeleteSelectedLines();
+    void UndoDelete();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -93,6 +107,7 @@ private:
     TCheckNumbers CheckNumbers;
     TCleared Cleared;
     TReadImages ReadImages;
+    TSeasonCommands Season;
     TRecordLines* Lines = nullptr;  // the list's model over the record
     QString CsvFileName;   // the file last saved, offered by the next Save
     QString XlsxFileName;

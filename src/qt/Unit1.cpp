@@ -16,7 +16,9 @@
 #include "qt/UnitVersion.h"
 #include "qt/WorkAreaCentring.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -157,6 +159,10 @@ void TForm1::ConnectMenuCommands()
     connect(mmmSave, &QAction::triggered, this, [this] { Document.Save(); });
     connect(mmmOverwrite, &QAction::triggered, this, [this] { Document.Overwrite(); });
     connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
+    connect(mmmFromAnnouncement, &QAction::triggered, this, [this] {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        Document.NewFromAnnouncement((clipboard ? clipboard->text() : QString()).toStdString());
+    });
     connect(mmmRecord, &QAction::triggered, this, [this] { mmmRecordClick(); });
     connect(mmmImages, &QAction::triggered, this, [this] { ReadImageFiles({}); });
     connect(mmmExit, &QAction::triggered, this, [this] { close(); });
@@ -191,9 +197,17 @@ void TForm1::mmmRecordClick()
                 if (last)
                     activateWindow();  // from the record window's button: the keyboard back to the entry
             },
-            [this] { Edit->setAccessibleDescription(QString()); }, this);
+            [this] {
+                Checking.ClearRecord();
+                Edit->setAccessibleDescription(QString());
+            },
+            this);
         RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
+        RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
+                                         [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
+                                         [this] { return Checking.SeasonNotes(); }});
     }
+    Checking.ShowSeason();
     RecordWindow->ShowBeside(*this);
 }
 

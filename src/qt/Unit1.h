@@ -117,6 +117,7 @@ public:
     QMenu* mmmNew = nullptr;           // the empty sets of the draws' tables
     std::vector<QAction*> NewItems;    // its items, in the order of the draws
     QAction* mmmEdit = nullptr;
+    QAction* mmmFromAnnouncement = nullptr;  // 当せん番号を貼り付けて作成
     QAction* mmmRecord = nullptr;
     QAction* mmmImages = nullptr;      // 画像から読み取り: cards read from image files
     QAction* mmm100 = nullptr;

@@ -6,6 +6,7 @@
 #include "qt/Cp932Text.h"
 #include "qt/Desktop.h"
 #include "qt/EntryKeys.h"
+#include "qt/FileDialog.h"
 #include "core/NumberEntry.h"
 #include "qt/LayoutFonts.h"
 #include "app/MainTexts.h"
@@ -90,6 +91,7 @@ constexpr TItemBinding ItemBindings[] = {
     {TMenuItem::Open, &TForm1::mmmOpen, "mmmOpen", 0},
     {TMenuItem::Save, &TForm1::mmmSave, "mmmSave", 1},
     {TMenuItem::Overwrite, &TForm1::mmmOverwrite, "mmmOverwrite", -1},
+    {TMenuItem::FromAnnouncement, &TForm1::mmmFromAnnouncement, "mmmFromAnnouncement", -1},
     {TMenuItem::Edit, &TForm1::mmmEdit, "mmmEdit", -1},
     {TMenuItem::Record, &TForm1::mmmRecord, "mmmRecord", -1},
     {TMenuItem::Images, &TForm1::mmmImages, "mmmImages", -1},
@@ -141,12 +143,11 @@ void BuildLabels(TForm1& form, std::span<const TLabelRow> rows, QWidget& parent)
     }
 }
 
-QFileDialog* BuildFileDialog(QWidget& owner, const char* name, QFileDialog::AcceptMode mode,
+QFileDialog* BuildFileDialog(TDesktop& desktop, QWidget& owner, const char* name, QFileDialog::AcceptMode mode,
                              QFileDialog::FileMode files)
 {
-    auto* dialog = new QFileDialog(&owner);
+    auto* dialog = new TFileDialog(desktop, &owner);
     dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(files);
     const TFileFilter& filter = DatFileFilter();
@@ -365,8 +366,8 @@ QFileDialog& TForm1::FileDialog(TFileDialogKind kind)
     QFileDialog*& dialog = kind == TFileDialogKind::Open ? Open1 : Save1;
     if (!dialog)
         dialog = kind == TFileDialogKind::Open
-                     ? BuildFileDialog(*this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile)
-                     : BuildFileDialog(*this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+                     ? BuildFileDialog(DesktopRef, *this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile)
+                     : BuildFileDialog(DesktopRef, *this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
     return *dialog;
 }
 

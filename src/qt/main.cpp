@@ -1,5 +1,6 @@
 // The program entry: the application, the main window, the message loop.
 
+#include "app/CommandLine.h"
 #include "qt/Application.h"
 #include "qt/Desktop.h"
 #include "store/Settings.h"
@@ -7,12 +8,19 @@
 
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <memory>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    // The commands run without a window, so without a display too.
+    const std::vector<std::filesystem::path> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto status = RunCommandLine(arguments, stdout, stderr))
+        return *status;
     TTavinkoApplication application(argc, argv);
     TSystemDesktop desktop;
     application.SetDesktop(&desktop);
@@ -26,6 +34,11 @@ int main(int argc, char** argv)
             hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString()};
         auto form = std::make_unique<TForm1>(desktop, std::move(folders));
         form->show();
+        // Images given to the program ("Open with タビンコ") are read at once.
+        QStringList images = QCoreApplication::arguments();
+        images.removeFirst();
+        if (!images.isEmpty())
+            form->ReadImageFiles(images);
         application.exec();
     } catch (const std::exception& error) {
         ShowException(desktop, QString::fromLocal8Bit(error.what()));

@@ -10,10 +10,19 @@
 // short sides.
 using TCardQuad = std::array<cv::Point2f, 4>;
 
-// The cards standing out from a darker background, in reading order. An
-// image that is itself one card (a scan cut to the card) gives its own
-// frame; an image of neither gives none.
-std::vector<TCardQuad> FindCards(const cv::Mat& grey);
+struct TFoundCards {
+    std::vector<TCardQuad> Cards;   // in reading order
+    std::vector<TCardQuad> Unsplit; // card-sized papers run together that could not be parted
+};
+
+// The cards in an image, on dark or light backgrounds, apart, touching or a
+// little over each other, in reading order. `pxPerMm` is the scan's
+// resolution when the image says it, else 0. An image that is itself one
+// card (a scan cut to the card) gives its own frame; an image of neither
+// gives none.
+TFoundCards FindCardsIn(const cv::Mat& grey, double pxPerMm = 0);
+// The cards alone.
+std::vector<TCardQuad> FindCards(const cv::Mat& grey, double pxPerMm = 0);
 
 // The same card turned half round: its other short side first.
 TCardQuad TurnedHalf(const TCardQuad& quad);

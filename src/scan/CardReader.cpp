@@ -26,6 +26,8 @@ constexpr double MinEdgeLead = 3;
 // The crop kept of a card without a number: both of its ends, where the
 // number must be, at a resolution to read it by eye.
 constexpr double EndsCropScale = 0.5;
+// A sheet that could not be parted is kept whole, this long at most.
+constexpr double SheetCropPx = 1200;
 
 TGreyImage ToGrey(const cv::Mat& mat)
 {
@@ -80,6 +82,9 @@ TCardReader::~TCardReader() = default;
 
 std::unique_ptr<TCardReader> TCardReader::Create(std::string* error)
 {
+    // Callers read several images at once, one reader a thread: OpenCV's
+    // own threads inside each would only fight them for the cores.
+    cv::setNumThreads(1);
     auto engine = std::make_unique<TEngine>();
     if (!engine->Ocr.Ready()) {
         if (error)
@@ -96,7 +101,24 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
         image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
         return reads;
     const cv::Mat grey(image.Height, image.Width, CV_8U, const_cast<std::uint8_t*>(image.Pixels.data()));
-    for (const TCardQuad& quad : FindCards(grey)) {
+    const TFoundCards found = FindCardsIn(grey, image.Dpi > 0 ? image.Dpi / 25.4 : 0);
+    for (const TCardQuad& sheet : found.Unsplit) {
+        TCardRead read;
+        read.Status = TReadStatus::NotFound;
+        read.Reason = TCheckReason::CannotSplit;
+        for (std::size_t i = 0; i < 4; ++i)
+            read.Corners[i] = {sheet[i].x, sheet[i].y};
+        std::vector<cv::Point> corners;
+        for (const cv::Point2f& p : sheet)
+            corners.emplace_back(cvRound(p.x), cvRound(p.y));
+        const cv::Rect box = cv::boundingRect(corners) & cv::Rect(0, 0, grey.cols, grey.rows);
+        const double shrink = std::min(1.0, SheetCropPx / std::max(box.width, box.height));
+        cv::Mat crop;
+        cv::resize(grey(box), crop, cv::Size(), shrink, shrink, cv::INTER_AREA);
+        read.Crop = ToGrey(crop);
+        reads.push_back(std::move(read));
+    }
+    for (const TCardQuad& quad : found.Cards) {
         // The number's end of the card is not known: both are looked at.
         const std::array<TCardQuad, 2> ends{quad, TurnedHalf(quad)};
         std::array<std::optional<TNumberLine>, 2> lines;
@@ -210,6 +232,7 @@ std::string CheckReasonText(TCheckReason reason)
     case TCheckReason::NoNumber: text = "番号が見つかりません"; break;
     case TCheckReason::OtherOnLine: text = "番号の行にほかの番号や文字があります"; break;
     case TCheckReason::NotPostcard: text = "はがきの宛名面に見えません（郵便番号の枠がありません）"; break;
+    case TCheckReason::CannotSplit: text = "はがきを分けられません"; break;
     }
     return Utf8ToCp932Lossy(text);
 }

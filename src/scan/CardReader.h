@@ -17,6 +17,7 @@ struct TGreyImage {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint8_t> Pixels;
+    double Dpi = 0;  // the scan's resolution when the file says it, else 0
 };
 
 enum class TReadStatus {
@@ -36,6 +37,7 @@ enum class TCheckReason {
     NoNumber,        // no number found at either end
     OtherOnLine,     // another number or text on the number's line
     NotPostcard,     // no postal-code boxes: a card-sized paper of another kind
+    CannotSplit,     // cards run together that could not be parted: never read as one
 };
 
 struct TPoint {
@@ -49,7 +51,8 @@ struct TCardRead {
     std::string Number;   // six ASCII digits: the number read or the best guess; empty when none
     TReadStatus Status = TReadStatus::NotFound;
     TCheckReason Reason = TCheckReason::None;
-    TGreyImage Crop;      // the number; both ends of the card, one above the other, when none was found
+    TGreyImage Crop;      // the number; both ends of the card, one above the other, when none was found;
+                          // the whole sheet when it could not be parted
 };
 
 // One reader per thread: it holds a Tesseract engine, which is slow to start

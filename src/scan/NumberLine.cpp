@@ -401,9 +401,13 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
         line.OtherOnLine = labelled.size() > 1 || chosen->Start + 6 < chain.size();
         for (std::size_t c = 0; c < chains.size() && !line.OtherOnLine; ++c)
             line.OtherOnLine = c != chosen->Chain && chains[c].size() >= 6 && onLine(Union(chains[c]));
+        // Text, not the card's own cut edge or its shadow: a line along
+        // the band's side, taller than any glyph, near the band's end.
+        const double edgeZone = 2.5 * BandPxPerMm;
         for (const TMark& m : faintMarks)
             if (!line.OtherOnLine && m.Box.x > all.br().x + 0.05 * h && m.Box.height >= 0.3 * h &&
-                m.Area >= 0.02 * h * h && onLine(m.Box) && !TouchesBorder(m.Box, band.size()))
+                m.Box.height <= 2 * h && m.Box.br().x < band.cols - edgeZone && m.Area >= 0.02 * h * h &&
+                onLine(m.Box) && !TouchesBorder(m.Box, band.size()))
                 line.OtherOnLine = true;
         return line;
     }

@@ -39,11 +39,7 @@ struct TFileBytes {
 
 TFileBytes ReadFileBytes(const std::filesystem::path& file);
 
-// Why a file at this name cannot be read, without reading it (and without
-// waiting on a FIFO): NotAFile, LinkTargetMissing, NoReadPermission or
-// Unreadable. None for a regular file that opens for reading, and for nothing
-// at all at the name.
-TStoreFault UnusableFileCause(const std::filesystem::path& file);
+// UnusableFileCause: in StoreFault.h.
 
 // What a change makes of a file's bytes (empty for a missing file): the new
 // bytes, or none with `fault` set to why it refuses.

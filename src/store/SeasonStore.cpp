@@ -212,12 +212,15 @@ constexpr const char* MigrationSteps[] = {
     "CREATE INDEX lines_of_season ON lines(season, deleted);"
     "CREATE TABLE piles(id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
     "CREATE TABLE kept(key TEXT PRIMARY KEY, value BLOB NOT NULL);",
+    // 1 -> 2: what the 組 conditions said of each judgement
+    "ALTER TABLE lines ADD COLUMN kumi_note BLOB NOT NULL DEFAULT x'';"
+    "ALTER TABLE lines ADD COLUMN first_kumi_note BLOB NOT NULL DEFAULT x'';",
 };
 static_assert(std::size(MigrationSteps) == SeasonSchemaVersion);
 
 constexpr const char* LineColumns =
     "number, grp, checked, outcome, prizes, notes, tableid, first_outcome, first_prizes, first_notes,"
-    " first_table, source, image, place, pile, sender, exchanged, duplicate";
+    " first_table, source, image, place, pile, sender, exchanged, duplicate, kumi_note, first_kumi_note";
 
 class TStatement {
 public:
@@ -280,6 +283,7 @@ void BindLine(TStatement& s, int first, const TSeasonLine& line)
     s.Bind(first + 11, static_cast<std::int64_t>(line.Source)).Bind(first + 12, line.Image);
     s.Bind(first + 13, line.Place).Bind(first + 14, line.Pile).Bind(first + 15, line.Sender);
     s.Bind(first + 16, std::int64_t{line.Exchanged}).Bind(first + 17, std::int64_t{line.Duplicate});
+    s.Bind(first + 18, line.Now.KumiNote).Bind(first + 19, line.First.KumiNote);
 }
 
 TLineJudgement JudgementAt(const TStatement& s, int first)
@@ -310,6 +314,8 @@ TSeasonLine LineAt(const TStatement& s)
     line.Sender = s.Bytes(16);
     line.Exchanged = s.Int(17) != 0;
     line.Duplicate = s.Int(18) != 0;
+    line.Now.KumiNote = s.Bytes(19);
+    line.First.KumiNote = s.Bytes(20);
     return line;
 }
 
@@ -317,7 +323,13 @@ TSeasonLine LineAt(const TStatement& s)
 
 struct TSeasonStore::TDatabase {
     sqlite3* Handle = nullptr;
-    ~TDatabase() { sqlite3_close_v2(Handle); }
+    // Prepared once: a check's line is one insert, and preparing costs as much.
+    std::unique_ptr<TStatement> InsertLine;
+    ~TDatabase()
+    {
+        InsertLine.reset();
+        sqlite3_close_v2(Handle);
+    }
 };
 
 TSeasonStore::TSeasonStore(fs::path hostFile, std::chrono::milliseconds busyWait)
@@ -580,9 +592,12 @@ std::size_t TSeasonStore::AddLines(std::int64_t season, std::span<TSeasonLine> l
 {
     if (lines.empty() || !Begin())
         return 0;
-    TStatement s(Db->Handle, (std::string("INSERT INTO lines(season, ") + LineColumns
-                              + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                 .c_str());
+    if (!Db->InsertLine)
+        Db->InsertLine = std::make_unique<TStatement>(
+            Db->Handle, (std::string("INSERT INTO lines(season, ") + LineColumns
+                         + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                            .c_str());
+    TStatement& s = *Db->InsertLine;
     std::size_t added = 0;
     for (TSeasonLine& line : lines) {
         if (goOn && added > 0 && added % SeasonStepLines == 0 && !goOn(added))
@@ -591,6 +606,7 @@ std::size_t TSeasonStore::AddLines(std::int64_t season, std::span<TSeasonLine> l
         BindLine(s, 2, line);
         if (s.Step() || s.Result() != SQLITE_DONE) {
             Failed(s.Result());
+            s.Reset();
             Rollback();
             return 0;
         }
@@ -608,10 +624,11 @@ bool TSeasonStore::Rejudge(std::span<const TSeasonLine> lines)
 {
     if (!Begin())
         return false;
-    TStatement s(Db->Handle, "UPDATE lines SET outcome = ?, prizes = ?, notes = ?, tableid = ? WHERE id = ?");
+    TStatement s(Db->Handle,
+                 "UPDATE lines SET outcome = ?, prizes = ?, notes = ?, tableid = ?, kumi_note = ? WHERE id = ?");
     for (const TSeasonLine& line : lines) {
         s.Bind(1, static_cast<std::int64_t>(line.Now.Outcome)).Bind(2, JoinLines(line.Now.Prizes));
-        s.Bind(3, JoinLines(line.Now.Notes)).Bind(4, line.Now.Table).Bind(5, line.Id);
+        s.Bind(3, JoinLines(line.Now.Notes)).Bind(4, line.Now.Table).Bind(5, line.Now.KumiNote).Bind(6, line.Id);
         if (s.Step() || s.Result() != SQLITE_DONE) {
             Failed(s.Result());
             Rollback();

@@ -22,7 +22,7 @@
 
 // The schema this program writes. A database of a higher version is a later
 // program's: it is moved aside, never changed.
-inline constexpr int SeasonSchemaVersion = 1;
+inline constexpr int SeasonSchemaVersion = 2;
 // The file in the data folder.
 inline constexpr std::string_view SeasonFileName = "tavinko-record.db";
 // How long another instance holding the database is waited for.
@@ -55,6 +55,7 @@ struct TLineJudgement {
     std::vector<std::string> Prizes;
     std::vector<std::string> Notes;
     std::int64_t Table = 0;
+    std::string KumiNote;  // what the 組 conditions said; empty: nothing
     friend bool operator==(const TLineJudgement&, const TLineJudgement&) = default;
 };
 

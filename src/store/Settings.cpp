@@ -19,6 +19,8 @@ constexpr std::string_view DataSection = "Data";
 constexpr std::string_view FileKey = "File";
 constexpr std::string_view AutoKey = "Auto";
 constexpr std::string_view SettingsFileName = "tavinko.ini";
+// "dafault.dat", not "default.dat": the intended name, which the files users
+// keep beside the program carry. Not a typo to correct.
 constexpr std::string_view DefaultFileName = "dafault.dat";
 // "2004年の当せん番号.dat" in CP932.
 constexpr std::string_view File2004Name =
@@ -129,6 +131,10 @@ TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
     const std::string folder(dataFolder);
     TStartupResult result;
     result.SettingsPath = folder + std::string(SettingsFileName);
+    // A link to nothing is no loss: the first setting written makes its file.
+    if (const auto host = ToHostPath(result.SettingsPath))
+        if (const TStoreFault cause = UnusableFileCause(*host); cause != TStoreFault::LinkTargetMissing)
+            result.SettingsFault = cause;
     const std::string fileValue = ReadIniString(DataSection, FileKey, "", result.SettingsPath);
     const std::string autoValue = ReadIniString(DataSection, AutoKey, "0", result.SettingsPath);
     const auto number = ParseWholeNumber(autoValue, TNumberForm::Integer);

@@ -49,6 +49,10 @@ TStartupFile ChooseStartupFile(std::string_view fileValue, std::string_view prog
 
 struct TStartupResult {
     std::string SettingsPath;  // the settings file of the data folder (CP932)
+    // Why something at the settings file's name can be neither read nor
+    // written (a folder, a FIFO, no permission), so that every setting would
+    // be lost without a word; None for a file, none, or a link to nothing.
+    TStoreFault SettingsFault = TStoreFault::None;
     // The message of the conversion error when "Auto" is not a whole number
     // (CP932); then nothing after reading the settings was done.
     std::optional<std::string> ConversionError;

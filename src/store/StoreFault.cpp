@@ -4,6 +4,7 @@
 #include "store/TextCodec.h"
 
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -57,10 +58,24 @@ std::string StoreFaultText(TStoreFault fault)
     case TStoreFault::NoReadPermission: text = "ファイルを読み込む権限がありません。"; break;
     case TStoreFault::LinkTargetMissing: text = "リンクの指す先がありません。"; break;
     case TStoreFault::FileChanged: text = "確かめた後にファイルが変わりました。"; break;
+    case TStoreFault::ScratchFailed: {
+        // The folder by name: the file itself is not to blame.
+        const std::u8string name = ScratchFolder().u8string();
+        const std::string folder(name.begin(), name.end());
+        return Utf8ToCp932Lossy("作業用の一時ファイルを一時フォルダ '" + folder
+                                + "' に書けませんでした（空きがないか、書き込めません）。");
+    }
     case TStoreFault::FileInUse:
         text = "別のプログラムがこのファイルを開いています。そのプログラムでファイルを閉じてから、もう一度お試しください。";
         break;
     case TStoreFault::Failed: text = "ファイルを書き込めませんでした。"; break;
     }
     return Utf8ToCp932Lossy(text);
+}
+
+std::filesystem::path ScratchFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    return error ? std::filesystem::path("/tmp") : folder;
 }

@@ -2,6 +2,7 @@
 // Why a write stored nothing (or why a read found no file it could use), so
 // that the window can tell the user the cause.
 
+#include <filesystem>
 #include <string>
 
 enum class TStoreFault {
@@ -24,6 +25,7 @@ enum class TStoreFault {
     NoReadPermission,   // the file may not be read by this user
     LinkTargetMissing,  // a symbolic link to nothing
     FileChanged,        // the file changed since the user was asked about it
+    ScratchFailed,      // the temporary folder (ScratchFolder) took no work file: full or not writable
     FileInUse,          // another program holds the file open without sharing it (Windows)
     Failed,             // any other refusal of the system
 };
@@ -31,3 +33,13 @@ enum class TStoreFault {
 // One sentence (CP932) that names the cause, for the end of a message; empty
 // for None.
 std::string StoreFaultText(TStoreFault fault);
+
+// The folder of the work files that an export makes before it writes its
+// file (the system's temporary folder, TMPDIR on Linux).
+std::filesystem::path ScratchFolder();
+
+// Why a file at this name cannot be read, without reading it (and without
+// waiting on a FIFO): NotAFile, LinkTargetMissing, NoReadPermission or
+// Unreadable. None for a regular file that opens for reading, and for nothing
+// at all at the name.
+TStoreFault UnusableFileCause(const std::filesystem::path& file);

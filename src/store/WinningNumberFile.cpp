@@ -253,6 +253,10 @@ TWinningNumbers NineKeysByWidth(const TPrizeTable& table)
     TWinningNumbers numbers;
     std::array<bool, SlotCount> taken{};
     for (const TPrizeRow& row : table.Rows) {
+        // A reader of the nine keys knows no 組: a prize for some 組 only
+        // would be a win there for every card.
+        if (!row.Kumi.IsAny())
+            continue;
         for (const std::string& number : row.Numbers) {
             for (std::size_t i = 0; i < SlotCount; ++i) {
                 if (!taken[i] && PrizeSlots[i].Width == row.Digits) {

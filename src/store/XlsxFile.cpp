@@ -15,11 +15,13 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -125,9 +127,7 @@ public:
             return;
         Path = name;
 #else
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        std::string name = (error ? std::filesystem::path("/tmp") : folder) / "tavinko-XXXXXX.xlsx";
+        std::string name = ScratchFolder() / "tavinko-XXXXXX.xlsx";
         const int fd = mkstemps(name.data(), 5);
         if (fd < 0)
             return;
@@ -187,6 +187,44 @@ std::string Utf8Of(const std::string& cp932)
     return Cp932ToUtf8Lossy(cp932);
 }
 
+// In constant-memory mode each sheet keeps its rows in an unnamed temporary
+// file, which libxlsxwriter closes only when it gets as far as writing that
+// sheet into the book: a close that fails before (a full temporary folder)
+// leaves it open, and its disk space taken, until the program ends. Each is
+// noted at its sheet's making, and closed here when still open after a
+// failure; the same device and inode tell that the descriptor is still it.
+// Where files have no inode numbers (Windows) nothing is noted or closed.
+class TSheetFiles {
+public:
+#ifdef _WIN32
+    void Note(const lxw_worksheet*) {}
+    void CloseLeftOpen() const {}
+#else
+    void Note(const lxw_worksheet* sheet)
+    {
+        struct stat file {};
+        if (sheet && sheet->optimize_tmpfile && fstat(fileno(sheet->optimize_tmpfile), &file) == 0)
+            Files.push_back({fileno(sheet->optimize_tmpfile), file.st_dev, file.st_ino});
+    }
+    void CloseLeftOpen() const
+    {
+        for (const TFile& noted : Files) {
+            struct stat file {};
+            if (fstat(noted.Descriptor, &file) == 0 && file.st_dev == noted.Device && file.st_ino == noted.Inode)
+                close(noted.Descriptor);
+        }
+    }
+
+private:
+    struct TFile {
+        int Descriptor;
+        dev_t Device;
+        ino_t Inode;
+    };
+    std::vector<TFile> Files;
+#endif
+};
+
 // Writes the book into `file`; false when libxlsxwriter fails or `goOn` stops it.
 bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckRecord& record, const TExportGoOn& goOn,
                bool& stopped)
@@ -194,6 +232,12 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
     options.use_zip64 = LXW_TRUE;        // a record of millions of lines
+#ifndef _WIN32
+    // Its work files beside the scratch book, in the folder a failure names.
+    const std::string scratchFolder = ScratchFolder().string();
+    options.tmpdir = const_cast<char*>(scratchFolder.c_str());
+#endif
+    TSheetFiles sheetFiles;
     lxw_workbook* book = lxw.NewBook(file.c_str(), &options);
     if (!book)
         return false;
@@ -222,6 +266,7 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
     bool written = true;
     const auto newSheet = [&] {
         sheet = lxw.AddSheet(book, nullptr);
+        sheetFiles.Note(sheet);
         if (!sheet) {
             written = false;
             return;
@@ -265,6 +310,8 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
         ++done;
     }
     const bool closed = lxw.CloseBook(book) == LXW_NO_ERROR;
+    if (!closed)
+        sheetFiles.CloseLeftOpen();
     return written && closed && !stopped;
 }
 
@@ -288,19 +335,20 @@ TStoreFault SaveRecordXlsx(const std::filesystem::path& hostFile, const TCheckRe
         return TStoreFault::Failed;
     // libxlsxwriter writes a whole file by name: a scratch file first, then
     // the same atomic replacement as every other file of the program.
+    // A failure there is the temporary folder's, not the file's.
     TScratchFile scratch;
     if (scratch.Path.empty())
-        return TStoreFault::Failed;
+        return TStoreFault::ScratchFailed;
     bool stopped = false;
     if (!WriteBook(*writer, scratch.Name(), record, goOn, stopped))
-        return stopped ? TStoreFault::None : TStoreFault::Failed;
+        return stopped ? TStoreFault::None : TStoreFault::ScratchFailed;
     // Closing a large book takes seconds without a word from the writer: a
     // stop asked for meanwhile still writes nothing.
     if (goOn && !goOn(record.Checks().size()))
         return TStoreFault::None;
     const std::optional<std::string> bytes = BytesOf(scratch.Path);
     if (!bytes)
-        return TStoreFault::Failed;
+        return TStoreFault::ScratchFailed;
     return ReplaceFileBytes(hostFile, *bytes);
 }
 

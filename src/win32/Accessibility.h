@@ -7,9 +7,22 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 struct IAccPropServices;
+
+// A call made to tell a screen reader of a change, as an observer sees it:
+// the system's functions cannot be watched from outside (Wine answers none
+// of them), so the calls are reported with what they were given.
+struct TAccessibilityCall {
+    enum class TKind { WinEvent, UiaNotification } Kind;
+    HWND Control;
+    DWORD Event = 0;    // of a WinEvent
+    std::wstring Text;  // of a notification
+    bool Made = false;  // false: the system has no such function (before Windows 10 1709)
+};
 
 class TAccessibility {
 public:
@@ -26,8 +39,18 @@ public:
     void SetName(HWND control, std::wstring_view name) const;
     // Empty: none.
     void SetDescription(HWND control, std::wstring_view description) const;
+    // Says `text` now, as the result of what was done in `control`: a UI
+    // Automation notification (NVDA, Narrator, JAWS speak it whatever has
+    // the focus), and the MSAA event that the control's description changed.
+    void Announce(HWND control, std::wstring_view text) const;
+
+    // Told of every call Announce makes.
+    void ObserveCalls(std::function<void(const TAccessibilityCall&)> observer) { Observer = std::move(observer); }
 
 private:
+    void Report(const TAccessibilityCall& call) const;
+
+    std::function<void(const TAccessibilityCall&)> Observer;
     IAccPropServices* Services = nullptr;
     bool Initialised = false;  // COM, by this object
 };

@@ -65,12 +65,23 @@ TPrizeGrid::~TPrizeGrid()
         DestroyWindow(Tips);
 }
 
+std::wstring TPrizeGrid::NoteTip(const std::string& note)
+{
+    std::wstring tip;
+    for (const std::string& line : NoteTipLines(note))
+        tip += (tip.empty() ? L"" : L"\r\n") + WideOfCp932(line);
+    return tip;
+}
+
 void TPrizeGrid::AddNoteTip(HWND label, const std::wstring& note)
 {
-    if (!Tips)
+    if (!Tips) {
         Tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Parent, nullptr,
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE)), nullptr);
+        // Several lines: a tip shows its line ends only once it has a width.
+        SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
+    }
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -119,7 +130,7 @@ void TPrizeGrid::Build(const TPrizeTable& shape, const std::vector<std::vector<T
                                     Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelId(r))), instance,
                                     nullptr);
         if (!row.Shape.Note.empty())
-            AddNoteTip(row.Label, WideOfCp932(row.Shape.Note));
+            AddNoteTip(row.Label, NoteTip(row.Shape.Note));
         for (std::size_t k = 0; k < shape.Rows[r].Numbers.size(); ++k) {
             auto field = std::make_unique<TDigitField>(Parent, FieldId(r, k),
                                                        static_cast<std::size_t>(shape.Rows[r].Digits));

@@ -75,6 +75,8 @@ private:
     void Build(const TPrizeTable& shape, const std::vector<std::vector<TContent>>& contents);
     static void FreeNarrowFont(TRow& row);
     void AddNoteTip(HWND label, const std::wstring& note);
+    // The note's lines (NoteTipLines), as a tip shows them.
+    static std::wstring NoteTip(const std::string& note);
     static std::string Description(const TRow& row, std::size_t number);
 
     HWND Parent;

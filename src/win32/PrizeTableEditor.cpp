@@ -24,6 +24,8 @@ constexpr int CellHeight = 22;
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int ClientWidth = 466;
+// The chosen line, the one 削除, 上へ and 下へ act on, as a list shows its selection.
+constexpr COLORREF ChosenColour = RGB(0xCC, 0xE8, 0xFF);
 
 constexpr std::array<TEditorButton, 6> ButtonOrder{TEditorButton::Add, TEditorButton::Remove, TEditorButton::Up,
                                                    TEditorButton::Down, TEditorButton::Ok, TEditorButton::Cancel};
@@ -53,6 +55,8 @@ TPrizeTableEditor::~TPrizeTableEditor()
     DestroyObjectWindow(Window);
     if (Font)
         DeleteObject(Font);
+    if (ChosenBrush)
+        DeleteObject(ChosenBrush);
 }
 
 void TPrizeTableEditor::Build()
@@ -137,6 +141,9 @@ void TPrizeTableEditor::ShowLines(std::optional<std::size_t> chosen)
 
 void TPrizeTableEditor::UpdateButtons()
 {
+    for (const std::array<HWND, EditorColumnCount>& row : Cells)
+        for (HWND cell : row)
+            InvalidateRect(cell, nullptr, TRUE);
     EnableWindow(Button(TEditorButton::Add), Lines.CanAdd());
     EnableWindow(Button(TEditorButton::Remove), Lines.CanRemove(Chosen));
     EnableWindow(Button(TEditorButton::Up), Lines.CanMove(Chosen, -1));
@@ -248,6 +255,16 @@ LRESULT TPrizeTableEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (button >= 0 && button < static_cast<int>(ButtonOrder.size()))
             ButtonClick(ButtonOrder[static_cast<std::size_t>(button)]);
         return 0;
+    }
+    case WM_CTLCOLOREDIT: {
+        const auto cell = reinterpret_cast<HWND>(lParam);
+        if (!Chosen || *Chosen >= Cells.size()
+            || std::find(Cells[*Chosen].begin(), Cells[*Chosen].end(), cell) == Cells[*Chosen].end())
+            break;
+        if (!ChosenBrush)
+            ChosenBrush = CreateSolidBrush(ChosenColour);
+        SetBkColor(reinterpret_cast<HDC>(wParam), ChosenColour);
+        return reinterpret_cast<LRESULT>(ChosenBrush);
     }
     case DM_GETDEFID:
         return MAKELRESULT(IdButton0 + 4, DC_HASDEFID);  // OK

@@ -50,6 +50,7 @@ private:
     const TAccessibility& Accessible;
     HWND Window = nullptr;
     HFONT Font = nullptr;
+    HBRUSH ChosenBrush = nullptr;  // the background of the chosen line's cells
     UINT Dpi = 96;  // the one laid out for
     std::vector<std::array<HWND, EditorColumnCount>> Cells;  // one row per possible line
     std::vector<std::array<std::wstring, EditorColumnCount>> Taken;  // each cell's text as last taken

@@ -25,6 +25,7 @@ constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
 constexpr int LabelHeight = 30;  // two lines: the summary and the paste counts wrap
 constexpr WORD CmdCopy = 2000;
+constexpr WORD CmdSelectAll = 2001;
 
 enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
@@ -125,8 +126,9 @@ void TRecordWindow::Build()
         SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, scale(300));
     }
 
-    constexpr ACCEL copy{FCONTROL | FVIRTKEY, 'C', CmdCopy};
-    Accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(&copy), 1);
+    // Ctrl+C copies the chosen lines; Ctrl+A chooses every line, as in a list of files.
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy}, {FCONTROL | FVIRTKEY, 'A', CmdSelectAll}};
+    Accelerators = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
     SetWindowPos(Window, nullptr, 0, 0, scale(Preferred.cx), scale(Preferred.cy),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
@@ -147,7 +149,7 @@ void TRecordWindow::Layout()
     const int bottomBlock = 2 * labelHeight + rows * (scale(ButtonHeight) + scale(4)) + 2 * scale(Margin);
     const int listHeight = std::max<int>(scale(40), client.bottom - top - bottomBlock);
     MoveWindow(RecordList, scale(Margin), top, width, listHeight, TRUE);
-    ListView_SetColumnWidth(RecordList, 0, LVSCW_AUTOSIZE_USEHEADER);
+    FitColumn();
     top += listHeight + scale(Margin) / 2;
     MoveWindow(LabPaste, scale(Margin), top, width, labelHeight, TRUE);
     top += labelHeight;
@@ -260,11 +262,25 @@ void TRecordWindow::FollowOwner()
         Placed = false;
 }
 
+void TRecordWindow::FitColumn()
+{
+    // The list's width less its borders and a vertical scroll bar, shown or
+    // not: the one column fills the list and never scrolls it sideways.
+    RECT inner{};
+    GetClientRect(RecordList, &inner);
+    const bool scrolls = (GetWindowLongW(RecordList, GWL_STYLE) & WS_VSCROLL) != 0;
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int room = inner.right - (scrolls ? 0 : bar);
+    if (ListView_GetColumnWidth(RecordList, 0) != room)
+        ListView_SetColumnWidth(RecordList, 0, std::max(room, 0));
+}
+
 void TRecordWindow::ShowNewChecks()
 {
     const int count = static_cast<int>(Record.Checks().size());
     ListView_SetItemCountEx(RecordList, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
     InvalidateRect(RecordList, nullptr, TRUE);
+    FitColumn();
     if (count > 0)
         ListView_EnsureVisible(RecordList, count - 1, FALSE);
     SetLabel(LabSummary, Record.Summary());
@@ -287,17 +303,7 @@ bool TRecordWindow::TranslateKeys(MSG& message)
 
 void TRecordWindow::BtnPasteClick()
 {
-    std::wstring text;
-    if (OpenClipboard(Window)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = chars;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-    }
-    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(text));
+    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(ClipboardText(Window)));
     const std::string counts = PasteCountsText(pasted);
     SetLabel(LabPaste, counts);
     SetLabel(LabSkipped, SkippedPartsText(pasted));
@@ -365,11 +371,10 @@ void TRecordWindow::BtnClearClick()
                      question.DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;
-    Record.Clear();
+    Cleared();
     SetLabel(LabPaste, {});
     SetLabel(LabSkipped, {});
     ShowNewChecks();
-    Cleared();
 }
 
 void TRecordWindow::CopySelectedLines()
@@ -469,6 +474,10 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         if (id == CmdCopy) {
             CopySelectedLines();
+            return 0;
+        }
+        if (id == CmdSelectAll) {
+            ListView_SetItemState(RecordList, -1, LVIS_SELECTED, LVIS_SELECTED);
             return 0;
         }
         const int button = id - IdButton0;

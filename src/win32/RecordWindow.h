@@ -29,6 +29,7 @@ public:
     // the name accepted, or none.
     using TChooseFile = std::function<std::optional<std::filesystem::path>(TRecordFormat format, const std::filesystem::path& startName)>;
     // Told when the user has cleared the record.
+    // Clears the record when the user has said yes to the question.
     using TCleared = std::function<void()>;
 
     TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers, TChooseFile chooseFile,
@@ -69,6 +70,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();
     void Layout();
+    void FitColumn();
     void PlaceBeside();
     int ButtonRows(const struct TScale& scale) const;
     int ButtonWidth(HWND button, const struct TScale& scale) const;

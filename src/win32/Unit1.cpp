@@ -87,6 +87,7 @@ struct TItemBinding {
 constexpr TItemBinding ItemBindings[] = {
     {TMenuItem::Open, CmdOpen, L"IMAGE_OPEN"}, {TMenuItem::Save, CmdSave, L"IMAGE_SAVE"},
     {TMenuItem::Overwrite, CmdOverwrite},      {TMenuItem::Edit, CmdEdit},
+    {TMenuItem::FromAnnouncement, CmdFromAnnouncement},
     {TMenuItem::Record, CmdRecord},            {TMenuItem::Exit, CmdExit, L"IMAGE_EXIT"},
     {TMenuItem::Auto1, CmdAuto0 + 1},          {TMenuItem::Auto2, CmdAuto0 + 2},
     {TMenuItem::Auto3, CmdAuto0 + 3},          {TMenuItem::Auto4, CmdAuto0 + 4},
@@ -220,7 +221,7 @@ void TForm1::BuildControls()
         Keypad[static_cast<std::size_t>(digit)] = GetDlgItem(Window, IdBtnN0 + digit);
     BtnOk = GetDlgItem(Window, IdBtnOk);
     Grp = GetDlgItem(Window, IdGrp);
-    SetWindowTextW(Grp, WideOfCp932(GridTitle()).c_str());
+    SetWindowTextW(Grp, WideOfCp932(GridTitle(TableOf2004({}))).c_str());
     Grid = std::make_unique<TPrizeGrid>(Window, Accessible);
     for (HWND button : Keypad)
         SetWindowSubclass(button, &TForm1::ButtonKeys, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -312,6 +313,15 @@ void TForm1::GridChanged()
         height += Scale(client.cy) - inner.bottom;
         SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    if (!Shown || (width == outer.right - outer.left && height == outer.bottom - outer.top))
+        return;
+    // A shown window that changed its size is centred in the work area again,
+    // as the Qt window is, so that a grown one never leaves the screen; and
+    // drawn anew whole, so that the old group box's frame goes from under
+    // the new fields.
+    const TPoint at = CentreInWorkArea(width, height, WorkArea());
+    SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm1::Show()
@@ -403,6 +413,7 @@ void TForm1::SelectEntry()
 void TForm1::ShowTable(const TPrizeTable& table)
 {
     Setting = true;
+    SetWindowTextW(Grp, WideOfCp932(GridTitle(table)).c_str());
     Grid->SetTable(table);
     Setting = false;
     GridChanged();
@@ -411,6 +422,7 @@ void TForm1::ShowTable(const TPrizeTable& table)
 void TForm1::ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins)
 {
     Setting = true;
+    SetWindowTextW(Grp, WideOfCp932(GridTitle(shape)).c_str());
     Grid->Reshape(shape, origins);
     Setting = false;
     GridChanged();
@@ -462,8 +474,9 @@ void TForm1::PlaceDigitCount()
 
 void TForm1::SetSpokenResult(const std::string& text)
 {
-    // The last check's result, where a screen reader finds it on the entry.
-    Accessible.SetDescription(Edit->Handle(), WideOfCp932(text));
+    // The last check's result, where a screen reader finds it on the entry,
+    // and said at once (empty: the entry changed, nothing is said).
+    Accessible.Announce(Edit->Handle(), WideOfCp932(text));
 }
 
 void TForm1::SetAutoCheckTick(int digits)
@@ -522,6 +535,7 @@ void TForm1::Command(int id, int notification, HWND control)
     case CmdSave: Document.Save(); break;
     case CmdOverwrite: Document.Overwrite(); break;
     case CmdEdit: mmmEditClick(); break;
+    case CmdFromAnnouncement: Document.NewFromAnnouncement(Utf8OfWide(ClipboardText(Window))); break;
     case CmdRecord: mmmRecordClick(); break;
     case CmdExit: mmmExitClick(); break;
     case CmdUse: mmmUseClick(); break;
@@ -599,8 +613,13 @@ void TForm1::mmmRecordClick()
                                     : ChooseRecordFile(RecordWindow ? RecordWindow->Handle() : Window, format, start);
         };
         RecordWindow = std::make_unique<TRecordWindow>(Prompts, Checking.Record(), checkNumbers, chooseFile,
-                                                       [this] { SetSpokenResult({}); }, Window, Accessible);
+                                                       [this] {
+                                                           Checking.ClearRecord();
+                                                           SetSpokenResult({});
+                                                       },
+                                                       Window, Accessible);
     }
+    Checking.ShowSeason();
     RecordWindow->ShowNewChecks();
     RecordWindow->ShowBeside();
     if (open)

@@ -35,6 +35,7 @@ enum TCommandId : int {
     CmdUse,
     CmdReadme,
     CmdVersion,
+    CmdFromAnnouncement,
     CmdAuto0 = 1100,  // CmdAuto0 + digits
     CmdNew1 = 1200,   // CmdNew1 + template number
 };
@@ -78,6 +79,7 @@ public:
     TChecking& CheckingRef() { return Checking; }
     // The record window; null until 確認の記録 first shows it.
     TRecordWindow* RecordWindowRef() const { return RecordWindow.get(); }
+    TAccessibility& AccessibilityRef() { return Accessible; }
     // The CSV's save dialog of the record window; the common dialog unless
     // told otherwise.
     void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }

@@ -64,3 +64,18 @@ void SetWindowTextIfChanged(HWND window, std::wstring_view text)
     if (WindowText(window) != text)
         SetWindowTextW(window, std::wstring(text).c_str());
 }
+
+std::wstring ClipboardText(HWND owner)
+{
+    std::wstring text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}

@@ -18,5 +18,7 @@ std::optional<std::string> Cp932OfWide(std::wstring_view wide);
 std::string Cp932OfWideLossy(std::wstring_view wide);
 
 std::wstring WindowText(HWND window);
+// The clipboard's text; empty when it holds none or cannot be opened.
+std::wstring ClipboardText(HWND owner);
 // Sets the text only when it differs: no change notification, no repaint otherwise.
 void SetWindowTextIfChanged(HWND window, std::wstring_view text);

@@ -178,6 +178,22 @@ TEST(Announcement, TheYearIsTheTextsElseTheOneGiven)
     EXPECT_EQ(Utf8(AnnouncedSetName(2027)), "2027年の当せん番号.dat");
 }
 
+TEST(Announcement, PreviewShowsWhatTheTableSays)
+{
+    const TAnnouncement announcement = ParseAnnouncement(FormCases[0].Text, 2030);
+    EXPECT_EQ(AnnouncementPreview(TableOfAnnouncement(announcement)),
+              "１等(　 ６桁) 176357\n"
+              "２等(下４桁) 2832\n"
+              "３等(下２桁) 86, 65, 32\n"
+              "特別賞(下５桁) 71632, 56540, 20161　C組のみ　※万博寄附金付限定\n"
+              "抽せん日 2025年1月20日\n"
+              "引換期間 2025年1月21日～7月22日\n");
+    const TAnnouncement kumi = ParseAnnouncement(FormCases[2].Text, 2030);
+    const std::string preview = AnnouncementPreview(TableOfAnnouncement(kumi));
+    EXPECT_NE(preview.find("特等(　 ６桁) B1246組 854381, B1231組 301532"), std::string::npos) << preview;
+    EXPECT_NE(preview.find("特別賞(　 ６桁) 457391　B組で末尾が 3 の組のみ\n"), std::string::npos) << preview;
+}
+
 TEST(Announcement, NothingToMakeATableOf)
 {
     for (const char* text : {"", "\n\n", "今年の当せん番号はまだ発表されていません。", "1等", "\xFF\xFE\x80"}) {

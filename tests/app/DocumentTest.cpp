@@ -10,6 +10,10 @@
 
 #include <functional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const std::string Mine = NineKeys("455756", "73");
@@ -235,6 +239,34 @@ TEST(DocumentStart, MakesThe2004FileWithANotice)
 }
 
 // "file" is a regular file: no folder can be made under it, not even by root.
+// Every setting would be lost in silence: the start-up says so, once, and
+// goes on with the 2004 file.
+TEST(DocumentStart, WarnsOnceOfASettingsFileItCannotUse)
+{
+    const std::function<void(const std::filesystem::path&)> unusable[] = {
+        [](const std::filesystem::path& ini) { std::filesystem::create_directory(ini); },
+#ifndef _WIN32
+        [](const std::filesystem::path& ini) { ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0); },
+#endif
+    };
+    for (const auto& make : unusable) {
+        TAppFixture app;
+        make(app.Folder.Host("tavinko.ini"));
+        app.Start();
+        std::vector<std::string> warnings;
+        for (const TBox& box : app.Prompts.Boxes)
+            if (box.Kind == TBoxKind::Warn)
+                warnings.push_back(box.Text);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("設定ファイル '" + Cp932ToUtf8Lossy(app.Document.SettingsPath()) + "' を使えません。", 0), 0u)
+            << warnings[0];
+        EXPECT_EQ(app.View.Table.Rows[0].Numbers[0], "834131");
+        const std::size_t boxes = app.Prompts.Boxes.size();
+        app.Checking.ChooseAutoCheck(3);
+        EXPECT_EQ(app.Prompts.Boxes.size(), boxes);
+    }
+}
+
 TEST(DocumentStart, TheFileItMadeIsNoChangeOfAnotherProgram)
 {
     TAppFixture app;

@@ -83,6 +83,44 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortNumberTest,
 
 namespace {
 
+// A note's tooltip: lines of at most 30 characters that give back the note
+// whole, ending at a blank or a "、" near a line's end.
+TEST(GridTexts, NoteTipsWrapLongNotes)
+{
+    const auto utf8Lines = [](std::string_view utf8) {
+        std::vector<std::string> lines;
+        for (const std::string& line : NoteTipLines(Utf8ToCp932Lossy(utf8)))
+            lines.push_back(Cp932ToUtf8Lossy(line));
+        return lines;
+    };
+    EXPECT_EQ(utf8Lines("寄附金付のみ"), std::vector<std::string>{"寄附金付のみ"});
+    EXPECT_EQ(utf8Lines(""), std::vector<std::string>{""});
+    const std::string thirty = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+    EXPECT_EQ(utf8Lines(thirty), std::vector<std::string>{thirty});
+    EXPECT_EQ(utf8Lines(thirty + "ま"), (std::vector<std::string>{thirty, "ま"}));
+    // A comma in the line's last third: the line ends after it.
+    EXPECT_EQ(utf8Lines("あいうえおかきくけこさしすせそたちつてとなにぬ、ねのはひふへほまみ"),
+              (std::vector<std::string>{"あいうえおかきくけこさしすせそたちつてとなにぬ、", "ねのはひふへほまみ"}));
+    // One early in the line is no place to end it.
+    EXPECT_EQ(utf8Lines("あ、いうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま"),
+              (std::vector<std::string>{"あ、いうえおかきくけこさしすせそたちつてとなにぬねのはひふへ", "ほま"}));
+
+    // A note of 100 characters, a third of them half-width: no line too long, nothing lost.
+    std::string note;
+    for (int i = 0; i < 100; ++i)
+        note += i % 3 ? "\x82\xA0" : (i % 7 ? "a" : " ");
+    std::string joined;
+    for (const std::string& line : NoteTipLines(note)) {
+        std::size_t chars = 0;
+        for (std::size_t at = 0; at < line.size(); ++chars)
+            at += static_cast<unsigned char>(line[at]) >= 0x80 ? 2 : 1;
+        EXPECT_LE(chars, NoteTipLineChars);
+        joined += line;
+    }
+    EXPECT_EQ(joined, note);
+    EXPECT_GE(NoteTipLines(note).size(), 4u);
+}
+
 TEST(GridTexts, LabelsNamesAndDescriptions)
 {
     const auto utf8 = [](const std::string& cp932) { return Cp932ToUtf8Lossy(cp932); };
@@ -94,7 +132,17 @@ TEST(GridTexts, LabelsNamesAndDescriptions)
     EXPECT_EQ(utf8(PrizeFieldName(second, 0)), "２等");
     EXPECT_EQ(utf8(CheckedFieldDescription(smMiss, ShortNumberNote("50", 4))), "はずれ 桁が足りません");
     EXPECT_EQ(utf8(CheckedFieldDescription(smHit, std::nullopt)), "当せん");
-    EXPECT_EQ(utf8(GridTitle()), "当せん番号 （Ａ組Ｂ組共通）");
+    EXPECT_EQ(utf8(GridTitle(TableOf2004({}))), "当せん番号 （Ａ組Ｂ組共通）");
+    TPrizeTable recent{{{"\x82\x50\x93\x99", 6, {"455756"}, {}}, {"\x82\x51\x93\x99", 4, {"5037"}, {}}}};
+    EXPECT_EQ(utf8(GridTitle(recent)), "当せん番号 （各組共通）");
+    EXPECT_FALSE(HasKumiCondition(recent));
+    recent.Rows[1].Kumi.Letters = "C";
+    EXPECT_EQ(utf8(GridTitle(recent)), "当せん番号");
+    EXPECT_TRUE(HasKumiCondition(recent));
+    // A 2004-shaped table with a 組 condition is no longer the 2004 set.
+    TPrizeTable conditioned = TableOf2004({});
+    conditioned.Rows[4].Kumi.LastDigit = 3;
+    EXPECT_EQ(utf8(GridTitle(conditioned)), "当せん番号");
 }
 
 }  // namespace

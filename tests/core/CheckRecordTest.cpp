@@ -143,7 +143,7 @@ TEST(CheckRecord, SummaryCountsCardsAndEachPrizeInTableOrder)
     for (int i = 0; i < 50; ++i)
         record.Add({std::to_string(i)}, Table2004, Marks("--|-|--|-|---"), Morning);
     for (int i = 0; i < 4; ++i)
-        record.Add({"3"}, Table2004, Marks("--|-|--|-|-PP"), Morning);
+        record.Add({std::to_string(103 + 10 * i)}, Table2004, Marks("--|-|--|-|-PP"), Morning);
     record.Add({"4332"}, Table2004, Marks("--|-|H-|-|---"), Morning);
     record.Add({"24826"}, Table2004, Marks("--|H|--|-|---"), Morning);
     record.Add({"7237"}, Table2004, Marks("--|-|-H|-|---"), Morning);
@@ -246,6 +246,30 @@ INSTANTIATE_TEST_SUITE_P(
                         First + " " + Hit + ",2026-01-15 09:05:07,'\tx.png"},
         FormulaCellCase{"ASignInside", "A=B-C", "a-b@c.png", "A=B-C " + Hit + ",2026-01-15 09:05:07,a-b@c.png"}),
     [](const testing::TestParamInfo<FormulaCellCase>& info) { return std::string(info.param.name); });
+
+// A long note: the list's line cuts the note after 16 characters, and its
+// result comes after it whole; the CSV and the spoken result keep the note.
+TEST(CheckRecord, ALineCutsALongNoteNeverItsResult)
+{
+    std::string longNote;
+    for (int i = 0; i < 100; ++i)
+        longNote += i % 2 ? "\x82\xA0" : "a";  // a あ a あ ...: 100 characters
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += i % 2 ? "\x82\xA0" : "a";
+    const TPrizeTable table{{{Special, 4, {""}, longNote}, {Third, 2, {""}, Note}}};
+    TCheckRecord record;
+    const TRecordedCheck* check = record.Add({"5037"}, table, Marks("H|-"), Morning);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(RecordLine(*check), "09:05:07" + WideSpace + "5037" + WideSpace + Special + "\x81\xA6\x81\x69" + sixteen
+                                      + "\x81\x63\x81\x6A " + Hit);
+    EXPECT_NE(SpokenResult(*check).find(longNote), std::string::npos);
+    EXPECT_NE(record.CsvText().find(longNote), std::string::npos);
+    // A short note stays whole in the line.
+    const TRecordedCheck* shortOne = record.Add({"37"}, table, Marks("-|H"), Morning);
+    ASSERT_NE(shortOne, nullptr);
+    EXPECT_EQ(RecordLine(*shortOne), "09:05:07" + WideSpace + "37" + WideSpace + Third + NoteMark + " " + Hit);
+}
 
 TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
 {

@@ -198,9 +198,14 @@ void TInstallTest::EntryAppStreamAndProgramAgree()
     QCOMPARE(entry["Type"], QStringLiteral("Application"));
     QCOMPARE(entry["Name[ja]"], AppTitle);
     QCOMPARE(entry["Icon"], AppId);
-    QCOMPARE(entry["Exec"], QStringLiteral("tavinko"));
+    // The files "Open with" gives are the program's arguments.
+    QCOMPARE(entry["Exec"], QStringLiteral("tavinko %F"));
     QCOMPARE(entry["TryExec"], QStringLiteral("tavinko"));
-    QVERIFY(QFileInfo(At(BinDir + "/" + entry["Exec"])).isExecutable());
+    QVERIFY(QFileInfo(At(BinDir + "/" + entry["TryExec"])).isExecutable());
+    // Every kind of file the card reader reads is declared.
+    const QStringList types = entry["MimeType"].split(u';', Qt::SkipEmptyParts);
+    for (const char* type : {"image/png", "image/jpeg", "image/tiff", "image/webp", "application/pdf"})
+        QVERIFY2(types.contains(QLatin1String(type)), type);
     // The running window names its entry, so that the desktop matches the two.
     QCOMPARE(QGuiApplication::desktopFileName(), AppId);
 
@@ -212,7 +217,7 @@ void TInstallTest::EntryAppStreamAndProgramAgree()
     QCOMPARE(meta["summary[ja]"], QStringLiteral("お年玉付き年賀はがきの当せん番号確認"));
     QVERIFY(!meta["name"].isEmpty());
     QVERIFY(!meta["summary"].isEmpty());
-    QCOMPARE(meta["binary"], entry["Exec"]);
+    QCOMPARE(meta["binary"], entry["TryExec"]);
     QCOMPARE(meta["release@version"], QCoreApplication::applicationVersion());
 }
 

@@ -38,6 +38,7 @@ class TFileFaultMessagesTest : public QObject {
 private slots:
     void OpenOfAFifoSaysItCannotBeReadAndMovesNothing();
     void StartUpOnAFolderNamedByTheSettingSaysSoFirst();
+    void ASettingsFileThatIsAFolderIsWarnedOfAtTheStart();
     void SaveIntoAFolderAnotherProgramIsSavingInStoresNothing();
     void SaveThatWouldPassTheSizeLimitSaysSo();
     void OpenNamesTheRowsLeftOutAfterAGap();
@@ -85,6 +86,27 @@ void TFileFaultMessagesTest::StartUpOnAFolderNamedByTheSettingSaysSoFirst()
     QCOMPARE(desktop.Messages[1].Icon, QMessageBox::Information);
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(folder.Read(QStringLiteral("tavinko.ini")), settings);
+}
+
+// tavinko.ini as a folder would lose every setting in silence: one warning
+// at the start, then the 2004 file as on a first start.
+void TFileFaultMessagesTest::ASettingsFileThatIsAFolderIsWarnedOfAtTheStart()
+{
+    TProgramFolder folder;
+    QVERIFY(QDir(folder.Host(QString())).mkdir(QStringLiteral("tavinko.ini")));
+    TRecordingDesktop desktop;
+
+    auto form = CreateForm(desktop, folder);
+
+    QCOMPARE(desktop.Messages.size(), 2);
+    QVERIFY2(desktop.Messages[0].Text.startsWith(QStringLiteral("設定ファイル '%1' を使えません。\r\n")
+                                                     .arg(folder.Host(QStringLiteral("tavinko.ini")))),
+             qPrintable(desktop.Messages[0].Text));
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(desktop.Messages[1].Icon, QMessageBox::Information);
+    QCOMPARE(Texts(*form), Texts2004);
+    form->mmmAuto3->trigger();
+    QCOMPARE(desktop.Messages.size(), 2);
 }
 
 void TFileFaultMessagesTest::SaveIntoAFolderAnotherProgramIsSavingInStoresNothing()

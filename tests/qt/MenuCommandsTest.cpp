@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace {
@@ -97,6 +99,8 @@ private slots:
     void VersionDialogRunsOnceAndIsGone();
 
     void RealOpenDialogAndWarningBox();
+    void TheDialogsRefuseANameTheyWouldDropOrMangle_data();
+    void TheDialogsRefuseANameTheyWouldDropOrMangle();
     void RealSaveQuestionTakesEscapeAndEnter();
     void RealSaveQuestionTakesItsAccessKeys();
     void FileDialogsAreBuiltOnFirstShowingAndKept();
@@ -675,6 +679,54 @@ void TMenuCommandsTest::RealOpenDialogAndWarningBox()
     QCOMPARE(text, QStringLiteral("指定したファイルは開けません。"));
     QCOMPARE(owner, form.get());
     QCOMPARE(form->Edit1_1()->text(), QStringLiteral("654321"));
+}
+
+void TMenuCommandsTest::TheDialogsRefuseANameTheyWouldDropOrMangle_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString notAFile = QStringLiteral("」: その名前のものはファイルではありません（フォルダなど）。");
+    const QString quoted = QStringLiteral("」: 引用符 (\") や改行のある名前は使えません。");
+    QTest::newRow("open a FIFO") << true << QStringLiteral("fifo.dat") << QStringLiteral("「fifo.dat") + notAFile;
+    QTest::newRow("open a device") << true << QStringLiteral("/dev/null") << QStringLiteral("「/dev/null") + notAFile;
+    QTest::newRow("open a link to nothing") << true << QStringLiteral("gone.dat")
+                                            << QStringLiteral("「gone.dat」: リンクの指す先がありません。");
+    QTest::newRow("save over a FIFO") << false << QStringLiteral("fifo.dat") << QStringLiteral("「fifo.dat") + notAFile;
+    QTest::newRow("save a quoted name") << false << QStringLiteral("q\"uote.dat") << QStringLiteral("「q\"uote.dat") + quoted;
+    QTest::newRow("save a name with a line end") << false << QStringLiteral("line\nend.dat")
+                                                 << QStringLiteral("「line\nend.dat") + quoted;
+}
+
+// Qt's dialog parts a typed name at its quotes, lists no FIFO and drops
+// such names without a word: the window's dialogs say why and stay up.
+void TMenuCommandsTest::TheDialogsRefuseANameTheyWouldDropOrMangle()
+{
+    QFETCH(bool, open);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TStartedFolder started;
+    QVERIFY(mkfifo(QFile::encodeName(started.Folder.Host("fifo.dat")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(started.Folder.Host("nowhere.dat"), started.Folder.Host("gone.dat")));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    (open ? form->mmmOpen : form->mmmSave)->trigger();  // builds the dialog; the desktop cancels it
+    QFileDialog* dialog = open ? form->Open1 : form->Save1;
+    QVERIFY(dialog);
+    dialog->setDirectory(started.Folder.Host(QString()));
+    dialog->show();
+    TypeFileName(*dialog, typed);
+    QTest::keyClick(FileNameField(*dialog), Qt::Key_Return);
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Text, message);
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QVERIFY(dialog->isVisible());
+    // A name it can take goes through.
+    TypeFileName(*dialog, open ? File2004 : QStringLiteral("new.dat"));
+    QTest::keyClick(FileNameField(*dialog), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(desktop.Messages.size(), 1);
 }
 
 void TMenuCommandsTest::RealSaveQuestionTakesEscapeAndEnter()

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QToolTip>
 #include <QInputMethodEvent>
 #include <QGuiApplication>
 #include <QAbstractTextDocumentLayout>
@@ -265,6 +266,7 @@ private slots:
     void OpenOfAnInvalidTableChangesNothing();
     void SaveAndOpenOfATable();
     void NamesAndNotesFromAFileArePlainText();
+    void ALongNotesTooltipIsABlockNarrowerThanTheScreen();
     void AShortNumberSaysSoAfterACheck();
     void EditorShowsEveryLineAndNamesItsCells();
     void AnEditorOfLongNotesStaysInTheWorkArea();
@@ -290,8 +292,6 @@ void TPrizeTableWindowTest::NewSetsLayOutTheirTables()
     TProgramFolder folder;
     TRecordingDesktop desktop;
     auto form = CreateForm(desktop, folder);
-    const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
-    const QStringList files = QDir(folder.Host(".")).entryList(QDir::Files);
     QCOMPARE(form->NewItems.size(), std::size_t{4});
     QCOMPARE(form->mmmNew->menuAction()->text(), QStringLiteral("新しい構成(&N)"));
     QAction* newItem = form->NewItems[static_cast<std::size_t>(item)];
@@ -300,6 +300,9 @@ void TPrizeTableWindowTest::NewSetsLayOutTheirTables()
 
     form->Edit->setText("8");
     form->BtnOk->click();
+    // The check is in the season's record; the new set writes nothing.
+    const QByteArray settings = folder.Read(QStringLiteral("tavinko.ini"));
+    const QStringList files = QDir(folder.Host(".")).entryList(QDir::Files);
     newItem->trigger();
 
     CompareLayout(*form, layouts[item]);
@@ -805,6 +808,29 @@ protected:
 };
 
 } // namespace
+
+// A note of 100 characters: its tooltip is lines no wider than half the
+// screen in the tooltip's face, which read back as the note.
+void TPrizeTableWindowTest::ALongNotesTooltipIsABlockNarrowerThanTheScreen()
+{
+    const QString note = QString(60, u'寄') + QStringLiteral("、") + QString(39, u'附');
+    TProgramFolder folder;
+    folder.Write(File2026, Cp932Bytes(QStringLiteral("[構成要素]\r\n[Prize1]\r\nName=特別賞\r\nDigits=6\r\nNumber1=455756\r\nNote=")
+                                      + note + QStringLiteral("\r\n")));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+    desktop.FileAnswers.push_back(folder.Host(File2026));
+    form->mmmOpen->trigger();
+    const QString tip = form->Grp->Label(0)->toolTip();
+    QVERIFY(!Qt::mightBeRichText(tip));
+    const QStringList lines = tip.split(u'\n');
+    QVERIFY2(lines.size() >= 4, qPrintable(tip));
+    QCOMPARE(lines.join(QString()), note);
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) < form->screen()->availableGeometry().width() / 2, qPrintable(line));
+    QCOMPARE(form->Grp->Label(0)->accessibleDescription(), note);
+}
 
 void TPrizeTableWindowTest::NamesAndNotesFromAFileArePlainText()
 {

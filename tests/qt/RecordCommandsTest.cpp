@@ -217,9 +217,9 @@ void TRecordCommandsTest::EntryTellsTheResultOfEachCheck()
     form->BtnOk->click();
     QCOMPARE(EntryDescription(*form), QString());
     // Nor after the record is cleared.
-    QTest::keyClicks(form->Edit, QStringLiteral("43"));
+    QTest::keyClicks(form->Edit, QStringLiteral("143"));
     QTest::keyClick(form->Edit, Qt::Key_Return);
-    QCOMPARE(EntryDescription(*form), QStringLiteral("43 ５等 当せん"));
+    QCOMPARE(EntryDescription(*form), QStringLiteral("143 ５等 当せん"));
     desktop.Answers = {QMessageBox::Yes};
     OpenRecord(*form).BtnClear->click();
     QVERIFY(form->Record.Checks().empty());

@@ -48,9 +48,12 @@ struct TRecordFixture {
                              }
                              Window.ShowNewChecks();
                          },
-                         [this] { ++Clears; },
+                         [this] {
+                             ++Clears;
+                             Record.Clear();
+                         },
                          &Main};
-    int Clears = 0;  // how often the window told of a clear
+    int Clears = 0;  // how often the window cleared the record
 
     void Check(const std::string& entry)
     {

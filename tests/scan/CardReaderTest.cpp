@@ -3,6 +3,7 @@
 #include "scan/cli/ImageDecoder.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,105 @@ TEST_F(CardReaderTest, APhotoOfSixCardsOnADarkDesk)
         }
     }
     EXPECT_GE(read, 5);
+}
+
+// Each card of an image found at its place and read, or passed to the
+// user; none read wrong. The least share read is the layout's own.
+void ExpectCardsFound(const std::vector<TCardRead>& reads, const TGeneratedImage& image, double reach,
+                      std::size_t leastRead)
+{
+    ASSERT_EQ(reads.size(), image.Cards.size());
+    std::size_t read = 0;
+    for (const TPlacedCard& card : image.Cards) {
+        const TCardRead* nearest = nullptr;
+        double distance = 1e30;
+        for (const TCardRead& r : reads) {
+            double x = 0, y = 0;
+            for (const TPoint& p : r.Corners)
+                x += p.X / 4, y += p.Y / 4;
+            if (const double d = std::hypot(x - card.Centre.x(), y - card.Centre.y()); d < distance)
+                distance = d, nearest = &r;
+        }
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_LT(distance, reach) << card.Number;
+        if (nearest->Status == TReadStatus::Read) {
+            EXPECT_EQ(nearest->Number, card.Number);
+            ++read;
+        }
+    }
+    EXPECT_GE(read, leastRead);
+}
+
+std::vector<TCardContent> Cards(std::uint32_t seed, std::size_t count)
+{
+    std::vector<TCardContent> cards;
+    for (std::uint32_t i = 0; i < count; ++i)
+        cards.push_back(RandomCard(seed + i, {TCardFace::FreeSansBold, TCardFace::NimbusSansBold}));
+    return cards;
+}
+
+// On a white lid the card is told from the lid only by its faint edge and
+// its shadow, and at 150 dpi by little more.
+TEST_F(CardReaderTest, ACardOnAWhiteLidIsFoundByItsEdge)
+{
+    for (const double dpi : {300.0, 150.0}) {
+        const TCardContent card = RandomCard(811, {TCardFace::NimbusSansBold});
+        const TGeneratedImage scan = ScanImage(card, {dpi, -2, 0, 3, 0, false, TLid::White}, 12);
+        ExpectCardsFound(Reader->Read(GreyPixels(scan.Image)), scan, dpi / 25.4 * 5, 1);
+    }
+}
+
+// Four cards filling the A4 glass with their edges touching: four cards,
+// parted by the card's size and the edges between them, on either lid.
+TEST_F(CardReaderTest, FourTouchingCardsOnAnA4GlassAreFourCards)
+{
+    for (const TLid lid : {TLid::White, TLid::Dark}) {
+        const TGeneratedImage sheet = SheetImage(Cards(820, 4), {200, lid, TSheetLayout::Grid2x2, 0}, 13);
+        ExpectCardsFound(Reader->Read(GreyPixels(sheet.Image)), sheet, 200 / 25.4 * 8, 4);
+    }
+}
+
+// Cards lying a millimetre over each other, two side by side and one
+// across below them.
+TEST_F(CardReaderTest, CardsOverEachOtherArePartedByTheirSize)
+{
+    const TGeneratedImage sheet = SheetImage(Cards(830, 3), {200, TLid::White, TSheetLayout::Row, 1.0}, 14);
+    ExpectCardsFound(Reader->Read(GreyPixels(sheet.Image)), sheet, 200 / 25.4 * 10, 2);
+}
+
+// A phone photo of cards on a wooden table with its grain and planks, the
+// camera tilted 12°.
+TEST_F(CardReaderTest, APhotoOnWoodFindsItsCards)
+{
+    TPhotoVariant variant;
+    variant.Cards = 6;
+    variant.Textured = true;
+    variant.Table = TTable::DarkWood;
+    variant.TiltDeg = 12;
+    variant.OverlapMm = -10;
+    const TGeneratedImage photo = PhotoImage(Cards(840, 6), variant, 15);
+    ExpectCardsFound(Reader->Read(GreyPixels(photo.Image)), photo, 150, 4);
+}
+
+// A sheet of one dpi whose bright region cannot be parted into cards is a
+// row of its own, never read as a card.
+TEST_F(CardReaderTest, ASheetThatCannotBePartedIsOneRowNeverRead)
+{
+    QImage sheet(1654, 2339, QImage::Format_RGB32);  // A4 at 200 dpi
+    sheet.fill(QColor(40, 40, 44));
+    {
+        QPainter painter(&sheet);
+        // One paper of three cards' width and one card's height: no grid of
+        // cards fits it.
+        painter.fillRect(QRect(100, 300, 1400, 1170), QColor(245, 244, 240));
+    }
+    sheet.setDotsPerMeterX(7874);
+    sheet.setDotsPerMeterY(7874);
+    const std::vector<TCardRead> reads = Reader->Read(GreyPixels(sheet));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].Reason, TCheckReason::CannotSplit);
+    EXPECT_EQ(reads[0].Status, TReadStatus::NotFound);
+    EXPECT_GT(reads[0].Crop.Width, reads[0].Crop.Height);
 }
 
 struct TEmptyCase {

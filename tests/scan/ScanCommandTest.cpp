@@ -132,7 +132,7 @@ QByteArray PngWithALyingChunk()
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFile,
     testing::Values(TBadFile{"text.png", "これは画像ではありません\n", "画像として読めません"},
-                    TBadFile{"document.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n", "画像として読めません"},
+                    TBadFile{"document.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n", "PDF を開けません"},
                     TBadFile{"empty.jpg", "", "画像として読めません"},
                     TBadFile{"truncated.png", Truncated("PNG"), "画像が壊れているため読めません"},
                     TBadFile{"huge.png", PngHeader(20000, 20000), "画像が大きすぎます（20000 × 20000 ピクセル"},

@@ -9,6 +9,7 @@
 #include "store/Settings.h"
 #include "store/TextCodec.h"
 #include "store/WinningNumberFile.h"
+#include "store/XlsxFile.h"
 
 #include "TempFolder.h"
 
@@ -543,6 +544,62 @@ TEST(FullDisk, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(field("with room"), "stored");
     EXPECT_TRUE(SameBytes(field("with room bytes"), saved));
     EXPECT_EQ(field("with room names"), "set.dat ");
+}
+
+// Files of this process that are removed but still open: disk space held.
+int DeletedFilesOpen()
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        count += !error && target.size() > 10 && target.ends_with(" (deleted)");
+    }
+    return count;
+}
+
+// An .xlsx save with a full temporary folder blames that folder, by name,
+// not the file, leaves the file as it was and keeps no work file open.
+TEST(FullDisk, AnXlsxSaveWithAFullTemporaryFolderNamesItAndKeepsNoFileOpen)
+{
+    if (!LoadXlsxWriter())
+        GTEST_SKIP() << "no libxlsxwriter on this system";
+    TTempFolder folder;
+    const fs::path small = folder.Path() / "tmp";
+    fs::create_directory(small);
+    const fs::path book = folder.Path() / "record.xlsx";
+    TPrizeTable table{{{"\x82\x50\x93\x99", 6, {"012345"}, ""}}};
+    TCheckRecord record;
+    for (int i = 0; i < 20000; ++i)
+        record.Check({std::to_string(100000 + i)}, table, {2026, 1, 15, 12, 0, 5});
+    const auto report = InSmallFileSystem(small, 8192, [&] {
+        TReport r;
+        setenv("TMPDIR", small.c_str(), 1);
+        r["open before"] = std::to_string(DeletedFilesOpen());
+        FillUp(small / "filler");
+        const TStoreFault fault = SaveRecordXlsx(book, record);
+        r["fault"] = std::to_string(static_cast<int>(fault));
+        r["text"] = StoreFaultText(fault);
+        r["open after"] = std::to_string(DeletedFilesOpen());
+        r["book"] = fs::exists(book) ? "made" : "none";
+        fs::remove(small / "filler");
+        r["with room"] = std::to_string(static_cast<int>(SaveRecordXlsx(book, record)));
+        r["open at the end"] = std::to_string(DeletedFilesOpen());
+        return r;
+    });
+    if (!report)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const auto field = [&](const std::string& key) {
+        const auto found = report->find(key);
+        return found == report->end() ? "(missing " + key + ")" : found->second;
+    };
+    ASSERT_EQ(field("exception"), "(missing exception)");
+    EXPECT_EQ(field("fault"), std::to_string(static_cast<int>(TStoreFault::ScratchFailed)));
+    EXPECT_NE(field("text").find(small.string()), std::string::npos) << Cp932ToUtf8Lossy(field("text"));
+    EXPECT_EQ(field("open after"), field("open before"));
+    EXPECT_EQ(field("book"), "none");
+    EXPECT_EQ(field("with room"), std::to_string(static_cast<int>(TStoreFault::None)));
+    EXPECT_EQ(field("open at the end"), field("open before"));
 }
 
 #endif

@@ -56,6 +56,13 @@ TEST_F(KumiFile, ConditionsAndDatesWrittenAsKeysOfTheirRows)
     EXPECT_EQ(loaded.Table, Table2025());
 }
 
+TEST_F(KumiFile, APrizeForSome組OnlyTakesNoneOfTheNineKeys)
+{
+    // 特別賞's five digits would take "Second" and win there for a B組 card.
+    ASSERT_TRUE(SavePrizeTable(Path, Table2025()));
+    EXPECT_EQ(LoadWinningNumbers(Path), (TWinningNumbers{"176357", "", "", "", "", "", "", "", ""}));
+}
+
 TEST_F(KumiFile, KumiPerNumberAndEndingReadBack)
 {
     ASSERT_TRUE(SavePrizeTable(Path, Table2020()));

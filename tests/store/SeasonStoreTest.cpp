@@ -95,6 +95,40 @@ TEST_F(SeasonStore, WritesItsSchemaVersionInWalMode)
     EXPECT_EQ(Pragma(File, "PRAGMA journal_mode"), "wal");
 }
 
+TEST_F(SeasonStore, ARecordOfTheFirstSchemaIsMigratedAndKeepsItsLines)
+{
+    {
+        TSeasonStore store(File);
+        const std::int64_t season = NewSeason(store);
+        TSeasonLine line = Line("834131", TCheckOutcome::Won, {"\x82\x50\x93\x99"});
+        ASSERT_TRUE(store.AddLine(season, line));
+    }
+    // The file as the first schema left it: no 組 notes.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Utf8(File).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "ALTER TABLE lines DROP COLUMN kumi_note; ALTER TABLE lines DROP COLUMN first_kumi_note;"
+                           " PRAGMA user_version=1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    {
+        TSeasonStore store(File);
+        const TSeasonOpening opening = store.Open();
+        EXPECT_EQ(opening.Fault, TSeasonFault::None);
+        EXPECT_EQ(opening.SetAside, TSeasonSetAside::None);
+        const std::vector<TSeasonLine> lines = store.Lines(1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Now.Prizes, std::vector<std::string>{"\x82\x50\x93\x99"});
+        EXPECT_EQ(lines[0].Now.KumiNote, "");
+        TSeasonLine noted = Line("111111");
+        noted.Now.KumiNote = "k";
+        ASSERT_TRUE(store.AddLine(1, noted));
+        EXPECT_EQ(store.Lines(1).back().Now.KumiNote, "k");
+    }
+    EXPECT_EQ(Pragma(File, "PRAGMA user_version"), std::to_string(SeasonSchemaVersion));
+}
+
 TEST_F(SeasonStore, EveryFieldOfALineReadsBackAfterARestart)
 {
     // Texts are CP932 bytes, any of them: a colon, a line of its own, a lead byte.
@@ -108,6 +142,8 @@ TEST_F(SeasonStore, EveryFieldOfALineReadsBackAfterARestart)
     lines.back().Now.Notes = {"", "\x8A\xF1\x95\x74\x8B\xE0\x95\x74\x82\xCC\x82\xDD"};  // 寄附金付のみ
     lines.back().Source = TLineSource::Pasted;
     lines.back().Duplicate = true;
+    lines.back().Now.KumiNote = "\x91\x67\x82\xAA\x88\xE1\x82\xA4";  // 組が違う
+    lines.back().First.KumiNote = "x";
     lines.push_back(Line("000073"));
     lines.back().Source = TLineSource::Read;
     lines.back().Image = "/home/u/\x94\x4E\x89\xEA\x8F\xF3.jpg";  // 年賀状
@@ -306,7 +342,8 @@ TEST_F(SeasonStore, AnUnusableFileIsSetAsideAndANewRecordBegins)
         {"a later program's", [](const fs::path& f) {
              sqlite3* db = nullptr;
              sqlite3_open(Utf8(f).c_str(), &db);
-             sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr);
+             const std::string later = "PRAGMA user_version=" + std::to_string(SeasonSchemaVersion + 1);
+             sqlite3_exec(db, later.c_str(), nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }, TSeasonSetAside::Newer},
     };
@@ -326,7 +363,7 @@ TEST_F(SeasonStore, AnUnusableFileIsSetAsideAndANewRecordBegins)
         const TSeasonOpening opening = store.Open();
         EXPECT_EQ(opening.Fault, TSeasonFault::None);
         EXPECT_EQ(opening.SetAside, c.Expected);
-        EXPECT_EQ(ReadBytes(opening.MovedTo), spoilt);
+        EXPECT_TRUE(ReadBytes(opening.MovedTo) == spoilt);  // not EXPECT_EQ: no database in a message
         EXPECT_EQ(opening.MovedTo.parent_path(), Folder.Path());
         EXPECT_EQ(opening.MovedTo.extension(), ".db");
         EXPECT_EQ(Utf8(opening.MovedTo.filename()).rfind("tavinko-record.", 0), 0u);

@@ -150,3 +150,33 @@ TEST_F(KeyboardTest, CtrlLAndF6GoIntoTheRecordAndBack)
 }
 
 } // namespace
+
+namespace {
+
+// A screen reader is told each result at once: a UI Automation notification
+// with the spoken result, and the entry's description-change event; an entry
+// changed after it is told only of the description going.
+TEST_F(KeyboardTest, EachResultIsAnnouncedOnTheEntry)
+{
+    TForm1& form = StartForm();
+    std::vector<TAccessibilityCall> calls;
+    form.AccessibilityRef().ObserveCalls([&](const TAccessibilityCall& call) { calls.push_back(call); });
+    Type("Edit", L"834131");
+    calls.clear();
+    Click("BtnOk");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].Kind, TAccessibilityCall::TKind::WinEvent);
+    EXPECT_EQ(calls[0].Event, static_cast<DWORD>(EVENT_OBJECT_DESCRIPTIONCHANGE));
+    EXPECT_EQ(calls[0].Control, Control("Edit"));
+    EXPECT_EQ(calls[1].Kind, TAccessibilityCall::TKind::UiaNotification);
+    EXPECT_EQ(calls[1].Control, Control("Edit"));
+    EXPECT_EQ(calls[1].Text, L"834131 １等 当せん");
+
+    calls.clear();
+    Type("Edit", L"1");
+    ASSERT_FALSE(calls.empty());
+    for (const TAccessibilityCall& call : calls)
+        EXPECT_EQ(call.Kind, TAccessibilityCall::TKind::WinEvent);
+}
+
+} // namespace

@@ -2,9 +2,13 @@
 
 #include "core/PrizeSlots.h"
 #include "win32/Program.h"
+#include "app/PrizeGridLayout.h"
 #include "app/StartupTexts.h"
 #include "store/TextCodec.h"
 #include "win32/Win32Text.h"
+#include "win32/WorkArea.h"
+
+#include <commctrl.h>
 
 #include <array>
 #include <string>
@@ -73,6 +77,20 @@ TEST_F(MainWindowTest, FirstStartMakesThe2004FileAndShowsItAtTheLayoutsPlaces)
     GetClientRect(form.Handle(), &client);
     EXPECT_EQ(client.right, 341);
     EXPECT_EQ(client.bottom, 177);
+}
+
+// tavinko.ini as a folder would lose every setting in silence: the start
+// warns of it once, and comes up with the 2004 file.
+TEST_F(MainWindowTest, ASettingsFileThatIsAFolderIsWarnedOfAtTheStart)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(Folder.Host("tavinko.ini")));
+    TForm1& form = StartForm();
+    ASSERT_EQ(Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Warn);
+    EXPECT_EQ(Prompts.Boxes[0].Text.rfind("設定ファイル '", 0), 0u) << Prompts.Boxes[0].Text;
+    EXPECT_NE(Prompts.Boxes[0].Text.find("tavinko.ini' を使えません。"), std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_EQ(Prompts.Boxes[1].Kind, TRecordingPrompts::TKind::Inform);
+    EXPECT_EQ(WindowText(form.Handle()), L"2004年の当せん番号.dat - タビンコ");
 }
 
 TEST_F(MainWindowTest, StartsWithTheFileOfTheSettingsAndItsAutoCheck)
@@ -215,6 +233,100 @@ TEST_F(MainWindowTest, WithoutAMainWindowTheProgramSaysSoAndEnds)
     EXPECT_EQ(Prompts.Boxes[0].Text, Cp932ToUtf8Lossy(MainWindowFailedText()));
     // Nothing was started: no file made in the program folder.
     EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+} // namespace
+
+namespace {
+
+BOOL CALLBACK FindTip(HWND window, LPARAM found)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (std::wstring_view(name) != TOOLTIPS_CLASSW)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// A note of 100 characters: the label's tip is lines of the layer's length,
+// which the tip shows as lines (it has a width), and which read as the note.
+TEST_F(MainWindowTest, ALongNotesTipIsABlockOfLines)
+{
+    std::wstring note = std::wstring(60, L'寄') + L"、" + std::wstring(39, L'附');
+    WriteBytes(Folder.Host("long.dat"), Cp932OfWideLossy(L"[構成要素]\r\n[Prize1]\r\nName=特別賞\r\nDigits=6\r\n"
+                                                         L"Number1=455756\r\nNote=" + note + L"\r\n"));
+    TForm1& form = StartForm();
+    Prompts.Files.push_back(Folder.Host("long.dat"));
+    Menu(CmdOpen);
+    HWND tips = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindTip, reinterpret_cast<LPARAM>(&tips));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_GT(static_cast<int>(SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0)), 0);
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form.Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Control("LabT1"));
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    std::wstring shown = text;
+    std::vector<std::wstring> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = shown.find(L"\r\n", start);
+        lines.push_back(shown.substr(start, end - start));
+        if (end == std::wstring::npos)
+            break;
+        start = end + 2;
+    }
+    ASSERT_GE(lines.size(), 4u) << Cp932OfWideLossy(shown);
+    std::wstring joined;
+    for (const std::wstring& line : lines) {
+        EXPECT_LE(line.size(), NoteTipLineChars);
+        joined += line;
+    }
+    EXPECT_EQ(joined, note);
+}
+
+} // namespace
+
+namespace {
+
+// A table of eight rows grows the window: placed at the work area's
+// bottom-right corner before, it is centred in the work area after, and
+// drawn anew over its whole client area.
+TEST_F(MainWindowTest, AGrownWindowStaysInTheWorkAreaAndIsDrawnAnew)
+{
+    std::string file = Cp932OfWideLossy(L"[構成要素]\r\n");
+    for (int row = 1; row <= 8; ++row)
+        file += "[Prize" + std::to_string(row) + "]\r\nDigits=6\r\nCount=6\r\n";
+    WriteBytes(Folder.Host("eight.dat"), file);
+    TForm1& form = StartForm();
+    const TRect area = WorkArea();
+    RECT before{};
+    GetWindowRect(form.Handle(), &before);
+    SetWindowPos(form.Handle(), nullptr, area.Right - (before.right - before.left),
+                 area.Bottom - (before.bottom - before.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(form.Handle());
+    Prompts.Files.push_back(Folder.Host("eight.dat"));
+    Menu(CmdOpen);
+    ASSERT_NE(form.Control("Edit8_6"), nullptr);
+    RECT after{};
+    GetWindowRect(form.Handle(), &after);
+    EXPECT_GT(after.right - after.left, before.right - before.left);
+    EXPECT_GE(after.left, area.Left);
+    EXPECT_GE(after.top, area.Top);
+    EXPECT_LE(after.right, area.Right);
+    EXPECT_LE(after.bottom, area.Bottom);
+    const TPoint centred = CentreInWorkArea(after.right - after.left, after.bottom - after.top, area);
+    EXPECT_EQ(after.left, centred.X);
+    EXPECT_EQ(after.top, centred.Y);
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(form.Handle(), &update, FALSE));
+    EXPECT_TRUE(EqualRect(&update, &client)) << update.left << ',' << update.top << ' ' << update.right << ','
+                                              << update.bottom;
 }
 
 } // namespace

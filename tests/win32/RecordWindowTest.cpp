@@ -114,6 +114,21 @@ TEST_F(RecordWindowTest, PasteChecksEveryNumberAndTheLastAsTyped)
     ListView_SetItemState(record.Control("RecordList"), 1, LVIS_SELECTED, LVIS_SELECTED);
     record.CopySelectedLines();
     EXPECT_EQ(ClipboardText(), record.LineText(1) + L"\r\n");
+
+    // Ctrl+A in the list, then Ctrl+C: every line.
+    HWND list = record.Control("RecordList");
+    SetFocus(list);
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    for (const WPARAM key : {WPARAM('A'), WPARAM('C')}) {
+        MSG message{list, WM_KEYDOWN, key, 1, 0, {}};
+        EXPECT_TRUE(Form->TranslateKeys(message)) << char(key);
+    }
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
+    EXPECT_EQ(ClipboardText(), record.LineText(0) + L"\r\n" + record.LineText(1) + L"\r\n");
 }
 
 TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
@@ -290,6 +305,45 @@ TEST_F(RecordWindowTest, FollowsTheMainWindowWhenItsSizeChanges)
     GetWindowRect(record.Handle(), &beside);
     EXPECT_EQ(beside.left, main.right);
     EXPECT_EQ(beside.top, main.top);
+}
+
+} // namespace
+
+namespace {
+
+// The list's one column is as wide as the list, with room kept for the
+// vertical scroll bar: no horizontal scroll bar, with few lines or many.
+TEST_F(RecordWindowTest, TheListsColumnFillsItWithoutAHorizontalScrollBar)
+{
+    StartForm();
+    TRecordWindow& record = OpenRecord();
+    HWND list = record.Control("RecordList");
+    const auto check = [&](const char* when) {
+        RECT inner{};
+        GetClientRect(list, &inner);
+        RECT outer{};
+        GetWindowRect(list, &outer);
+        const int column = ListView_GetColumnWidth(list, 0);
+        EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL, 0) << when;
+        EXPECT_LE(column, inner.right) << when;
+        // The room of the borders and of a scroll bar, and no more.
+        EXPECT_GE(column, (outer.right - outer.left) - GetSystemMetrics(SM_CXVSCROLL) - 8) << when;
+    };
+    SetClipboardText(L"411 43");
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+    check("two lines");
+    std::wstring many;
+    for (int i = 0; i < 200; ++i)
+        many += L"12 ";
+    SetClipboardText(many);
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+    ASSERT_EQ(LineCount(record), 202);
+    check("202 lines");
+    RECT frame{};
+    GetWindowRect(record.Handle(), &frame);
+    SetWindowPos(record.Handle(), nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    check("wider");
 }
 
 } // namespace

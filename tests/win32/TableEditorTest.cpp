@@ -112,6 +112,37 @@ TEST_F(TableEditorTest, CellsRefuseWhileTypingWhatNoTableHolds)
     EXPECT_EQ(edited->Table.Rows[1].Name, Utf8ToCp932Lossy("特別賞のうち２等"));
 }
 
+// The chosen line, the one 上へ, 下へ and 削除 act on, shows in its cells'
+// background; the others are drawn as usual.
+TEST_F(TableEditorTest, TheChosenLineShowsWhichOneTheButtonsActOn)
+{
+    TPrizeTableEditor& editor = Editor();
+    HWND window = GetParent(editor.Cell(0, colName));
+    const auto background = [&](std::size_t line, TEditorColumn column) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SetBkColor(dc, RGB(1, 2, 3));
+        const LRESULT brush =
+            SendMessageW(window, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(editor.Cell(line, column)));
+        LOGBRUSH shown{};
+        const bool own = brush && GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof shown, &shown);
+        const COLORREF text = GetBkColor(dc);
+        DeleteDC(dc);
+        EXPECT_TRUE(!own || shown.lbColor == text);
+        return own ? shown.lbColor : CLR_INVALID;
+    };
+    const COLORREF chosen = background(0, colName);  // the first line, chosen at the start
+    EXPECT_NE(chosen, CLR_INVALID);
+    EXPECT_EQ(background(0, colNote), chosen);
+    EXPECT_NE(background(2, colName), chosen);
+    SetFocus(editor.Cell(2, colDigits));
+    EXPECT_EQ(background(2, colName), chosen);
+    EXPECT_NE(background(0, colName), chosen);
+    SendMessageW(editor.Button(TEditorButton::Up), BM_CLICK, 0, 0);  // ３等 goes up, still chosen
+    EXPECT_EQ(WindowText(editor.Cell(1, colName)), L"３等");
+    EXPECT_EQ(background(1, colName), chosen);
+    EXPECT_NE(background(2, colName), chosen);
+}
+
 // From the menu: the editor answered from inside its own loop.
 HWND EditorWindow()
 {

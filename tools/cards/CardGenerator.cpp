@@ -384,7 +384,9 @@ QImage RenderCard(const TCardContent& card, double pxPerMm, std::uint32_t seed)
     std::mt19937 random(seed);
     QImage image(static_cast<int>(std::lround(CardWidthMm * pxPerMm)),
                  static_cast<int>(std::lround(CardHeightMm * pxPerMm)), QImage::Format_RGB32);
-    image.fill(QColor(248, 247, 243));
+    // Papers differ in shade and tint, from bright white to a warm grey.
+    const int paper = std::uniform_int_distribution<int>(236, 252)(random);
+    image.fill(QColor(paper, paper - static_cast<int>(random() % 3), paper - 2 - static_cast<int>(random() % 6)));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pxPerMm, pxPerMm);
@@ -400,13 +402,64 @@ QImage RenderCard(const TCardContent& card, double pxPerMm, std::uint32_t seed)
     return image;
 }
 
+namespace {
+
+// The lid behind the cards: dark backings of any grey, white lids a little
+// brighter than card paper, light grey ones a little darker.
+void FillLid(QImage& image, TLid lid, std::mt19937& random)
+{
+    int shade = 0;
+    switch (lid) {
+    case TLid::Dark: shade = std::uniform_int_distribution<int>(35, 130)(random); break;
+    case TLid::White: shade = std::uniform_int_distribution<int>(244, 255)(random); break;
+    case TLid::Light: shade = std::uniform_int_distribution<int>(212, 238)(random); break;
+    }
+    image.fill(QColor(shade, shade, std::min(255, shade + 3)));
+}
+
+// A card put down by `place` (its own pixels to the image's): on a light
+// lid the lid's light throws a thin shadow along one or two of its edges.
+void PlaceCard(QPainter& painter, const QImage& face, const QTransform& place, bool lightBehind,
+               std::mt19937& random)
+{
+    const QRectF rect(0, 0, face.width(), face.height());
+    if (lightBehind) {
+        const double pxPerMm = face.width() / CardWidthMm;
+        const double angle = Uniform(random, 0, 6.283);
+        const double reach = Uniform(random, 0.15, 0.5) * pxPerMm;
+        const QPointF offset(std::cos(angle) * reach, std::sin(angle) * reach);
+        painter.setTransform(QTransform());
+        QPolygonF outline = place.map(QPolygonF(rect));
+        outline.translate(offset);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, std::uniform_int_distribution<int>(25, 90)(random)));
+        painter.drawPolygon(outline);
+    }
+    painter.setTransform(place);
+    painter.drawImage(QPointF(0, 0), face);
+    if (lightBehind) {
+        // The cut edge itself: a faint line a shade darker than the paper.
+        painter.setPen(QPen(QColor(0, 0, 0, std::uniform_int_distribution<int>(8, 40)(random)), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    painter.setTransform(QTransform());
+}
+
+QPointF CentreOf(const QImage& face, const QTransform& place)
+{
+    return place.map(QPointF(face.width() / 2.0, face.height() / 2.0));
+}
+
+} // namespace
+
 TGeneratedImage ScanImage(const TCardContent& card, const TScanVariant& variant, std::uint32_t seed)
 {
     std::mt19937 random(seed ^ 0x5ca9u);
     const double pxPerMm = variant.Dpi / 25.4;
     const QImage face = RenderCard(card, pxPerMm, seed);
-    // The backing of the scanner's lid or feeder, darker than the card, and a
-    // margin round the card as a scan of the glass's corner gives.
+    // The lid behind the card, and a margin round the card as a scan of the
+    // glass's corner gives.
     const double radians = variant.AngleDeg * 3.14159265358979 / 180;
     const double w = face.width(), h = face.height();
     const double boundW = std::abs(w * std::cos(radians)) + std::abs(h * std::sin(radians));
@@ -414,20 +467,194 @@ TGeneratedImage ScanImage(const TCardContent& card, const TScanVariant& variant,
     const int margin = static_cast<int>(8 * pxPerMm);
     QImage image(static_cast<int>(boundW) + 2 * margin, static_cast<int>(boundH) + 2 * margin,
                  QImage::Format_RGB32);
-    const int backing = std::uniform_int_distribution<int>(35, 130)(random);
-    image.fill(QColor(backing, backing, backing + 4));
+    FillLid(image, variant.Lid, random);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(image.width() / 2.0, image.height() / 2.0);
-    painter.translate(centre);
-    painter.rotate(variant.AngleDeg);
-    painter.drawImage(QPointF(-w / 2, -h / 2), face);
+    QTransform place;
+    place.translate(centre.x(), centre.y());
+    place.rotate(variant.AngleDeg);
+    place.translate(-w / 2, -h / 2);
+    PlaceCard(painter, face, place, variant.Lid != TLid::Dark, random);
     painter.end();
     Damage(image, random, variant.Noise, variant.BlurPx, variant.UnevenLight);
     if (variant.JpegQuality > 0)
         image = JpegRoundTrip(image, variant.JpegQuality);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(variant.Dpi / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(variant.Dpi / 0.0254)));
     return {image, {{card.Number, centre}}};
+}
+
+TGeneratedImage SheetImage(const std::vector<TCardContent>& cards, const TSheetVariant& variant, std::uint32_t seed)
+{
+    std::mt19937 random(seed ^ 0x5ee7u);
+    const double pxPerMm = variant.Dpi / 25.4;
+    QImage image(static_cast<int>(210 * pxPerMm), static_cast<int>(297 * pxPerMm), QImage::Format_RGB32);
+    FillLid(image, variant.Lid, random);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Where each card's centre goes, in mm on the glass, and its turn.
+    std::vector<QPointF> centres;
+    std::vector<double> turns;
+    const std::size_t count = cards.size();
+    switch (variant.Layout) {
+    case TSheetLayout::Grid2x2:
+        for (std::size_t i = 0; i < count && i < 4; ++i) {
+            const double x = 5 + CardWidthMm / 2 + static_cast<double>(i % 2) * (CardWidthMm - variant.OverlapMm);
+            const double y = 0.5 + CardHeightMm / 2 + static_cast<double>(i / 2) * (CardHeightMm - variant.OverlapMm);
+            centres.emplace_back(x, y);
+            turns.push_back(random() % 2 ? 180.0 : 0.0);
+        }
+        break;
+    case TSheetLayout::Row: {
+        // Two upright cards side by side, and cards turned a quarter below.
+        const double top = Uniform(random, 1, 4);
+        for (std::size_t i = 0; i < count && i < 4; ++i) {
+            if (i < 2) {
+                centres.emplace_back(5 + CardWidthMm / 2 + static_cast<double>(i) * (CardWidthMm - variant.OverlapMm),
+                                     top + CardHeightMm / 2);
+                turns.push_back(random() % 2 ? 180.0 : 0.0);
+            } else {
+                centres.emplace_back(105, top + CardHeightMm - variant.OverlapMm + CardWidthMm / 2);
+                turns.push_back(random() % 2 ? 90.0 : 270.0);
+                break;
+            }
+        }
+        break;
+    }
+    case TSheetLayout::Spaced:
+        for (std::size_t i = 0; i < count && i < 4; ++i) {
+            const double x = i % 2 ? Uniform(random, 154, 157) : Uniform(random, 53, 56);
+            const double y = i / 2 ? Uniform(random, 221, 223) : Uniform(random, 76, 78);
+            centres.emplace_back(x, y);
+            turns.push_back(random() % 2 ? 180.0 : 0.0);
+        }
+        break;
+    }
+    TGeneratedImage result;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const QImage face = RenderCard(cards[i], pxPerMm, seed + 31u * static_cast<std::uint32_t>(i));
+        QTransform place;
+        place.translate(centres[i].x() * pxPerMm, centres[i].y() * pxPerMm);
+        place.rotate(turns[i] + Uniform(random, -variant.JitterDeg, variant.JitterDeg));
+        place.translate(-face.width() / 2.0, -face.height() / 2.0);
+        PlaceCard(painter, face, place, variant.Lid != TLid::Dark, random);
+        result.Cards.push_back({cards[i].Number, CentreOf(face, place)});
+    }
+    painter.end();
+    Damage(image, random, 2, 0.4, false);
+    if (variant.JpegQuality > 0)
+        image = JpegRoundTrip(image, variant.JpegQuality);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(variant.Dpi / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(variant.Dpi / 0.0254)));
+    result.Image = image;
+    return result;
+}
+
+namespace {
+
+// A table top to photograph the cards on: grain, checks, fabric, print.
+void PaintTable(QImage& image, TTable table, std::mt19937& random)
+{
+    QPainter desk(&image);
+    const int w = image.width(), h = image.height();
+    const double unit = std::min(w, h) / 300.0;  // about a millimetre at the photo's scale
+    switch (table) {
+    case TTable::DarkWood:
+    case TTable::LightWood: {
+        const QColor base = table == TTable::DarkWood ? QColor(88, 56, 36) : QColor(196, 160, 118);
+        desk.fillRect(image.rect(), base);
+        // Grain: wavy lines of lighter and darker wood, planks' joints.
+        for (double y = 0; y < h; y += unit * Uniform(random, 1.5, 4)) {
+            const int shade = static_cast<int>(Uniform(random, -22, 22));
+            desk.setPen(QPen(base.lighter(100 + shade), unit * Uniform(random, 0.5, 2.0)));
+            QPainterPath grain;
+            grain.moveTo(0, y);
+            const double phase = Uniform(random, 0, 6.28), amplitude = unit * Uniform(random, 0.5, 4);
+            for (int x = 0; x <= w; x += w / 40)
+                grain.lineTo(x, y + amplitude * std::sin(x / (unit * 40) + phase));
+            desk.drawPath(grain);
+        }
+        const double plank = unit * Uniform(random, 90, 160);
+        desk.setPen(QPen(base.darker(170), unit * 0.6));
+        for (double y = Uniform(random, 0, plank); y < h; y += plank)
+            desk.drawLine(QPointF(0, y), QPointF(w, y));
+        break;
+    }
+    case TTable::Tablecloth: {
+        const QColor a = QColor::fromHsv(static_cast<int>(random() % 360), 120, 220);
+        const QColor b = QColor(238, 236, 230);
+        const double square = unit * Uniform(random, 8, 20);
+        desk.fillRect(image.rect(), b);
+        for (double y = 0; y < h; y += square)
+            for (double x = 0; x < w; x += square)
+                if ((static_cast<int>(x / square) + static_cast<int>(y / square)) % 2 == 0)
+                    desk.fillRect(QRectF(x, y, square, square), a);
+        break;
+    }
+    case TTable::Kotatsu: {
+        // A quilted cover: a colour with soft blotches of its pattern.
+        const QColor base = QColor::fromHsv(static_cast<int>(random() % 360), 90, 150);
+        desk.fillRect(image.rect(), base);
+        desk.setPen(Qt::NoPen);
+        for (int i = 0; i < 900; ++i) {
+            desk.setBrush(base.lighter(static_cast<int>(Uniform(random, 70, 150))));
+            const double r = unit * Uniform(random, 2, 14);
+            desk.drawEllipse(QPointF(Uniform(random, 0, w), Uniform(random, 0, h)), r, r * Uniform(random, 0.5, 1.5));
+        }
+        break;
+    }
+    case TTable::Newspaper: {
+        desk.fillRect(image.rect(), QColor(214, 210, 198));
+        const QFont gothic = FontOfFile(GothicPath, false);
+        const double size = unit * 3.2;
+        // Columns of print: text as lines of small glyphs, headlines larger.
+        for (double x = unit * 4; x < w; x += size * 1.25) {
+            for (double y = unit * 4; y < h; y += size * 14) {
+                QString line;
+                for (int c = 0; c < 12; ++c)
+                    line += QChar(0x4E00 + static_cast<int>(random() % 2000));
+                VerticalText(desk, gothic, line, x / 1.0, y, size, QColor(60, 58, 55));
+            }
+        }
+        break;
+    }
+    case TTable::WhiteTable:
+        desk.fillRect(image.rect(), QColor(232, 232, 228));
+        break;
+    }
+}
+
+// Light across a photo: a shadow over part of it and a glare spot.
+void ShadowAndGlare(QImage& image, std::mt19937& random)
+{
+    QPainter light(&image);
+    const double w = image.width(), h = image.height();
+    QLinearGradient shadow(QPointF(Uniform(random, 0, w), 0), QPointF(Uniform(random, 0, w), h));
+    shadow.setColorAt(0, QColor(0, 0, 0, std::uniform_int_distribution<int>(40, 110)(random)));
+    shadow.setColorAt(0.5, QColor(0, 0, 0, 0));
+    light.fillRect(image.rect(), shadow);
+    QRadialGradient glare(QPointF(Uniform(random, 0.2, 0.8) * w, Uniform(random, 0.2, 0.8) * h), 0.12 * w);
+    glare.setColorAt(0, QColor(255, 255, 255, std::uniform_int_distribution<int>(40, 110)(random)));
+    glare.setColorAt(1, QColor(255, 255, 255, 0));
+    light.fillRect(image.rect(), glare);
+}
+
+} // namespace
+
+const char* TableName(TTable table)
+{
+    switch (table) {
+    case TTable::DarkWood: return "dark wood";
+    case TTable::LightWood: return "light wood";
+    case TTable::Tablecloth: return "tablecloth";
+    case TTable::Kotatsu: return "kotatsu cover";
+    case TTable::Newspaper: return "newspaper";
+    case TTable::WhiteTable: return "white table";
+    }
+    return "";
 }
 
 TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoVariant& variant,
@@ -435,8 +662,10 @@ TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoV
 {
     std::mt19937 random(seed ^ 0x9407u);
     QImage image(variant.Width, variant.Height, QImage::Format_RGB32);
-    // A desk with a grain: dark wood or a light table top.
-    {
+    if (variant.Textured) {
+        PaintTable(image, variant.Table, random);
+    } else {
+        // A desk with a grain: dark wood or a light table top.
         QPainter desk(&image);
         const QColor base = variant.DarkDesk ? QColor(58, 42, 32) : QColor(196, 184, 160);
         desk.fillRect(image.rect(), base);
@@ -446,13 +675,22 @@ TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoV
         }
     }
     const int count = static_cast<int>(cards.size());
-    const int columns = count <= 6 ? 3 : 4;
+    // Cards in rows on the table, upright or all turned a quarter, their
+    // neighbours a gap apart or lying a little over them.
+    const bool across = variant.Textured && random() % 2;
+    // Cards turned any way (the plain desks) each take a square.
+    const double cardW = !variant.Textured ? CardHeightMm * 1.1 : across ? CardHeightMm : CardWidthMm;
+    const double cardH = !variant.Textured ? CardHeightMm * 1.1 : across ? CardWidthMm : CardHeightMm;
+    const double gapMm = variant.Textured ? -variant.OverlapMm : 0.0;
+    int columns = 1;
+    while (columns * columns * cardW * variant.Height < count * cardH * variant.Width * 1.0 && columns < count)
+        ++columns;
     const int rows = (count + columns - 1) / columns;
-    const double cellW = variant.Width * 0.92 / columns, cellH = variant.Height * 0.92 / rows;
-    const double cardLongPx = 0.84 * std::min(cellW, cellH);
-    const double pxPerMm = cardLongPx / CardHeightMm;
-    // The camera held above the desk at a slant: the far edge smaller.
-    const double shrink = Uniform(random, 0.06, 0.16);
+    const double tableW = columns * cardW + (columns - 1) * gapMm, tableH = rows * cardH + (rows - 1) * gapMm;
+    const double pxPerMm = std::min(variant.Width * 0.9 / tableW, variant.Height * 0.9 / tableH);
+    const double tilted = variant.TiltDeg > 0 ? variant.TiltDeg : Uniform(random, 6, 16);
+    // The camera tilted from straight down: the far edge smaller.
+    const double shrink = std::tan(tilted * 3.14159265358979 / 180) * 0.32;
     const double shift = Uniform(random, -0.05, 0.05) * variant.Width;
     QPolygonF flat(QRectF(0, 0, variant.Width, variant.Height));
     flat.pop_back();
@@ -466,15 +704,18 @@ TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoV
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double left = (variant.Width - tableW * pxPerMm) / 2, top = (variant.Height - tableH * pxPerMm) / 2;
+    const double jitter = variant.Textured ? (gapMm < 3 ? 2.0 : 8.0) : 12.0;
     for (int i = 0; i < count; ++i) {
         const QImage face = RenderCard(cards[static_cast<std::size_t>(i)], pxPerMm * 1.3, seed + 17u * i);
-        const QPointF cell(variant.Width * 0.04 + cellW * (i % columns + 0.5),
-                           variant.Height * 0.04 + cellH * (i / columns + 0.5));
-        const double angle = 90.0 * (random() % 4) + Uniform(random, -12, 12);
+        const double cx = left + pxPerMm * ((i % columns) * (cardW + gapMm) + cardW / 2);
+        const double cy = top + pxPerMm * ((i / columns) * (cardH + gapMm) + cardH / 2);
+        const double angle = variant.Textured ? (across ? 90.0 : 0.0) + 180.0 * (random() % 2)
+                                              : 90.0 * (random() % 4);
         QTransform place;
-        place.translate(cell.x() + Uniform(random, -0.04, 0.04) * cellW,
-                        cell.y() + Uniform(random, -0.04, 0.04) * cellH);
-        place.rotate(angle);
+        place.translate(cx + Uniform(random, -0.02, 0.02) * gapMm * pxPerMm,
+                        cy + Uniform(random, -0.02, 0.02) * gapMm * pxPerMm);
+        place.rotate(angle + Uniform(random, -jitter, jitter));
         place.scale(1 / 1.3, 1 / 1.3);
         place.translate(-face.width() / 2.0, -face.height() / 2.0);
         const QTransform whole = place * camera;
@@ -484,6 +725,8 @@ TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoV
                                 whole.map(QPointF(face.width() / 2.0, face.height() / 2.0))});
     }
     painter.end();
+    if (variant.Textured)
+        ShadowAndGlare(image, random);
     Damage(image, random, 4, 0.7, true);
     if (variant.JpegQuality > 0)
         image = JpegRoundTrip(image, variant.JpegQuality);

@@ -37,6 +37,33 @@ int main(int argc, char** argv)
         scan.Image.save(folder.filePath(name));
         truth.write(QStringLiteral("%1 %2\n").arg(name, QString::fromStdString(card.Number)).toUtf8());
     }
+    auto write = [&](const TGeneratedImage& generated, const QString& name) {
+        generated.Image.save(folder.filePath(name), name.endsWith(u".jpg") ? "JPG" : "PNG", 90);
+        for (const TPlacedCard& placed : generated.Cards)
+            truth.write(QStringLiteral("%1 %2\n").arg(name, QString::fromStdString(placed.Number)).toUtf8());
+    };
+    for (const TLid lid : {TLid::White, TLid::Light}) {
+        const QString kind = lid == TLid::White ? QStringLiteral("white") : QStringLiteral("light");
+        write(ScanImage(RandomCard(3000u, faces), {200, 2, 0, 0, 0, false, lid}, 3000u),
+              QStringLiteral("lid-%1.png").arg(kind));
+        std::vector<TCardContent> four;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            four.push_back(RandomCard(3100u + i, faces));
+        write(SheetImage(four, {200, lid, TSheetLayout::Grid2x2, 0}, 3100u), QStringLiteral("sheet-%1.png").arg(kind));
+        write(SheetImage(four, {150, lid, TSheetLayout::Row, 1.0}, 3200u), QStringLiteral("row-%1.png").arg(kind));
+    }
+    for (int t = 0; t < TableCount; ++t) {
+        std::vector<TCardContent> many;
+        for (std::uint32_t i = 0; i < 16; ++i)
+            many.push_back(RandomCard(4000u + 100u * t + i, faces));
+        TPhotoVariant variant;
+        variant.Cards = 16;
+        variant.Textured = true;
+        variant.Table = static_cast<TTable>(t);
+        variant.TiltDeg = 10 + 4 * t;
+        variant.OverlapMm = t % 2 ? 2 : -4;
+        write(PhotoImage(many, variant, 4000u + t), QStringLiteral("table-%1.jpg").arg(t));
+    }
     std::vector<TCardContent> desk;
     for (int i = 0; i < 8; ++i)
         desk.push_back(RandomCard(2000u + i, faces));

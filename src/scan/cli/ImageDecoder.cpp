@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -68,6 +69,11 @@ TGreyImage GreyPixels(const QImage& image)
     TGreyImage pixels;
     pixels.Width = grey.width();
     pixels.Height = grey.height();
+    // Scanners write their resolution; 72 and 96 dpi are what files say
+    // when nothing measured it (phones, screenshots).
+    const double dpi = image.dotsPerMeterX() * 0.0254;
+    if (dpi >= 50 && dpi <= 2400 && std::abs(dpi - 72) > 0.5 && std::abs(dpi - 96) > 0.5)
+        pixels.Dpi = dpi;
     pixels.Pixels.resize(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
     for (int y = 0; y < grey.height(); ++y)
         std::copy_n(grey.constScanLine(y), grey.width(),

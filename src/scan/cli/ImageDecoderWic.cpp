@@ -2,6 +2,7 @@
 // JPEG, TIFF, BMP, GIF and whatever codecs the system has), under the same
 // limits and with the same messages as Qt's on Linux.
 #include "scan/cli/ImageDecoder.h"
+#include "scan/cli/ImagePages.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -92,8 +93,8 @@ struct TFrame {
     bool Opened = false;
 };
 
-// The first frame of the image in `bytes`, its size from the header alone.
-void OpenFrame(std::string_view bytes, TFrame& frame)
+// Frame `index` of the image in `bytes`, its size from the header alone.
+void OpenFrame(std::string_view bytes, TFrame& frame, UINT index = 0)
 {
     IWICImagingFactory* factory = Factory();
     if (!factory || bytes.size() > MAXUINT)
@@ -103,7 +104,7 @@ void OpenFrame(std::string_view bytes, TFrame& frame)
         return;
     *(&frame.Stream) = stream;
     if (FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &frame.Decoder)) ||
-        FAILED(frame.Decoder->GetFrame(0, &frame.Frame)) || FAILED(frame.Frame->GetSize(&frame.Width, &frame.Height)))
+        FAILED(frame.Decoder->GetFrame(index, &frame.Frame)) || FAILED(frame.Frame->GetSize(&frame.Width, &frame.Height)))
         return;
     frame.Opened = frame.Width > 0 && frame.Height > 0;
 }
@@ -121,10 +122,12 @@ std::optional<std::int64_t> DeclaredImageBytes(std::string_view bytes)
     return static_cast<std::int64_t>(frame.Width) * frame.Height * (4 + 4);
 }
 
-TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)
+namespace {
+
+TDecodedImage DecodeFrame(std::string_view bytes, std::int64_t maxPixels, UINT index)
 {
     TFrame frame;
-    OpenFrame(bytes, frame);
+    OpenFrame(bytes, frame, index);
     const TJpegLayout jpeg = JpegLayoutOf(bytes);
     if (!frame.Opened) {
         // WIC refuses a damaged file whole, where Qt decodes what it can:
@@ -165,6 +168,34 @@ TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)
         decoded.Damage = TImageDamage::Truncated;
     decoded.Error = DamageText(decoded.Damage);
     return decoded;
+}
+
+}  // namespace
+
+TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)
+{
+    return DecodeFrame(bytes, maxPixels, 0);
+}
+
+// The frames of a multi-page TIFF (or GIF) are its pages; WIC reads no PDF,
+// which is then refused as no image.
+int ImagePageCount(std::string_view bytes)
+{
+    TFrame frame;
+    OpenFrame(bytes, frame);
+    UINT frames = 1;
+    if (!frame.Opened || FAILED(frame.Decoder->GetFrameCount(&frames)) || frames == 0)
+        return 1;
+    // An animated GIF's frames are one picture, not pages.
+    GUID container{};
+    if (SUCCEEDED(frame.Decoder->GetContainerFormat(&container)) && container != GUID_ContainerFormatTiff)
+        return 1;
+    return static_cast<int>(std::min<UINT>(frames, static_cast<UINT>(MaxImagePages) + 1));
+}
+
+TDecodedImage DecodeImagePage(std::string_view bytes, int page)
+{
+    return DecodeFrame(bytes, MaxImagePixels, static_cast<UINT>(page));
 }
 
 std::optional<std::string> EncodePng(const TGreyImage& crop)

@@ -109,19 +109,24 @@ TJpegLayout JpegLayoutOf(std::string_view bytes)
             layout.Complete = true;
             return layout;
         }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0xD8)
+        // A restart marker, even one met outside a scan's data (after a fill
+        // byte), is followed by entropy-coded data.
+        const bool restart = marker >= 0xD0 && marker <= 0xD7;
+        if (marker == 0x01 || marker == 0xD8 || (restart && layout.Scans == 0))
             continue;  // markers without a length
-        if (at + 2 > bytes.size())
-            return layout;
-        const std::size_t length = static_cast<std::size_t>(byte(at)) << 8 | byte(at + 1);
-        if (length < 2 || at + length > bytes.size())
-            return layout;
-        at += length;
-        if (marker != 0xDA)
-            continue;
+        if (!restart) {
+            if (at + 2 > bytes.size())
+                return layout;
+            const std::size_t length = static_cast<std::size_t>(byte(at)) << 8 | byte(at + 1);
+            if (length < 2 || at + length > bytes.size())
+                return layout;
+            at += length;
+            if (marker != 0xDA)
+                continue;
+        }
         // A scan: its data runs to the next marker other than a stuffed zero
         // or a restart marker.
-        ++layout.Scans;
+        layout.Scans += marker == 0xDA;
         while (at + 1 < bytes.size() &&
                !(byte(at) == 0xFF && byte(at + 1) != 0x00 && !(byte(at + 1) >= 0xD0 && byte(at + 1) <= 0xD7)))
             ++at;
@@ -131,8 +136,8 @@ TJpegLayout JpegLayoutOf(std::string_view bytes)
 
 std::string NotAnImageText()
 {
-    return Cp932("画像として読めません（画像ファイルではないか、対応していない形式です。PNG・JPEG・TIFF・BMP・GIF "
-                 "などが読めます。PDF は画像にしてから読み込んでください）。");
+    return Cp932("画像として読めません（画像ファイルではないか、対応していない形式です。PNG・JPEG・TIFF・WebP・BMP・GIF・PDF "
+                 "などが読めます）。");
 }
 
 std::string TooManyPixelsText(std::int64_t width, std::int64_t height)

@@ -2,6 +2,7 @@
 
 #include "scan/CardReader.h"
 #include "scan/cli/ImageDecoder.h"
+#include "scan/cli/ImagePages.h"
 
 #include "core/CheckRecord.h"
 #include "store/HostPath.h"
@@ -47,6 +48,7 @@ struct TOptions {
 
 struct TImageResult {
     std::vector<TCardRead> Cards;
+    std::vector<int> Pages;  // each card's page, from 1, in a file of several pages; empty for one page
     std::string Error;  // CP932: the file could not be read as an image, or only in part
     TImageDamage Damage = TImageDamage::None;
     bool Done = false;
@@ -411,7 +413,7 @@ struct TLinePrinter {
     }
 
     void Card(const fs::path& image, std::size_t imageNumber, std::size_t index, const TCardRead& card,
-              TImageDamage damage)
+              TImageDamage damage, int page)
     {
         const std::string name = HostText(image);
         double cx = 0, cy = 0;
@@ -443,13 +445,14 @@ struct TLinePrinter {
                            std::to_string(static_cast<int>(p.Y)) + "]";
             std::fprintf(Out,
                          "{\"image\":%s,\"card\":%zu,\"corners\":[%s],\"number\":%s,\"status\":\"%s\","
-                         "\"status_text\":%s,\"reason\":%s%s%s%s}\n",
+                         "\"status_text\":%s,\"reason\":%s%s%s%s%s}\n",
                          JsonString(name).c_str(), index + 1, corners.c_str(),
                          card.Number.empty() ? "null" : JsonString(card.Number).c_str(), ReadStatusKey(card.Status),
                          JsonString(status).c_str(), JsonString(reason).c_str(),
                          damage != TImageDamage::None ? ",\"damaged\":true" : "",
                          Table ? (",\"result\":" + JsonString(result)).c_str() : "",
-                         Crops ? (",\"crop\":" + JsonString(crop)).c_str() : "");
+                         Crops ? (",\"crop\":" + JsonString(crop)).c_str() : "",
+                         page > 0 ? (",\"page\":" + std::to_string(page)).c_str() : "");
         } else {
             std::fprintf(Out, "%s\t%zu\t%d,%d\t%s\t%s\t%s%s%s\n", TsvField(name).c_str(), index + 1,
                          static_cast<int>(cx), static_cast<int>(cy),
@@ -483,11 +486,28 @@ TImageResult ReadImage(const fs::path& path, TCardReader& reader, TMemoryBudget&
             result.Error = OutOfMemoryText();
             return result;
         }
-        TDecodedImage decoded = DecodeImage(*file.Bytes);
-        result.Error = std::move(decoded.Error);
-        result.Damage = decoded.Damage;
-        if (decoded.Image)
-            result.Cards = reader.Read(*decoded.Image);
+        // A TIFF stack or a PDF: each page read in turn, its cards after
+        // those of the pages before it.
+        const int pages = ImagePageCount(*file.Bytes);
+        if (pages == 0 || pages > MaxImagePages) {
+            result.Error = Utf8ToCp932Lossy(pages == 0 ? "PDF を開けません（壊れているか、パスワードで保護されています）。"
+                                                       : "ページが多すぎます（200 ページまで読めます）。");
+            return result;
+        }
+        for (int page = 0; page < pages; ++page) {
+            TDecodedImage decoded = pages == 1 ? DecodeImage(*file.Bytes) : DecodeImagePage(*file.Bytes, page);
+            if (result.Error.empty())
+                result.Error = std::move(decoded.Error);
+            if (decoded.Damage != TImageDamage::None)
+                result.Damage = decoded.Damage;
+            if (!decoded.Image)
+                continue;
+            for (TCardRead& card : reader.Read(*decoded.Image)) {
+                result.Cards.push_back(std::move(card));
+                if (pages > 1)
+                    result.Pages.push_back(page + 1);
+            }
+        }
     } catch (const std::bad_alloc&) {
         result = {};
         result.Error = OutOfMemoryText();
@@ -615,7 +635,7 @@ int RunScanCommand(const std::vector<fs::path>& arguments, std::FILE* out, std::
             anyLook = true;
         }
         for (std::size_t c = 0; c < result.Cards.size(); ++c) {
-            printer.Card(image, i + 1, c, result.Cards[c], result.Damage);
+            printer.Card(image, i + 1, c, result.Cards[c], result.Damage, c < result.Pages.size() ? result.Pages[c] : 0);
             anyLook = anyLook || result.Cards[c].Status != TReadStatus::Read;
         }
         std::fflush(out);

@@ -1,4 +1,5 @@
 // tavinko-scan: see ScanCommand.h.
+#include "scan/OneThread.h"
 #include "scan/cli/ScanCommand.h"
 
 #include <QGuiApplication>
@@ -11,11 +12,11 @@
 
 int main(int argc, char** argv)
 {
+    KeepOpenMpToOneThread(argv);
     // The reader shows nothing: an inherited platform (xcb without a display)
     // would only abort it. Each worker runs one Tesseract, whose own threads
     // would only fight the workers for the cores.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    setenv("OMP_THREAD_LIMIT", "1", 1);
     // The names as the system gave them, bytes that need not be UTF-8.
     const std::vector<std::filesystem::path> arguments(argv + std::min(argc, 1), argv + argc);
     // Qt sees none of them: an image's name is never one of its options.

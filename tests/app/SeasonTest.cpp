@@ -1,0 +1,340 @@
+#include "app/Season.h"
+
+#include "AppFixture.h"
+#include "store/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One run of the program over a data folder: the window's fakes, the
+// checking and the document, started as the program starts.
+struct TRun {
+    TFakePrompts Prompts;
+    TFakeView View;
+    TShownTable Shown{View};
+    TChecking Checking{Prompts, View, Shown, [] { return TAppFixture::Today; }};
+    TDocument Document{Prompts, Shown, View, Checking, [] { return TAppFixture::Today; }};
+
+    explicit TRun(const fs::path& folder) { Document.Start({folder, {}}); }
+
+    // A number typed and checked; `answer` for the question a repeat asks.
+    void Type(const std::string& number, TAnswer answer = TAnswer::No)
+    {
+        Prompts.Answers.push_back(answer);
+        Checking.EntryEdited(number);
+        Checking.Check();
+        Prompts.Answers.clear();
+    }
+    void SetNumber(std::size_t row, std::size_t number, const std::string& text)
+    {
+        View.Table.Rows[row].Numbers[number] = text;
+        Document.FieldEdited(row, number, {text, true});
+    }
+    const TCheckRecord& Record() const { return Checking.Record(); }
+    // The season brought to the numbers shown, as before a check: how many results changed.
+    std::size_t Ready()
+    {
+        TPrizeTable table = Shown.Table();
+        return Checking.Season()->Ready(table);
+    }
+    TSeason& Season() { return *Checking.Season(); }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const TRecordedCheck& check : Record().Checks())
+            lines.push_back(Cp932ToUtf8Lossy(RecordLine(check)));
+        return lines;
+    }
+    std::string Summary() const { return Cp932ToUtf8Lossy(Record().Summary()); }
+};
+
+struct SeasonRuns : ::testing::Test {
+    TTempFolder Folder;
+    std::unique_ptr<TRun> Run = std::make_unique<TRun>(Folder.Path());
+
+    void Restart()
+    {
+        Run.reset();
+        Run = std::make_unique<TRun>(Folder.Path());
+    }
+};
+
+// The 2004 numbers the program starts with put 834131 at １等, 854332 at ３等 and 999999 nowhere.
+TEST_F(SeasonRuns, TheRecordIsTheSameAfterARestart)
+{
+    EXPECT_FALSE(fs::exists(Folder.Path() / std::string(SeasonFileName)));  // start-up opened nothing
+    Run->Type("834131");
+    Run->Type("854332");
+    Run->Type("999999");
+    const std::vector<std::string> lines = Run->Lines();
+    const std::string summary = Run->Summary();
+    Restart();
+    Run->Ready();  // the record window opening
+    EXPECT_EQ(Run->Lines(), lines);
+    EXPECT_EQ(Run->Summary(), summary);
+    EXPECT_EQ(summary, "確認 3 枚　当せん 2 枚（１等 1・３等 1）");
+}
+
+// What a repeated number does, typed, answered, or across a restart.
+struct TDuplicateCase {
+    const char* Name;
+    std::vector<std::pair<std::string, TAnswer>> Typed;
+    bool RestartAfterFirst;
+    std::vector<std::string> Lines;  // the lines' marks: "" or "二重"
+    std::string Summary;
+    std::size_t Questions;
+};
+
+TEST_F(SeasonRuns, ARepeatedNumberIsAskedAboutAndLeavesTheSummaryAsItWas)
+{
+    const std::vector<TDuplicateCase> cases = {
+        {"a repeat recorded", {{"834131", TAnswer::No}, {"834131", TAnswer::Yes}}, false, {"", "二重"},
+         "確認 1 枚　当せん 1 枚（１等 1）", 1},
+        {"a repeat not recorded", {{"834131", TAnswer::No}, {"834131", TAnswer::No}}, false, {""},
+         "確認 1 枚　当せん 1 枚（１等 1）", 1},
+        {"a repeat of an earlier run", {{"834131", TAnswer::No}, {"834131", TAnswer::Yes}}, true, {"", "二重"},
+         "確認 1 枚　当せん 1 枚（１等 1）", 1},
+        {"fewer digits are another number", {{"4131", TAnswer::No}, {"834131", TAnswer::No}}, false, {"", ""},
+         "確認 2 枚　当せん 1 枚（１等 1）", 0},
+    };
+    for (const TDuplicateCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Run.reset();
+        fs::remove_all(Folder.Path());
+        fs::create_directory(Folder.Path());
+        Run = std::make_unique<TRun>(Folder.Path());
+        std::size_t asked = 0;
+        for (std::size_t i = 0; i < c.Typed.size(); ++i) {
+            if (i == 1 && c.RestartAfterFirst)
+                Restart();
+            Run->Type(c.Typed[i].first, c.Typed[i].second);
+            asked += Run->Prompts.Questions.size();
+            Run->Prompts.Questions.clear();
+        }
+        Restart();
+        Run->Ready();
+        std::vector<std::string> marks;
+        for (const TRecordedCheck& check : Run->Record().Checks())
+            marks.push_back(check.Duplicate ? "二重" : "");
+        EXPECT_EQ(marks, c.Lines);
+        EXPECT_EQ(Run->Summary(), c.Summary);
+        EXPECT_EQ(asked, c.Questions);
+    }
+}
+
+TEST(SeasonRecord, ANumberIsTheSameOnlyWithTheSame組)
+{
+    const TPrizeTable table = TableOf2004({"834131"});
+    TCheckRecord record;
+    const TRecordTime time{2027, 1, 17, 9, 0, 0};
+    for (const TCardNumber& number :
+         {TCardNumber{"834131", "01"}, TCardNumber{"834131", "02"}, TCardNumber{"834131"}, TCardNumber{"834131", "01"}})
+        record.Add(number, table, CheckPrizeTable(number, const_cast<TPrizeTable&>(table)), time);
+    std::vector<bool> duplicates;
+    for (const TRecordedCheck& check : record.Checks())
+        duplicates.push_back(check.Duplicate);
+    EXPECT_EQ(duplicates, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(Cp932ToUtf8Lossy(record.Summary()), "確認 3 枚　当せん 3 枚（１等 3）");
+}
+
+TEST(SeasonTexts, NameWhatChangedAndTheRepeats)
+{
+    EXPECT_EQ(Cp932ToUtf8Lossy(ResultsChangedText(3)), "3 枚の結果が変わりました");
+    std::vector<TRecordedCheck> checks(8);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        checks[i].Number = {std::to_string(100000 + i)};
+        checks[i].Duplicate = i != 2;
+    }
+    EXPECT_EQ(Cp932ToUtf8Lossy(DuplicatesText(std::span(checks).first(2))), "二重 2 件: 100000、100001");
+    EXPECT_EQ(Cp932ToUtf8Lossy(DuplicatesText(checks)),
+              "二重 7 件: 100000、100001、100003、100004、100005 ほか");
+    EXPECT_EQ(DuplicatesText(std::span(checks).subspan(2, 1)), "");
+    EXPECT_NE(DuplicateQuestionText({"834131"}).find("834131"), std::string::npos);
+}
+
+// Deleting and bringing back, with the store's lines after a restart.
+struct TDeleteCase {
+    const char* Name;
+    std::function<void(TSeason&)> Act;
+    std::vector<std::string> Shown;     // the numbers shown after it
+    std::vector<std::string> Restarted;  // and after a restart
+    std::string Summary;
+};
+
+TEST_F(SeasonRuns, DeletedLinesComeBackWithCtrlZUntilTheProgramEnds)
+{
+    const std::vector<TDeleteCase> cases = {
+        {"one line", [](TSeason& s) { const std::size_t one[] = {1}; s.Delete(one); },
+         {"834131", "999999"}, {"834131", "999999"}, "確認 2 枚　当せん 1 枚（１等 1）"},
+        {"one line and undo", [](TSeason& s) { const std::size_t one[] = {1}; s.Delete(one); s.Undo(); },
+         {"834131", "854332", "999999"}, {"834131", "854332", "999999"}, "確認 3 枚　当せん 2 枚（１等 1・３等 1）"},
+        {"記録を消去 and undo", [](TSeason& s) { s.DeleteAll(); s.Undo(); },
+         {"834131", "854332", "999999"}, {"834131", "854332", "999999"}, "確認 3 枚　当せん 2 枚（１等 1・３等 1）"},
+        {"two deletions, one undone", [](TSeason& s) {
+             const std::size_t first[] = {0}; s.Delete(first);
+             const std::size_t next[] = {1}; s.Delete(next);
+             s.Undo();
+         }, {"854332", "999999"}, {"854332", "999999"}, "確認 2 枚　当せん 1 枚（３等 1）"},
+        {"記録を消去", [](TSeason& s) { s.DeleteAll(); }, {}, {}, "確認 0 枚　当せん 0 枚"},
+    };
+    for (const TDeleteCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Run.reset();
+        fs::remove_all(Folder.Path());
+        fs::create_directory(Folder.Path());
+        Run = std::make_unique<TRun>(Folder.Path());
+        for (const char* number : {"834131", "854332", "999999"})
+            Run->Type(number);
+        c.Act(Run->Season());
+        std::vector<std::string> shown;
+        for (const TRecordedCheck& check : Run->Record().Checks())
+            shown.push_back(check.Number.Digits);
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(Run->Summary(), c.Summary);
+        EXPECT_FALSE(Run->Season().CanUndo() && c.Shown.size() == 3);
+        Restart();
+        Run->Ready();
+        std::vector<std::string> restarted;
+        for (const TRecordedCheck& check : Run->Record().Checks())
+            restarted.push_back(check.Number.Digits);
+        EXPECT_EQ(restarted, c.Restarted);
+        EXPECT_FALSE(Run->Season().CanUndo());
+    }
+}
+
+TEST_F(SeasonRuns, ADeletedOriginalLetsItsRepeatCount)
+{
+    Run->Type("834131");
+    Run->Type("834131", TAnswer::Yes);
+    const std::size_t first[] = {0};
+    Run->Season().Delete(first);
+    ASSERT_EQ(Run->Record().Checks().size(), 1u);
+    EXPECT_FALSE(Run->Record().Checks()[0].Duplicate);
+    EXPECT_EQ(Run->Summary(), "確認 1 枚　当せん 1 枚（１等 1）");
+}
+
+// A corrected winning number: the season's lines judged again, the first
+// judgement kept beside the new one, and so after a restart.
+struct TRejudgeCase {
+    const char* Name;
+    std::vector<std::string> ThirdNumbers;  // ３等's first number, set in turn
+    std::size_t LastChanged;
+    std::vector<std::string> Lines;
+};
+
+TEST_F(SeasonRuns, ChangedNumbersJudgeTheSeasonAgainAndKeepTheFirstJudgement)
+{
+    const std::vector<TRejudgeCase> cases = {
+        {"a winner no more", {"4333"}, 2,
+         {"10:20:30　854332　はずれ　最初の判定：３等 当せん", "10:20:30　4333　３等 当せん　最初の判定：はずれ",
+          "10:20:30　999999　はずれ"}},
+        {"corrected back", {"4333", "4332"}, 2,
+         {"10:20:30　854332　３等 当せん", "10:20:30　4333　はずれ", "10:20:30　999999　はずれ"}},
+        {"the same number again", {"4332"}, 0,
+         {"10:20:30　854332　３等 当せん", "10:20:30　4333　はずれ", "10:20:30　999999　はずれ"}},
+    };
+    for (const TRejudgeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Run.reset();
+        fs::remove_all(Folder.Path());
+        fs::create_directory(Folder.Path());
+        Run = std::make_unique<TRun>(Folder.Path());
+        for (const char* number : {"854332", "4333", "999999"})
+            Run->Type(number);
+        std::size_t changed = 0;
+        for (const std::string& third : c.ThirdNumbers) {
+            Run->SetNumber(2, 0, third);
+            changed = Run->Ready();
+        }
+        EXPECT_EQ(changed, c.LastChanged);
+        EXPECT_EQ(Cp932ToUtf8Lossy(Run->Season().TakeChangeNotice()),
+                  changed ? std::to_string(changed) + " 枚の結果が変わりました" : "");
+        EXPECT_EQ(Run->Lines(), c.Lines);
+        Restart();
+        Run->SetNumber(2, 0, c.ThirdNumbers.back());
+        EXPECT_EQ(Run->Ready(), 0u);
+        EXPECT_EQ(Run->Lines(), c.Lines);
+    }
+}
+
+TEST_F(SeasonRuns, ThePileChosenGoesWithEachNewLineAndIsRemembered)
+{
+    const std::string home = Cp932("家"), office = Cp932("仕事場");
+    Run->Ready();
+    Run->Type("999991");
+    Run->Season().ChoosePile(home);
+    Run->Type("999992");
+    Run->Season().ChoosePile(office);
+    Run->Type("999993");
+    Run->Season().SetSender(1, Cp932("母"));
+    Run->Season().SetExchanged(2, true);
+    Run->Season().SetPile(0, office);
+    Restart();
+    Run->Ready();
+    EXPECT_EQ(Run->Lines(), (std::vector<std::string>{"10:20:30　999991　はずれ　束：仕事場",
+                                                      "10:20:30　999992　はずれ　束：家　差出人：母",
+                                                      "10:20:30　999993　はずれ　束：仕事場　引換済み"}));
+    EXPECT_EQ(Run->Season().Piles(), (std::vector<std::string>{home, office}));
+}
+
+TEST_F(SeasonRuns, EachSetHasItsSeasonAndOlderSeasonsStayAvailable)
+{
+    Run->Type("834131");
+    Run->Document.New(TableOf2004({"111111"}));  // an untitled set: its numbers make its season
+    Run->Type("111111");
+    const std::vector<TSeasonInfo> seasons = Run->Season().Seasons();
+    ASSERT_EQ(seasons.size(), 2u);
+    EXPECT_EQ(seasons[0].Lines, 1u);
+    EXPECT_EQ(seasons[0].Name, Cp932("2004年の当せん番号.dat"));
+    EXPECT_NE(seasons[0].File, "");
+    EXPECT_EQ(seasons[1].Name, Cp932("無題"));
+    EXPECT_EQ(seasons[1].File, "");
+    EXPECT_EQ(Run->Record().Checks().size(), 1u);
+    Run->Season().Show(seasons[0].Id);
+    ASSERT_EQ(Run->Record().Checks().size(), 1u);
+    EXPECT_EQ(Run->Record().Checks()[0].Number.Digits, "834131");
+    // The next check against the set in use shows that set's season again.
+    Run->Type("222222");
+    EXPECT_EQ(Run->Record().Checks().size(), 2u);
+    EXPECT_EQ(Run->Record().Checks()[0].Number.Digits, "111111");
+}
+
+TEST_F(SeasonRuns, ARecordHeldByAnotherInstanceStillShowsTheCheckAndSaysItIsNotKept)
+{
+    TSeasonStore other(Folder.Path() / std::string(SeasonFileName));
+    ASSERT_EQ(other.Open().Fault, TSeasonFault::None);
+    Run->Type("834131");  // waits SeasonBusyWait, then goes on
+    EXPECT_EQ(Run->View.Spoken, Cp932("834131 １等 当せん"));
+    EXPECT_EQ(Run->Record().Checks().size(), 1u);
+    EXPECT_EQ(Run->Season().NotKeptText(), SeasonFaultText(TSeasonFault::Busy));
+    EXPECT_EQ(Run->Checking.SeasonNotes(), SeasonFaultText(TSeasonFault::Busy));
+    EXPECT_TRUE(other.Seasons().empty());
+}
+
+TEST_F(SeasonRuns, ACorruptRecordIsNamedOnceAndANewOneBegins)
+{
+    Run.reset();
+    WriteBytes(Folder.Path() / std::string(SeasonFileName), std::string(4096, 'x'));
+    Run = std::make_unique<TRun>(Folder.Path());
+    Run->Type("834131");
+    // The record window says so, in the lines of its notes, for the rest of the run.
+    const std::string notes = Cp932ToUtf8Lossy(Run->Checking.SeasonNotes());
+    EXPECT_NE(notes.find("壊れていました"), std::string::npos);
+    EXPECT_EQ(notes.find('\n'), std::string::npos);
+    Run->Type("999999");
+    EXPECT_EQ(Cp932ToUtf8Lossy(Run->Checking.SeasonNotes()), notes);
+    EXPECT_EQ(Run->Season().NotKeptText(), "");
+    Restart();
+    Run->Ready();
+    EXPECT_EQ(Run->Record().Checks().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// ファイル → 当せん番号を貼り付けて作成 on the real window: the announcement's
+// text on the clipboard, the preview asked about, the new 無題 set shown with
+// its grid title, saved under its year's name as the command would write it.
+
+#include "FormFixture.h"
+
+#include "app/CommandLine.h"
+#include "qt/PrizeGrid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+const QString Announcement2025 = QStringLiteral(
+    "2025年（令和7年）用 お年玉付郵便はがき等 当せん番号\n"
+    "1等（下6けた）176357番\n"
+    "2等（下4けた）2832番\n"
+    "3等（下2けた）86番、65番、32番\n"
+    "特別賞（下5けた）71632番、56540番、20161番 ※C組のみ\n"
+    "引換期間は、2025年1月21日（火）から同年7月22日（火）まで\n"
+    "お問い合わせ 0120-23-2886\n");
+
+} // namespace
+
+class TAnnouncementWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PastedAnnouncementBecomesANewSetSavedAsTheCommandWrites();
+    void SetsWithoutKumiConditionsSayEveryKumi();
+    void NoNumbersInThePasteChangeNothing();
+    void APreviewSaidNoToChangesNothing();
+};
+
+void TAnnouncementWindowTest::PastedAnnouncementBecomesANewSetSavedAsTheCommandWrites()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QCOMPARE(form->Grp->title(), QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"));
+    QGuiApplication::clipboard()->setText(Announcement2025);
+    desktop.Answers.push_back(QMessageBox::Yes);
+
+    form->mmmFromAnnouncement->trigger();
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+    const QString preview = desktop.Messages[0].Text;
+    QVERIFY2(preview.contains(QStringLiteral("特別賞(下５桁) 71632, 56540, 20161　C組のみ")), qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("引換期間 2025年1月21日～7月22日")), qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("　お問い合わせ 0120-23-2886")), qPrintable(preview));
+    QCOMPARE(form->Grp->title(), QStringLiteral("当せん番号"));
+    QVERIFY2(form->windowTitle().startsWith(QStringLiteral("無題")), qPrintable(form->windowTitle()));
+    QCOMPARE(Texts(*form), (QStringList{"176357", "2832", "86", "65", "32", "71632", "56540", "20161"}));
+
+    const QString saved = started.Folder.Host(QStringLiteral("2025年の当せん番号.dat"));
+    desktop.FileAnswers.push_back(saved);
+    form->mmmSave->trigger();
+    QVERIFY2(desktop.FileDialogStartNames.last().endsWith(QStringLiteral("/2025年の当せん番号.dat")),
+             qPrintable(desktop.FileDialogStartNames.last()));
+
+    // The command, on the same text, writes the very same file.
+    started.Folder.Write("announcement.txt", Announcement2025.toUtf8());
+    const QString written = started.Folder.Host(QStringLiteral("command.dat"));
+    std::FILE* out = std::tmpfile();
+    const auto status = RunCommandLine({"--from-announcement",
+                                        std::filesystem::path(started.Folder.Host("announcement.txt").toStdString()),
+                                        "-o", std::filesystem::path(written.toStdString())},
+                                       out, out, {2025, 2, 1});
+    std::fclose(out);
+    QCOMPARE(status, std::optional<int>(1));  // the telephone line is left over
+    QCOMPARE(started.Folder.Read("command.dat"), started.Folder.Read("2025年の当せん番号.dat"));
+}
+
+void TAnnouncementWindowTest::SetsWithoutKumiConditionsSayEveryKumi()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QGuiApplication::clipboard()->setText(QStringLiteral("１等　４５５７５６\n２等　５０３７\n３等　７３、４４、８４\n"));
+    desktop.Answers.push_back(QMessageBox::Yes);
+
+    form->mmmFromAnnouncement->trigger();
+
+    QCOMPARE(form->Grp->title(), QStringLiteral("当せん番号 （各組共通）"));
+    QCOMPARE(Texts(*form), (QStringList{"455756", "5037", "73", "44", "84"}));
+}
+
+void TAnnouncementWindowTest::NoNumbersInThePasteChangeNothing()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    const QStringList before = Texts(*form);
+    const QString title = form->windowTitle();
+    QGuiApplication::clipboard()->setText(QStringLiteral("今年の当せん番号はまだ発表されていません。"));
+
+    form->mmmFromAnnouncement->trigger();
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
+    QVERIFY(desktop.Messages[0].Text.startsWith(QStringLiteral("貼り付けた文に当せん番号が見つかりませんでした。")));
+    QCOMPARE(Texts(*form), before);
+    QCOMPARE(form->windowTitle(), title);
+}
+
+void TAnnouncementWindowTest::APreviewSaidNoToChangesNothing()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    const QStringList before = Texts(*form);
+    QGuiApplication::clipboard()->setText(Announcement2025);
+    desktop.Answers.push_back(QMessageBox::No);
+
+    form->mmmFromAnnouncement->trigger();
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(Texts(*form), before);
+    QCOMPARE(form->Grp->title(), QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"));
+}
+
+QTEST_MAIN(TAnnouncementWindowTest)
+#include "AnnouncementWindowTest.moc"

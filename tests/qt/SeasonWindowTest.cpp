@@ -1,0 +1,152 @@
+// The season's record through the real main window and its record window:
+// kept across a kill, deleted lines brought back with Ctrl+Z, 記録を消去
+// undone, and the notes of a record that another instance holds.
+
+#include "FormFixture.h"
+#include "qt/RecordWindow.h"
+#include "store/SeasonStore.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* ProbeFolder = "TAVINKO_KILL_PROBE_FOLDER";
+
+TRecordWindow& OpenRecord(TForm1& form)
+{
+    form.mmmRecord->trigger();
+    if (!form.RecordWindow)
+        qFatal("the record window did not come up");
+    return *form.RecordWindow;
+}
+
+QStringList Lines(const TRecordWindow& window)
+{
+    QStringList lines;
+    const QAbstractItemModel& model = *window.RecordList->model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        lines << model.index(row, 0).data().toString().section(QChar(0x3000), 1);  // without the time
+    return lines;
+}
+
+void Type(TForm1& form, const QString& number)
+{
+    QTest::keyClicks(form.Edit, number);
+    QTest::keyClick(form.Edit, Qt::Key_Return);
+}
+
+// The child's part of the kill test: the window on the folder, one check
+// typed, then killed as a power cut or a task manager would.
+[[noreturn]] void RunKilledProgram(const QString& folder)
+{
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, {folder, folder + QStringLiteral("/user-data")});
+    Type(*form, QStringLiteral("834131"));
+    std::raise(SIGKILL);
+    std::abort();
+}
+
+}  // namespace
+
+class TSeasonWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ALineCheckedBeforeAKillIsThereAfterARestart();
+    void DeletedLinesComeBackWithCtrlZAndClearingToo();
+    void ARecordHeldElsewhereSaysTheLinesAreNotKept();
+};
+
+void TSeasonWindowTest::ALineCheckedBeforeAKillIsThereAfterARestart()
+{
+    TProgramFolder folder;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ProbeFolder), folder.Folders().Program);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder.Folders());
+    TRecordWindow& window = OpenRecord(*form);
+    QCOMPARE(Lines(window), QStringList{QStringLiteral("834131　１等 当せん")});
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 1 枚　当せん 1 枚（１等 1）"));
+}
+
+void TSeasonWindowTest::DeletedLinesComeBackWithCtrlZAndClearingToo()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder.Folders());
+    for (const char* number : {"834131", "854332", "999999"})
+        Type(*form, QString::fromLatin1(number));
+    TRecordWindow& window = OpenRecord(*form);
+    const QStringList all = Lines(window);
+    QCOMPARE(all.size(), 3);
+
+    // The middle line selected, the Delete key on the list.
+    window.activateWindow();  // as a click into it does
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.RecordList->setFocus();
+    window.RecordList->setCurrentIndex(window.RecordList->model()->index(1, 0));
+    QTest::keyClick(window.RecordList, Qt::Key_Delete);
+    QCOMPARE(Lines(window), (QStringList{all[0], all[2]}));
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 2 枚　当せん 1 枚（１等 1）"));
+    QVERIFY(window.RecordList->actions().contains(window.ActDelete));  // the list's own menu has it too
+    QTest::keyClick(window.RecordList, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Lines(window), all);
+
+    // 記録を消去 keeps its question, and Ctrl+Z after it brings the record back.
+    desktop.Answers = {QMessageBox::Yes};
+    window.BtnClear->click();
+    QCOMPARE(Lines(window), QStringList());
+    QTest::keyClick(window.RecordList, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Lines(window), all);
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 3 枚　当せん 2 枚（１等 1・３等 1）"));
+
+    // A clear that stays: after a restart the record is empty.
+    desktop.Answers = {QMessageBox::Yes};
+    window.BtnClear->click();
+    QCOMPARE(Lines(window), QStringList());
+    form.reset();
+    auto again = CreateForm(desktop, folder.Folders());
+    QCOMPARE(Lines(OpenRecord(*again)), QStringList());
+}
+
+void TSeasonWindowTest::ARecordHeldElsewhereSaysTheLinesAreNotKept()
+{
+    TProgramFolder folder;
+    TSeasonStore other(QFile::encodeName(folder.Host(QString::fromLatin1(SeasonFileName.data()))).toStdString());
+    QCOMPARE(other.Open().Fault, TSeasonFault::None);
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder.Folders());
+    Type(*form, QStringLiteral("834131"));
+    QCOMPARE(form->Edit->accessibleDescription(), QStringLiteral("834131 １等 当せん"));
+    TRecordWindow& window = OpenRecord(*form);
+    QCOMPARE(Lines(window), QStringList{QStringLiteral("834131　１等 当せん")});
+    QVERIFY(window.LabNotes->isVisibleTo(&window));
+    QCOMPARE(window.LabNotes->text(), QStringLiteral("別のタビンコが確認の記録を使っています。この確認は記録に残りません。"));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (const char* folder = std::getenv(ProbeFolder))
+        RunKilledProgram(QString::fromLocal8Bit(folder));
+    TSeasonWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SeasonWindowTest.moc"
