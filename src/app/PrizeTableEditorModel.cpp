@@ -98,7 +98,7 @@ TEditorColumn ColumnOf(TPrizeRowPart part)
 
 }  // namespace
 
-TPrizeTableEditorModel::TPrizeTableEditorModel(const TPrizeTable& table)
+TPrizeTableEditorModel::TPrizeTableEditorModel(const TPrizeTable& table) : Edited(table)
 {
     for (std::size_t row = 0; row < table.Rows.size(); ++row)
         Items.push_back(LineOf(table.Rows[row], row));
@@ -159,6 +159,8 @@ std::size_t TPrizeTableEditorModel::Move(std::size_t line, int step)
 std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
 {
     TEditedTable edited;
+    edited.Table.DrawDate = Edited.DrawDate;
+    edited.Table.Exchange = Edited.Exchange;
     for (std::size_t line = 0; line < Items.size(); ++line) {
         const TEditorLine& item = Items[line];
         TPrizeRow& row = edited.Table.Rows.emplace_back();
@@ -179,6 +181,13 @@ std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
         row.Digits = numbers[colDigits];
         // One number more than a row may hold is enough for the limits to refuse it.
         row.Numbers.resize(std::min<std::size_t>(static_cast<std::size_t>(numbers[colCount]), MaxRowNumbers + 1));
+        // A row's 組 condition is not in the lines: dropping it would make a
+        // prize for some 組 a win for every card.
+        if (item.Origin && *item.Origin < Edited.Rows.size()) {
+            row.Kumi = Edited.Rows[*item.Origin].Kumi;
+            if (!row.Kumi.PerNumber.empty())
+                row.Kumi.PerNumber.resize(row.Numbers.size());
+        }
         edited.Origins.push_back(item.Origin);
     }
     // The limits are the core's: a number out of them is named as one not

@@ -31,7 +31,8 @@ struct TEditorLine {
 };
 
 // The lines accepted: the rows with empty numbers of their counts, and for
-// each the row of the edited table it came from (none: added).
+// each the row of the edited table it came from (none: added). A row keeps
+// its origin's 組 condition, and the table the edited table's dates.
 struct TEditedTable {
     TPrizeTable Table;
     std::vector<std::optional<std::size_t>> Origins;
@@ -65,6 +66,9 @@ public:
 
 private:
     std::vector<TEditorLine> Items;
+    // What the lines do not show, kept for Accept: the edited table's
+    // 組 conditions by row and its table-wide dates.
+    TPrizeTable Edited;
 };
 
 // Whether a cell may hold `cp932` while it is being typed in: 桁数 and

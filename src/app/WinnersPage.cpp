@@ -65,6 +65,25 @@ TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table)
     return page;
 }
 
+std::string WinnersBullet() { return Cp932("・"); }
+
+std::string WinnersGroupHeading(const TWinnersGroup& group, const TWinnersPage& page)
+{
+    return Cp932("【") + group.Prize + Cp932("】　□ ") + page.BoxHeading;
+}
+
+std::string WinnerLineText(const TWinnerLine& line, bool withExchanged)
+{
+    std::string text = line.Number;
+    if (!line.Pile.empty())
+        text += Cp932("　束：") + line.Pile;
+    if (!line.Sender.empty())
+        text += Cp932("　差出人：") + line.Sender;
+    if (withExchanged && line.Exchanged)
+        text += Cp932("　引換済み");
+    return text;
+}
+
 std::string WinnersText(const TWinnersPage& page)
 {
     std::string text = page.Title + "\r\n";
@@ -72,20 +91,12 @@ std::string WinnersText(const TWinnersPage& page)
         text += count + "\r\n";
     for (const TWinnersGroup& group : page.Groups) {
         text += "\r\n" + Cp932("【") + group.Prize + Cp932("】") + "\r\n";
-        for (const TWinnerLine& line : group.Lines) {
-            text += line.Number;
-            if (!line.Pile.empty())
-                text += Cp932("　束：") + line.Pile;
-            if (!line.Sender.empty())
-                text += Cp932("　差出人：") + line.Sender;
-            if (line.Exchanged)
-                text += Cp932("　引換済み");
-            text += "\r\n";
-        }
+        for (const TWinnerLine& line : group.Lines)
+            text += WinnerLineText(line, true) + "\r\n";
     }
     text += "\r\n" + Cp932("持って行くもの") + "\r\n";
     for (const std::string& item : page.Bring)
-        text += Cp932("・") + item + "\r\n";
+        text += WinnersBullet() + item + "\r\n";
     return text + page.Caution + "\r\n";
 }
 
@@ -107,3 +118,4 @@ std::vector<std::size_t> RecordViewOrder(const TCheckRecord& record, const TPriz
 std::string WinnersOnlyCaption() { return Cp932("当せんのみ(&W)"); }
 std::string ByPrizeCaption() { return Cp932("等級順(&R)"); }
 std::string CopyWinnersCaption() { return Cp932("テキストでコピー(&T)"); }
+std::string PrintWinnersCaption() { return Cp932("当せんの一覧を印刷(&I)..."); }

@@ -36,6 +36,13 @@ struct TWinnersPage {
 // The page of the record's winners (二重 lines left out) against `table`,
 // whose last row is the stamp sheet (切手シート).
 TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table);
+// The texts a printed page and the copied text share: "・" before each thing
+// to bring; "【１等】　□ 窓口", a group's heading naming the boxes ticked at
+// the counter; "834131　束：家　差出人：母" (and "　引換済み" with
+// `withExchanged`, where no box shows it).
+std::string WinnersBullet();
+std::string WinnersGroupHeading(const TWinnersGroup& group, const TWinnersPage& page);
+std::string WinnerLineText(const TWinnerLine& line, bool withExchanged);
 // "テキストでコピー": the page as plain text, a line each, for mail or a
 // chat; CR LF between lines.
 std::string WinnersText(const TWinnersPage& page);
@@ -52,3 +59,4 @@ std::vector<std::size_t> RecordViewOrder(const TCheckRecord& record, const TPriz
 std::string WinnersOnlyCaption();  // "当せんのみ(&W)"
 std::string ByPrizeCaption();      // "等級順(&R)"
 std::string CopyWinnersCaption();  // "テキストでコピー(&T)"
+std::string PrintWinnersCaption();  // "当せんの一覧を印刷(&I)..."

@@ -1,4 +1,5 @@
 #include "qt/ReadingWindow.h"
+#include "qt/WindowAccessibility.h"
 
 #include "qt/Cp932Text.h"
 #include "qt/Desktop.h"
@@ -113,6 +114,7 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
     : QWidget(parent, Qt::Window), DesktopRef(desktop), ReaderProgram(std::move(reader)),
       TableInUse(std::move(table)), RecordCard(std::move(record))
 {
+    ShowWindowsToScreenReaders();
     setObjectName(QStringLiteral("ReadingWindow"));
     setWindowTitle(FromCp932(ReadingWindowTitle()));
     setAcceptDrops(true);

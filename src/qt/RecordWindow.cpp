@@ -3,15 +3,16 @@
 #include "app/CardReading.h"
 #include "qt/FileDialog.h"
 #include "qt/ReadingWindow.h"
+#include "qt/WindowAccessibility.h"
 
 #include "qt/Cp932Text.h"
-#include "store/CsvFile.h"
 #include "qt/Desktop.h"
 #include "app/Placement.h"
 #include "app/Season.h"
+#include "app/WinnersPage.h"
+#include "qt/WinnersPrint.h"
 #include "qt/QtRect.h"
 #include "qt/Unit1.h"
-#include "store/XlsxFile.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>
@@ -69,15 +70,6 @@ QLabel* PlainLabel(const char* name, QWidget& window)
     return label;
 }
 
-// The record window is a window to an accessibility client (a "frame"), not
-// the plain widget area a QWidget is by default.
-QAccessibleInterface* RecordWindowAccessible(const QString&, QObject* object)
-{
-    if (auto* window = dynamic_cast<TRecordWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
-    return nullptr;
-}
-
 // The progress of a long command: shown once it has run for a while, with
 // a button that stops it; until then, and while it shows, the windows paint.
 // It blocks input to every window, so that nothing changes the record or
@@ -121,6 +113,19 @@ private:
     QElapsedTimer Clock;
 };
 
+// The session's long commands, each in a progress dialog of its own.
+class TLongCommandProgress final : public TRecordProgress {
+public:
+    explicit TLongCommandProgress(QWidget& window) : Window(window) {}
+    void Begin(TRecordTask task, std::size_t lines) override { Command.emplace(Window, task, lines); }
+    bool GoOn(std::size_t done) override { return Command->GoOn(done); }
+    void End() override { Command.reset(); }
+
+private:
+    QWidget& Window;
+    std::optional<TLongCommand> Command;
+};
+
 } // namespace
 
 // The record's lines as the list shows them: each made when the view asks
@@ -134,11 +139,27 @@ public:
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown; }
 
+    // The record's line a row shows: the same, or through the chosen order.
+    std::size_t RecordIndex(int row) const
+    {
+        return Mapped ? Order[static_cast<std::size_t>(row)] : static_cast<std::size_t>(row);
+    }
+    // Only these lines of the record, in this order; or every line as checked.
+    void ShowOnly(std::optional<std::vector<std::size_t>> order)
+    {
+        beginResetModel();
+        Mapped = order.has_value();
+        Order = order.value_or(std::vector<std::size_t>{});
+        Shown = Mapped ? static_cast<int>(Order.size()) : static_cast<int>(Record.Checks().size());
+        endResetModel();
+    }
+    bool IsMapped() const { return Mapped; }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.row() >= Shown)
             return {};
-        const TRecordedCheck& check = Record.Checks()[static_cast<std::size_t>(index.row())];
+        const TRecordedCheck& check = Record.Checks()[RecordIndex(index.row())];
         switch (role) {
         case Qt::DisplayRole:
             return FromCp932(RecordLine(check));
@@ -179,6 +200,8 @@ private:
     const TCheckRecord& Record;
     const QWidget& View;  // the window whose palette the colours come from
     int Shown = 0;
+    bool Mapped = false;
+    std::vector<std::size_t> Order;
 };
 
 TRecordTime CurrentRecordTime()
@@ -192,10 +215,10 @@ TRecordTime CurrentRecordTime()
 TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
                              TCleared cleared, QWidget* parent)
     : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Progress(std::make_unique<TLongCommandProgress>(*this)), Session(record, *Progress, CheckNumbers),
       Cleared(std::move(cleared))
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(RecordWindowAccessible), true);
-    (void)accessibleAsWindow;
+    ShowWindowsToScreenReaders();
     setObjectName(QStringLiteral("RecordWindow"));
     setWindowTitle(FromCp932(RecordWindowTitle()));
     setAccessibleName(windowTitle());
@@ -250,8 +273,9 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     BtnImages->setEnabled(false);
     connect(BtnImages, &QPushButton::clicked, this, [this] { ReadImages({}); });
     column->addWidget(BtnImages, 0, Qt::AlignLeft);
+    BuildWinnerActions();
     BuildButtons();
-    if (!XlsxWriterAvailable()) {
+    if (!RecordFormatBuilt(TRecordFormat::Xlsx)) {
         BtnSaveXlsx->setEnabled(false);
         BtnSaveXlsx->setToolTip(FromCp932(XlsxUnavailableText()));
     }
@@ -260,10 +284,38 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     ShowNewChecks();
 }
 
+void TRecordWindow::BuildWinnerActions()
+{
+    // In the list's menu, so that the window keeps its size and its buttons.
+    const auto add = [this](const std::string& caption, bool checkable) {
+        auto* action = new QAction(FromCp932(caption), RecordList);
+        action->setCheckable(checkable);
+        action->setEnabled(false);  // until the window knows the table its lines were judged against
+        RecordList->addAction(action);
+        return action;
+    };
+    ActWinnersOnly = add(WinnersOnlyCaption(), true);
+    ActByPrize = add(ByPrizeCaption(), true);
+    ActCopyWinners = add(CopyWinnersCaption(), false);
+    ActPrint = add(PrintWinnersCaption(), false);
+    ActPrint->setShortcut(QKeySequence::Print);
+    ActPrint->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActPrint);
+    connect(ActWinnersOnly, &QAction::toggled, this, [this] { ShowNewChecks(); });
+    connect(ActByPrize, &QAction::toggled, this, [this] { ShowNewChecks(); });
+    connect(ActCopyWinners, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(FromCp932(WinnersText(WinnersPageOf(Record, Season.Table()))));
+    });
+    connect(ActPrint, &QAction::triggered, this,
+            [this] { PreviewWinnersPage(*this, WinnersPageOf(Record, Season.Table())); });
+}
+
 void TRecordWindow::SetSeasonCommands(TSeasonCommands commands)
 {
     Season = std::move(commands);
     ActDelete->setEnabled(static_cast<bool>(Season.Delete));
+    for (QAction* action : {ActWinnersOnly, ActByPrize, ActCopyWinners, ActPrint})
+        action->setEnabled(static_cast<bool>(Season.Table));
     ShowNewChecks();
 }
 
@@ -272,7 +324,7 @@ void TRecordWindow::DeleteSelectedLines()
     std::vector<std::size_t> lines;
     for (const QItemSelectionRange& range : RecordList->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
-            lines.push_back(static_cast<std::size_t>(row));
+            lines.push_back(Lines->RecordIndex(row));
     if (lines.empty() || !Season.Delete)
         return;
     Season.Delete(lines);
@@ -379,7 +431,14 @@ void TRecordWindow::ShowNewChecks()
     // which must be in place before the list scrolls to its last line.
     ShowSummary();
     layout()->activate();
-    Lines->Update();
+    const bool chosen = Season.Table && (ActWinnersOnly->isChecked() || ActByPrize->isChecked());
+    if (chosen)
+        Lines->ShowOnly(RecordViewOrder(Record, Season.Table(),
+                                        {ActWinnersOnly->isChecked(), ActByPrize->isChecked()}));
+    else if (Lines->IsMapped())
+        Lines->ShowOnly(std::nullopt);
+    else
+        Lines->Update();
     RecordList->scrollToBottom();
 }
 
@@ -451,20 +510,16 @@ void TRecordWindow::ShowBeside(QWidget& window)
 void TRecordWindow::BtnPasteClick()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const TPastedNumbers pasted = ParsePastedNumbers(ToCp932Lossy(clipboard ? clipboard->text() : QString()));
-    const QString counts = FromCp932(PasteCountsText(pasted));
-    LabPaste->setText(counts);
-    LabSkipped->setText(FromCp932(SkippedPartsText(pasted)));
-    LabSkipped->setVisible(!LabSkipped->text().isEmpty());
-    const std::span<const TCardNumber> numbers(pasted.Numbers);
-    if (numbers.empty())
-        return;
-    TLongCommand command(*this, TRecordTask::Paste, numbers.size());
-    const std::size_t done =
-        CheckPastedInParts(numbers, CheckNumbers, [&](std::size_t checked) { return command.GoOn(checked); });
-    if (done < numbers.size()) {  // stopped: the cards checked so far stay
+    const auto show = [this](const TPasteShown& shown) {
+        LabPaste->setText(shown.Stopped.empty() ? FromCp932(shown.Counts)
+                                                : FromCp932(shown.Counts) + u'\n' + FromCp932(shown.Stopped));
+        LabSkipped->setText(FromCp932(shown.Skipped));
+        LabSkipped->setVisible(!LabSkipped->text().isEmpty());
+    };
+    const TPasteShown shown = Session.Paste(ToCp932Lossy(clipboard ? clipboard->text() : QString()), show);
+    if (!shown.Stopped.empty()) {  // stopped: the cards checked so far stay
         ShowNewChecks();
-        LabPaste->setText(counts + u'\n' + FromCp932(PasteCancelledText(done, numbers.size() - done)));
+        show(shown);
     }
 }
 
@@ -480,9 +535,8 @@ void TRecordWindow::BtnSaveXlsxClick()
 
 void TRecordWindow::SaveRecord(TRecordFormat format)
 {
-    if (format == TRecordFormat::Xlsx && !LoadXlsxWriter()) {
-        DesktopRef.MessageBox(this, FromCp932(XlsxLoadFailureText()), AppTitle, QMessageBox::Warning,
-                              QMessageBox::Ok);
+    if (const std::optional<std::string> refusal = Session.SaveRefusal(format)) {
+        DesktopRef.MessageBox(this, FromCp932(*refusal), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     QFileDialog& dialog = *SaveDialog(format);
@@ -495,33 +549,25 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     if (files.isEmpty())
         return;
     const QString file = files.first();
-    const std::filesystem::path host(QFile::encodeName(file).toStdString());
-    bool stopped = false;
-    TStoreFault fault = TStoreFault::None;
-    {
-        // The progress goes before any message, which it would cover.
-        TLongCommand command(*this, TRecordTask::Export, Record.Checks().size());
-        const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
-        fault = format == TRecordFormat::Csv ? SaveRecordCsv(host, Record, goOn) : SaveRecordXlsx(host, Record, goOn);
-    }
-    if (stopped)
-        return;  // nothing written, as the user asked
-    if (fault == TStoreFault::None) {
+    const TRecordSaved saved =
+        Session.Save(format, std::filesystem::path(QFile::encodeName(file).toStdString()), ToCp932Lossy(file));
+    if (saved.Stopped)
+        return;
+    if (saved.Fault == TStoreFault::None) {
         lastName = file;
         return;
     }
-    DesktopRef.MessageBox(this, FromCp932(RecordSaveFailureText(ToCp932Lossy(file), fault)), AppTitle,
-                          QMessageBox::Warning, QMessageBox::Ok);
+    DesktopRef.MessageBox(this, FromCp932(saved.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void TRecordWindow::BtnClearClick()
 {
-    if (!ClearNeedsQuestion(Record))
+    const std::optional<TRecordQuestion> question = Session.ClearQuestion();
+    if (!question)
         return;
-    const TRecordQuestion question = ClearRecordQuestion();
-    if (DesktopRef.MessageBox(this, FromCp932(question.Text), AppTitle, QMessageBox::Question,
+    if (DesktopRef.MessageBox(this, FromCp932(question->Text), AppTitle, QMessageBox::Question,
                               QMessageBox::Yes | QMessageBox::No,
-                              question.DefaultYes ? QMessageBox::Yes : QMessageBox::No)
+                              question->DefaultYes ? QMessageBox::Yes : QMessageBox::No)
         != QMessageBox::Yes)
         return;
     Cleared();
@@ -534,38 +580,20 @@ void TRecordWindow::BtnClearClick()
 
 void TRecordWindow::CopySelectedLines()
 {
-    // In list order, whatever order they were selected in; the rows from the
-    // selection's ranges, so that a select-all of millions costs no index per row.
-    const QItemSelection selection = RecordList->selectionModel()->selection();
-    std::vector<std::pair<int, int>> rows;  // first and last row of each range
-    for (const QItemSelectionRange& range : selection)
-        rows.emplace_back(range.top(), range.bottom());
-    if (rows.empty())
-        return;
-    std::sort(rows.begin(), rows.end());
-    std::size_t lines = 0;
-    for (const auto& [top, bottom] : rows)
-        lines += static_cast<std::size_t>(bottom - top + 1);
-    TLongCommand command(*this, TRecordTask::Copy, lines);
-    const std::vector<TRecordedCheck>& checks = Record.Checks();
-    QString text;
-    std::string piece;  // CP932, converted a piece at a time
-    std::size_t done = 0;
-    int next = 0;  // rows below it are copied: ranges never give a row twice
-    for (const auto& [top, bottom] : rows) {
-        for (int row = std::max(top, next); row <= bottom && row < static_cast<int>(checks.size()); ++row) {
-            piece += RecordLine(checks[static_cast<std::size_t>(row)]);
-            piece += '\n';
-            if (++done % RecordStepLines == 0) {
-                text += FromCp932(piece);
-                piece.clear();
-                if (!command.GoOn(done))
-                    return;  // stopped: the clipboard keeps what it had
-            }
+    // The rows from the selection's ranges, so that a select-all of millions
+    // costs no index per row; through the order shown when only some lines are.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (const QItemSelectionRange& range : RecordList->selectionModel()->selection()) {
+        if (!Lines->IsMapped()) {
+            ranges.emplace_back(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()));
+            continue;
         }
-        next = std::max(next, bottom + 1);
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            ranges.emplace_back(Lines->RecordIndex(row), Lines->RecordIndex(row));
     }
-    text += FromCp932(piece);
+    const std::optional<std::string> text = Session.CopyText(std::move(ranges), "\n");
+    if (!text)
+        return;  // nothing selected, or stopped: the clipboard keeps what it had
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
+        clipboard->setText(FromCp932(*text));
 }

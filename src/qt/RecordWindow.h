@@ -5,6 +5,7 @@
 // or an export that runs for a second shows its progress and can be stopped.
 
 #include "core/CheckRecord.h"
+#include "app/RecordSession.h"
 #include "app/RecordCommands.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +53,7 @@ public:
         std::function<void(std::span<const std::size_t> lines)> Delete;
         std::function<bool()> Undo;
         std::function<std::string()> Notes;  // CP932
+        std::function<TPrizeTable()> Table;  // the numbers the lines are judged against
     };
     void SetSeasonCommands(TSeasonCommands commands);
 
@@ -59,6 +62,13 @@ public:
     QLabel* LabNotes = nullptr;  // the season's notes: a record set aside, changed results, lines not kept
     QAction* ActDelete = nullptr;  // the Delete key and the list's menu
     QAction* ActUndo = nullptr;    // Ctrl+Z and the list's menu
+    // In the list's menu: 当せんのみ and 等級順 (ticked), テキストでコピー (the
+    // winners for mail or a chat) and the list of winners through the print
+    // preview (Ctrl+P).
+    QAction* ActWinnersOnly = nullptr;
+    QAction* ActByPrize = nullptr;
+    QAction* ActCopyWinners = nullptr;
+    QAction* ActPrint = nullptr;
     QLabel* LabPaste = nullptr;
     QLabel* LabSkipped = nullptr;  // the first parts a paste skipped
     QPushButton* BtnPaste = nullptr;
@@ -96,6 +106,7 @@ protected:
 
 private:
     void BuildButtons();
+    void BuildWinnerActions();
     void ArrangeButtons(int columns);
     QFileDialog* SaveDialog(TRecordFormat format);
     void SaveRecord(TRecordFormat format);
@@ -105,6 +116,8 @@ private:
     TDesktop& DesktopRef;
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
+    std::unique_ptr<TRecordProgress> Progress;  // the progress dialog of a long command
+    TRecordSession Session;
     TCleared Cleared;
     TReadImages ReadImages;
     TSeasonCommands Season;

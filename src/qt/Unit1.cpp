@@ -205,7 +205,8 @@ void TForm1::mmmRecordClick()
         RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
         RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
                                          [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
-                                         [this] { return Checking.SeasonNotes(); }});
+                                         [this] { return Checking.SeasonNotes(); },
+                                         [this] { return Numbers.Table(); }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowBeside(*this);

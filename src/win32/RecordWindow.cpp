@@ -1,5 +1,8 @@
 #include "win32/RecordWindow.h"
 
+#include "app/WinnersPage.h"
+#include "win32/WinnersPrint.h"
+
 #include "store/CsvFile.h"
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
@@ -9,12 +12,29 @@
 #include "win32/Win32Text.h"
 #include "win32/Win32Window.h"
 #include "win32/WorkArea.h"
-#include "store/XlsxFile.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// The session's long commands, each in a progress window of its own, owned
+// by the record window.
+class TLongCommandProgress final : public TRecordProgress {
+public:
+    explicit TLongCommandProgress(const HWND& owner) : Owner(owner) {}
+    void Begin(TRecordTask task, std::size_t lines) override { Command.emplace(Owner, task, lines); }
+    bool GoOn(std::size_t done) override { return Command->GoOn(done); }
+    void End() override { Command.reset(); }
+
+private:
+    const HWND& Owner;  // made after the session: read at each command
+    std::optional<TLongCommand> Command;
+};
+
+} // namespace
 
 namespace {
 
@@ -26,6 +46,9 @@ constexpr int ButtonHeight = 25;
 constexpr int LabelHeight = 30;  // two lines: the summary and the paste counts wrap
 constexpr WORD CmdCopy = 2000;
 constexpr WORD CmdSelectAll = 2001;
+constexpr WORD CmdDelete = 2002;
+constexpr WORD CmdUndo = 2003;
+constexpr WORD CmdPrint = 2004;
 
 enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
@@ -50,7 +73,9 @@ TRect RectOf(const RECT& rect)
 
 TRecordWindow::TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers,
                              TChooseFile chooseFile, TCleared cleared, HWND owner, const TAccessibility& accessible)
-    : Prompts(prompts), Record(record), CheckNumbers(std::move(checkNumbers)), ChooseFile(std::move(chooseFile)),
+    : Prompts(prompts), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Progress(std::make_unique<TLongCommandProgress>(Window)), Session(record, *Progress, CheckNumbers),
+      ChooseFile(std::move(chooseFile)),
       Cleared(std::move(cleared)), Owner(owner), Accessible(accessible)
 {
     const auto instance = GetModuleHandleW(nullptr);
@@ -106,7 +131,7 @@ void TRecordWindow::Build()
     Accessible.SetName(RecordList, WideOfCp932(RecordWindowTitle()));
     Accessible.SetName(LabSummary, WideOfCp932(RecordSummaryName()));
 
-    if (!XlsxWriterAvailable()) {
+    if (!RecordFormatBuilt(TRecordFormat::Xlsx)) {
         // Disabled, with the reason where the pointer and a screen reader find it.
         HWND xlsx = Buttons[2];
         EnableWindow(xlsx, FALSE);
@@ -126,8 +151,13 @@ void TRecordWindow::Build()
         SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, scale(300));
     }
 
-    // Ctrl+C copies the chosen lines; Ctrl+A chooses every line, as in a list of files.
-    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy}, {FCONTROL | FVIRTKEY, 'A', CmdSelectAll}};
+    // Ctrl+C copies the chosen lines; Ctrl+A chooses every line, as in a list of files; Delete
+    // and Ctrl+Z delete lines and bring them back; Ctrl+P prints the list of winners.
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', CmdCopy},
+                    {FCONTROL | FVIRTKEY, 'A', CmdSelectAll},
+                    {FVIRTKEY, VK_DELETE, CmdDelete},
+                    {FCONTROL | FVIRTKEY, 'Z', CmdUndo},
+                    {FCONTROL | FVIRTKEY, 'P', CmdPrint}};
     Accelerators = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
     SetWindowPos(Window, nullptr, 0, 0, scale(Preferred.cx), scale(Preferred.cy),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -301,21 +331,44 @@ bool TRecordWindow::TranslateKeys(MSG& message)
     return IsDialogMessageW(Window, &message) != FALSE;
 }
 
+void TRecordWindow::DeleteSelectedLines()
+{
+    std::vector<std::size_t> lines;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
+         item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED))
+        lines.push_back(static_cast<std::size_t>(item));
+    if (lines.empty() || !Season.Delete)
+        return;
+    Season.Delete(lines);
+    ListView_SetItemState(RecordList, -1, 0, LVIS_SELECTED);
+    ShowNewChecks();
+    InvalidateRect(RecordList, nullptr, TRUE);
+}
+
+void TRecordWindow::UndoDelete()
+{
+    if (!Season.Undo || !Season.Undo())
+        return;
+    ShowNewChecks();
+    InvalidateRect(RecordList, nullptr, TRUE);
+}
+
+void TRecordWindow::PrintWinners()
+{
+    if (Season.Table)
+        PrintWinnersPage(Window, WinnersPageOf(Record, Season.Table()));
+}
+
 void TRecordWindow::BtnPasteClick()
 {
-    const TPastedNumbers pasted = ParsePastedNumbers(Cp932OfWideLossy(ClipboardText(Window)));
-    const std::string counts = PasteCountsText(pasted);
-    SetLabel(LabPaste, counts);
-    SetLabel(LabSkipped, SkippedPartsText(pasted));
-    const std::span<const TCardNumber> numbers(pasted.Numbers);
-    if (numbers.empty())
-        return;
-    TLongCommand command(Window, TRecordTask::Paste, numbers.size());
-    const std::size_t done =
-        CheckPastedInParts(numbers, CheckNumbers, [&](std::size_t checked) { return command.GoOn(checked); });
-    if (done < numbers.size()) {  // stopped: the cards checked so far stay
+    const auto show = [this](const TPasteShown& shown) {
+        SetLabel(LabPaste, shown.Stopped.empty() ? shown.Counts : shown.Counts + "\r\n" + shown.Stopped);
+        SetLabel(LabSkipped, shown.Skipped);
+    };
+    const TPasteShown shown = Session.Paste(Cp932OfWideLossy(ClipboardText(Window)), show);
+    if (!shown.Stopped.empty()) {  // stopped: the cards checked so far stay
         ShowNewChecks();
-        SetLabel(LabPaste, counts + "\r\n" + PasteCancelledText(done, numbers.size() - done));
+        show(shown);
     }
 }
 
@@ -333,8 +386,8 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
 {
     // The writer's DLL is loaded now, not at start-up; one that is missing
     // is said before the dialog, not after.
-    if (format == TRecordFormat::Xlsx && !LoadXlsxWriter()) {
-        Prompts.Warn(Cp932ToUtf8Lossy(XlsxLoadFailureText()), TBoxScope::Window);
+    if (const std::optional<std::string> refusal = Session.SaveRefusal(format)) {
+        Prompts.Warn(Cp932ToUtf8Lossy(*refusal), TBoxScope::Window);
         return;
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
@@ -343,32 +396,23 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     const std::optional<std::filesystem::path> file = ChooseFile(format, start);
     if (!file)
         return;
-    bool stopped = false;
-    TStoreFault fault = TStoreFault::None;
-    {
-        // The progress goes, and the windows take input again, before any
-        // message, which it would cover.
-        TLongCommand command(Window, TRecordTask::Export, Record.Checks().size());
-        const TExportGoOn goOn = [&](std::size_t done) { return !(stopped = !command.GoOn(done)); };
-        fault = format == TRecordFormat::Csv ? SaveRecordCsv(*file, Record, goOn) : SaveRecordXlsx(*file, Record, goOn);
-    }
-    if (stopped)
+    const TRecordSaved saved = Session.Save(format, *file, Cp932OfWideLossy(file->wstring()));
+    if (saved.Stopped)
         return;  // nothing written, as the user asked
-    if (fault == TStoreFault::None) {
+    if (saved.Fault == TStoreFault::None) {
         lastName = *file;
         return;
     }
-    const std::string name = Cp932OfWideLossy(file->wstring());
-    Prompts.Warn(Cp932ToUtf8Lossy(RecordSaveFailureText(name, fault)), TBoxScope::Window);
+    Prompts.Warn(Cp932ToUtf8Lossy(saved.FailureText), TBoxScope::Window);
 }
 
 void TRecordWindow::BtnClearClick()
 {
-    if (!ClearNeedsQuestion(Record))
+    const std::optional<TRecordQuestion> question = Session.ClearQuestion();
+    if (!question)
         return;
-    const TRecordQuestion question = ClearRecordQuestion();
-    if (Prompts.Ask({Cp932ToUtf8Lossy(question.Text), TQuestionKind::YesNo,
-                     question.DefaultYes ? TAnswer::Yes : TAnswer::No})
+    if (Prompts.Ask({Cp932ToUtf8Lossy(question->Text), TQuestionKind::YesNo,
+                     question->DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;
     Cleared();
@@ -478,6 +522,12 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (id == CmdSelectAll) {
             ListView_SetItemState(RecordList, -1, LVIS_SELECTED, LVIS_SELECTED);
+            return 0;
+        }
+        if (id == CmdDelete || id == CmdUndo || id == CmdPrint) {
+            (this->*(id == CmdDelete ? &TRecordWindow::DeleteSelectedLines
+                     : id == CmdUndo ? &TRecordWindow::UndoDelete
+                                     : &TRecordWindow::PrintWinners))();
             return 0;
         }
         const int button = id - IdButton0;

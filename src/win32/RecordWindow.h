@@ -8,12 +8,14 @@
 #include "core/CheckRecord.h"
 #include "app/Prompts.h"
 #include "app/RecordCommands.h"
+#include "app/RecordSession.h"
 
 #include <windows.h>
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,7 +30,6 @@ public:
     // The save dialog of the CSV, coming up with `startName` (a host path);
     // the name accepted, or none.
     using TChooseFile = std::function<std::optional<std::filesystem::path>(TRecordFormat format, const std::filesystem::path& startName)>;
-    // Told when the user has cleared the record.
     // Clears the record when the user has said yes to the question.
     using TCleared = std::function<void()>;
 
@@ -37,6 +38,20 @@ public:
     ~TRecordWindow();
     TRecordWindow(const TRecordWindow&) = delete;
     TRecordWindow& operator=(const TRecordWindow&) = delete;
+
+    // The season behind the record: deleting lines (their indices, the
+    // Delete key), undoing the last deletion (Ctrl+Z; false: nothing to
+    // undo), and the numbers the lines are judged against, for the list of
+    // winners printed with Ctrl+P.
+    struct TSeasonCommands {
+        std::function<void(std::span<const std::size_t> lines)> Delete;
+        std::function<bool()> Undo;
+        std::function<TPrizeTable()> Table;
+    };
+    void SetSeasonCommands(TSeasonCommands commands) { Season = std::move(commands); }
+    void DeleteSelectedLines();
+    void UndoDelete();
+    void PrintWinners();
 
     HWND Handle() const { return Window; }
     // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear.
@@ -80,8 +95,11 @@ private:
     TPrompts& Prompts;
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
+    std::unique_ptr<TRecordProgress> Progress;  // the progress window of a long command
+    TRecordSession Session;
     TChooseFile ChooseFile;
     TCleared Cleared;
+    TSeasonCommands Season;
     HWND Owner;
     const TAccessibility& Accessible;
     HWND Window = nullptr;

@@ -618,6 +618,9 @@ void TForm1::mmmRecordClick()
                                                            SetSpokenResult({});
                                                        },
                                                        Window, Accessible);
+        RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
+                                         [this] { return Checking.UndoDelete(); },
+                                         [this] { return Numbers.Table(); }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowNewChecks();

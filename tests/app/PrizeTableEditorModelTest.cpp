@@ -108,6 +108,44 @@ INSTANTIATE_TEST_SUITE_P(
                   {"１等", "２等", "特別賞"}, {5, 4, 5}, {1, 3, 3}, {0, 1, 2}}),
     [](const ::testing::TestParamInfo<TEditCase>& info) { return std::string(info.param.Name); });
 
+// What the editor does not show stays with its line: a row's 組 condition
+// (its 組 per number cut or filled to the new count), and the table's draw
+// date and exchange period. A line added has none.
+TEST(PrizeTableEditorModel, AcceptKeepsTheKumiConditionsAndTheDates)
+{
+    TPrizeTable table = Table2019();
+    table.Rows[1].Kumi.Letters = "C";
+    table.Rows[2].Kumi.LastDigit = 3;
+    table.Rows[2].Kumi.PerNumber = {"B1246", "", "B1230"};
+    table.DrawDate = TCalendarDate{2025, 1, 20};
+    table.Exchange = TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}};
+
+    TPrizeTableEditorModel model(table);
+    model.Move(2, -1);                         // ３等 second
+    model.SetText(1, colCount, {"2", true});   // its 組 per number cut to two
+    model.SetText(2, colCount, {"2", true});   // ２等: nothing per number to fill
+    model.Add();
+    const auto accepted = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted)) << std::get<TEditorFault>(accepted).Message;
+    const TPrizeTable& edited = std::get<TEditedTable>(accepted).Table;
+    ASSERT_EQ(edited.Rows.size(), 4u);
+    EXPECT_TRUE(edited.Rows[0].Kumi.IsAny());
+    EXPECT_EQ(edited.Rows[1].Kumi.LastDigit, 3);
+    EXPECT_EQ(edited.Rows[1].Kumi.PerNumber, (std::vector<std::string>{"B1246", ""}));
+    EXPECT_EQ(edited.Rows[2].Kumi, table.Rows[1].Kumi);
+    EXPECT_TRUE(edited.Rows[3].Kumi.IsAny());
+    EXPECT_EQ(edited.DrawDate, table.DrawDate);
+    EXPECT_EQ(edited.Exchange, table.Exchange);
+
+    // More numbers than 組 listed: the new ones are for any 組.
+    TPrizeTableEditorModel grown(table);
+    grown.SetText(2, colCount, {"5", true});
+    const auto more = grown.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditedTable>(more)) << std::get<TEditorFault>(more).Message;
+    EXPECT_EQ(std::get<TEditedTable>(more).Table.Rows[2].Kumi.PerNumber,
+              (std::vector<std::string>{"B1246", "", "B1230", "", ""}));
+}
+
 TEST(PrizeTableEditorModel, WhatEachLineCanDo)
 {
     TPrizeTableEditorModel model(Table2019());

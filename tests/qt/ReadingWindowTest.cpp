@@ -6,6 +6,7 @@
 
 #include "qt/Cp932Text.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,21 @@ private slots:
     void ABadFileIsNamedAndTheOthersStillRead();
     void CancelKeepsWhatWasRead();
     void AReaderThatIsNotThereIsAWarningNotAHang();
+    void ScreenReadersFindAWindowNamedByItsTitle();
 };
+
+// In the accessibility tree the reading window is a window with its title
+// for a name (AT-SPI's "frame"), not a nameless "filler".
+void TReadingWindowTest::ScreenReadersFindAWindowNamedByItsTitle()
+{
+    TReadingFixture f;
+    f.Window.show();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.Window);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QVERIFY(!f.Window.windowTitle().isEmpty());
+    QCOMPARE(window->text(QAccessible::Name), f.Window.windowTitle());
+}
 
 void TReadingWindowTest::RowsToLookAtComeFirstAndTheWinShowsLarge()
 {

@@ -7,6 +7,8 @@
 #include "store/SeasonStore.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -65,6 +67,7 @@ private slots:
     void ALineCheckedBeforeAKillIsThereAfterARestart();
     void DeletedLinesComeBackWithCtrlZAndClearingToo();
     void ARecordHeldElsewhereSaysTheLinesAreNotKept();
+    void TheListShowsTheWinnersByPrizeAndCopiesThemAsText();
 };
 
 void TSeasonWindowTest::ALineCheckedBeforeAKillIsThereAfterARestart()
@@ -138,6 +141,40 @@ void TSeasonWindowTest::ARecordHeldElsewhereSaysTheLinesAreNotKept()
     QCOMPARE(Lines(window), QStringList{QStringLiteral("834131　１等 当せん")});
     QVERIFY(window.LabNotes->isVisibleTo(&window));
     QCOMPARE(window.LabNotes->text(), QStringLiteral("別のタビンコが確認の記録を使っています。この確認は記録に残りません。"));
+}
+
+void TSeasonWindowTest::TheListShowsTheWinnersByPrizeAndCopiesThemAsText()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder.Folders());
+    for (const char* number : {"000043", "999999", "834131", "554332"})
+        Type(*form, QString::fromLatin1(number));
+    TRecordWindow& window = OpenRecord(*form);
+    QVERIFY(window.RecordList->actions().contains(window.ActWinnersOnly));
+    window.ActWinnersOnly->trigger();
+    QCOMPARE(Lines(window), (QStringList{QStringLiteral("000043　５等 当せん"), QStringLiteral("834131　１等 当せん"),
+                                         QStringLiteral("554332　３等 当せん")}));
+    window.ActByPrize->trigger();
+    QCOMPARE(Lines(window), (QStringList{QStringLiteral("834131　１等 当せん"), QStringLiteral("554332　３等 当せん"),
+                                         QStringLiteral("000043　５等 当せん")}));
+    // A line deleted in the chosen order is the line shown there.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.RecordList->setFocus();
+    window.RecordList->setCurrentIndex(window.RecordList->model()->index(0, 0));
+    QTest::keyClick(window.RecordList, Qt::Key_Delete);
+    QCOMPARE(Lines(window), (QStringList{QStringLiteral("554332　３等 当せん"), QStringLiteral("000043　５等 当せん")}));
+    window.ActWinnersOnly->trigger();
+    window.ActByPrize->trigger();
+    QCOMPARE(Lines(window).size(), 3);
+
+    window.ActCopyWinners->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.startsWith(QStringLiteral("当せんしたはがき\r\n３等 1 枚\r\n")));
+    QVERIFY(copied.contains(QStringLiteral("【５等】\r\n000043\r\n")));
+    QVERIFY(!copied.contains(QStringLiteral("999999")));
+    QVERIFY(copied.contains(QStringLiteral("番号を切り取らないでください")));
 }
 
 int main(int argc, char** argv)

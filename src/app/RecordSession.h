@@ -1,0 +1,97 @@
+#pragma once
+// The record window's model: the commands on the record of checks (paste,
+// save, clear, copy) with their long-command rules, run once for both
+// front-ends. A front-end answers the progress of a long command and shows
+// what the session reports; the dialogs and boxes stay its own.
+//
+// The lines themselves live in the TCheckRecord the main window's checking
+// adds to and the season keeps; a clear goes through the season (its undo).
+
+#include "app/RecordCommands.h"
+#include "core/CheckRecord.h"
+#include "store/StoreFault.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The progress of a long command, 7-Zip's CheckBreak style: the session asks
+// after every RecordStepLines lines whether to go on. A front-end shows it
+// once the command has run for RecordProgressDelay, with a button that stops
+// it, and takes no input meanwhile.
+class TRecordProgress {
+public:
+    virtual ~TRecordProgress() = default;
+    // A command of `lines` lines in all begins.
+    virtual void Begin(TRecordTask task, std::size_t lines) = 0;
+    // After `done` lines; false once the user stopped it.
+    virtual bool GoOn(std::size_t done) = 0;
+    // The command ended: the progress goes, before any message it would cover.
+    virtual void End() = 0;
+};
+
+// What the window shows after a paste (CP932): its counts, the skipped
+// parts, and when the user stopped it, how many were left unchecked.
+struct TPasteShown {
+    std::string Counts;
+    std::string Skipped;
+    std::string Stopped;  // empty: checked to the end
+    bool Checked = false; // some numbers were checked: the record's lines changed
+};
+
+// What a save ended in: written (None), stopped by the user (nothing
+// written), or the fault with its text for the user (CP932).
+struct TRecordSaved {
+    bool Stopped = false;
+    TStoreFault Fault = TStoreFault::None;
+    std::string FailureText;
+};
+
+// Whether this build writes the format at all (no .xlsx writer in some);
+// a window offers only those it does.
+bool RecordFormatBuilt(TRecordFormat format);
+
+class TRecordSession {
+public:
+    TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers);
+
+    // 貼り付けて確認: the numbers in pasted text (CP932), checked part by part.
+    // `shown` gets the counts before the checking starts.
+    template <typename TShow>
+    TPasteShown Paste(std::string_view cp932, TShow shown)
+    {
+        TPasteShown result = PasteCounts(cp932);
+        shown(result);
+        CheckPasted(result);
+        return result;
+    }
+
+    // Why the format cannot be saved now, before any dialog (CP932); none: it can.
+    std::optional<std::string> SaveRefusal(TRecordFormat format) const;
+    // The record into `file` (a host path; `name` how the user sees it, CP932).
+    TRecordSaved Save(TRecordFormat format, const std::filesystem::path& file, std::string_view name);
+
+    // 消去: the question first when the record has lines; none: nothing to ask.
+    std::optional<TRecordQuestion> ClearQuestion() const;
+
+    // The record's lines of the row ranges (first and last row, from 0; in
+    // any order, may overlap), in list order, each line followed by
+    // `lineEnd`; none when the user stopped it.
+    std::optional<std::string> CopyText(std::vector<std::pair<std::size_t, std::size_t>> ranges,
+                                        std::string_view lineEnd);
+
+    const TCheckRecord& Record() const { return Checks; }
+
+private:
+    TPasteShown PasteCounts(std::string_view cp932);
+    void CheckPasted(TPasteShown& result);
+
+    TCheckRecord& Checks;
+    TRecordProgress& Progress;
+    TCheckPart CheckNumbers;
+    TPastedNumbers Pasted;  // the paste being checked
+};
