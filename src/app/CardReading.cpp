@@ -165,6 +165,32 @@ std::string TCardReading::Summary() const
     return Utf8ToCp932Lossy(text);
 }
 
+std::size_t TCardReading::CardsInImage(std::size_t row) const
+{
+    const std::string& image = Entries.at(row).Image;
+    return static_cast<std::size_t>(
+        std::count_if(Entries.begin(), Entries.end(), [&image](const TCardRow& r) { return r.Image == image; }));
+}
+
+std::string TCardReading::CardPlaceText(std::size_t row) const
+{
+    return Utf8ToCp932Lossy("(" + std::to_string(Entries.at(row).Card) + "/" + std::to_string(CardsInImage(row)) +
+                            " 枚)");
+}
+
+std::string ReadingWindowUsageText()
+{
+    return "画像から読み取りの使い方\r\n\r\n"
+           "はがきを写した画像を選ぶか、この窓にドロップすると、はがきごとに番号を読み取ります。\r\n"
+           "[画像] 列の (2/4 枚) は、その画像で見つかった 4 枚のうちの 2 枚目です。\r\n\r\n"
+           "[要確認] と [未検出] の行は黄色で上に並びます。番号の画像をクリックすると大きく表示されます"
+           "（Esc かクリックで閉じます）。\r\n"
+           "番号を直して [Enter] を押すか、[この番号で確定] で確定して下さい。"
+           "[次の要確認へ] で次の行に移ります。\r\n"
+           "「はがきを分けられません」の行は、画像全体が写っています。はがきを離して置き直して読み取って下さい。\r\n\r\n"
+           "[確認の記録に入れる] で、読み取り済みと確定した番号を確認の記録に入れます。";
+}
+
 std::string ReadImagesCommandCaption()
 {
     return Utf8ToCp932Lossy(MenuCaption(TMenuItem::Images));

@@ -80,6 +80,11 @@ public:
 
     // "はがき 12 枚（要確認 2 枚・未検出 1 枚）"
     std::string Summary() const;
+    // How many cards of the row's image have come in, so that a user sees
+    // an image whose cards were not all found.
+    std::size_t CardsInImage(std::size_t row) const;
+    // The row's card in its image, of that count: "(2/4 枚)".
+    std::string CardPlaceText(std::size_t row) const;
 
 private:
     std::vector<TCardRow> Entries;
@@ -159,6 +164,8 @@ std::string ListedLines(const std::vector<std::string>& lines);
 // The window's texts.
 std::string ReadImagesCommandCaption();                // "画像から読み取り(&I)...", the menu's and the record window's
 std::string ReadingWindowTitle();                      // "画像から読み取り"
+// The reading window's F1 text; UTF-8, as the main window's usage text.
+std::string ReadingWindowUsageText();
 std::string ReaderMissingText();
 // What a front-end without the reader (built for Linux only) puts after the
 // command's caption, which it shows disabled; UTF-8, as the menu's captions are.

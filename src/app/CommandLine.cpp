@@ -10,6 +10,7 @@
 #include "store/TextFile.h"
 #include "store/WinningNumberFile.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -108,6 +109,13 @@ int Check(const std::filesystem::path& setFile, bool json, const std::vector<std
     if (loaded.Error || loaded.Fault != TStoreFault::None)
         return Fail(err, "'" + ArgumentText(setFile) + "' は読み込めません。"
                              + Utf8(loaded.Error ? *loaded.Error : StoreFaultText(loaded.Fault)));
+    // Any file reads as a set, empty where it has no keys: a set without a
+    // number would call every card はずれ.
+    const auto hasNumber = [](const TPrizeRow& row) {
+        return std::ranges::any_of(row.Numbers, [](const std::string& number) { return !number.empty(); });
+    };
+    if (!std::ranges::any_of(loaded.Table.Rows, hasNumber))
+        return Fail(err, "'" + ArgumentText(setFile) + "' には当せん番号がありません。");
     int status = 0;
     for (const std::filesystem::path& argument : numbers) {
         const std::string written = ArgumentText(argument);

@@ -7,7 +7,8 @@
 //   tavinko --check SET.dat [--json] NUMBER...
 //       one result a number ("455756", "C08組 171632"), in the window's words.
 //       Exit 0: every number checked, 1: some need a look (a possible win, a
-//       組 to check), 2: an error (a set that cannot be read, no number).
+//       組 to check), 2: an error (a set that cannot be read or holds no
+//       winning number, no number given).
 // Output is UTF-8.
 
 #include "core/CalendarDate.h"

@@ -1,6 +1,6 @@
 #include "qt/Cp932Text.h"
 
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 
 #include <QByteArray>
 

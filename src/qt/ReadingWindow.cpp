@@ -3,7 +3,7 @@
 
 #include "qt/Cp932Text.h"
 #include "qt/Desktop.h"
-#include "store/HostPath.h"
+#include "app/HostSeam.h"
 #include "app/Product.h"
 
 #include <QCoreApplication>
@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -139,6 +140,15 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
         Rows.SetUserRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
     });
     Cards->installEventFilter(this);
+    connect(Cards, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == ColCrop)
+            ZoomCrop(static_cast<std::size_t>(row));
+    });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        DesktopRef.MessageBox(this, QString::fromStdString(ReadingWindowUsageText()), windowTitle(),
+                              QMessageBox::Information, QMessageBox::Ok);
+    });
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setVisible(false);
@@ -265,7 +275,12 @@ void TReadingWindow::TakeLine(const QByteArray& line)
     row.Status = *status;
     row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
     row.Crop = ToCp932Lossy(card.value(QStringLiteral("crop")).toString());
+    const std::string shownImage = row.Image;
     InsertRow(Rows.Add(std::move(row)));
+    // The other rows of the image show the new count.
+    for (std::size_t r = 0; r < Rows.Rows().size(); ++r)
+        if (Rows.Rows()[r].Image == shownImage)
+            ShowRow(r);
     AnyCard = true;
     ShowSummary();
 }
@@ -352,8 +367,8 @@ void TReadingWindow::ShowRow(std::size_t row)
     Cards->item(r, ColStatus)->setText(status);
     Cards->item(r, ColStatus)->setToolTip(status);
     Cards->item(r, ColResult)->setText(FromCp932(Rows.ResultText(row, table)));
-    Cards->item(r, ColImage)->setText(
-        QStringLiteral("%1 (%2)").arg(QFileInfo(FromCp932(card.Image)).fileName()).arg(card.Card));
+    Cards->item(r, ColImage)->setText(QFileInfo(FromCp932(card.Image)).fileName() + u' ' +
+                                      FromCp932(Rows.CardPlaceText(row)));
     Cards->item(r, ColImage)->setToolTip(FromCp932(card.Image));
     const QBrush background = Rows.NeedsLook(row) ? QBrush(LookColour) : QBrush();
     for (int c = 0; c < ColumnCount; ++c) {
@@ -362,6 +377,24 @@ void TReadingWindow::ShowRow(std::size_t row)
             Cards->item(r, c)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
     }
     Showing = false;
+}
+
+void TReadingWindow::ZoomCrop(std::size_t row)
+{
+    const QPixmap crop(FromCp932(Rows.Rows().at(row).Crop));
+    if (crop.isNull())
+        return;
+    delete Zoom;
+    Zoom = new QLabel(this, Qt::Dialog);
+    Zoom->setObjectName(QStringLiteral("Zoom"));
+    Zoom->setAttribute(Qt::WA_DeleteOnClose);
+    Zoom->setWindowTitle(windowTitle());
+    // As large as the screen allows, never larger than twice the crop.
+    const QSize room = screen() ? screen()->availableGeometry().size() * 9 / 10 : crop.size() * 2;
+    Zoom->setPixmap(crop.scaled(crop.size().scaled(room.boundedTo(crop.size() * 2), Qt::KeepAspectRatio),
+                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Zoom->installEventFilter(this);
+    Zoom->show();
 }
 
 void TReadingWindow::ShowAllRows()
@@ -456,6 +489,13 @@ bool TReadingWindow::eventFilter(QObject* watched, QEvent* event)
     // Enter on a row takes its number as it is, as the confirm button does,
     // and goes on to the next row to look at; an open editor's Enter, which
     // comes on to the table too, only ends the editing.
+    // The zoomed crop closes with Esc or a click.
+    if (Zoom && watched == Zoom &&
+        (event->type() == QEvent::MouseButtonPress ||
+         (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape))) {
+        Zoom->close();
+        return true;
+    }
     if (watched == Cards && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const QList<QLineEdit*> editors = Cards->viewport()->findChildren<QLineEdit*>();

@@ -7,6 +7,7 @@
 
 #include "app/CardReading.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@ public:
     QPushButton* BtnConfirm = nullptr;
     QPushButton* BtnRecord = nullptr;
     QPushButton* BtnCancel = nullptr;
+    QPointer<QLabel> Zoom;  // the crop clicked, shown large; null when closed
 
     // Reads the files (host paths) and adds their cards to the rows; files
     // given while a reading runs wait for it.
@@ -75,6 +77,7 @@ private:
     void InsertRow(std::size_t row);
     void ShowRow(std::size_t row);
     void ShowAllRows();
+    void ZoomCrop(std::size_t row);
     void NumberEdited(QTableWidgetItem* item);
     void FocusRow(std::size_t row);
     std::optional<std::size_t> CurrentRow() const;

@@ -12,7 +12,7 @@
 #include "app/Readme.h"
 #include "qt/ReadingWindow.h"
 #include "qt/RecordWindow.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 #include "qt/UnitVersion.h"
 #include "qt/WorkAreaCentring.h"
 

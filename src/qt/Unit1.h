@@ -13,8 +13,7 @@
 #include "qt/PrizeGrid.h"
 #include "core/PrizeSlots.h"
 #include "core/PrizeTable.h"
-#include "store/Settings.h"
-#include "store/WinningNumberFile.h"
+#include "app/HostSeam.h"
 
 #include <QIcon>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "qt/Application.h"
 #include "qt/Desktop.h"
-#include "store/Settings.h"
+#include "app/HostSeam.h"
 #include "qt/Unit1.h"
 
 #include <QStandardPaths>

@@ -13,6 +13,10 @@
 
 #include <sqlite3.h>
 
+#ifdef TAVINKO_SQLITE_DLL
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -176,6 +180,9 @@ std::string SeasonFaultText(TSeasonFault fault)
         text = "確認の記録のファイルに書き込めないため、行を残せません。";
         break;
     case TSeasonFault::Failed: text = "確認の記録のファイルに書き込めなかったため、行を残せません。"; break;
+    case TSeasonFault::Missing:
+        text = "確認の記録に使う sqlite3.dll がプログラムのフォルダにないため、行を残せません。";
+        break;
     }
     return Utf8ToCp932Lossy(text);
 }
@@ -386,6 +393,16 @@ const TSeasonOpening& TSeasonStore::Open()
     const bool first = !Opened;
     if (first)
         Opening = {};
+#ifdef TAVINKO_SQLITE_DLL
+    // The library is delay-loaded: a call into a DLL that is not there would
+    // end the program, so it is looked for first.
+    static const bool libraryThere = LoadLibraryW(L"" TAVINKO_SQLITE_DLL) != nullptr;
+    if (!libraryThere) {
+        Fault = TSeasonFault::Missing;
+        Opening.Fault = Fault;
+        return Opening;
+    }
+#endif
     // Once for a corrupt or newer file, which is set aside, then for the new one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         Db = std::make_unique<TDatabase>();

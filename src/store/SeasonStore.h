@@ -34,6 +34,7 @@ enum class TSeasonFault {
     DiskFull,     // no room for the line
     ReadOnly,     // the folder or the file may not be written
     Failed,       // any other refusal of the system
+    Missing,      // the database library is not beside the program (Windows)
 };
 
 // What opening found: a database that could not be used (corrupt, or of a

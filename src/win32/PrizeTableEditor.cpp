@@ -1,7 +1,7 @@
 #include "win32/PrizeTableEditor.h"
 
 #include "win32/PrizeGrid.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 #include "win32/Win32Text.h"
 #include "win32/Win32Window.h"
 

@@ -1,7 +1,7 @@
 #include "win32/Program.h"
 
 #include "app/StartupTexts.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 
 int RunMainWindow(TForm1& form, TPrompts& prompts)
 {

@@ -3,12 +3,11 @@
 #include "app/WinnersPage.h"
 #include "win32/WinnersPrint.h"
 
-#include "store/CsvFile.h"
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
 #include "win32/PrizeGrid.h"
 #include "app/RecordCommands.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 #include "win32/Win32Text.h"
 #include "win32/Win32Window.h"
 #include "win32/WorkArea.h"

@@ -12,7 +12,7 @@
 #include "win32/WorkArea.h"
 #include "core/PrizeSlots.h"
 #include "app/Product.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 #include "win32/Win32Prompts.h"
 #include "win32/UnitVersion.h"
 #include "win32/Win32Text.h"

@@ -4,7 +4,7 @@
 #include "app/MainTexts.h"
 #include "app/Product.h"
 #include "app/RecordCommands.h"
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 #include "win32/Win32Text.h"
 
 #include <commctrl.h>

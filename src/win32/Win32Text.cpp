@@ -1,6 +1,6 @@
 #include "win32/Win32Text.h"
 
-#include "store/TextCodec.h"
+#include "app/HostSeam.h"
 
 #include <iterator>
 

@@ -423,3 +423,18 @@ TEST(ReaderRun, RunsOfOneReadingMakeOneMessage)
     end.Then(Ended(TReaderEnd::Crashed, 9, {}, {}, {}, false, true));
     EXPECT_EQ(ReaderRunMessage(end), std::nullopt);
 }
+
+// Each row counts the cards of its own image, and a card that comes in later
+// raises the count of the rows already shown from that image.
+TEST(CardReading, EachRowCountsTheCardsOfItsImage)
+{
+    TCardReading reading;
+    reading.Add(Row("a.png", 1, "455756", TCardStatus::Read));
+    EXPECT_EQ(reading.CardPlaceText(0), Utf8ToCp932Lossy("(1/1 枚)"));
+    reading.Add(Row("b.png", 1, "123456", TCardStatus::Read));
+    reading.Add(Row("a.png", 2, "", TCardStatus::NotFound));  // comes first: it needs a look
+    ASSERT_EQ(reading.Rows()[0].Image, "a.png");
+    EXPECT_EQ(reading.CardPlaceText(0), Utf8ToCp932Lossy("(2/2 枚)"));
+    EXPECT_EQ(reading.CardPlaceText(1), Utf8ToCp932Lossy("(1/2 枚)"));
+    EXPECT_EQ(reading.CardPlaceText(2), Utf8ToCp932Lossy("(1/1 枚)"));
+}

@@ -156,4 +156,24 @@ TEST_F(CommandLine, ASetThatCannotBeReadIsAnError)
     EXPECT_EQ(Command({"--check", Set}).Status, 2);
 }
 
+// A file with no winning number in it (the announcement's text given in
+// place of its set, an empty file, a set saved before its numbers were
+// typed) would call a 1等 はずれ: it is an error that names the file.
+TEST_F(CommandLine, ASetWithoutWinningNumbersIsAnError)
+{
+    struct TCase { const char* Name; std::string Bytes; };
+    const TCase cases[] = {
+        {"TheAnnouncementsText", Announcement2025},
+        {"Empty", ""},
+        {"NineEmptyKeys", "[\x8D\x5C\x90\xAC\x97\x76\x91\x66]\r\nFirst1=\r\nFirst2=\r\nSecond=\r\n"},
+    };
+    for (const TCase& c : cases) {
+        WriteBytes(Set, c.Bytes);
+        const TRun run = Command({"--check", Set, "176357"});
+        EXPECT_EQ(run.Status, 2) << c.Name;
+        EXPECT_TRUE(run.Out.empty()) << c.Name << run.Out;
+        EXPECT_NE(run.Err.find("には当せん番号がありません"), std::string::npos) << c.Name << run.Err;
+    }
+}
+
 }  // namespace

@@ -30,7 +30,50 @@ private slots:
     void CancelKeepsWhatWasRead();
     void AReaderThatIsNotThereIsAWarningNotAHang();
     void ScreenReadersFindAWindowNamedByItsTitle();
+    void EachRowShowsTheCardsOfItsImage();
+    void F1ShowsTheWindowsOwnHelp();
+    void AClickedCropZoomsAndEscOrAClickClosesIt();
 };
+
+void TReadingWindowTest::EachRowShowsTheCardsOfItsImage()
+{
+    TReadingFixture f;
+    f.Window.show();
+    f.Window.ReadImages({f.Card("win.png", "455756")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QCOMPARE(f.Text(0, 4), QStringLiteral("win.png (1/1 枚)"));
+}
+
+void TReadingWindowTest::F1ShowsTheWindowsOwnHelp()
+{
+    TReadingFixture f;
+    f.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+    QTest::keyClick(f.Window.Cards, Qt::Key_F1);
+    QCOMPARE(f.Desktop.Messages.size(), 1);
+    QCOMPARE(f.Desktop.Messages[0].Text, QString::fromStdString(ReadingWindowUsageText()));
+}
+
+void TReadingWindowTest::AClickedCropZoomsAndEscOrAClickClosesIt()
+{
+    TReadingFixture f;
+    f.Window.show();
+    f.Window.ReadImages({f.Card("win.png", "455756")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    const QSize shown = f.Window.Cards->item(0, 0)->data(Qt::DecorationRole).value<QPixmap>().size();
+    const QRect cell = f.Window.Cards->visualItemRect(f.Window.Cards->item(0, 0));
+    for (const bool byEsc : {true, false}) {
+        QTest::mouseClick(f.Window.Cards->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(f.Window.Zoom && f.Window.Zoom->isVisible());
+        const QSize zoomed = f.Window.Zoom->pixmap().size();
+        QVERIFY(zoomed.width() > shown.width() && zoomed.height() > shown.height());
+        if (byEsc)
+            QTest::keyClick(f.Window.Zoom, Qt::Key_Escape);
+        else
+            QTest::mouseClick(f.Window.Zoom, Qt::LeftButton);
+        QTRY_VERIFY(!f.Window.Zoom);
+    }
+}
 
 // In the accessibility tree the reading window is a window with its title
 // for a name (AT-SPI's "frame"), not a nameless "filler".
@@ -61,7 +104,7 @@ void TReadingWindowTest::RowsToLookAtComeFirstAndTheWinShowsLarge()
     QCOMPARE(f.Text(1, 1), QStringLiteral("455756"));
     QCOMPARE(f.Text(1, 2), QStringLiteral("読み取り済み"));
     QCOMPARE(f.Text(1, 3), QStringLiteral("１等 当せん"));
-    QCOMPARE(f.Text(1, 4), QStringLiteral("win.png (1)"));
+    QCOMPARE(f.Text(1, 4), QStringLiteral("win.png (1/1 枚)"));
     QVERIFY(f.Window.Cards->rowHeight(1) > f.Window.Cards->rowHeight(0));
     const QPixmap winCrop = f.Window.Cards->item(1, 0)->data(Qt::DecorationRole).value<QPixmap>();
     const QPixmap markedCrop = f.Window.Cards->item(0, 0)->data(Qt::DecorationRole).value<QPixmap>();
