@@ -178,6 +178,19 @@ std::string TCardReading::CardPlaceText(std::size_t row) const
                             " 枚)");
 }
 
+int ReadingWindowWidth(const std::vector<int>& columnWidths, int summaryWidth, int chrome, int available)
+{
+    int columns = 0;
+    for (const int w : columnWidths)
+        columns += w;
+    return std::min(std::max(columns, summaryWidth) + chrome, available);
+}
+
+std::string LongestSummaryText()
+{
+    return Utf8ToCp932Lossy("はがき 9999 枚（要確認 9999 枚・未検出 9999 枚）");
+}
+
 std::string ReadingWindowUsageText()
 {
     return "画像から読み取りの使い方\r\n\r\n"

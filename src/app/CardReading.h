@@ -161,6 +161,13 @@ std::optional<std::string> ReaderRunMessage(const TReaderRunEnd& end);
 inline constexpr std::size_t MaxListedLines = 10;
 std::string ListedLines(const std::vector<std::string>& lines);
 
+// The reading window's width: every column and the summary on one line,
+// each whole, and `chrome` (frame, margins, scroll bar) around them; within
+// `available`, the work area's width.
+int ReadingWindowWidth(const std::vector<int>& columnWidths, int summaryWidth, int chrome, int available);
+// The summary at its longest, for the width it needs.
+std::string LongestSummaryText();
+
 // The window's texts.
 std::string ReadImagesCommandCaption();                // "画像から読み取り(&I)...", the menu's and the record window's
 std::string ReadingWindowTitle();                      // "画像から読み取り"

@@ -25,12 +25,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -41,7 +43,8 @@ struct TColumnRow {
     int Width;
 };
 constexpr TColumnRow Columns[ColumnCount] = {
-    {"番号の画像", 240}, {"番号", 90}, {"状態", 110}, {"結果", 180}, {"画像", 160},
+    // The least widths; the texts shown widen them.
+    {"番号の画像", 240}, {"番号", 80}, {"状態", 80}, {"結果", 100}, {"画像", 100},
 };
 
 struct TButtonRow {
@@ -125,6 +128,8 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
     LabSummary->setWordWrap(true);
     Cards = new QTableWidget(0, ColumnCount, this);
     Cards->setObjectName(QStringLiteral("Cards"));
+    // A screen reader names the list as the record window's is named.
+    Cards->setAccessibleName(windowTitle());
     for (int c = 0; c < ColumnCount; ++c) {
         Cards->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(Columns[c].Caption)));
         Cards->setColumnWidth(c, Columns[c].Width);
@@ -157,7 +162,12 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
     column->addWidget(Cards, 1);
     column->addWidget(Progress);
     BuildButtons();
-    resize(860, 520);
+    for (const int c : {ColNumber, ColStatus, ColResult, ColImage})
+        FitColumn(c, Cards->horizontalHeaderItem(c)->text());
+    for (const TCardStatus s : {TCardStatus::Read, TCardStatus::Check, TCardStatus::NotFound})
+        FitColumn(ColStatus, FromCp932(CardStatusText(s, false)));
+    FitWidth();
+    resize(width(), 520);
     ShowSummary();
 }
 
@@ -365,11 +375,17 @@ void TReadingWindow::ShowRow(std::size_t row)
     if (Rows.NeedsLook(row) && !card.Reason.empty())
         status += QStringLiteral("\n") + FromCp932(card.Reason);
     Cards->item(r, ColStatus)->setText(status);
+    bool wider = FitColumn(ColStatus, status);
     Cards->item(r, ColStatus)->setToolTip(status);
     Cards->item(r, ColResult)->setText(FromCp932(Rows.ResultText(row, table)));
     Cards->item(r, ColImage)->setText(QFileInfo(FromCp932(card.Image)).fileName() + u' ' +
                                       FromCp932(Rows.CardPlaceText(row)));
     Cards->item(r, ColImage)->setToolTip(FromCp932(card.Image));
+    wider = FitColumn(ColNumber, number->text()) | wider;
+    wider = FitColumn(ColResult, Cards->item(r, ColResult)->text()) | wider;
+    wider = FitColumn(ColImage, Cards->item(r, ColImage)->text()) | wider;
+    if (wider)
+        FitWidth();
     const QBrush background = Rows.NeedsLook(row) ? QBrush(LookColour) : QBrush();
     for (int c = 0; c < ColumnCount; ++c) {
         Cards->item(r, c)->setBackground(background);
@@ -377,6 +393,33 @@ void TReadingWindow::ShowRow(std::size_t row)
             Cards->item(r, c)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
     }
     Showing = false;
+}
+
+bool TReadingWindow::FitColumn(int column, const QString& text)
+{
+    // Each line whole, with the cell's own padding either side.
+    int need = 0;
+    for (const QString& line : text.split(u'\n'))
+        need = std::max(need, Cards->fontMetrics().horizontalAdvance(line) + 2 * Cards->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16);
+    if (need <= Cards->columnWidth(column))
+        return false;
+    Cards->setColumnWidth(column, need);
+    return true;
+}
+
+void TReadingWindow::FitWidth()
+{
+    std::vector<int> widths;
+    for (int c = 0; c < ColumnCount; ++c)
+        widths.push_back(Cards->columnWidth(c));
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right() + 2 * Cards->frameWidth() + Cards->verticalHeader()->sizeHint().width() +
+                       Cards->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const QScreen* area = parentWidget() ? parentWidget()->screen() : screen();
+    const int available = area ? area->availableGeometry().width() : std::numeric_limits<int>::max();
+    const int wanted = ReadingWindowWidth(widths, fontMetrics().horizontalAdvance(FromCp932(LongestSummaryText())), chrome, available);
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void TReadingWindow::ZoomCrop(std::size_t row)

@@ -78,6 +78,10 @@ private:
     void ShowRow(std::size_t row);
     void ShowAllRows();
     void ZoomCrop(std::size_t row);
+    // Widens the column to show the text whole; whether it did.
+    bool FitColumn(int column, const QString& text);
+    // Widens the window to show every column and the summary whole.
+    void FitWidth();
     void NumberEdited(QTableWidgetItem* item);
     void FocusRow(std::size_t row);
     std::optional<std::size_t> CurrentRow() const;

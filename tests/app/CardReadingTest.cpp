@@ -438,3 +438,23 @@ TEST(CardReading, EachRowCountsTheCardsOfItsImage)
     EXPECT_EQ(reading.CardPlaceText(1), Utf8ToCp932Lossy("(1/2 枚)"));
     EXPECT_EQ(reading.CardPlaceText(2), Utf8ToCp932Lossy("(1/1 枚)"));
 }
+
+// The window is as wide as its columns or its summary, whichever is wider,
+// with the frame around, and never wider than the work area.
+TEST(CardReading, TheWindowOpensWideEnoughForEveryColumnAndTheSummary)
+{
+    struct TCase {
+        std::vector<int> Columns;
+        int Summary, Chrome, Available, Width;
+    } const cases[] = {
+        {{240, 90, 300, 180, 160}, 400, 40, 1900, 1010},  // the columns
+        {{100, 90}, 500, 40, 1900, 540},                 // the summary
+        {{240, 90, 300, 180, 160}, 400, 40, 800, 800},    // the work area
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ReadingWindowWidth(c.Columns, c.Summary, c.Chrome, c.Available), c.Width);
+    TCardReading reading;
+    for (int i = 0; i < 3; ++i)
+        reading.Add(Row("a.png", i + 1, "", i ? TCardStatus::NotFound : TCardStatus::Check));
+    EXPECT_GE(LongestSummaryText().size(), reading.Summary().size());
+}

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,9 +32,30 @@ private slots:
     void AReaderThatIsNotThereIsAWarningNotAHang();
     void ScreenReadersFindAWindowNamedByItsTitle();
     void EachRowShowsTheCardsOfItsImage();
+    void EveryColumnAndTheStatusShowWhole();
     void F1ShowsTheWindowsOwnHelp();
     void AClickedCropZoomsAndEscOrAClickClosesIt();
 };
+
+// At opening no column is cut by the window's edge; after a row with a long
+// reason no line of the status is cut by its column's.
+void TReadingWindowTest::EveryColumnAndTheStatusShowWhole()
+{
+    TReadingFixture f;
+    f.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+    const auto allShown = [&f] {
+        return f.Window.Cards->horizontalHeader()->length() <= f.Window.Cards->viewport()->width();
+    };
+    QVERIFY(allShown());
+    f.Window.ReadImages({f.Card("marked.png", "123456", true)});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QVERIFY(f.Text(0, 2).contains(u'\n'));  // the status with its reason
+    // Or, on a screen too narrow for all of them, as wide as the work area.
+    QTRY_VERIFY(allShown() || f.Window.frameGeometry().width() >= f.Window.screen()->availableGeometry().width());
+    for (const QString& line : f.Text(0, 2).split(u'\n'))
+        QVERIFY(f.Window.Cards->fontMetrics().horizontalAdvance(line) < f.Window.Cards->columnWidth(2));
+}
 
 void TReadingWindowTest::EachRowShowsTheCardsOfItsImage()
 {
@@ -86,6 +108,10 @@ void TReadingWindowTest::ScreenReadersFindAWindowNamedByItsTitle()
     QCOMPARE(window->role(), QAccessible::Window);
     QVERIFY(!f.Window.windowTitle().isEmpty());
     QCOMPARE(window->text(QAccessible::Name), f.Window.windowTitle());
+    // Its list of cards, too, has a name to be read.
+    QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(f.Window.Cards);
+    QVERIFY(cards);
+    QCOMPARE(cards->text(QAccessible::Name), f.Window.windowTitle());
 }
 
 void TReadingWindowTest::RowsToLookAtComeFirstAndTheWinShowsLarge()
