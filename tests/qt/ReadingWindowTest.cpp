@@ -5,6 +5,9 @@
 #include "ReadingFixture.h"
 
 #include "qt/Cp932Text.h"
+#include "store/SeasonStore.h"
+
+#include <filesystem>
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,6 +35,7 @@ private slots:
     void AReaderThatIsNotThereIsAWarningNotAHang();
     void ScreenReadersFindAWindowNamedByItsTitle();
     void EachRowShowsTheCardsOfItsImage();
+    void TheSizeIsKeptInTheRecordsStore();
     void EveryColumnAndTheStatusShowWhole();
     void F1ShowsTheWindowsOwnHelp();
     void AClickedCropZoomsAndEscOrAClickClosesIt();
@@ -55,6 +59,40 @@ void TReadingWindowTest::EveryColumnAndTheStatusShowWhole()
     QTRY_VERIFY(allShown() || f.Window.frameGeometry().width() >= f.Window.screen()->availableGeometry().width());
     for (const QString& line : f.Text(0, 2).split(u'\n'))
         QVERIFY(f.Window.Cards->fontMetrics().horizontalAdvance(line) < f.Window.Cards->columnWidth(2));
+}
+
+// Closed at a size, a new window (the next start) opens at it, through the
+// record's own store; a value there that is no size leaves the default.
+void TReadingWindowTest::TheSizeIsKeptInTheRecordsStore()
+{
+    QTemporaryDir folder;
+    TSeasonStore store(std::filesystem::path(folder.filePath(QStringLiteral("season.db")).toStdString()));
+    const auto bind = [&store](TReadingWindow& window) {
+        window.KeptSize = [&store] { return store.Value(ReadingSizeKey); };
+        window.KeepSize = [&store](const std::string& size) { QVERIFY(store.SetValue(ReadingSizeKey, size)); };
+    };
+    QSize opened;
+    {
+        TReadingFixture f;
+        bind(f.Window);
+        f.Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+        opened = f.Window.size();
+        f.Window.resize(opened - QSize(50, 60));
+        f.Window.close();
+    }
+    QCOMPARE(store.Value(ReadingSizeKey), std::optional<std::string>(ReadingSizeText({opened.width() - 50, opened.height() - 60})));
+    {
+        TReadingFixture f;
+        bind(f.Window);
+        f.Window.show();
+        QCOMPARE(f.Window.size(), opened - QSize(50, 60));
+    }
+    QVERIFY(store.SetValue(ReadingSizeKey, "wide"));
+    TReadingFixture f;
+    f.Window.KeptSize = [&store] { return store.Value(ReadingSizeKey); };
+    f.Window.show();
+    QCOMPARE(f.Window.size(), opened);
 }
 
 void TReadingWindowTest::EachRowShowsTheCardsOfItsImage()
