@@ -128,6 +128,8 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
     LabSummary->setWordWrap(true);
     Cards = new QTableWidget(0, ColumnCount, this);
     Cards->setObjectName(QStringLiteral("Cards"));
+    // A screen reader names the list as the record window's is named.
+    Cards->setAccessibleName(windowTitle());
     for (int c = 0; c < ColumnCount; ++c) {
         Cards->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(Columns[c].Caption)));
         Cards->setColumnWidth(c, Columns[c].Width);

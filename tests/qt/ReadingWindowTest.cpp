@@ -146,6 +146,10 @@ void TReadingWindowTest::ScreenReadersFindAWindowNamedByItsTitle()
     QCOMPARE(window->role(), QAccessible::Window);
     QVERIFY(!f.Window.windowTitle().isEmpty());
     QCOMPARE(window->text(QAccessible::Name), f.Window.windowTitle());
+    // Its list of cards, too, has a name to be read.
+    QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(f.Window.Cards);
+    QVERIFY(cards);
+    QCOMPARE(cards->text(QAccessible::Name), f.Window.windowTitle());
 }
 
 void TReadingWindowTest::RowsToLookAtComeFirstAndTheWinShowsLarge()
