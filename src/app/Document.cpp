@@ -56,7 +56,16 @@ void TDocument::Start(const TProgramFolders& folders)
         return;
     }
     CarryOverProgramFiles();
-    const TStartupResult startup = LoadStartupFilesIn(Folder.Path);
+    TStartupResult startup = LoadStartupFilesIn(Folder.Path);
+    if (Folder.Kind == TDataFolderKind::Program && StartupWriteFailed(startup)) {
+        // The program folder's rights allowed the write, the write failed:
+        // the user's data folder serves, as for a read-only folder.
+        const TDataFolder user = UserDataFolderInstead(Folder, Folders.UserData);
+        if (user.Kind == TDataFolderKind::User) {
+            Folder = user;
+            startup = LoadStartupFilesIn(Folder.Path);
+        }
+    }
     SettingsFile = startup.SettingsPath;
     if (startup.ConversionError) {
         // Shown as the form's creation shows an escaping error; the window
@@ -106,7 +115,7 @@ void TDocument::WarnOfStartupFile(const TStartupResult& startup)
                      TBoxScope::Window);
     if (startup.File.Created2004) {
         if (startup.File.Created2004Fault == TStoreFault::None)
-            Prompts.Inform(Created2004Text(), TBoxScope::Window);
+            Prompts.Inform(Created2004Text(Folder), TBoxScope::Window);
         else
             Prompts.Warn(Created2004FailedText(Folder, Folders.UserData, startup.File.Created2004Fault),
                          TBoxScope::Window);
@@ -116,6 +125,9 @@ void TDocument::WarnOfStartupFile(const TStartupResult& startup)
     if (loaded.Error)
         Prompts.Warn(TableNotLoadedText(startup.File.Path, loaded), TBoxScope::Window);
     WarnRowsLeftOut(startup.File.Path, loaded.IgnoredRows);
+    WarnOfBadNumbers(startup.File.Path, loaded.BadNumbers);
+    if (loaded.Empty)
+        Prompts.Inform(EmptyFileText(startup.File.Path), TBoxScope::Window);
 }
 
 void TDocument::ShowLaidOut()
@@ -175,6 +187,9 @@ bool TDocument::LoadFile(const std::string& path)
     Loaded(loaded.Table, path, loaded.FileBytes);
     WriteFileSetting(SettingsFile, path);
     WarnRowsLeftOut(path, loaded.IgnoredRows);
+    WarnOfBadNumbers(path, loaded.BadNumbers);
+    if (loaded.Empty)
+        Prompts.Inform(EmptyFileText(path), TBoxScope::Window);
     return true;
 }
 
@@ -182,6 +197,12 @@ bool TDocument::Reload()
 {
     const std::string path = FilePath;
     return LoadFile(path);
+}
+
+void TDocument::WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers)
+{
+    if (!numbers.empty())
+        Prompts.Warn(BadNumbersText(path, numbers), TBoxScope::Window);
 }
 
 void TDocument::WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections)

@@ -107,6 +107,8 @@ private:
                                           std::string& refusedField, std::string& written);
     // Prize sections after a gap that a load left out, named; none: no word.
     void WarnRowsLeftOut(const std::string& path, const std::vector<std::string>& sections);
+    // Numbers of the file that a check cannot take as they stand, named; none: no word.
+    void WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers);
     void Loaded(const TPrizeTable& table, const std::string& path, std::optional<std::string> fileBytes);
     void ShowCaption();
     std::string CaptionFor(bool changed) const;

@@ -1,6 +1,7 @@
 #include "app/MainTexts.h"
 
 #include "core/Cp932Path.h"
+#include "app/CitedText.h"
 #include "app/Product.h"
 #include "store/TextCodec.h"
 
@@ -50,10 +51,14 @@ std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::p
            + "\r\n\r\n2004 年の当せん番号で起動します。設定は保存されません。";
 }
 
-std::string Created2004Text()
+std::string Created2004Text(const TDataFolder& folder)
 {
-    return "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
-           "（この構成ファイルはオリジナルのものも作れます）";
+    std::string text = "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
+                       "（この構成ファイルはオリジナルのものも作れます）";
+    // Beside the program, where the user looks for it, it needs no words.
+    if (folder.Kind != TDataFolderKind::Program)
+        text += "\r\n作成した場所: ユーザーのデータ フォルダ「" + FromCp932(folder.Path) + "」";
+    return text;
 }
 
 std::string Created2004FailedText(const TDataFolder& folder, const std::filesystem::path& userData,
@@ -139,9 +144,27 @@ std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& load
 {
     const std::string cause = loaded.Error.value_or(std::string());
     // A FIFO, a folder, no permission: the file is not read at all.
-    if (loaded.Fault != TStoreFault::InvalidTable && loaded.Fault != TStoreFault::FileTooLarge)
+    if (loaded.Fault != TStoreFault::InvalidTable && loaded.Fault != TStoreFault::FileTooLarge
+        && loaded.Fault != TStoreFault::NotAPrizeTable)
         return FileNotReadText(cp932Path, cause, {});
     return Quoted("ファイル '", FromCp932(cp932Path), "' は開けません。\r\n") + FromCp932(cause);
+}
+
+std::string BadNumbersText(const std::string& cp932Path, const std::vector<TBadNumber>& numbers)
+{
+    std::string text = "ファイル '" + FromCp932(cp932Path)
+                       + "' の次の当せん番号は、数字だけでないか欄の桁数より長いため、"
+                         "このままでは正しく確認できません。番号を確かめてください。";
+    for (const TBadNumber& number : numbers)
+        text += "\r\n　" + FromCp932(number.Key) + "=" + FromCp932(CitedText(number.Value)) + "（"
+                + std::to_string(number.Digits) + " 桁の欄）";
+    return text;
+}
+
+std::string EmptyFileText(const std::string& cp932Path)
+{
+    return Quoted("ファイル '", FromCp932(cp932Path), "' は空で、当せん番号が入っていません。\r\n"
+                                                       "番号を入れて保存すると、このファイルに書き込みます。");
 }
 
 std::string UnstorableFieldText(const std::string& cp932FieldName)

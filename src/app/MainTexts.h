@@ -20,8 +20,9 @@ std::string HostDisplayName(const std::filesystem::path& host);
 // No folder could take the settings and the fixed files: why, for each folder looked at.
 std::string NoDataFolderText(const TDataFolder& folder, const std::filesystem::path& program,
                              const std::filesystem::path& userData);
-// The 2004 file was made, or could not be made in the data folder.
-std::string Created2004Text();
+// The 2004 file was made, or could not be made in the data folder. Made
+// elsewhere than beside the program, the notice says where.
+std::string Created2004Text(const TDataFolder& folder);
 std::string Created2004FailedText(const TDataFolder& folder, const std::filesystem::path& userData,
                                   TStoreFault fault);
 // "ファイル '<name>' は読み込めません。" with the cause (CP932), then what
@@ -46,6 +47,11 @@ std::string NotADatFileText();
 // ("は開けません"), or a file that cannot be read at all.
 std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& loaded);
 // A field's text that a file cannot hold, by the field's accessible name (CP932).
+// The numbers a load found that are no numbers of their width, each named
+// with the file's own text.
+std::string BadNumbersText(const std::string& cp932Path, const std::vector<TBadNumber>& numbers);
+// An empty file was opened: it holds no numbers.
+std::string EmptyFileText(const std::string& cp932Path);
 std::string UnstorableFieldText(const std::string& cp932FieldName);
 // `refusedField` (CP932, may be empty): the key of a value the file's encoding cannot hold.
 std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField);

@@ -1,6 +1,7 @@
 #include "app/PrizeTableEditorModel.h"
 
 #include "app/CitedText.h"
+#include "app/PrizeGridLayout.h"
 #include "store/IniFile.h"
 #include "store/TextCodec.h"
 #include "core/WholeNumber.h"
@@ -199,6 +200,37 @@ std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
         return TEditorFault{fault->Row, column, *PrizeTableError(edited.Table)};
     }
     return edited;
+}
+
+std::vector<std::string> TPrizeTableEditorModel::DroppedNumbers(const TEditedTable& edited) const
+{
+    // The fields of the reshaped table take over these; every other one goes.
+    std::vector<std::size_t> counts;
+    std::vector<std::vector<bool>> kept;
+    for (const TPrizeRow& row : Edited.Rows) {
+        counts.push_back(row.Numbers.size());
+        kept.emplace_back(row.Numbers.size(), false);
+    }
+    for (const auto& sources : ReshapedFieldSources(edited.Table, edited.Origins, counts))
+        for (const std::optional<TFieldSource>& source : sources)
+            if (source && source->Row < kept.size() && source->Number < kept[source->Row].size())
+                kept[source->Row][source->Number] = true;
+    std::vector<std::string> dropped;
+    for (std::size_t r = 0; r < Edited.Rows.size(); ++r)
+        for (std::size_t k = 0; k < Edited.Rows[r].Numbers.size(); ++k)
+            if (!kept[r][k] && !Edited.Rows[r].Numbers[k].empty())
+                dropped.push_back(Edited.Rows[r].Name + ' ' + CitedText(Edited.Rows[r].Numbers[k]));
+    return dropped;
+}
+
+std::string DroppedNumbersQuestion(const std::vector<std::string>& dropped)
+{
+    if (dropped.empty())
+        return {};
+    std::string text = Utf8ToCp932Lossy("この等級の構成にすると、次の当せん番号が消えます。\r\n");
+    for (const std::string& number : dropped)
+        text += Utf8ToCp932Lossy("\u3000") + number + "\r\n";
+    return text + Utf8ToCp932Lossy("よろしいですか？");
 }
 
 bool EditorCellTakes(TEditorColumn column, std::string_view cp932)

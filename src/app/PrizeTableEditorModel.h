@@ -64,13 +64,22 @@ public:
 
     std::variant<TEditedTable, TEditorFault> Accept() const;
 
+    // The numbers of the table edited that `edited` would throw away (in a
+    // row removed, or past a row's new count), as "５等 84", in table order;
+    // empty ones do not count.
+    std::vector<std::string> DroppedNumbers(const TEditedTable& edited) const;
+
 private:
     std::vector<TEditorLine> Items;
     // What the lines do not show, kept for Accept: the edited table's
-    // 組 conditions by row and its table-wide dates.
+    // 組 conditions by row and its table-wide dates; and its numbers, for
+    // DroppedNumbers.
     TPrizeTable Edited;
 };
 
+// The question before numbers are thrown away (CP932), naming them; the
+// answer Yes goes on. Empty when nothing goes.
+std::string DroppedNumbersQuestion(const std::vector<std::string>& dropped);
 // Whether a cell may hold `cp932` while it is being typed in: 桁数 and
 // 番号の数 one digit of their range, a name and a note no longer than a
 // table takes. Both editors refuse a key or a paste that would make any

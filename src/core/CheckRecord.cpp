@@ -11,6 +11,14 @@ namespace {
 constexpr std::string_view Dot = "\x81\x45";                                    // ・
 constexpr std::string_view WideSpace = "\x81\x40";                              // 　
 constexpr std::string_view Card = "\x96\x87";                                   // 枚
+// （当せん番号が入っていない欄があります）
+constexpr std::string_view EmptyFieldsNote =
+    "\x81\x69\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC\x82\xC1\x82\xC4\x82\xA2"
+    "\x82\xC8\x82\xA2\x97\x93\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x6A";
+// 当せん番号が入っていない欄のまま確認
+constexpr std::string_view EmptyFieldsChecks =
+    "\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC\x82\xC1\x82\xC4\x82\xA2\x82\xC8"
+    "\x82\xA2\x97\x93\x82\xCC\x82\xDC\x82\xDC\x8A\x6D\x94\x46";
 
 bool HasMark(const std::vector<TSlotMark>& marks, TSlotMark mark)
 {
@@ -68,7 +76,7 @@ std::string JoinedPrizes(const TRecordedCheck& check, std::size_t noteChars)
 }
 
 // The result with each note cut after `noteChars` characters.
-std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
+std::string OutcomeWithNotes(const TRecordedCheck& check, std::size_t noteChars)
 {
     const std::string kumi = check.KumiNote.empty() ? std::string() : std::string(WideSpace) + check.KumiNote;
     switch (check.Outcome) {
@@ -80,6 +88,13 @@ std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
     case TCheckOutcome::Miss: break;
     }
     return check.KumiNote.empty() ? std::string(MarkWord(smMiss)) : check.KumiNote;
+}
+
+// The same, then what a check against a field not yet typed says: a miss
+// there may be a win, never in silence.
+std::string ResultWithNotes(const TRecordedCheck& check, std::size_t noteChars)
+{
+    return OutcomeWithNotes(check, noteChars) + (check.EmptyFields ? std::string(EmptyFieldsNote) : std::string());
 }
 
 // `digits` decimal digits of `value`, with leading zeros. By hand: a record
@@ -149,6 +164,7 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
     if (number.Digits.empty())
         return std::nullopt;
     TRecordedCheck check{number, time, TCheckOutcome::Miss, {}, {}, {}};
+    check.EmptyFields = HasEmptyNumber(table);
     check.KumiNote = result.KumiNote;
     RowsWith(table, result, smHit, check);
     if (!check.Prizes.empty()) {
@@ -259,6 +275,8 @@ void TCheckRecord::Count(TRecordedCheck& check)
         ++Duplicates;
         return;
     }
+    if (check.EmptyFields)
+        ++ChecksWithEmptyFields;
     if (check.Outcome != TCheckOutcome::Won)
         return;
     ++WinningCards;
@@ -279,6 +297,7 @@ void TCheckRecord::Recount()
     Tallies.clear();
     WinningCards = 0;
     Duplicates = 0;
+    ChecksWithEmptyFields = 0;
     ReadCards = false;
     Numbers.clear();
     for (TRecordedCheck& check : Entries)
@@ -368,8 +387,12 @@ std::string TCheckRecord::Summary() const
     std::string text = "\x8A\x6D\x94\x46 " + std::to_string(Entries.size() - Duplicates) + ' ' + std::string(Card)  // 確認 N 枚
                        + std::string(WideSpace) + std::string(MarkWord(smHit)) + ' ' + std::to_string(WinningCards)
                        + ' ' + std::string(Card);
+    const std::string emptyFields = ChecksWithEmptyFields == 0
+                                        ? std::string()
+                                        : std::string(WideSpace) + std::string(EmptyFieldsChecks) + ' '
+                                              + std::to_string(ChecksWithEmptyFields) + ' ' + std::string(Card);
     if (Tallies.empty())
-        return text;
+        return text + emptyFields;
     std::vector<TTally> ordered = Tallies;
     std::sort(ordered.begin(), ordered.end(), [](const TTally& a, const TTally& b) {
         return a.Row != b.Row ? a.Row < b.Row : a.First < b.First;
@@ -380,7 +403,7 @@ std::string TCheckRecord::Summary() const
             text += Dot;
         text += ordered[i].Name + ' ' + std::to_string(ordered[i].Wins);
     }
-    return text + "\x81\x6A";  // ）
+    return text + "\x81\x6A" + emptyFields;  // ）
 }
 
 std::string CsvHeader(bool withSource)

@@ -34,6 +34,7 @@ struct TRecordedCheck {
     std::string Source;  // the image a read number came from (a CP932 path); empty when typed
     // What the 組 conditions said (TTableCheckResult::KumiNote); empty: nothing.
     std::string KumiNote{};
+    bool EmptyFields = false;  // checked against a table with a number not yet typed (HasEmptyNumber)
     // 二重: the same number (and 組) is in the record already; not counted.
     bool Duplicate = false;
     // The first judgement's result text, kept once the set's numbers changed
@@ -54,7 +55,8 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
 // "１等 当せん", "５等・２等 当せんの可能性あり", "はずれ"; a prize with a
 // note carries it: "２等・特別賞※（寄附金付のみ） 当せん". A win of the digits
 // that a 組 condition ruled out says so in place of はずれ ("特別賞は C組のみ
-// （このはがきは B組）"), one that waits for the 組 asks for it.
+// （このはがきは B組）"), one that waits for the 組 asks for it. A check
+// against empty fields says so: "はずれ（当せん番号が入っていない欄があります）".
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
@@ -117,7 +119,9 @@ public:
     std::size_t Rejudge(TPrizeTable& table);
 
     // "確認 57 枚　当せん 3 枚（２等 1・３等 2）": the cards checked, the cards
-    // that won anything, and each prize's wins in table order.
+    // that won anything, and each prize's wins in table order; then, when
+    // there are any, the checks against empty fields:
+    // "　当せん番号が入っていない欄のまま確認 5 枚".
     std::string Summary() const;
     // The header line and one line per check; the column "読み取り元" only
     // once a read card is in the record, so a record of typed cards stays
@@ -143,6 +147,7 @@ private:
     std::vector<TRecordedCheck> Entries;
     std::vector<TTally> Tallies;
     std::size_t WinningCards = 0;
+    std::size_t ChecksWithEmptyFields = 0;
     std::size_t Duplicates = 0;
     bool ReadCards = false;
     // Each prize's lowest table row, as the checks found it.

@@ -134,6 +134,16 @@ std::optional<TWinningNumbers> NineSlotsOf(const TPrizeTable& table)
     return numbers;
 }
 
+bool HasEmptyNumber(const TPrizeTable& table)
+{
+    const bool shape2004 = Has2004Shape(table);
+    for (std::size_t r = 0; r < table.Rows.size(); ++r)
+        for (std::size_t k = 0; k < table.Rows[r].Numbers.size(); ++k)
+            if (table.Rows[r].Numbers[k].empty() && !(shape2004 && r == 0 && k == 1))
+                return true;
+    return false;
+}
+
 std::optional<TPrizeTableFault> PrizeTableFault(const TPrizeTable& table)
 {
     const std::vector<TPrizeRow>& rows = table.Rows;

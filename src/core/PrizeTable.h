@@ -36,6 +36,10 @@ struct TPrizeTable {
 TPrizeTable TableOf2004(const TWinningNumbers& numbers);          // the nine slots as their five rows
 bool Has2004Shape(const TPrizeTable& table);                      // five rows with the 2004 names, digits and counts, no notes
 std::optional<TWinningNumbers> NineSlotsOf(const TPrizeTable& table);  // the nine texts, for a table of the 2004 shape
+// Whether a number the table asks for is empty, a field not yet typed, so
+// that a miss against it says nothing. The second １等 of the 2004 table is no
+// such field: the 2004 set itself leaves it empty.
+bool HasEmptyNumber(const TPrizeTable& table);
 std::optional<std::string> PrizeTableError(const TPrizeTable& table);  // CP932 text naming the first bad row; none: valid
 std::string RowCaption(const TPrizeRow& row);                     // "２等(下４桁):"; six digits: "１等(　 ６桁):"
 

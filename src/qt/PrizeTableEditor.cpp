@@ -250,6 +250,13 @@ void TPrizeTableEditor::accept()
         DesktopRef.MessageBox(this, FromCp932(fault->Message), windowTitle(), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    // Numbers that the new shape throws away go only when the user says so.
+    const std::string question = DroppedNumbersQuestion(Model.DroppedNumbers(std::get<TEditedTable>(accepted)));
+    if (!question.empty()
+        && DesktopRef.Question(this, FromCp932(question), windowTitle(), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No, {})
+               != QMessageBox::Yes)
+        return;
     Result = std::get<TEditedTable>(std::move(accepted));
     QDialog::accept();
 }

@@ -144,10 +144,21 @@ TStartupResult LoadStartupFilesIn(std::string_view dataFolder)
     }
     result.AutoCheckDigits = ClampAutoCheckDigits(*number);
     result.File = ChooseStartupFile(fileValue, folder, result.SettingsPath);
+    if (StartupWriteFailed(result)) {
+        // The numbers are built in: they serve whether or not the file was written.
+        result.Numbers = Default2004Numbers();
+        result.Table.Table = TableOf2004(result.Numbers);
+        return result;
+    }
     TLoadedFile loaded = LoadWinningNumberFile(result.File.Path);
     result.Numbers = std::move(loaded.Numbers);
     result.Table = std::move(loaded.Table);
     return result;
+}
+
+bool StartupWriteFailed(const TStartupResult& startup)
+{
+    return startup.File.Created2004 && !startup.File.Created2004Stored;
 }
 
 bool HasUserDataHome(const char* home, const char* xdgDataHome)
@@ -193,6 +204,16 @@ TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
         result.Kind = TDataFolderKind::Program;
         return result;
     }
+    result.UserUse = CheckFolder(userDataFolder, true, result.Path);
+    if (result.UserUse == TFolderUse::Usable)
+        result.Kind = TDataFolderKind::User;
+    return result;
+}
+
+TDataFolder UserDataFolderInstead(const TDataFolder& chosen, const std::filesystem::path& userDataFolder)
+{
+    TDataFolder result;
+    result.ProgramUse = chosen.Kind == TDataFolderKind::Program ? TFolderUse::NotWritable : chosen.ProgramUse;
     result.UserUse = CheckFolder(userDataFolder, true, result.Path);
     if (result.UserUse == TFolderUse::Usable)
         result.Kind = TDataFolderKind::User;

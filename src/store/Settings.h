@@ -64,7 +64,8 @@ struct TStartupResult {
 
 // The file steps of the start-up in the data folder (CP932, up to and including
 // its last delimiter): reads both settings, chooses (and may create) the winning-number file and loads its
-// nine keys and its prize table from one reading.
+// nine keys and its prize table from one reading. A 2004 file that could not
+// be written gives the built-in 2004 numbers all the same.
 TStartupResult LoadStartupFilesIn(std::string_view dataFolder);
 // The same with the executable's own folder as the data folder.
 TStartupResult LoadStartupFiles(std::string_view exePath);
@@ -111,6 +112,15 @@ std::filesystem::path InstalledShareFolder(const std::filesystem::path& programF
 // no folder.
 TDataFolder ChooseDataFolder(const std::filesystem::path& programFolder,
                              const std::filesystem::path& userDataFolder);
+
+// Whether the start-up's creation of the 2004 file failed: then a folder
+// that its rights called writable cannot be written after all.
+bool StartupWriteFailed(const TStartupResult& startup);
+
+// The user's data folder in place of a program folder that could not be
+// written although its rights allowed it (as Wine's check may say); Kind is
+// None when the user's data folder cannot serve either.
+TDataFolder UserDataFolderInstead(const TDataFolder& chosen, const std::filesystem::path& userDataFolder);
 
 enum class TCarryOutcome {
     Copied,

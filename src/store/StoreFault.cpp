@@ -50,6 +50,9 @@ std::string StoreFaultText(TStoreFault fault)
     case TStoreFault::InvalidTable:
         text = "等級の構成に誤りがあります（等級の数、名前、桁数、番号の数、備考を確かめてください）。";
         break;
+    case TStoreFault::NotAPrizeTable:
+        text = "当せん番号構成ファイルではありません（[構成要素] のセクションも、[Prize1] などの等級のセクションもありません）。";
+        break;
     case TStoreFault::ResultTooLarge:
         return Utf8ToCp932Lossy("保存するとファイルが " + LimitText() + "を超えてしまいます。");
     case TStoreFault::FolderBusy:

@@ -20,6 +20,7 @@ enum class TStoreFault {
     BrokenUtf16,        // a UTF-16 byte-order mark, then an odd number of bytes
     NotInFileEncoding,  // a text that the file's UTF-8 or UTF-16 cannot hold
     InvalidTable,       // a prize table that PrizeTableError rejects
+    NotAPrizeTable,     // a file with neither the nine keys' section nor a Prize section
     ResultTooLarge,     // the changed file would be larger than MaxStoreFileBytes
     FolderBusy,         // another program held the folder's lock past MaxFolderLockWait
     NoReadPermission,   // the file may not be read by this user

@@ -2,6 +2,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Cp932Path.h"
+#include "core/NumberEntry.h"
 #include "store/FileBytes.h"
 #include "store/HostPath.h"
 #include "store/IniText.h"
@@ -34,8 +35,8 @@ TFileBytes FileBytesAt(const std::string& path)
     return ReadFileBytes(*host);
 }
 
-// The nine keys of a file's bytes, each missing one empty.
-TWinningNumbers NineKeysIn(std::string_view fileBytes)
+// The nine keys of a file's bytes as the file has them, each missing one empty.
+TWinningNumbers NineKeyTextsIn(std::string_view fileBytes)
 {
     TWinningNumbers numbers;
     auto values = FindIniValues(fileBytes, SectionName, Keys);
@@ -44,6 +45,35 @@ TWinningNumbers NineKeysIn(std::string_view fileBytes)
             numbers[i] = std::move(*values[i]);
     }
     return numbers;
+}
+
+// The same with full-width digits folded, as the fields and a paste fold them.
+TWinningNumbers NineKeysIn(std::string_view fileBytes)
+{
+    TWinningNumbers numbers = NineKeyTextsIn(fileBytes);
+    for (std::string& number : numbers)
+        number = FoldFullWidthDigits(number);
+    return numbers;
+}
+
+// A number as a check takes it: folded, at its width.
+std::string CheckedForm(std::string_view text, int digits)
+{
+    std::string number = FoldFullWidthDigits(text);
+    NormaliseNumber(number, static_cast<std::size_t>(digits));
+    return number;
+}
+
+// What a save writes for a number: the file's own text where it means the same.
+std::string_view OwnTextFor(std::string_view value, const std::string& ownText, int digits)
+{
+    return CheckedForm(value, digits) == CheckedForm(ownText, digits) ? std::string_view(ownText) : value;
+}
+
+bool IsNumberOfWidth(std::string_view folded, int digits)
+{
+    return folded.size() <= static_cast<std::size_t>(digits)
+           && std::all_of(folded.begin(), folded.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Writes that point into `numbers`.
@@ -108,6 +138,7 @@ struct TReadRow {
     TPrizeRow Row;
     std::optional<std::string> Problem;
     std::size_t NumbersRead = 0;  // the keys Number1 on that the reading took
+    std::vector<std::string> NumberTexts;  // as the file has them; Row's are folded
     // The table's dates, from the first row's section.
     std::optional<TCalendarDate> DrawDate;
     std::optional<TExchangePeriod> Exchange;
@@ -191,9 +222,12 @@ std::optional<TReadRow> ReadRow(std::string_view fileBytes, std::size_t rowNumbe
     row.Numbers.resize(std::min<std::size_t>(static_cast<std::size_t>(count.value_or(0)),
                                              MaxRowNumbers + 1));
     read.NumbersRead = std::min(row.Numbers.size(), MaxRowNumbers);
+    read.NumberTexts.resize(read.NumbersRead);
     for (std::size_t k = 0; k < read.NumbersRead; ++k) {
-        if (auto& number = values[rkNumber1 + k])
-            row.Numbers[k] = std::move(*number);
+        if (auto& number = values[rkNumber1 + k]) {
+            row.Numbers[k] = FoldFullWidthDigits(*number);
+            read.NumberTexts[k] = std::move(*number);
+        }
     }
     if (values[rkNote])
         row.Note = std::move(*values[rkNote]);
@@ -308,6 +342,22 @@ TLoadedTable Loaded(TPrizeTable table, std::optional<std::string> error = std::n
     return loaded;
 }
 
+// Whether the file has the nine keys' section or a Prize section, even an
+// empty one: a table, though perhaps one without numbers.
+bool HasNumberSection(std::string_view fileBytes)
+{
+    const std::vector<std::string> names = IniSectionNames(fileBytes);
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name == SectionName || IsPrizeSectionName(name); });
+}
+
+bool IsBlank(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    return bytes.find_first_not_of(" \t\r\n\v\f\x1A") == std::string_view::npos;
+}
+
 TLoadedTable TableInBytes(std::string_view bytes);
 
 TLoadedTable TableIn(const TFileBytes& file)
@@ -330,7 +380,12 @@ TLoadedTable TableInBytes(std::string_view bytes)
     // Up to the first gap; a row past the last one allowed makes the table invalid.
     TPrizeTable table;
     std::vector<std::optional<std::string>> problems;
+    std::vector<TBadNumber> badNumbers;
     for (TReadRow& read : ReadRows(bytes)) {
+        for (std::size_t k = 0; k < read.NumberTexts.size(); ++k)
+            if (!IsNumberOfWidth(read.Row.Numbers[k], read.Row.Digits))
+                badNumbers.push_back({"[" + PrizeSectionName(table.Rows.size() + 1) + "] " + std::string(RowKeys[rkNumber1 + k]),
+                                      read.NumberTexts[k], read.Row.Digits});
         if (table.Rows.empty()) {
             table.DrawDate = read.DrawDate;
             table.Exchange = read.Exchange;
@@ -338,8 +393,22 @@ TLoadedTable TableInBytes(std::string_view bytes)
         table.Rows.push_back(std::move(read.Row));
         problems.push_back(std::move(read.Problem));
     }
-    if (table.Rows.empty())
-        return Loaded(TableOf2004(NineKeysIn(bytes)));
+    if (table.Rows.empty()) {
+        if (HasNumberSection(bytes)) {
+            TLoadedTable loaded = Loaded(TableOf2004(NineKeysIn(bytes)));
+            const TWinningNumbers texts = NineKeyTextsIn(bytes);
+            for (std::size_t i = 0; i < SlotCount; ++i)
+                if (!IsNumberOfWidth(FoldFullWidthDigits(texts[i]), PrizeSlots[i].Width))
+                    loaded.BadNumbers.push_back({std::string(Keys[i]), texts[i], PrizeSlots[i].Width});
+            return loaded;
+        }
+        // A CSV or an image renamed: refused, so that it never becomes the file in use.
+        if (!IsBlank(bytes))
+            return Loaded(TableOf2004({}), StoreFaultText(TStoreFault::NotAPrizeTable), TStoreFault::NotAPrizeTable);
+        TLoadedTable empty = Loaded(TableOf2004({}));
+        empty.Empty = true;
+        return empty;
+    }
     // The first row that could not be read, or that the limits refuse.
     const auto fault = PrizeTableFault(table);
     const auto unread = std::find_if(problems.begin(), problems.end(),
@@ -348,6 +417,7 @@ TLoadedTable TableInBytes(std::string_view bytes)
     if (!fault && unread == problems.end()) {
         TLoadedTable loaded = Loaded(std::move(table));
         loaded.IgnoredRows = RowsAfterTheGap(bytes, loaded.Table.Rows.size());
+        loaded.BadNumbers = std::move(badNumbers);
         return loaded;
     }
     const std::size_t row = fault ? std::min(fault->Row, unreadRow) : unreadRow;
@@ -430,10 +500,18 @@ public:
     std::optional<std::string> Apply(std::string_view fileBytes, TStoreFault& fault,
                                      TIniWrite* refused = nullptr) const
     {
-        auto written = ApplyIniWrites(fileBytes, Nine, &fault, std::nullopt, refused);
+        // Values that mean what the file has there go back as the file has them.
+        const TWinningNumbers own = NineKeyTextsIn(fileBytes);
+        std::array<TIniWrite, SlotCount> nine = Nine;
+        for (std::size_t i = 0; i < SlotCount; ++i)
+            nine[i].Value = OwnTextFor(nine[i].Value, own[i], PrizeSlots[i].Width);
+        auto written = ApplyIniWrites(fileBytes, nine, &fault, std::nullopt, refused);
         if (KeepsSectionsOf(fileBytes))
             return written;
         const std::vector<TReadRow> read = ReadRows(fileBytes);
+        std::vector<TIniWrite> rows = Rows;
+        for (TIniWrite& write : rows)
+            write.Value = OwnRowText(write, read);
         for (std::size_t r = 0; written && r < read.size(); ++r) {
             // A key written again changes in its line; only the others go.
             std::vector<std::string_view> gone = KeysRead(read[r]);
@@ -442,8 +520,8 @@ public:
             if (!written)
                 fault = TStoreFault::NotInFileEncoding;
         }
-        if (written && !Rows.empty())
-            written = ApplyIniWrites(*written, Rows, &fault, fileBytes, refused);
+        if (written && !rows.empty())
+            written = ApplyIniWrites(*written, rows, &fault, fileBytes, refused);
         return written;
     }
 
@@ -461,6 +539,20 @@ public:
     }
 
 private:
+    // A row's number as the file's row of the same section and width has it,
+    // when it means the same; any other write's value as it is.
+    std::string_view OwnRowText(const TIniWrite& write, const std::vector<TReadRow>& read) const
+    {
+        for (std::size_t r = 0; r < RowCount() && r < read.size(); ++r) {
+            if (write.Section != Sections[r] || read[r].Row.Digits != Table.Rows[r].Digits)
+                continue;
+            for (std::size_t k = 0; k < read[r].NumberTexts.size(); ++k)
+                if (write.Key == RowKeys[rkNumber1 + k])
+                    return OwnTextFor(write.Value, read[r].NumberTexts[k], Table.Rows[r].Digits);
+        }
+        return write.Value;
+    }
+
     // Only what a condition says: a row for every 組 writes none of them.
     void AddKumiWrites(std::string_view section, const TPrizeRow& row)
     {

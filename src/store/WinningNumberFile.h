@@ -25,6 +25,15 @@ TStoreFault StoreWinningNumbers(const std::string& path, const TWinningNumbers& 
 // True when the path's extension is ".dat" in any letter case.
 bool HasDatExtension(std::string_view path);
 
+// A winning number in a file that a check cannot take as it stands: not
+// digits alone, or longer than its field.
+struct TBadNumber {
+    std::string Key;    // CP932: "First1", or "[Prize2] Number1"
+    std::string Value;  // CP932, the file's own text
+    int Digits = 0;     // its field's width
+    bool operator==(const TBadNumber&) const = default;
+};
+
 struct TLoadedTable {
     TPrizeTable Table;
     std::optional<std::string> Error;  // CP932 text for the user, naming the bad section
@@ -34,6 +43,12 @@ struct TLoadedTable {
     // The Prize sections with "Digits" after the gap that ends the rows
     // ("Prize3" after "Prize1"): rows left out, for a warning. Of a valid table.
     std::vector<std::string> IgnoredRows;
+    // The file holds nothing but blanks: the empty 2004 table, read, for a notice.
+    bool Empty = false;
+    // The numbers of the table read that are no numbers of their width, in
+    // table order, for a warning. Full-width digits are digits: a load folds
+    // them to ASCII.
+    std::vector<TBadNumber> BadNumbers;
     // The file's bytes as read, so that a later save can tell whether another
     // program changed the file since (FileChangedSince); none when there was
     // no file, or it could not be read.
@@ -41,7 +56,8 @@ struct TLoadedTable {
 };
 
 // The file's prize table: its Prize sections when "Prize1" has "Digits", else
-// the nine keys as the 2004 table. An invalid table gives an Error naming the
+// the nine keys as the 2004 table. A file that has something in it but
+// neither section is no table (NotAPrizeTable, the empty 2004 table). An invalid table gives an Error naming the
 // section and the nine keys as the 2004 table; a file too large to read, or
 // one that is there but cannot be read, gives the empty 2004 table and the
 // cause as its Error.
@@ -54,6 +70,11 @@ struct TLoadedFile {
 };
 TLoadedFile LoadWinningNumberFile(const std::string& path);
 
+// A save of a number that means what the file's own text there means (the
+// same digits once full-width digits are folded and both are brought to their
+// width, as a check brings them) writes back the file's own text, so that a
+// set saved unedited keeps its file as it was.
+//
 // The nine keys as SaveWinningNumbers writes them, filled by width for a table
 // of another shape; the keys that the file's rows were read from removed (a
 // section left empty goes, unless a row is written into it again); then, for

@@ -209,6 +209,11 @@ void TPrizeTableEditor::Accept()
         }
         return;
     }
+    // Numbers that the new shape throws away go only when the user says so.
+    const std::string question = DroppedNumbersQuestion(Lines.DroppedNumbers(std::get<TEditedTable>(accepted)));
+    if (!question.empty()
+        && Prompts.Ask({Cp932ToUtf8Lossy(question), TQuestionKind::YesNo, TAnswer::No}) != TAnswer::Yes)
+        return;
     Result = std::get<TEditedTable>(std::move(accepted));
     Closed = true;
 }

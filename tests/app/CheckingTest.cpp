@@ -10,12 +10,16 @@
 
 namespace {
 
-// The 2004 table with 455756 (１等) and 73 (５等) among its numbers.
+// The 2004 table with 455756 (１等) and 73 (５等) among its numbers, every
+// field typed (but the second １等, which the 2004 set leaves empty).
+const std::string Full2004 = Cp932("[構成要素]\r\nFirst1=455756\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
+                                   "Third2=7237\r\nFifth1=411\r\nFourth1=73\r\nFourth2=43\r\nFourth3=83\r\n");
+
 struct TChecked : TAppFixture {
-    TChecked()
+    explicit TChecked(const std::string& numbers = Full2004)
     {
         Write("tavinko.ini", SettingsNaming(Folder.Cp932("mine.dat")));
-        Write("mine.dat", NineKeys("455756", "73"));
+        Write("mine.dat", numbers);
         Start();
     }
     // Each text in turn as the entry's new text, reported as typed.
@@ -88,6 +92,18 @@ TEST(Check, RecordsShowsAndSpeaksTheResult)
     app.Type({"4"});
     EXPECT_FALSE(app.View.Marked());
     EXPECT_EQ(app.View.Spoken, "");
+}
+
+// Fields not yet typed: the spoken result and the record line say so.
+TEST(Check, AgainstEmptyFieldsSaysSo)
+{
+    TChecked app(NineKeys("455756", "73"));
+    app.Checking.EntryEdited("640144");
+    app.Checking.Check();
+    EXPECT_EQ(app.View.Spoken, Cp932("640144 はずれ（当せん番号が入っていない欄があります）"));
+    EXPECT_EQ(RecordLine(app.Checking.Record().Checks()[0]),
+              Cp932("10:20:30　640144　はずれ（当せん番号が入っていない欄があります）"));
+    EXPECT_EQ(app.Checking.Record().Summary(), Cp932("確認 1 枚　当せん 0 枚　当せん番号が入っていない欄のまま確認 1 枚"));
 }
 
 TEST(Check, NormalisesTheNumbersShown)

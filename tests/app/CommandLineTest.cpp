@@ -161,18 +161,20 @@ TEST_F(CommandLine, ASetThatCannotBeReadIsAnError)
 // typed) would call a 1等 はずれ: it is an error that names the file.
 TEST_F(CommandLine, ASetWithoutWinningNumbersIsAnError)
 {
-    struct TCase { const char* Name; std::string Bytes; };
+    struct TCase { const char* Name; std::string Bytes; const char* Message; };
     const TCase cases[] = {
-        {"TheAnnouncementsText", Announcement2025},
-        {"Empty", ""},
-        {"NineEmptyKeys", "[\x8D\x5C\x90\xAC\x97\x76\x91\x66]\r\nFirst1=\r\nFirst2=\r\nSecond=\r\n"},
+        // Text with no section at all is no prize table, and the reading says so.
+        {"TheAnnouncementsText", Announcement2025, "当せん番号構成ファイルではありません"},
+        {"Empty", "", "には当せん番号がありません"},
+        {"NineEmptyKeys", "[\x8D\x5C\x90\xAC\x97\x76\x91\x66]\r\nFirst1=\r\nFirst2=\r\nSecond=\r\n",
+         "には当せん番号がありません"},
     };
     for (const TCase& c : cases) {
         WriteBytes(Set, c.Bytes);
         const TRun run = Command({"--check", Set, "176357"});
         EXPECT_EQ(run.Status, 2) << c.Name;
         EXPECT_TRUE(run.Out.empty()) << c.Name << run.Out;
-        EXPECT_NE(run.Err.find("には当せん番号がありません"), std::string::npos) << c.Name << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Name << run.Err;
     }
 }
 

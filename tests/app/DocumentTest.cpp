@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/Document.h"
+#include "store/HostPath.h"
 #include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,26 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
                      },
                      {}, "other.dat - タビンコ", "other.dat", Mine},
+        // A CSV renamed: refused, and it does not become the file in use.
+        TCommandCase{"OpenRefusesAFileThatIsNoTable", Mine,
+                     [](TStarted& a) {
+                         a.Write("list.dat", "番号,結果\r\n834131,はずれ\r\n");
+                         a.Prompts.Files.push_back(a.Folder.Host("list.dat"));
+                         a.Document.Open();
+                         EXPECT_EQ(a.Document.Path(), a.Folder.Cp932("mine.dat"));
+                         EXPECT_NE(a.Prompts.Boxes.back().Text.find("当せん番号構成ファイルではありません"),
+                                   std::string::npos);
+                     },
+                     {TBoxKind::Warn}, "mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"OpenOfAnEmptyFileSaysItHoldsNoNumbers", Mine,
+                     [](TStarted& a) {
+                         a.Write("empty.dat", "");
+                         a.Prompts.Files.push_back(a.Folder.Host("empty.dat"));
+                         a.Document.Open();
+                         EXPECT_EQ(NineSlotsOf(a.View.Table), TWinningNumbers{});
+                         EXPECT_NE(a.Prompts.Boxes.back().Text.find("当せん番号が入っていません"), std::string::npos);
+                     },
+                     {TBoxKind::Inform}, "empty.dat - タビンコ", "empty.dat", Mine},
         TCommandCase{"NewIsUntitledAndWritesNothing", Mine,
                      [](TStarted& a) { a.Document.New(TableOf2004({})); }, {}, "無題 - タビンコ", "mine.dat",
                      Mine},
@@ -236,6 +257,66 @@ TEST(DocumentStart, MakesThe2004FileWithANotice)
     EXPECT_EQ(Cp932ToUtf8Lossy(app.View.Caption), "2004年の当せん番号.dat - タビンコ");
     EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
     EXPECT_EQ(app.View.AutoTick, 0);
+}
+
+// A hand-made file: its odd values are named at the start, full-width digits
+// fold, and a save after a check gives the file back as it was.
+TEST(DocumentStart, NamesHandMadeValuesAndASaveKeepsThem)
+{
+    const std::string handMade = Cp932("[構成要素]\r\nFirst1=12345678\r\nFirst2=\r\nSecond=24826\r\n"
+                                       "Third1=１２３４\r\nThird2=7237\r\nFifth1=4a1\r\nFourth1=10\r\n"
+                                       "Fourth2=43\r\nFourth3=83\r\n");
+    TStarted app(handMade);
+    ASSERT_EQ(app.BoxKinds(), std::vector<TBoxKind>{TBoxKind::Warn});
+    const std::string& warning = app.Prompts.Boxes[0].Text;
+    EXPECT_NE(warning.find("First1=12345678（6 桁の欄）"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Fifth1=4a1（3 桁の欄）"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("Third1"), std::string::npos) << warning;
+    EXPECT_EQ(app.View.Table.Rows[2].Numbers[0], "1234");
+
+    app.Checking.EntryEdited("123456");
+    app.Checking.Check();
+    EXPECT_FALSE(app.Document.Changed());
+    ASSERT_TRUE(app.Document.Overwrite());
+    EXPECT_EQ(app.Read("mine.dat"), handMade);
+}
+
+// A folder where the 2004 file must go: the program folder's rights allow
+// files, yet the write fails, as in a folder Wine calls writable.
+TEST(DocumentStart, AFailedWriteInTheProgramFolderMovesTheFilesToTheUserFolder)
+{
+    TAppFixture app;
+    std::filesystem::create_directory(app.Folder.Host("program"));
+    std::filesystem::create_directory(app.Folder.Host("program/" + Cp932("2004年の当せん番号.dat")));
+    app.Document.Start({app.Folder.Host("program"), app.Folder.Host("user")});
+
+    const std::string user = app.Document.DataFolder().Path;  // with the host's delimiter at its end
+    EXPECT_EQ(app.Document.DataFolder().Kind, TDataFolderKind::User);
+    EXPECT_TRUE(std::filesystem::equivalent(*ToHostPath(user + "tavinko.ini"), app.Folder.Host("user/tavinko.ini")));
+    EXPECT_EQ(app.Document.SettingsPath(), user + "tavinko.ini");
+    EXPECT_EQ(app.Document.Path(), user + Cp932("2004年の当せん番号.dat"));
+    EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
+    EXPECT_NE(app.Read("user/" + Cp932("2004年の当せん番号.dat")).find("First1=834131"), std::string::npos);
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Inform);
+    // The sentence of the notice, then where the files went.
+    EXPECT_EQ(app.Prompts.Boxes[0].Text,
+              "2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
+              "（この構成ファイルはオリジナルのものも作れます）\r\n"
+              "作成した場所: ユーザーのデータ フォルダ「" + Cp932ToUtf8Lossy(user) + "」");
+}
+
+// Neither folder can be written: a warning, and the built-in numbers in the fields.
+TEST(DocumentStart, AFailedWriteWithoutAUserFolderStillShowsThe2004Numbers)
+{
+    TAppFixture app;
+    std::filesystem::create_directory(app.Folder.Host(Cp932("2004年の当せん番号.dat")));
+    app.Start();
+
+    EXPECT_EQ(app.Document.DataFolder().Kind, TDataFolderKind::Program);
+    EXPECT_EQ(NineSlotsOf(app.View.Table), Default2004Numbers());
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Warn);
 }
 
 // "file" is a regular file: no folder can be made under it, not even by root.

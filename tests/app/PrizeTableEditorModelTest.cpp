@@ -288,3 +288,60 @@ TEST(PrizeTableEditorModel, ButtonCaptions)
 }
 
 }  // namespace
+
+namespace {
+
+// What an accepted edit would throw away, asked about before it goes.
+struct TDropCase {
+    const char* Name;
+    std::function<void(TPrizeTableEditorModel&)> Edit;
+    std::vector<std::string> Dropped;  // UTF-8
+};
+
+std::ostream& operator<<(std::ostream& os, const TDropCase& c) { return os << c.Name; }
+
+class EditorDrops : public ::testing::TestWithParam<TDropCase> {};
+
+TEST_P(EditorDrops, NamesTheNumbersThatWouldGo)
+{
+    const TDropCase& c = GetParam();
+    TPrizeTable table = Table2019();
+    table.Rows[1].Numbers = {""};  // a field not typed yet is nothing to lose
+    table.Rows.push_back({Cp932("４等"), 3, {""}, {}});
+    TPrizeTableEditorModel model(table);
+    c.Edit(model);
+    const auto accepted = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted));
+    std::vector<std::string> dropped;
+    for (const std::string& number : model.DroppedNumbers(std::get<TEditedTable>(accepted)))
+        dropped.push_back(Cp932ToUtf8Lossy(number));
+    EXPECT_EQ(dropped, c.Dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorDrops,
+    testing::Values(
+        TDropCase{"Nothing", [](TPrizeTableEditorModel&) {}, {}},
+        TDropCase{"CountLowered", [](TPrizeTableEditorModel& m) { m.SetText(2, colCount, {"2"}); }, {"３等 84"}},
+        TDropCase{"CountLoweredToOne", [](TPrizeTableEditorModel& m) { m.SetText(2, colCount, {"1"}); },
+                  {"３等 44", "３等 84"}},
+        TDropCase{"CountRaised", [](TPrizeTableEditorModel& m) { m.SetText(2, colCount, {"4"}); }, {}},
+        TDropCase{"RowRemoved", [](TPrizeTableEditorModel& m) { m.Remove(0); }, {"１等 455756"}},
+        TDropCase{"EmptyRowRemoved", [](TPrizeTableEditorModel& m) { m.Remove(1); }, {}},
+        TDropCase{"RowsMovedAndAdded",
+                  [](TPrizeTableEditorModel& m) {
+                      m.Move(2, -1);
+                      m.Add();
+                  },
+                  {}},
+        TDropCase{"DigitsChangedKeepTheNumber", [](TPrizeTableEditorModel& m) { m.SetText(0, colDigits, {"5"}); }, {}}),
+    [](const testing::TestParamInfo<TDropCase>& info) { return std::string(info.param.Name); });
+
+TEST(PrizeTableEditorModel, TheQuestionNamesEveryNumberThatGoes)
+{
+    EXPECT_EQ(DroppedNumbersQuestion({}), "");
+    EXPECT_EQ(Cp932ToUtf8Lossy(DroppedNumbersQuestion({Cp932("３等 84"), Cp932("３等 44")})),
+              "この等級の構成にすると、次の当せん番号が消えます。\r\n　３等 84\r\n　３等 44\r\nよろしいですか？");
+}
+
+}  // namespace

@@ -132,7 +132,7 @@ TEST_F(SeasonRuns, ARepeatedNumberIsAskedAboutAndLeavesTheSummaryAsItWas)
 
 TEST(SeasonRecord, ANumberIsTheSameOnlyWithTheSame組)
 {
-    const TPrizeTable table = TableOf2004({"834131"});
+    const TPrizeTable table = TableOf2004({"834131", "", "24826", "4332", "7237", "411", "10", "43", "83"});
     TCheckRecord record;
     const TRecordTime time{2027, 1, 17, 9, 0, 0};
     for (const TCardNumber& number :

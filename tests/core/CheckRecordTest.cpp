@@ -20,9 +20,11 @@ const std::string Miss = "\x82\xCD\x82\xB8\x82\xEA";  // はずれ
 const std::string Dot = "\x81\x45";                   // ・
 const std::string WideSpace = "\x81\x40";             // 　
 
+// Every number typed (any digits): the record reads names and marks, and
+// says more only of a table with empty fields.
 TPrizeRow Row(const std::string& name, int digits, std::size_t count)
 {
-    return {name, digits, std::vector<std::string>(count), ""};
+    return {name, digits, std::vector<std::string>(count, std::string(static_cast<std::size_t>(digits), '0')), ""};
 }
 
 // The 2004 shape; the record reads only names and marks.
@@ -50,7 +52,7 @@ const TRecordTime Morning{2026, 1, 15, 9, 5, 7};
 const std::string Special = "\x93\xC1\x95\xCA\x8F\xDC";               // 特別賞
 const std::string Note = "\x8A\xF1\x95\x8D\x8B\xE0\x95\x74\x82\xCC\x82\xDD";  // 寄附金付のみ
 const std::string NoteMark = "\x81\xA6\x81\x69" + Note + "\x81\x6A";   // ※（寄附金付のみ）
-const TPrizeTable TableWithNote{{Row(First, 6, 1), Row(Second, 4, 1), {Special, 4, {""}, Note}}};
+const TPrizeTable TableWithNote{{Row(First, 6, 1), Row(Second, 4, 1), {Special, 4, {"0000"}, Note}}};
 
 struct RecordCase {
     const char* name;
@@ -257,7 +259,7 @@ TEST(CheckRecord, ALineCutsALongNoteNeverItsResult)
     std::string sixteen;
     for (int i = 0; i < 16; ++i)
         sixteen += i % 2 ? "\x82\xA0" : "a";
-    const TPrizeTable table{{{Special, 4, {""}, longNote}, {Third, 2, {""}, Note}}};
+    const TPrizeTable table{{{Special, 4, {"0000"}, longNote}, {Third, 2, {"00"}, Note}}};
     TCheckRecord record;
     const TRecordedCheck* check = record.Add({"5037"}, table, Marks("H|-"), Morning);
     ASSERT_NE(check, nullptr);
@@ -273,7 +275,7 @@ TEST(CheckRecord, ALineCutsALongNoteNeverItsResult)
 
 TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
 {
-    const TPrizeTable table{{{Special, 4, {""}, Note}, {Third, 2, {""}, "a,b"}}};
+    const TPrizeTable table{{{Special, 4, {"0000"}, Note}, {Third, 2, {"00"}, "a,b"}}};
     TCheckRecord record;
     record.Add({"5037"}, table, Marks("H|-"), Morning);
     record.Add({"73"}, table, Marks("-|H"), Morning);
@@ -324,6 +326,44 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCheckCase{"Possible2026", Checked2026, "56", "56 " + First + " " + Possible},
                     TableCheckCase{"PossibleOfTheSecond2026", Checked2026, "7", "7 " + Second + " " + Possible},
                     TableCheckCase{"Miss2026", Checked2026, "9", "9 " + Miss}));
+
+// A field left empty may hold the win: every result against it says so,
+// and the summary counts such checks. The 2004 set's own empty １等 is none.
+const std::string EmptyFieldsNote = "\x81\x69\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC"
+                                    "\x82\xC1\x82\xC4\x82\xA2\x82\xC8\x82\xA2\x97\x93\x82\xAA\x82\xA0\x82\xE8"
+                                    "\x82\xDC\x82\xB7\x81\x6A";  // （当せん番号が入っていない欄があります）
+const TPrizeTable Untyped2026{{{First, 6, {"455756"}, ""}, {Second, 4, {"5037"}, ""},
+                               {Third, 2, {"73", "", "84"}, ""}}};
+const TPrizeTable Untyped2004 =
+    TableOf2004({"834131", "", "24826", "", "7237", "411", "10", "43", "83"});
+
+INSTANTIATE_TEST_SUITE_P(
+    EmptyFields, CheckedRecordTable,
+    testing::Values(TableCheckCase{"MissAgainstAnEmptyField", Untyped2026, "640144", "640144 " + Miss + EmptyFieldsNote},
+                    TableCheckCase{"WinAgainstAnEmptyField", Untyped2026, "5037", "5037 " + Second + " " + Hit + EmptyFieldsNote},
+                    TableCheckCase{"Empty2004Field", Untyped2004, "99", "99 " + Miss + EmptyFieldsNote},
+                    TableCheckCase{"The2004SetsOwnEmptyFirstPrize", Checked2004, "99", "99 " + Miss}));
+
+TEST(CheckRecord, SummaryCountsChecksAgainstEmptyFields)
+{
+    TCheckRecord record;
+    TPrizeTable full = Checked2026;
+    TPrizeTable untyped = Untyped2026;
+    record.Check({"640144"}, untyped, Morning);
+    record.Check({"5037"}, untyped, Morning);
+    record.Check({"9"}, full, Morning);
+    const TRecordedCheck* line = record.Check({"640145"}, untyped, Morning);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(RecordLine(*line), "09:05:07" + WideSpace + "640145" + WideSpace + Miss + EmptyFieldsNote);
+    // 　当せん番号が入っていない欄のまま確認 3 枚
+    EXPECT_EQ(record.Summary(), Summary(4, 1, Second + " 1") + WideSpace +
+                                    "\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC\x82\xC1\x82\xC4"
+                                    "\x82\xA2\x82\xC8\x82\xA2\x97\x93\x82\xCC\x82\xDC\x82\xDC\x8A\x6D\x94\x46 3 \x96\x87");
+    EXPECT_NE(record.CsvText().find("640144," + Miss + EmptyFieldsNote + ","), std::string::npos);
+    record.Clear();
+    record.Check({"9"}, full, Morning);
+    EXPECT_EQ(record.Summary(), Summary(1, 0, ""));
+}
 
 TEST(CheckRecord, CheckingNormalisesTheTableAsEveryCheckDoes)
 {

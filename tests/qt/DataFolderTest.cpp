@@ -61,9 +61,12 @@ void TDataFolderTest::UnusableProgramFolderKeepsTheFilesInTheUserFolder()
     const QString file2004 = "share/タビンコ/" + File2004;
     QCOMPARE(desktop.Messages.size(), 1);
     QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Information);
+    // Not beside the program: the notice says where.
     QCOMPARE(desktop.Messages[0].Text,
              QStringLiteral("2004 年の当せん番号構成ファイル '2004年の当せん番号.dat' を作成しました。\r\n"
-                            "（この構成ファイルはオリジナルのものも作れます）"));
+                            "（この構成ファイルはオリジナルのものも作れます）\r\n"
+                            "作成した場所: ユーザーのデータ フォルダ「%1/」")
+                 .arg(folder.Host("share/タビンコ")));
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(form->Checking.AutoCheckDigits(), 0);
     QVERIFY(form->mmmAuto0->isChecked());

@@ -114,6 +114,7 @@ private slots:
     void FirstStartNoticeIsCentredInTheWorkArea();
     void SecondStartShowsNoNoticeAndWritesNothing();
     void UnwritableFolderWarnsInsteadOfTheNotice();
+    void FolderThatFailsAWriteGivesWayToTheUserFolder();
     void NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty();
 
     void CheckColoursAndSounds_data();
@@ -470,10 +471,12 @@ void TMainWindowTest::UnwritableFolderWarnsInsteadOfTheNotice()
 {
     // The 2004 file's name leads into a folder that does not exist, so it
     // cannot be written (a read-only folder would not stop root).
+    // No user data folder can be made under a file either.
     TProgramFolder folder;
     QVERIFY(QFile::link(folder.Host("missing/2004.dat"), folder.Host(File2004)));
+    folder.Write("file", "x");
     TRecordingDesktop desktop;
-    auto form = ShowForm(desktop, folder);
+    auto form = ShowForm(desktop, {folder.Host(QString()), folder.Host("file/user")});
 
     QCOMPARE(desktop.Messages.size(), 1);
     const TRecordedMessage& warning = desktop.Messages.front();
@@ -483,10 +486,29 @@ void TMainWindowTest::UnwritableFolderWarnsInsteadOfTheNotice()
     QCOMPARE(warning.Icon, QMessageBox::Warning);
     QCOMPARE(warning.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(warning.Owner, static_cast<QWidget*>(form.get()));
-    // Then as the first start always goes: empty fields, the 2004 name in the caption.
-    QCOMPARE(Texts(*form), QStringList(9, QString()));
+    // The numbers are built in: the fields get them though no file holds them.
+    QCOMPARE(Texts(*form), Texts2004);
     QVERIFY(form->mmmAuto0->isChecked());
     QCOMPARE(form->windowTitle(), QStringLiteral("2004年の当せん番号.dat - タビンコ"));
+}
+
+void TMainWindowTest::FolderThatFailsAWriteGivesWayToTheUserFolder()
+{
+    // The folder's rights allow files, but the 2004 file cannot be written.
+    TProgramFolder folder;
+    QVERIFY(QFile::link(folder.Host("missing/2004.dat"), folder.Host(File2004)));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, folder);
+
+    QCOMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Information);
+    QVERIFY(desktop.Messages[0].Text.endsWith(
+        QStringLiteral("\r\n作成した場所: ユーザーのデータ フォルダ「%1/」").arg(folder.Host("user-data"))));
+    QCOMPARE(Texts(*form), Texts2004);
+    QCOMPARE(form->Document.Path(), folder.Cp932("user-data/" + File2004));
+    QCOMPARE(folder.Read("user-data/" + File2004), File2004Bytes());
+    form->mmmAuto3->trigger();
+    QCOMPARE(folder.Read("user-data/tavinko.ini"), folder.FileSetting("user-data/" + File2004) + "Auto=3\r\n");
 }
 
 void TMainWindowTest::NonNumericAutoShowsTheErrorAndLeavesTheWindowEmpty()
@@ -874,14 +896,27 @@ void TMainWindowTest::TypingKeepsToTheLimitAndTakesFullWidthDigits()
 
 void TMainWindowTest::TextsFromFilesKeepTheirBytes()
 {
-    // Full-width digits from a file stay as the file has them: only typing and pasting turn them.
+    // Full-width digits from a file fold as typed ones do; the file keeps them
+    // through a check and a save, since the number was not edited.
     TProgramFolder folder;
-    folder.Write("set.dat", NumberFile(QStringLiteral("First1=４５５７５６\r\n")));
+    const QByteArray file = NumberFile(QStringLiteral("First1=４５５７５６\r\nSecond=12345678\r\n"));
+    folder.Write("set.dat", file);
     folder.Write("tavinko.ini", folder.FileSetting("set.dat"));
     TRecordingDesktop desktop;
     auto form = ShowForm(desktop, folder);
-    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("４５５７５６"));
-    QCOMPARE(form->Numbers.Table().Rows[0].Numbers[0], Cp932Bytes(QStringLiteral("４５５７５６")).toStdString());
+    QCOMPARE(form->Edit1_1()->text(), QStringLiteral("455756"));
+    QCOMPARE(form->Edit2_1()->text(), QStringLiteral("12345678"));
+    QCOMPARE(desktop.Messages.size(), 1);
+    QVERIFY(desktop.Messages[0].Text.contains(QStringLiteral("Second=12345678（5 桁の欄）")));
+    QVERIFY(!desktop.Messages[0].Text.contains(QStringLiteral("First1")));
+
+    TypeText(*form->Edit, QStringLiteral("455756"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(form->Edit2_1()->text(), QStringLiteral("45678"));
+    form->mmmOverwrite->trigger();
+    // The keys the file lacked come after, empty, as every save writes the nine.
+    QCOMPARE(folder.Read("set.dat"),
+             file + "First2=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n");
 }
 
 void TMainWindowTest::TabOutLeavesASelectionInTheEntryOnly_data()

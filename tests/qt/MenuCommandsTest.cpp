@@ -880,7 +880,9 @@ void TMenuCommandsTest::UneditedFieldsKeepTheirBytes()
     QCOMPARE(form->Edit1_1()->text(), shown);
     form->mmmSave->trigger();
 
-    QVERIFY(desktop.Messages.isEmpty());
+    // No number a check can take: named once, at the opening.
+    QCOMPARE(desktop.Messages.size(), 1);
+    QVERIFY(desktop.Messages[0].Text.contains(QStringLiteral("First1=")));
     QCOMPARE(started.Folder.Read("out.dat"), FileWithFirst(bytes));
 }
 
@@ -903,6 +905,8 @@ void TMenuCommandsTest::EditedFieldsStoreTheirTextsForm()
     desktop.FileAnswers = {started.Folder.Host("in.dat"), started.Folder.Host("out.dat")};
     form->mmmOpen->trigger();
     const QString loaded = form->Edit1_1()->text();
+    QCOMPARE(desktop.Messages.size(), 1);  // no number a check can take
+    desktop.Messages.clear();
 
     // Edited back to the text it showed.
     form->Edit1_1()->setFocus();

@@ -254,6 +254,7 @@ private slots:
     void AGeneratedFieldClearsItsOwnMark();
 
     void EditorAppliesKeepingEachRowsNumbers();
+    void EditorKeepsNumbersTheUserWillNotLose();
     void EditorRefusesBadValuesAndCancelChangesNothing();
     void EditorCellsRefuseWhileTypingWhatNoTableHolds();
     void LargestTableGrowsTheWindowAndStaysCentred();
@@ -409,6 +410,8 @@ void TPrizeTableWindowTest::EditorAppliesKeepingEachRowsNumbers()
     SetTexts(form, {"455756", "5037", "73", "44", "84"});
     form.Edit->setText("84");
     form.BtnOk->click();
+    window.Desktop.Questions.clear();
+    window.Desktop.QuestionAnswers.push_back(QMessageBox::Yes);
     RunEditor(form, window.Desktop, [](TPrizeTableEditor& editor) {
         QCOMPARE(editor.Rows->rowCount(), 3);
         QCOMPARE(editor.Rows->item(2, TPrizeTableEditor::colName)->text(), QStringLiteral("３等"));
@@ -430,6 +433,10 @@ void TPrizeTableWindowTest::EditorAppliesKeepingEachRowsNumbers()
         QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
     });
     QVERIFY(window.Desktop.Messages.isEmpty());
+    // The numbers that go were named, and the user said yes.
+    QCOMPARE(window.Desktop.Questions.size(), 1);
+    QCOMPARE(window.Desktop.Questions[0].Text,
+             QStringLiteral("この等級の構成にすると、次の当せん番号が消えます。\r\n　２等 5037\r\n　３等 84\r\nよろしいですか？"));
 
     QCOMPARE(form.Grp->RowCount(), std::size_t{4});
     // Each row keeps its numbers, cut or filled to its count; the new ones are empty.
@@ -469,6 +476,25 @@ void TPrizeTableWindowTest::EditorAppliesKeepingEachRowsNumbers()
     QCOMPARE(form.Edit2_1()->text(), QStringLiteral("12345"));
     // Still 無題, with the unsaved mark of the edited table.
     QCOMPARE(form.windowTitle(), QStringLiteral("*無題 - タビンコ"));
+}
+
+void TPrizeTableWindowTest::EditorKeepsNumbersTheUserWillNotLose()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    SetTexts(form, {"455756", "5037", "73", "44", "84"});
+    window.Desktop.Questions.clear();
+    bool stayed = false;
+    RunEditor(form, window.Desktop, [&stayed](TPrizeTableEditor& editor) {
+        SetCell(editor, 2, TPrizeTableEditor::colCount, QStringLiteral("2"));
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);  // asked, and the answer is No
+        stayed = editor.isVisible() && editor.result() != QDialog::Accepted;
+    });
+    QVERIFY(stayed);
+    QCOMPARE(window.Desktop.Questions.size(), 1);
+    QVERIFY(window.Desktop.Questions[0].Text.contains(QStringLiteral("３等 84")));
+    QCOMPARE(window.Desktop.Questions[0].Default, QMessageBox::No);
+    QCOMPARE(FieldTexts(form), (QStringList{"455756", "5037", "73", "44", "84"}));
 }
 
 // Typed and pasted into a cell's editor: only what a table can hold.

@@ -66,12 +66,48 @@ TEST_F(ScanCommandTest, ACardToLookAtExitsOneAndTheJsonSaysWhy)
 TEST_F(ScanCommandTest, TheTableGivesEachCardsResult)
 {
     const QString table =
-        Write("numbers.dat", QByteArray::fromStdString(Utf8ToCp932Lossy("[構成要素]\r\nFirst1=834131\r\nFourth1=12\r\n")));
+        Write("numbers.dat", QByteArray::fromStdString(Utf8ToCp932Lossy("[構成要素]\r\nFirst1=834131\r\nFirst2=\r\nSecond=24826\r\nThird1=4332\r\n"
+                                                           "Third2=7237\r\nFifth1=411\r\nFourth1=12\r\nFourth2=43\r\nFourth3=83\r\n")));
     const TRun run = RunScan({"--table", table, Scan("win.png", "834131"), Scan("miss.png", "222222")});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("\t834131\t読み取り済み\t\t１等 当せん\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("\t222222\t読み取り済み\t\tはずれ\n"), std::string::npos) << run.Out;
 }
+
+struct TBadTable {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Message;  // part of the message
+};
+
+class BadTable : public ScanCommandTest, public testing::WithParamInterface<TBadTable> {};
+
+// A file that is no table, or holds no number, ends the run before any image
+// is read, with the status for a file that cannot be used.
+TEST_P(BadTable, IsRefusedWithItsCause)
+{
+    const TBadTable& c = GetParam();
+    const QString table = Write(c.Name, c.Bytes);
+    const TRun run = RunScan({"--table", table, Scan("card.png", "222222")});
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_NE(run.Err.find(table.toStdString() + ": " + c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadTable,
+    testing::Values(
+        TBadTable{"tavinko.ini", "[Data]\r\nFile=/home/a/x.dat\r\nAuto=6\r\n", "当せん番号構成ファイルではありません"},
+        TBadTable{"record.csv", "\xEF\xBB\xBF番号,結果,時刻\r\n834131,はずれ,2026-01-15 09:05:07\r\n",
+                  "当せん番号構成ファイルではありません"},
+        TBadTable{"photo.jpg", QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000ffdb"),
+                  "当せん番号構成ファイルではありません"},
+        TBadTable{"empty.dat", "", "当せん番号が１つも入っていません"},
+        TBadTable{"section.dat", QByteArray::fromStdString(Utf8ToCp932Lossy("[構成要素]\r\nFirst1=\r\n")),
+                  "当せん番号が１つも入っていません"}),
+    [](const testing::TestParamInfo<TBadTable>& info) {
+        return QString(info.param.Name).replace('.', '_').toStdString();
+    });
 
 struct TBadFile {
     const char* Name;

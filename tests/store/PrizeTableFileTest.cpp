@@ -525,6 +525,129 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// What a file is taken for by its bytes: a table, an empty one, or none.
+struct TKindCase {
+    const char* Name;
+    std::string Bytes;
+    TStoreFault Fault;
+    bool Empty;
+};
+
+std::ostream& operator<<(std::ostream& os, const TKindCase& c) { return os << c.Name; }
+
+class FileKind : public testing::TestWithParam<TKindCase> {};
+
+TEST_P(FileKind, IsATableOnlyWithItsSections)
+{
+    const TKindCase& c = GetParam();
+    TTempFolder folder;
+    WriteBytes(folder.Host("x.dat"), c.Bytes);
+    const TLoadedTable loaded = LoadPrizeTable(folder.Cp932("x.dat"));
+    EXPECT_EQ(loaded.Fault, c.Fault);
+    EXPECT_EQ(loaded.Error.has_value(), c.Fault != TStoreFault::None);
+    if (loaded.Error) {
+        EXPECT_EQ(*loaded.Error, StoreFaultText(c.Fault));
+    }
+    EXPECT_EQ(loaded.Empty, c.Empty);
+    if (c.Fault != TStoreFault::None || c.Empty) {
+        EXPECT_EQ(loaded.Table, TableOf2004({}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileKind,
+    testing::Values(
+        TKindCase{"NineKeys", Header + "First1=834131\r\n", TStoreFault::None, false},
+        TKindCase{"AnEmptyNineKeysSection", Header, TStoreFault::None, false},
+        TKindCase{"PrizeRowsAlone", "[Prize1]\r\nDigits=6\r\nNumber1=455756\r\n", TStoreFault::None, false},
+        TKindCase{"ACsv", "\xEF\xBB\xBF番号,結果,時刻\r\n834131,はずれ,2026-01-15 09:05:07\r\n",
+                  TStoreFault::NotAPrizeTable, false},
+        TKindCase{"APng", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"s, TStoreFault::NotAPrizeTable, false},
+        TKindCase{"TheSettingsFile", "[Data]\r\nFile=C:\\x.dat\r\nAuto=6\r\n", TStoreFault::NotAPrizeTable, false},
+        TKindCase{"KeysWithoutTheirSection", "First1=834131\r\n", TStoreFault::NotAPrizeTable, false},
+        TKindCase{"Empty", "", TStoreFault::None, true},
+        TKindCase{"OnlyBlankLines", "\r\n \r\n\t", TStoreFault::None, true},
+        TKindCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", TStoreFault::None, true}),
+    [](const testing::TestParamInfo<TKindCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// Hand-made values: full-width digits fold, what is no number of its width
+// is named, and a save of what was not edited gives the file back as it was.
+const std::string Wide1234 = "\x82\x50\x82\x51\x82\x52\x82\x53";  // １２３４
+const std::string Wide123 = "\x82\x50\x82\x51\x82\x52";           // １２３
+const std::string HandMade = Header + "First1=12345678\r\nFirst2=\r\nSecond=24826\r\nThird1=" + Wide1234 +
+                             "\r\nThird2=72a7\r\nFifth1=411\r\nFourth1=" + Wide123 + "\r\nFourth2=43\r\nFourth3=83\r\n";
+
+TEST(HandMadeValues, FoldAndAreNamedAtLoad)
+{
+    TTempFolder folder;
+    WriteBytes(folder.Host("x.dat"), HandMade);
+    const TLoadedTable loaded = LoadPrizeTable(folder.Cp932("x.dat"));
+    EXPECT_EQ(NineSlotsOf(loaded.Table),
+              (TWinningNumbers{"12345678", "", "24826", "1234", "72a7", "411", "123", "43", "83"}));
+    EXPECT_EQ(loaded.BadNumbers, (std::vector<TBadNumber>{{"First1", "12345678", 6},
+                                                          {"Third2", "72a7", 4},
+                                                          {"Fourth1", Wide123, 2}}));
+    EXPECT_EQ(LoadWinningNumberFile(folder.Cp932("x.dat")).Numbers[3], "1234");
+}
+
+TEST(HandMadeValues, PrizeRowsFoldAndAreNamed)
+{
+    TTempFolder folder;
+    WriteBytes(folder.Host("x.dat"), "[Prize1]\r\nDigits=4\r\nCount=2\r\nNumber1=" + Wide1234 +
+                                         "\r\nNumber2=12345\r\n[Prize2]\r\nDigits=2\r\nNumber1=7x\r\n");
+    const TLoadedTable loaded = LoadPrizeTable(folder.Cp932("x.dat"));
+    ASSERT_EQ(loaded.Table.Rows.size(), 2u);
+    EXPECT_EQ(loaded.Table.Rows[0].Numbers, (std::vector<std::string>{"1234", "12345"}));
+    EXPECT_EQ(loaded.BadNumbers, (std::vector<TBadNumber>{{"[Prize1] Number2", "12345", 4},
+                                                          {"[Prize2] Number1", "7x", 2}}));
+}
+
+// What the window hands a save: the table as loaded, or as a check left it
+// (every number brought to its width), or with one field typed over.
+TEST(HandMadeValues, ASaveWritesBackTheFilesTextForWhatWasNotEdited)
+{
+    TTempFolder folder;
+    const std::string path = folder.Cp932("x.dat");
+    WriteBytes(folder.Host("x.dat"), HandMade);
+    TPrizeTable table = LoadPrizeTable(path).Table;
+    ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(folder.Host("x.dat")), HandMade);
+
+    CheckPrizeTable({"123456"}, table);
+    ASSERT_EQ(table.Rows[0].Numbers[0], "345678");
+    ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(folder.Host("x.dat")), HandMade);
+
+    table.Rows[0].Numbers[0] = "123456";
+    table.Rows[2].Numbers[0] = "4321";
+    ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
+    std::string edited = HandMade;
+    edited.replace(edited.find("12345678"), 8, "123456");
+    edited.replace(edited.find(Wide1234), Wide1234.size(), "4321");
+    EXPECT_EQ(ReadBytes(folder.Host("x.dat")), edited);
+}
+
+TEST(HandMadeValues, APrizeRowKeepsItsOwnTextsToo)
+{
+    TTempFolder folder;
+    const std::string path = folder.Cp932("x.dat");
+    const std::string rows = "[Prize1]\r\nName=" + First + "\r\nDigits=6\r\nCount=1\r\nNumber1=0455756\r\n"
+                             "[Prize2]\r\nName=" + Second + "\r\nDigits=4\r\nCount=1\r\nNumber1=" + Wide1234 + "\r\n";
+    WriteBytes(folder.Host("x.dat"), NineKeys({"455756", "", "", "1234", "", "", "", "", ""}) + rows);
+    TPrizeTable table = LoadPrizeTable(path).Table;
+    CheckPrizeTable({"455756"}, table);
+    ASSERT_EQ(StorePrizeTable(path, table), TStoreFault::None);
+    EXPECT_EQ(ReadBytes(folder.Host("x.dat")), NineKeys({"455756", "", "", "1234", "", "", "", "", ""}) + rows);
+}
+
+}  // namespace
+
+namespace {
+
 // What a save compares to tell another program's change: the bytes a load
 // read and the bytes a save wrote, against what the file holds now.
 struct TChangedSinceCase {

@@ -251,10 +251,13 @@ TEST_F(StartupTest, Unwritable2004FileIsReportedAsNotCreated)
     EXPECT_TRUE(result.File.Created2004);
     EXPECT_FALSE(result.File.Created2004Stored);
     EXPECT_EQ(result.File.Path, Folder.Cp932(Name2004));
-    EXPECT_EQ(result.Numbers, TWinningNumbers{});
+    EXPECT_TRUE(StartupWriteFailed(result));
+    // The numbers are built in: the fields get them all the same.
+    EXPECT_EQ(result.Numbers, Default2004Numbers());
+    EXPECT_EQ(result.Table.Table, TableOf2004(Default2004Numbers()));
 }
 
-TEST_F(StartupTest, MissingProgramFolderWritesNothingAndLoadsEmpty)
+TEST_F(StartupTest, MissingProgramFolderWritesNothingAndLoadsThe2004Numbers)
 {
     const std::string exe = Folder.Cp932("gone/tavinko");
 
@@ -262,8 +265,27 @@ TEST_F(StartupTest, MissingProgramFolderWritesNothingAndLoadsEmpty)
 
     EXPECT_TRUE(result.File.Created2004);
     EXPECT_FALSE(result.File.Created2004Stored);
-    EXPECT_EQ(result.Numbers, TWinningNumbers{});
+    EXPECT_EQ(result.Numbers, Default2004Numbers());
     EXPECT_FALSE(fs::exists(Folder.Host("gone")));
+}
+
+TEST_F(StartupTest, UserDataFolderStandsInForAProgramFolderThatFailedAWrite)
+{
+    fs::create_directory(Folder.Host("program"));
+    TDataFolder chosen = ChooseDataFolder(Folder.Host("program"), Folder.Host("user"));
+    ASSERT_EQ(chosen.Kind, TDataFolderKind::Program);
+
+    const TDataFolder instead = UserDataFolderInstead(chosen, Folder.Host("user"));
+    EXPECT_EQ(instead.Kind, TDataFolderKind::User);
+    EXPECT_EQ(instead.ProgramUse, TFolderUse::NotWritable);
+    ASSERT_TRUE(fs::is_directory(Folder.Host("user")));
+    WriteBytes(Folder.Host("user/probe"), "x");
+    EXPECT_TRUE(fs::equivalent(*ToHostPath(instead.Path + "probe"), Folder.Host("user/probe")));
+
+    // No user folder either: none serves.
+    WriteBytes(Folder.Host("file"), "x");
+    EXPECT_EQ(UserDataFolderInstead(chosen, Folder.Host("file/user")).Kind, TDataFolderKind::None);
+    EXPECT_EQ(UserDataFolderInstead(chosen, {}).Kind, TDataFolderKind::None);
 }
 
 TEST_F(StartupTest, ExecutableNameWithBackslashTrailByteFindsItsFolder)

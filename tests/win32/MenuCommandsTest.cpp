@@ -105,6 +105,32 @@ TEST_F(MenuCommandsTest, SaveWritesTheNineKeysAndRefusesATextAFileCannotHold)
     EXPECT_EQ(WindowText(form.Handle()), L"new.dat - タビンコ");
 }
 
+// A hand-made file: full-width digits fold in the fields, a value longer
+// than its field is named, and a save after a check keeps the file's texts.
+TEST_F(MenuCommandsTest, HandMadeValuesAreNamedAndKeptThroughACheckAndASave)
+{
+    const std::string file = Section + "First1=\x82\x53\x82\x54\x82\x54\x82\x56\x82\x54\x82\x55\r\n"  // ４５５７５６
+                             "Second=12345678\r\n";
+    WriteBytes(Folder.Host("hand.dat"), file);
+    TForm1& form = StartForm();
+    Prompts.Boxes.clear();
+    Prompts.Files.push_back(Folder.Host("hand.dat"));
+    Menu(CmdOpen);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Warn);
+    EXPECT_NE(Prompts.Boxes[0].Text.find("Second=12345678（5 桁の欄）"), std::string::npos);
+    EXPECT_EQ(Text("Edit1_1"), L"455756");
+    EXPECT_EQ(Text("Edit2_1"), L"12345678");
+
+    SetText("Edit", L"455756");
+    Key("Edit", VK_RETURN);
+    EXPECT_EQ(Text("Edit2_1"), L"45678");
+    EXPECT_EQ(WindowText(form.Handle()), L"hand.dat - タビンコ");
+    Menu(CmdOverwrite);
+    EXPECT_EQ(ReadBytes(Folder.Host("hand.dat")),
+              file + "First2=\r\nThird1=\r\nThird2=\r\nFifth1=\r\nFourth1=\r\nFourth2=\r\nFourth3=\r\n");
+}
+
 TEST_F(MenuCommandsTest, OverwritingAFileAnotherProgramHoldsSaysSoAndKeepsTheEdit)
 {
     TForm1& form = StartForm();

@@ -9,11 +9,11 @@ namespace {
 class TableEditorTest : public FormFixture {
 protected:
     // The editor of the 2004 table, over a bare owner.
-    TPrizeTableEditor& Editor()
+    TPrizeTableEditor& Editor(const TPrizeTable& table = TableOf2004({}))
     {
         Owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-        Dialog = std::make_unique<TPrizeTableEditor>(Prompts, TableOf2004({}), Owner, Names);
+        Dialog = std::make_unique<TPrizeTableEditor>(Prompts, table, Owner, Names);
         return *Dialog;
     }
     void TearDown() override
@@ -112,6 +112,22 @@ TEST_F(TableEditorTest, CellsRefuseWhileTypingWhatNoTableHolds)
     EXPECT_EQ(edited->Table.Rows[1].Name, Utf8ToCp932Lossy("特別賞のうち２等"));
 }
 
+// Numbers that an edit throws away are named first; No keeps the editor open.
+TEST_F(TableEditorTest, AsksBeforeNumbersGoAndStaysOnNo)
+{
+    TPrizeTableEditor& editor = Editor(TableOf2004({"834131", "", "24826", "4332", "7237", "411", "10", "43", "84"}));
+    SetWindowTextW(editor.Cell(4, colCount), L"2");
+    Prompts.Answers = {TAnswer::No, TAnswer::Yes};
+    Post(editor, TEditorButton::Ok);  // asked: No
+    Post(editor, TEditorButton::Ok);  // asked again: Yes
+    const std::optional<TEditedTable> edited = editor.ShowModal();
+    ASSERT_EQ(Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_EQ(Prompts.Boxes[0].Text, "この等級の構成にすると、次の当せん番号が消えます。\r\n　５等 84\r\nよろしいですか？");
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->Table.Rows[4].Numbers.size(), 2u);
+}
+
 // The chosen line, the one 上へ, 下へ and 削除 act on, shows in its cells'
 // background; the others are drawn as usual.
 TEST_F(TableEditorTest, TheChosenLineShowsWhichOneTheButtonsActOn)
@@ -166,8 +182,12 @@ void CALLBACK RemoveLastLineAndAccept(HWND, UINT, UINT_PTR timer, DWORD)
 TEST_F(TableEditorTest, TheMenusEditorReshapesTheWindowKeepingTheNumbers)
 {
     TForm1& form = StartForm();
+    Prompts.Boxes.clear();
+    Prompts.Answers.push_back(TAnswer::Yes);  // 834131 goes with its row
     SetTimer(nullptr, 0, 10, &RemoveLastLineAndAccept);
     Menu(CmdEdit);  // the first line is chosen: 削除 removes １等
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_NE(Prompts.Boxes[0].Text.find("１等 834131"), std::string::npos);
     EXPECT_EQ(Text("LabT1"), L"２等(下５桁):");
     EXPECT_EQ(Text("Edit1_1"), L"24826");
     EXPECT_EQ(form.Control("Edit5_1"), nullptr);

@@ -131,14 +131,6 @@ TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)
     return decoded;
 }
 
-TDecodedImage DecodeImageFile(const std::filesystem::path& path)
-{
-    TImageBytes file = ReadImageFile(path);
-    if (!file.Bytes)
-        return Failure(std::move(file.Error));
-    return DecodeImage(*file.Bytes);
-}
-
 std::optional<std::string> EncodePng(const TGreyImage& crop)
 {
     if (crop.Width <= 0 || crop.Height <= 0)

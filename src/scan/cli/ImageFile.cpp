@@ -1,5 +1,7 @@
 #include "scan/cli/ImageFile.h"
 
+#include "scan/cli/ImageDecoder.h"
+
 #include "store/TextCodec.h"
 
 #include <cerrno>
@@ -171,4 +173,13 @@ std::string DamageText(TImageDamage damage)
 std::string OutOfMemoryText()
 {
     return Cp932("メモリが足りません（画像が大きすぎるか、同時に読む画像が多すぎます。--jobs を減らしてください）。");
+}
+
+// Both platforms' decoders take the bytes this reads.
+TDecodedImage DecodeImageFile(const std::filesystem::path& path)
+{
+    TImageBytes file = ReadImageFile(path);
+    if (!file.Bytes)
+        return {std::nullopt, std::move(file.Error)};
+    return DecodeImage(*file.Bytes);
 }

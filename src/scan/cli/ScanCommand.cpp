@@ -587,6 +587,15 @@ std::optional<TPrizeTable> LoadTable(const fs::path& file, std::FILE* err)
         std::fprintf(err, "tavinko-scan: %s: %s\n", name.c_str(), Utf8(*loaded.Error).c_str());
         return std::nullopt;
     }
+    // A table without a single number would call every card a miss.
+    const bool anyNumber = std::any_of(loaded.Table.Rows.begin(), loaded.Table.Rows.end(), [](const TPrizeRow& row) {
+        return std::any_of(row.Numbers.begin(), row.Numbers.end(),
+                           [](const std::string& number) { return !number.empty(); });
+    });
+    if (!anyNumber) {
+        std::fprintf(err, "tavinko-scan: %s: %s\n", name.c_str(), "当せん番号が１つも入っていません。");
+        return std::nullopt;
+    }
     return std::move(loaded.Table);
 }
 
