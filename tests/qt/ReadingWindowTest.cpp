@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <utility>
 
 class TReadingWindowTest : public QObject {
@@ -35,6 +37,7 @@ private slots:
     void AReaderThatIsNotThereIsAWarningNotAHang();
     void ScreenReadersFindAWindowNamedByItsTitle();
     void EachRowShowsTheCardsOfItsImage();
+    void ASheetNotSplitShowsTheWholeImage();
     void TheSizeIsKeptInTheRecordsStore();
     void EveryColumnAndTheStatusShowWhole();
     void F1ShowsTheWindowsOwnHelp();
@@ -93,6 +96,29 @@ void TReadingWindowTest::TheSizeIsKeptInTheRecordsStore()
     f.Window.KeptSize = [&store] { return store.Value(ReadingSizeKey); };
     f.Window.show();
     QCOMPARE(f.Window.size(), opened);
+}
+
+// A sheet the reader cannot split comes as one row without a number whose
+// crop is the whole sheet: the row shows all of it, large, not a strip.
+void TReadingWindowTest::ASheetNotSplitShowsTheWholeImage()
+{
+    QTemporaryDir programs;
+    QImage sheet(420, 600, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    const QString crop = programs.filePath(QStringLiteral("sheet.png"));
+    QVERIFY(sheet.save(crop));
+    TReadingFixture f(RogueReader(programs, "printf '{\"image\":\"%s\",\"card\":1,\"number\":null,\"status\":\"notfound\","
+                                            "\"reason\":\"はがきを分けられません\",\"crop\":\"%s\"}\\n' \"$5\" \"" +
+                                                crop.toUtf8() + "\"\n"));
+    f.Window.show();
+    f.Window.ReadImages({f.Card("sheet.png", "111111")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QCOMPARE(f.Window.Cards->rowCount(), 1);
+    QVERIFY(f.Text(0, 2).endsWith(QStringLiteral("はがきを分けられません")));
+    const QPixmap shown = f.Window.Cards->item(0, 0)->data(Qt::DecorationRole).value<QPixmap>();
+    QVERIFY(!shown.isNull());
+    QVERIFY(std::abs(shown.width() * 600 - shown.height() * 420) <= 600);  // all of it, its shape kept
+    QVERIFY(shown.height() >= 4 * 40 && f.Window.Cards->rowHeight(0) > shown.height());
 }
 
 void TReadingWindowTest::EachRowShowsTheCardsOfItsImage()
