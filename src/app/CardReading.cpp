@@ -186,6 +186,29 @@ int ReadingWindowWidth(const std::vector<int>& columnWidths, int summaryWidth, i
     return std::min(std::max(columns, summaryWidth) + chrome, available);
 }
 
+std::string ReadingSizeText(TWindowSize size)
+{
+    return std::to_string(size.Width) + "x" + std::to_string(size.Height);
+}
+
+std::optional<TWindowSize> ReadingSizeOfText(std::string_view text)
+{
+    constexpr int Least = 200, Most = 100000;
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        return std::stoi(std::string(digits));
+    };
+    const std::optional<int> w = number(text.substr(0, x)), h = number(text.substr(x + 1));
+    if (!w || !h || *w < Least || *h < Least || *w > Most || *h > Most)
+        return std::nullopt;
+    return TWindowSize{*w, *h};
+}
+
 std::string LongestSummaryText()
 {
     return Utf8ToCp932Lossy("はがき 9999 枚（要確認 9999 枚・未検出 9999 枚）");

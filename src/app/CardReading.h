@@ -165,6 +165,17 @@ std::string ListedLines(const std::vector<std::string>& lines);
 // each whole, and `chrome` (frame, margins, scroll bar) around them; within
 // `available`, the work area's width.
 int ReadingWindowWidth(const std::vector<int>& columnWidths, int summaryWidth, int chrome, int available);
+// The reading window's size as the record's store keeps it ("900x520"),
+// under ReadingSizeKey: a new file's, so that no file the 2004 program could
+// have written changes. None for a text that is not such a size, or a size
+// too small to use (a stored value is outside input).
+inline constexpr const char* ReadingSizeKey = "reading-window-size";
+struct TWindowSize {
+    int Width = 0, Height = 0;
+    bool operator==(const TWindowSize&) const = default;
+};
+std::string ReadingSizeText(TWindowSize size);
+std::optional<TWindowSize> ReadingSizeOfText(std::string_view text);
 // The summary at its longest, for the width it needs.
 std::string LongestSummaryText();
 

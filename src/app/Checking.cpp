@@ -55,6 +55,17 @@ void TChecking::KeepSeasonIn(const std::string& dataFolder)
     SeasonInUse->UseSet(SetFile, SetName);
 }
 
+std::optional<std::string> TChecking::KeptValue(const std::string& key)
+{
+    return SeasonStore ? SeasonStore->Value(key) : std::nullopt;
+}
+
+void TChecking::KeepValue(const std::string& key, const std::string& value)
+{
+    if (SeasonStore)
+        SeasonStore->SetValue(key, value);  // a size not kept only costs the next opening its default
+}
+
 void TChecking::UseSet(const std::string& file, const std::string& name)
 {
     SetFile = file;

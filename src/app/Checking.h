@@ -57,6 +57,10 @@ public:
     void UseSet(const std::string& file, const std::string& name);
     // The season, when the record is kept; null otherwise.
     TSeason* Season() { return SeasonInUse.get(); }
+    // A window's remembered value, in the record's store: none, and nothing
+    // kept, when the record is not kept.
+    std::optional<std::string> KeptValue(const std::string& key);
+    void KeepValue(const std::string& key, const std::string& value);
     // The record window opening: the season of the set shown, from the store.
     void ShowSeason();
     // 記録を消去 (after its question), deleting lines, and Ctrl+Z: through

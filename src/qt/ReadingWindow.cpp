@@ -563,12 +563,23 @@ void TReadingWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
+void TReadingWindow::hideEvent(QHideEvent* event)
+{
+    if (KeepSize && !event->spontaneous())
+        KeepSize(ReadingSizeText({width(), height()}));
+    QWidget::hideEvent(event);
+}
+
 void TReadingWindow::showEvent(QShowEvent* event)
 {
     // At its first showing, in the middle of the work area of its owner's
     // screen, not wherever the window manager puts a new window.
     if (!Placed && !event->spontaneous()) {
         Placed = true;
+        if (KeptSize)
+            if (const std::optional<std::string> text = KeptSize())
+                if (const std::optional<TWindowSize> size = ReadingSizeOfText(*text))
+                    resize(size->Width, size->Height);
         const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
         if (screen) {
             const QRect area = screen->availableGeometry();

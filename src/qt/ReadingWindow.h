@@ -49,6 +49,10 @@ public:
     QPushButton* BtnConfirm = nullptr;
     QPushButton* BtnRecord = nullptr;
     QPushButton* BtnCancel = nullptr;
+    // The size kept from the last use, and keeping it when the window closes:
+    // the record's store, when the record is kept; unset for none.
+    std::function<std::optional<std::string>()> KeptSize;
+    std::function<void(const std::string&)> KeepSize;
     QPointer<QLabel> Zoom;  // the crop clicked, shown large; null when closed
 
     // Reads the files (host paths) and adds their cards to the rows; files
@@ -67,6 +71,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildButtons();

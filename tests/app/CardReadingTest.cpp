@@ -458,3 +458,15 @@ TEST(CardReading, TheWindowOpensWideEnoughForEveryColumnAndTheSummary)
         reading.Add(Row("a.png", i + 1, "", i ? TCardStatus::NotFound : TCardStatus::Check));
     EXPECT_GE(LongestSummaryText().size(), reading.Summary().size());
 }
+
+// The kept size comes back as written; anything else kept under its key
+// (another version's text, a hand edit, a size no one could use) is none.
+TEST(CardReading, TheKeptSizeIsReadBackOrNone)
+{
+    const TWindowSize kept{900, 520};
+    EXPECT_EQ(ReadingSizeOfText(ReadingSizeText(kept)), kept);
+    for (const char* text : {"", "900", "900x", "x520", "900x520x1", "-900x520", "900 x 520", "100x520",
+                             "900x199", "9999999x520", "0x0", "900x52a"})
+        EXPECT_EQ(ReadingSizeOfText(text), std::nullopt) << text;
+    EXPECT_EQ(ReadingSizeOfText("200x200"), (TWindowSize{200, 200}));
+}

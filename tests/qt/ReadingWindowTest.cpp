@@ -5,10 +5,14 @@
 #include "ReadingFixture.h"
 
 #include "qt/Cp932Text.h"
+#include "store/SeasonStore.h"
+
+#include <filesystem>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <utility>
 
 class TReadingWindowTest : public QObject {
@@ -32,6 +37,8 @@ private slots:
     void AReaderThatIsNotThereIsAWarningNotAHang();
     void ScreenReadersFindAWindowNamedByItsTitle();
     void EachRowShowsTheCardsOfItsImage();
+    void ASheetNotSplitShowsTheWholeImage();
+    void TheSizeIsKeptInTheRecordsStore();
     void EveryColumnAndTheStatusShowWhole();
     void F1ShowsTheWindowsOwnHelp();
     void AClickedCropZoomsAndEscOrAClickClosesIt();
@@ -55,6 +62,63 @@ void TReadingWindowTest::EveryColumnAndTheStatusShowWhole()
     QTRY_VERIFY(allShown() || f.Window.frameGeometry().width() >= f.Window.screen()->availableGeometry().width());
     for (const QString& line : f.Text(0, 2).split(u'\n'))
         QVERIFY(f.Window.Cards->fontMetrics().horizontalAdvance(line) < f.Window.Cards->columnWidth(2));
+}
+
+// Closed at a size, a new window (the next start) opens at it, through the
+// record's own store; a value there that is no size leaves the default.
+void TReadingWindowTest::TheSizeIsKeptInTheRecordsStore()
+{
+    QTemporaryDir folder;
+    TSeasonStore store(std::filesystem::path(folder.filePath(QStringLiteral("season.db")).toStdString()));
+    const auto bind = [&store](TReadingWindow& window) {
+        window.KeptSize = [&store] { return store.Value(ReadingSizeKey); };
+        window.KeepSize = [&store](const std::string& size) { QVERIFY(store.SetValue(ReadingSizeKey, size)); };
+    };
+    QSize opened;
+    {
+        TReadingFixture f;
+        bind(f.Window);
+        f.Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.Window));
+        opened = f.Window.size();
+        f.Window.resize(opened - QSize(50, 60));
+        f.Window.close();
+    }
+    QCOMPARE(store.Value(ReadingSizeKey), std::optional<std::string>(ReadingSizeText({opened.width() - 50, opened.height() - 60})));
+    {
+        TReadingFixture f;
+        bind(f.Window);
+        f.Window.show();
+        QCOMPARE(f.Window.size(), opened - QSize(50, 60));
+    }
+    QVERIFY(store.SetValue(ReadingSizeKey, "wide"));
+    TReadingFixture f;
+    f.Window.KeptSize = [&store] { return store.Value(ReadingSizeKey); };
+    f.Window.show();
+    QCOMPARE(f.Window.size(), opened);
+}
+
+// A sheet the reader cannot split comes as one row without a number whose
+// crop is the whole sheet: the row shows all of it, large, not a strip.
+void TReadingWindowTest::ASheetNotSplitShowsTheWholeImage()
+{
+    QTemporaryDir programs;
+    QImage sheet(420, 600, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    const QString crop = programs.filePath(QStringLiteral("sheet.png"));
+    QVERIFY(sheet.save(crop));
+    TReadingFixture f(RogueReader(programs, "printf '{\"image\":\"%s\",\"card\":1,\"number\":null,\"status\":\"notfound\","
+                                            "\"reason\":\"はがきを分けられません\",\"crop\":\"%s\"}\\n' \"$5\" \"" +
+                                                crop.toUtf8() + "\"\n"));
+    f.Window.show();
+    f.Window.ReadImages({f.Card("sheet.png", "111111")});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QCOMPARE(f.Window.Cards->rowCount(), 1);
+    QVERIFY(f.Text(0, 2).endsWith(QStringLiteral("はがきを分けられません")));
+    const QPixmap shown = f.Window.Cards->item(0, 0)->data(Qt::DecorationRole).value<QPixmap>();
+    QVERIFY(!shown.isNull());
+    QVERIFY(std::abs(shown.width() * 600 - shown.height() * 420) <= 600);  // all of it, its shape kept
+    QVERIFY(shown.height() >= 4 * 40 && f.Window.Cards->rowHeight(0) > shown.height());
 }
 
 void TReadingWindowTest::EachRowShowsTheCardsOfItsImage()
