@@ -7,6 +7,7 @@
 // texts, as FuzzedDataProvider strings. With an even mode byte every byte is
 // turned into a digit, so that wins and possible wins are common.
 
+#include "FuzzDigits.h"
 #include "FuzzExpect.h"
 #include "core/NumberCheck.h"
 
@@ -17,22 +18,6 @@
 #include <string>
 
 namespace {
-
-std::string Digits(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
-    return text;
-}
-
-std::string Normalised(const std::string& text, std::size_t width)
-{
-    if (text.empty())
-        return text;
-    if (text.size() > width)
-        return text.substr(text.size() - width);
-    return std::string(width - text.size(), '0') + text;
-}
 
 std::string LastBytes(const std::string& text, std::size_t n)
 {
