@@ -9,6 +9,7 @@
 // - in a file without a byte-order mark, bytes that stand in the file;
 // and the nine keys of a winning-number file load as nine single reads do.
 
+#include "FuzzDigits.h"
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
 #include "store/IniFile.h"
@@ -29,7 +30,6 @@ bool HasByteOrderMark(std::string_view bytes)
            bytes.starts_with("\xFE\xFF");
 }
 
-const std::string SectionName = "\x8D\x5C\x90\xAC\x97\x76\x91\x66";  // 構成要素
 
 }  // namespace
 
@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_EXPECT(bytes.find(a) != std::string::npos);
     }
 
-    const TWinningNumbers numbers = LoadWinningNumbers(path);
-    for (std::size_t i = 0; i < SlotCount; ++i)
-        FUZZ_EXPECT(numbers[i] == ReadIniString(SectionName, PrizeSlots[i].FileKey, "", path));
+    // A load folds full-width digits, as the fields do; nothing else changes.
+    FUZZ_EXPECT(LoadWinningNumbers(path) == Folded(NineKeyTexts(path)));
     return 0;
 }

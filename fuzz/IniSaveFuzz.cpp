@@ -12,6 +12,7 @@
 // - otherwise it changes nothing (no file where there was none);
 // and neither leaves a stray file.
 
+#include "FuzzDigits.h"
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
 #include "store/IniFile.h"
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_EXPECT(WriteIniString(SectionName, PrizeSlots[i].FileKey, numbers[i],
                                        written.string()));
         FUZZ_EXPECT(fuzzfiles::Read(saved) == fuzzfiles::Read(written));
-        FUZZ_EXPECT(LoadWinningNumbers(saved.string()) == numbers);
+        FUZZ_EXPECT(NineKeyTexts(saved.string()) == numbers);
+        FUZZ_EXPECT(LoadWinningNumbers(saved.string()) == Folded(numbers));
     }
     FUZZ_EXPECT(fuzzfiles::EntryCount() ==
                 static_cast<std::size_t>(fuzzfiles::Read(saved).has_value()) +

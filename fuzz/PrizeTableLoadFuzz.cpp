@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No value holds a line end, so this default tells a missing key.
     const bool tableFile = ReadIniString("Prize1", "Digits", "\n", file.string()) != "\n";
     if (!tableFile) {
-        FUZZ_EXPECT(!loaded.Error);
+        // Refused only as no table at all: then it has no nine keys either.
+        FUZZ_EXPECT(!loaded.Error || loaded.Fault == TStoreFault::NotAPrizeTable);
         FUZZ_EXPECT(loaded.Table == nineKeys);
     } else if (loaded.Error) {
         FUZZ_EXPECT(loaded.Error->find("[Prize") != std::string::npos);

@@ -18,6 +18,7 @@
 //   that are neither UTF-16 of either byte order nor UTF-8 without a mark).
 
 #include "core/Cp932Path.h"
+#include "FuzzDigits.h"
 #include "FuzzExpect.h"
 #include "FuzzFiles.h"
 #include "store/IniFile.h"
@@ -175,11 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TLoadedTable loaded = LoadPrizeTable(saved.string());
         if (plan.RowsReadOtherwise.empty()) {
             FUZZ_EXPECT(!loaded.Error);
-            FUZZ_EXPECT(loaded.Table == table);
+            FUZZ_EXPECT(loaded.Table == Folded(table));
         }
 
         // The same nine keys as SaveWinningNumbers writes them, on the old file.
-        FUZZ_EXPECT(SaveWinningNumbers(nine.string(), LoadWinningNumbers(saved.string())));
+        FUZZ_EXPECT(SaveWinningNumbers(nine.string(), NineKeyTexts(saved.string())));
         const std::string after = *fuzzfiles::Read(saved);
         const std::string expected = *fuzzfiles::Read(nine);
         const bool utf16 = expected.starts_with("\xFF\xFE") || expected.starts_with("\xFE\xFF");
