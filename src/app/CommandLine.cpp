@@ -4,6 +4,7 @@
 #include "core/CheckRecord.h"
 #include "core/KumiCondition.h"
 #include "app/ExchangeDeadline.h"
+#include "app/Product.h"
 #include "store/HostPath.h"
 #include "store/LocalTime.h"
 #include "store/TextCodec.h"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr const char* Usage =
     "使い方: tavinko --from-announcement テキストファイル -o 構成ファイル.dat\n"
-    "        tavinko --check 構成ファイル.dat [--json] 番号...\n";
+    "        tavinko --check 構成ファイル.dat [--json] 番号...\n"
+    "        tavinko --version\n";
 
 std::string ArgumentText(const std::filesystem::path& argument)
 {
@@ -179,6 +181,10 @@ std::optional<int> RunCommandLine(const std::vector<std::filesystem::path>& argu
     }
     if (command == "--help") {
         Print(out, Usage);
+        return 0;
+    }
+    if (command == "--version") {
+        Print(out, "tavinko " + std::string(ProductFileVersion()) + "\n");
         return 0;
     }
     return std::nullopt;

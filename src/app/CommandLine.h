@@ -9,6 +9,7 @@
 //       Exit 0: every number checked, 1: some need a look (a possible win, a
 //       組 to check), 2: an error (a set that cannot be read or holds no
 //       winning number, no number given).
+//   tavinko --help, tavinko --version: on standard output, exit 0.
 // Output is UTF-8.
 
 #include "core/CalendarDate.h"

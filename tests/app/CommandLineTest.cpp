@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 
 #include "TempFolder.h"
+#include "app/Product.h"
 #include "store/TextCodec.h"
 #include "store/WinningNumberFile.h"
 
@@ -70,6 +71,18 @@ TEST_F(CommandLine, NoCommandStartsTheWindow)
 {
     EXPECT_FALSE(Command({}).Command);
     EXPECT_FALSE(Command({"set.dat"}).Command);
+}
+
+TEST_F(CommandLine, HelpAndVersionGoToStandardOutputWithExitZero)
+{
+    const TRun help = Command({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("tavinko --version"), std::string::npos);
+    EXPECT_EQ(help.Err, "");
+    const TRun version = Command({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "tavinko " + std::string(ProductFileVersion()) + "\n");
+    EXPECT_EQ(version.Err, "");
 }
 
 TEST_F(CommandLine, AnnouncementExitsByWhatWasUnderstood)
