@@ -37,6 +37,15 @@ TRecordSession::TRecordSession(TCheckRecord& record, TRecordProgress& progress, 
 {
 }
 
+std::string PasteLabelText(const TPasteShown& shown, std::string_view lineEnd)
+{
+    std::string text = shown.Counts;
+    for (const std::string& more : {shown.Repeats, shown.Stopped})
+        if (!more.empty())
+            text.append(lineEnd).append(more);
+    return text;
+}
+
 TPasteShown TRecordSession::PasteCounts(std::string_view cp932)
 {
     Pasted = ParsePastedNumbers(cp932);

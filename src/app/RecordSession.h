@@ -44,6 +44,10 @@ struct TPasteShown {
     bool Checked = false; // some numbers were checked: the record's lines changed
 };
 
+// The paste's label: its counts, then the repeats and the stop where there
+// are any, each on a line of its own, joined by the view's line end (CP932).
+std::string PasteLabelText(const TPasteShown& shown, std::string_view lineEnd);
+
 // What a save ended in: written (None), stopped by the user (nothing
 // written), or the fault with its text for the user (CP932).
 struct TRecordSaved {

@@ -511,11 +511,7 @@ void TRecordWindow::BtnPasteClick()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const auto show = [this](const TPasteShown& shown) {
-        QString text = FromCp932(shown.Counts);
-        for (const std::string& more : {shown.Repeats, shown.Stopped})
-            if (!more.empty())
-                text += u'\n' + FromCp932(more);
-        LabPaste->setText(text);
+        LabPaste->setText(FromCp932(PasteLabelText(shown, "\n")));
         LabSkipped->setText(FromCp932(shown.Skipped));
         LabSkipped->setVisible(!LabSkipped->text().isEmpty());
     };

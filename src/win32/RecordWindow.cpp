@@ -361,11 +361,7 @@ void TRecordWindow::PrintWinners()
 void TRecordWindow::BtnPasteClick()
 {
     const auto show = [this](const TPasteShown& shown) {
-        std::string text = shown.Counts;
-        for (const std::string& more : {shown.Repeats, shown.Stopped})
-            if (!more.empty())
-                text += "\r\n" + more;
-        SetLabel(LabPaste, text);
+        SetLabel(LabPaste, PasteLabelText(shown, "\r\n"));
         SetLabel(LabSkipped, shown.Skipped);
     };
     const TPasteShown shown = Session.Paste(Cp932OfWideLossy(ClipboardText(Window)), show);

@@ -70,6 +70,13 @@ TEST(RecordSession, APasteShowsItsCountsFirstAndStopsBetweenParts)
     EXPECT_EQ(s.Progress.Open, 0);
 }
 
+TEST(RecordSession, APastesLabelPutsRepeatsAndTheStopOnLinesOfTheirOwn)
+{
+    EXPECT_EQ(PasteLabelText({"c", "s", "", "", true}, "\n"), "c");
+    EXPECT_EQ(PasteLabelText({"c", "s", "stop", "", true}, "\r\n"), "c\r\nstop");
+    EXPECT_EQ(PasteLabelText({"c", "s", "stop", "rep", true}, "\n"), "c\nrep\nstop");
+}
+
 TEST(RecordSession, APasteOfNoNumbersChecksNothingAndShowsNoProgress)
 {
     TSession s;
