@@ -146,6 +146,7 @@ void TDocument::Loaded(const TPrizeTable& table, const std::string& path, std::o
     Shown.Show(table);
     ShowTableWide(table);
     Baseline = Normalised(table);
+    Checking.LoadedSet(FilePath, FileTitle());
     ShowCaption();
 }
 
@@ -261,6 +262,7 @@ bool TDocument::StoreAt(const std::string& path)
     Baseline = Normalised(*storable.Table);
     FileBytes = std::move(written);
     WriteFileSetting(SettingsFile, path);
+    Checking.SavedAs(FilePath, FileTitle());
     ShowCaption();
     return true;
 }
