@@ -218,6 +218,38 @@ std::string RecordLine(const TRecordedCheck& check)
     return line;
 }
 
+namespace {
+
+// A cell of the copy: a tab or a line end inside a note or a name would
+// start a column or a row of its own in the spreadsheet.
+std::string CopiedCell(std::string_view text)
+{
+    std::string cell(text);
+    for (char& c : cell)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return cell;
+}
+
+}  // namespace
+
+std::string CopiedLine(const TRecordedCheck& check)
+{
+    std::vector<std::string> cells{ClockText(check.Time), CopiedCell(CardNumberText(check.Number)),
+                                   CopiedCell(ResultText(check)), CopiedCell(FileNamePart(check.Source))};
+    for (const auto& [text, label] : LineMarks(check))
+        cells.push_back(std::string(label) + CopiedCell(text));
+    while (cells.back().empty())
+        cells.pop_back();  // a typed number without marks ends at its result
+    std::string line;
+    for (const std::string& cell : cells) {
+        if (!line.empty())
+            line += '\t';
+        line += cell;
+    }
+    return line;
+}
+
 const TRecordedCheck* TCheckRecord::Add(const TCardNumber& number, const TPrizeTable& table,
                                         const TTableCheckResult& result, const TRecordTime& time,
                                         std::string_view source)

@@ -67,6 +67,10 @@ std::string SpokenResult(const TRecordedCheck& check);
 // the spoken result keep the whole note.
 inline constexpr std::size_t MaxRecordLineNoteChars = 16;
 std::string RecordLine(const TRecordedCheck& check);
+// The same line as Ctrl+C copies it, for a spreadsheet's paste: columns apart
+// by tabs, "11:40:05<TAB>834131<TAB>１等 当せん", the whole note, then the
+// image's name (empty for a typed number) and each mark in a column of its own.
+std::string CopiedLine(const TRecordedCheck& check);
 // A line's own marks after it, as (text, label) in the order shown: 二重,
 // 最初の判定：, 束：, 差出人：, 引換済み. None for a line of a single run.
 std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check);

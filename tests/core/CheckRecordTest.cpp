@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -272,6 +273,59 @@ TEST(CheckRecord, ALineCutsALongNoteNeverItsResult)
     ASSERT_NE(shortOne, nullptr);
     EXPECT_EQ(RecordLine(*shortOne), "09:05:07" + WideSpace + "37" + WideSpace + Third + NoteMark + " " + Hit);
 }
+
+// The copy for a spreadsheet: a column per field apart by tabs, the whole
+// note, the image's column kept (empty) before marks so that they line up,
+// and a tab inside a note or a sender turned into a space.
+struct CopiedLineCase {
+    const char* name;
+    std::string note;    // of the row hit
+    std::string source;  // the image read; empty when typed
+    bool duplicate;
+    std::string sender;
+    std::string copied;
+};
+
+std::ostream& operator<<(std::ostream& os, const CopiedLineCase& c) { return os << c.name; }
+
+class CopiedLineTable : public testing::TestWithParam<CopiedLineCase> {};
+
+TEST_P(CopiedLineTable, ColumnsApartByTabs)
+{
+    const CopiedLineCase& c = GetParam();
+    const TPrizeTable table{{{Special, 4, {"5037"}, c.note}}};
+    std::optional<TRecordedCheck> check = RecordedCheckOf({"5037"}, table, Marks("H"), Morning);
+    ASSERT_TRUE(check);
+    check->Source = c.source;
+    check->Duplicate = c.duplicate;
+    check->Sender = c.sender;
+    EXPECT_EQ(CopiedLine(*check), c.copied);
+    EXPECT_EQ(CopiedLine(*check).find('\n'), std::string::npos);
+}
+
+const std::string LongNote = [] {
+    std::string note;
+    for (int i = 0; i < 40; ++i)
+        note += "\x82\xA0";  // あ, more than a list line shows
+    return note;
+}();
+const std::string SpecialHit = Special + " " + Hit;
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckRecord, CopiedLineTable,
+    testing::Values(
+        CopiedLineCase{"TypedEndsAtItsResult", "", "", false, "", "09:05:07\t5037\t" + SpecialHit},
+        CopiedLineCase{"ReadNamesItsImageOnly", "", "/tmp/a/scan 1.jpg", false, "",
+                       "09:05:07\t5037\t" + SpecialHit + "\tscan 1.jpg"},
+        CopiedLineCase{"LongNoteWhole", LongNote, "", false, "",
+                       "09:05:07\t5037\t" + Special + "\x81\xA6\x81\x69" + LongNote + "\x81\x6A " + Hit},
+        CopiedLineCase{"MarksAfterAnEmptyImageColumn", "", "", true, "\x93\x63\x92\x86",  // 田中
+                       "09:05:07\t5037\t" + SpecialHit + "\t\t\x93\xF1\x8F\x64\t\x8D\xB7\x8F\x6F\x90\x6C\x81\x46"
+                                                         "\x93\x63\x92\x86"},
+        CopiedLineCase{"TabsInsideACellBecomeSpaces", "a\tb", "", false, "x\ty",
+                       "09:05:07\t5037\t" + Special + "\x81\xA6\x81\x69" + "a b\x81\x6A " + Hit + "\t\t"
+                           + "\x8D\xB7\x8F\x6F\x90\x6C\x81\x46" + "x y"}),
+    [](const testing::TestParamInfo<CopiedLineCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
 {

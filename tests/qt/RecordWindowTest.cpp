@@ -389,7 +389,9 @@ void TRecordWindowTest::CtrlCCopiesTheSelectedLinesInListOrder()
 
     QTest::keyClick(f.Window.RecordList, Qt::Key_C, Qt::ControlModifier);
 
-    const QStringList lines = f.Lines();
+    // The lines shown, their columns apart by tabs for a spreadsheet's paste.
+    QStringList lines = f.Lines();
+    lines.replaceInStrings(QStringLiteral("\u3000"), QStringLiteral("\t"));
     QCOMPARE(QGuiApplication::clipboard()->text(), lines[0] + u'\n' + lines[2] + u'\n');
 }
 
@@ -645,7 +647,7 @@ void TRecordWindowTest::CopyOfEveryLineOfALongRecord()
 
     f.Window.CopySelectedLines();
 
-    QCOMPARE(QGuiApplication::clipboard()->text(), f.Lines().join(u'\n') + u'\n');
+    QCOMPARE(QGuiApplication::clipboard()->text(), f.Lines().join(u'\n').replace(u'\u3000', u'\t') + u'\n');
 }
 
 // The images command is off until the window is given a reader; then the
