@@ -29,6 +29,14 @@ void TChecking::EntryEdited(std::string text)
     EntryChanged();
 }
 
+void TChecking::KumiEdited(std::string text)
+{
+    KumiText = std::move(text);
+    View.SetSpokenResult({});
+    if (Shown.ShowsMarks())
+        Shown.ClearMarks();
+}
+
 void TChecking::KeypadDigit(int digit, std::size_t selStart, std::size_t selLength)
 {
     std::optional<TKeypadResult> typed = ApplyKeypadDigit(EntryText, selStart, selLength, digit);
@@ -72,6 +80,22 @@ void TChecking::UseSet(const std::string& file, const std::string& name)
     SetName = name;
     if (SeasonInUse)
         SeasonInUse->UseSet(file, name);
+}
+
+void TChecking::LoadedSet(const std::string& file, const std::string& name)
+{
+    SetFile = file;
+    SetName = name;
+    if (SeasonInUse)
+        SeasonInUse->LoadSet(file, name);
+}
+
+void TChecking::SavedAs(const std::string& file, const std::string& name)
+{
+    SetFile = file;
+    SetName = name;
+    if (SeasonInUse)
+        SeasonInUse->SavedAs(file, name);
 }
 
 void TChecking::Prepare(TPrizeTable& table)
@@ -138,7 +162,7 @@ std::string TChecking::SeasonNotes() const
 
 void TChecking::Check()
 {
-    const TCardNumber entry{EntryText};
+    const TCardNumber entry{EntryText, KumiText.empty() ? std::nullopt : ParseKumi(KumiText)};
     TPrizeTable table = Shown.Table();
     Prepare(table);
     const TTableCheckResult result = CheckPrizeTable(entry, table);
@@ -156,7 +180,14 @@ void TChecking::Check()
     View.RecordChanged();
     Shown.ShowCheck(table, result);
     Prompts.Beep(result.AnyMatched ? TCheckSound::Match : TCheckSound::NoMatch);
-    View.SelectEntry();
+    if (!KumiText.empty()) {
+        KumiText.clear();
+        View.SetKumiText(KumiText);
+    }
+    if (result.KumiAsked)
+        View.FocusKumi();
+    else
+        View.SelectEntry();
 }
 
 void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
@@ -177,6 +208,8 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
     // The last one is checked as typed, once: not again by auto-check.
     EntryText = CardNumberText(numbers.back());
     View.SetEntryText(EntryText, EntryText.size());
+    KumiText = numbers.back().Group.value_or(std::string());
+    View.SetKumiText(KumiText);
     ShowEntryState();
     Pasting = true;
     Check();

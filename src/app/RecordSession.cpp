@@ -126,7 +126,7 @@ std::optional<std::string> TRecordSession::CopyText(std::vector<std::pair<std::s
     next = 0;  // rows below it are copied
     for (const auto& [top, bottom] : ranges) {
         for (std::size_t row = std::max(top, next); row <= bottom && row < checks.size(); ++row) {
-            text += RecordLine(checks[row]);
+            text += CopiedLine(checks[row]);
             text += lineEnd;
             if (++done % RecordStepLines == 0 && !Progress.GoOn(done))
                 return std::nullopt;  // stopped: the clipboard keeps what it had

@@ -60,13 +60,17 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
-// One line of the record's list: "11:40:05　834131　１等 当せん"; a number
-// read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
+// One line of the record's list: "11:40:05　834131　１等 当せん", a number
+// with its 組 "11:40:05　C08組 156540　…"; a number read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
 // is cut after MaxRecordLineNoteChars characters with "…", so that a list
 // as wide as the window shows the result after it; the CSV, the book and
 // the spoken result keep the whole note.
 inline constexpr std::size_t MaxRecordLineNoteChars = 16;
 std::string RecordLine(const TRecordedCheck& check);
+// The same line as Ctrl+C copies it, for a spreadsheet's paste: columns apart
+// by tabs, "11:40:05<TAB>834131<TAB>１等 当せん", the whole note, then the
+// image's name (empty for a typed number) and each mark in a column of its own.
+std::string CopiedLine(const TRecordedCheck& check);
 // A line's own marks after it, as (text, label) in the order shown: 二重,
 // 最初の判定：, 束：, 差出人：, 引換済み. None for a line of a single run.
 std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check);
@@ -156,7 +160,9 @@ private:
 };
 
 // The numbers of 1 to 6 digits in pasted text, in order, as ASCII digits;
-// full-width digits count as digits. Parts are separated by line ends,
+// full-width digits count as digits. A 組 before a number goes with it,
+// joined ("12組455756") or as the part before ("C08組 156540"); a 組 with
+// no number after it is skipped. Parts are separated by line ends,
 // commas, tabs and blanks, and by the full-width 　、。，．・／; every other
 // part (letters, seven or more digits, a mix) is skipped and counted, and
 // the first few are kept, cut, for a message to name.

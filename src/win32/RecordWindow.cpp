@@ -433,7 +433,7 @@ void TRecordWindow::CopySelectedLines()
     for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED);
          item >= 0 && static_cast<std::size_t>(item) < checks.size();
          item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED)) {
-        piece += RecordLine(checks[static_cast<std::size_t>(item)]);
+        piece += CopiedLine(checks[static_cast<std::size_t>(item)]);
         piece += "\r\n";
         if (++done % RecordStepLines == 0) {
             text += WideOfCp932(piece);

@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -113,7 +115,13 @@ TEST_F(RecordWindowTest, PasteChecksEveryNumberAndTheLastAsTyped)
     // Ctrl+C copies the selected lines.
     ListView_SetItemState(record.Control("RecordList"), 1, LVIS_SELECTED, LVIS_SELECTED);
     record.CopySelectedLines();
-    EXPECT_EQ(ClipboardText(), record.LineText(1) + L"\r\n");
+    // The line shown, its columns apart by tabs for a spreadsheet's paste.
+    const auto copied = [&record](int line) {
+        std::wstring text = record.LineText(line);
+        std::replace(text.begin(), text.end(), L'\u3000', L'\t');
+        return text + L"\r\n";
+    };
+    EXPECT_EQ(ClipboardText(), copied(1));
 
     // Ctrl+A in the list, then Ctrl+C: every line.
     HWND list = record.Control("RecordList");
@@ -128,7 +136,7 @@ TEST_F(RecordWindowTest, PasteChecksEveryNumberAndTheLastAsTyped)
     keys[VK_CONTROL] = 0;
     SetKeyboardState(keys);
     EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
-    EXPECT_EQ(ClipboardText(), record.LineText(0) + L"\r\n" + record.LineText(1) + L"\r\n");
+    EXPECT_EQ(ClipboardText(), copied(0) + copied(1));
 }
 
 TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
@@ -278,7 +286,7 @@ TEST_F(RecordWindowTest, AStoppedCsvWritesNothingAndALongCopyTakesEveryLine)
     record.CopySelectedLines();
     std::wstring all;
     for (const TRecordedCheck& check : form.CheckingRef().Record().Checks())
-        all += WideOfCp932(RecordLine(check)) + L"\r\n";
+        all += WideOfCp932(CopiedLine(check)) + L"\r\n";
     EXPECT_EQ(ClipboardText(), all);
 }
 
