@@ -74,6 +74,22 @@ void TChecking::UseSet(const std::string& file, const std::string& name)
         SeasonInUse->UseSet(file, name);
 }
 
+void TChecking::LoadedSet(const std::string& file, const std::string& name)
+{
+    SetFile = file;
+    SetName = name;
+    if (SeasonInUse)
+        SeasonInUse->LoadSet(file, name);
+}
+
+void TChecking::SavedAs(const std::string& file, const std::string& name)
+{
+    SetFile = file;
+    SetName = name;
+    if (SeasonInUse)
+        SeasonInUse->SavedAs(file, name);
+}
+
 void TChecking::Prepare(TPrizeTable& table)
 {
     if (!SeasonInUse)

@@ -55,6 +55,10 @@ public:
     void KeepSeasonIn(const std::string& dataFolder);
     // The set in use: its file (CP932; empty for 無題) and its name.
     void UseSet(const std::string& file, const std::string& name);
+    // A set loaded or made anew (Open, New), before UseSet.
+    void LoadedSet(const std::string& file, const std::string& name);
+    // The set in use was saved as `file`: an untitled set's season goes with it.
+    void SavedAs(const std::string& file, const std::string& name);
     // The season, when the record is kept; null otherwise.
     TSeason* Season() { return SeasonInUse.get(); }
     // A window's remembered value, in the record's store: none, and nothing

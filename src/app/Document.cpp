@@ -144,6 +144,7 @@ void TDocument::Loaded(const TPrizeTable& table, const std::string& path, std::o
     KeepInvalidPrizeSections = false;
     Shown.Show(table);
     Baseline = Normalised(table);
+    Checking.LoadedSet(FilePath, FileTitle());
     ShowCaption();
 }
 
@@ -265,6 +266,7 @@ bool TDocument::StoreAt(const std::string& path)
     Baseline = Normalised(*storable.Table);
     FileBytes = std::move(written);
     WriteFileSetting(SettingsFile, path);
+    Checking.SavedAs(FilePath, FileTitle());
     ShowCaption();
     return true;
 }

@@ -58,6 +58,29 @@ void TSeason::UseSet(std::string file, std::string name)
     File = std::move(file);
     Name = std::move(name);
     SetChanged = true;
+    SetSeason.reset();
+}
+
+void TSeason::LoadSet(std::string file, std::string name)
+{
+    if (!file.empty())
+        return UseSet(std::move(file), std::move(name));
+    File.clear();
+    Name = std::move(name);
+    SetChanged = true;
+    SetSeason.reset();
+}
+
+void TSeason::SavedAs(std::string file, std::string name)
+{
+    if (!File.empty() || file.empty() || !SetSeason || Failed
+        || !Store.SetSeasonFile(*SetSeason, name, file)) {
+        UseSet(std::move(file), std::move(name));
+        return;
+    }
+    // The same season under its new name: shown as it was, nothing reloaded.
+    File = std::move(file);
+    Name = std::move(name);
 }
 
 bool TSeason::Open()
@@ -79,15 +102,24 @@ std::optional<std::int64_t> TSeason::FindSeason(const TPrizeTable& table)
 {
     const std::string numbers = EncodeTable(table);
     std::vector<TSeasonInfo> seasons = Store.Seasons();
-    // The newest season of the file; an untitled set's is the newest with its numbers.
-    for (auto season = seasons.rbegin(); season != seasons.rend(); ++season) {
-        if (season->File != File)
-            continue;
-        if (!File.empty())
-            return season->Id;
-        const std::optional<TPrizeTable> stored = Store.Table(season->Table);
-        if (stored && EncodeTable(*stored) == numbers)
-            return season->Id;
+    // The file's season with the newest line (an untitled one saved over a
+    // file that had its own is the one used last); an untitled set's is the
+    // newest with its numbers.
+    if (!File.empty()) {
+        const TSeasonInfo* found = nullptr;
+        for (const TSeasonInfo& season : seasons)
+            if (season.File == File && (!found || season.LastLine >= found->LastLine))
+                found = &season;
+        if (found)
+            return found->Id;
+    } else {
+        for (auto season = seasons.rbegin(); season != seasons.rend(); ++season) {
+            if (!season->File.empty())
+                continue;
+            const std::optional<TPrizeTable> stored = Store.Table(season->Table);
+            if (stored && EncodeTable(*stored) == numbers)
+                return season->Id;
+        }
     }
     return Store.AddSeason(Name, File, LocalNow());
 }
@@ -125,6 +157,7 @@ std::size_t TSeason::Ready(TPrizeTable& table)
             return 0;
         }
         Load(*season, table);
+        SetSeason = season;
         const auto seasons = Store.Seasons();
         const auto info = std::find_if(seasons.begin(), seasons.end(),
                                        [&](const TSeasonInfo& s) { return s.Id == *season; });

@@ -23,6 +23,12 @@ public:
     // The set the window checks against: its file (a CP932 path; empty for an
     // untitled set) and its name. Nothing is opened until the next Ready.
     void UseSet(std::string file, std::string name);
+    // A set loaded or made anew (Open, New): an untitled one looks for its
+    // season by its numbers again, as numbers edited in place do not.
+    void LoadSet(std::string file, std::string name);
+    // The untitled set in use was saved as `file`: its season, lines and
+    // all, becomes that file's. Any other set: as UseSet.
+    void SavedAs(std::string file, std::string name);
     // Before a check: the record holds the season of the set in use, with
     // `table` its numbers now. On first use this opens the store and loads
     // the season's lines; when the numbers changed since its lines were
@@ -80,7 +86,8 @@ private:
     bool SetChanged = true;
     bool Failed = false;       // the store could not be used: lines are kept in memory only
     TSeasonFault Cause = TSeasonFault::None;
-    std::optional<std::int64_t> Season;
+    std::optional<std::int64_t> Season;     // the season shown
+    std::optional<std::int64_t> SetSeason;  // the season of the set in use, once found
     std::int64_t Table = 0;    // the stored numbers the record's lines are judged against
     std::string Numbers;       // their encoding, to see a change cheaply
     std::string CurrentPile;

@@ -523,11 +523,12 @@ std::vector<TSeasonInfo> TSeasonStore::Seasons()
         return seasons;
     TStatement s(Db->Handle,
                  "SELECT id, name, file, tableid, created,"
-                 " (SELECT COUNT(*) FROM lines WHERE lines.season = seasons.id AND deleted = 0)"
+                 " (SELECT COUNT(*) FROM lines WHERE lines.season = seasons.id AND deleted = 0),"
+                 " (SELECT COALESCE(MAX(id), 0) FROM lines WHERE lines.season = seasons.id AND deleted = 0)"
                  " FROM seasons ORDER BY id");
     while (s.Step())
         seasons.push_back({s.Int(0), s.Bytes(1), s.Bytes(2), s.Int(3), TimeOf(s.Bytes(4)),
-                           static_cast<std::size_t>(s.Int(5))});
+                           static_cast<std::size_t>(s.Int(5)), s.Int(6)});
     if (s.Result() != SQLITE_DONE)
         Failed(s.Result());
     return seasons;
@@ -552,6 +553,15 @@ bool TSeasonStore::SetSeasonTable(std::int64_t season, std::int64_t table)
         return false;
     TStatement s(Db->Handle, "UPDATE seasons SET tableid = ? WHERE id = ?");
     s.Bind(1, table).Bind(2, season);
+    return (!s.Step() && s.Result() == SQLITE_DONE) || Failed(s.Result());
+}
+
+bool TSeasonStore::SetSeasonFile(std::int64_t season, const std::string& name, const std::string& file)
+{
+    if (!Ready())
+        return false;
+    TStatement s(Db->Handle, "UPDATE seasons SET name = ?, file = ? WHERE id = ?");
+    s.Bind(1, name).Bind(2, file).Bind(3, season);
     return (!s.Step() && s.Result() == SQLITE_DONE) || Failed(s.Result());
 }
 

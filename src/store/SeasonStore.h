@@ -84,6 +84,7 @@ struct TSeasonInfo {
     std::int64_t Table = 0;  // the numbers the season checks against now
     TRecordTime Created;
     std::size_t Lines = 0;
+    std::int64_t LastLine = 0;  // the id of its newest line kept; 0 for none
     friend bool operator==(const TSeasonInfo&, const TSeasonInfo&) = default;
 };
 
@@ -115,6 +116,8 @@ public:
     std::optional<std::int64_t> AddSeason(const std::string& name, const std::string& file,
                                           const TRecordTime& created);
     bool SetSeasonTable(std::int64_t season, std::int64_t table);
+    // The season now belongs to another set: an untitled set saved as a file.
+    bool SetSeasonFile(std::int64_t season, const std::string& name, const std::string& file);
     // The id of the season's stored table with these numbers, stored now when
     // it is new.
     std::optional<std::int64_t> TableId(std::int64_t season, const TPrizeTable& table);

@@ -307,6 +307,75 @@ TEST_F(SeasonRuns, EachSetHasItsSeasonAndOlderSeasonsStayAvailable)
     EXPECT_EQ(Run->Record().Checks()[0].Number.Digits, "111111");
 }
 
+// An untitled set's season follows the set to the file it is first saved
+// as, lines and all; opening a file instead leaves it behind.
+struct TSavedAsCase {
+    const char* Name;
+    std::function<void(TRun&, const fs::path& folder)> Act;
+    std::vector<std::string> Shown;      // the numbers the record shows after it
+    std::vector<std::string> Restarted;  // and after a restart, with the file it left in use
+};
+
+TEST_F(SeasonRuns, AnUntitledSetsSeasonGoesToTheFileItIsSavedAs)
+{
+    const auto save = [](TRun& run, const fs::path& file) {
+        run.Prompts.Files.push_back(file);
+        ASSERT_TRUE(run.Document.Save());
+    };
+    const std::vector<TSavedAsCase> cases = {
+        {"saved after checks", [&](TRun& run, const fs::path& folder) {
+             run.Document.New(TableOf2004({"111111"}));
+             run.Type("111111");
+             run.Type("999999");
+             save(run, folder / "a.dat");
+         }, {"111111", "999999"}, {"111111", "999999"}},
+        {"saved before any check", [&](TRun& run, const fs::path& folder) {
+             run.Document.New(TableOf2004({"111111"}));
+             save(run, folder / "a.dat");
+             run.Type("111111");
+         }, {"111111"}, {"111111"}},
+        {"saved over a file with a season of its own", [&](TRun& run, const fs::path& folder) {
+             run.Document.New(TableOf2004({"111111"}));
+             run.Type("111111");
+             run.Document.New(TableOf2004({"222222"}));
+             save(run, folder / "a.dat");
+             run.Type("222222");
+             run.Document.New(TableOf2004({"111111"}));  // the first untitled season again
+             run.Type("333333");
+             save(run, folder / "a.dat");
+         }, {"111111", "333333"}, {"111111", "333333"}},
+        {"another file opened instead", [&](TRun& run, const fs::path& folder) {
+             run.Document.New(TableOf2004({"111111"}));
+             save(run, folder / "a.dat");
+             run.Type("444444");
+             run.Document.New(TableOf2004({"111111"}));
+             run.Type("111111");
+             run.Prompts.Files.push_back(folder / "a.dat");
+             run.Document.Open();
+         }, {"444444"}, {"444444"}},
+    };
+    for (const TSavedAsCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Run.reset();
+        fs::remove_all(Folder.Path());
+        fs::create_directory(Folder.Path());
+        Run = std::make_unique<TRun>(Folder.Path());
+        c.Act(*Run, Folder.Path());
+        const auto numbers = [&] {
+            std::vector<std::string> shown;
+            for (const TRecordedCheck& check : Run->Record().Checks())
+                shown.push_back(check.Number.Digits);
+            return shown;
+        };
+        Run->Ready();  // the record window looking again
+        EXPECT_EQ(numbers(), c.Shown);
+        Restart();
+        EXPECT_EQ(Run->View.Caption, Cp932("a.dat - タビンコ"));
+        Run->Ready();
+        EXPECT_EQ(numbers(), c.Restarted);
+    }
+}
+
 TEST_F(SeasonRuns, ARecordHeldByAnotherInstanceStillShowsTheCheckAndSaysItIsNotKept)
 {
     TSeasonStore other(Folder.Path() / std::string(SeasonFileName));

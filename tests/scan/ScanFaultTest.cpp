@@ -9,13 +9,17 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <zlib.h>
 
 #include <fcntl.h>
@@ -275,18 +279,56 @@ QProcess* StartProgram(const QStringList& arguments, QProcessEnvironment environ
     return program;
 }
 
-TEST_F(ScanCommandTest, TheProgramChoosesItsOwnPlatformWhateverItInherits)
+// The program, in whatever environment it inherits (a platform without its
+// display, no runtime folder as under cron or ssh), reads a scan, a PDF page
+// and a WebP photo, and prints nothing of its libraries' own on standard error.
+struct InheritedEnvironment {
+    const char* name;
+    std::vector<std::pair<QString, QString>> set;
+    QStringList removed;
+};
+
+std::ostream& operator<<(std::ostream& os, const InheritedEnvironment& e) { return os << e.name; }
+
+class ProgramEnvironment : public ScanCommandTest, public testing::WithParamInterface<InheritedEnvironment> {};
+
+TEST_P(ProgramEnvironment, ReadsAndPrintsNothingOnStandardError)
 {
+    const QString pdf = Folder.filePath("cards.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(200);
+        QPainter painter(&writer);
+        painter.drawImage(QPointF(40, 40), ScanImage(CardOf("345612", TCardFace::NimbusSansBold), {200, 0}, 7).Image);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    std::unique_ptr<QProcess> program(StartProgram({"--json", Scan("card.png", "161803")}, environment));
+    for (const auto& [name, value] : GetParam().set)
+        environment.insert(name, value);
+    for (const QString& name : GetParam().removed)
+        environment.remove(name);
+    // WebP through one of Qt's image plugins, which a program must still find.
+    const QString webp = Folder.filePath("photo.webp");
+    ASSERT_TRUE(ScanImage(CardOf("930518", TCardFace::NimbusSansBold), {200, 0}, 4).Image.save(webp, "webp", 100));
+    std::unique_ptr<QProcess> program(StartProgram({"--json", Scan("card.png", "161803"), pdf, webp}, environment));
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
-    EXPECT_TRUE(program->readAllStandardOutput().contains("\"number\":\"161803\""));
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(program->readAllStandardError().toStdString(), "");
+    const QByteArray out = program->readAllStandardOutput();
+    EXPECT_TRUE(out.contains("\"number\":\"161803\"")) << out.toStdString();
+    EXPECT_TRUE(out.contains("\"number\":\"345612\"")) << out.toStdString();
+    EXPECT_TRUE(out.contains("\"number\":\"930518\"")) << out.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScanCommand, ProgramEnvironment,
+    testing::Values(InheritedEnvironment{"XcbWithoutADisplay", {{"QT_QPA_PLATFORM", "xcb"}}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+                    InheritedEnvironment{"NoRuntimeFolder", {}, {"XDG_RUNTIME_DIR"}},
+                    InheritedEnvironment{"AWaylandSessionWithNeither",
+                                         {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+                                         {"XDG_RUNTIME_DIR", "DISPLAY"}}),
+    [](const testing::TestParamInfo<InheritedEnvironment>& info) { return std::string(info.param.name); });
 
 class StoppedBySignal : public ScanCommandTest, public testing::WithParamInterface<int> {};
 

@@ -495,7 +495,8 @@ TImageResult ReadImage(const fs::path& path, TCardReader& reader, TMemoryBudget&
             return result;
         }
         for (int page = 0; page < pages; ++page) {
-            TDecodedImage decoded = pages == 1 ? DecodeImage(*file.Bytes) : DecodeImagePage(*file.Bytes, page);
+            // By page even for one: a PDF of a single page is no image to the decoder.
+            TDecodedImage decoded = DecodeImagePage(*file.Bytes, page);
             if (result.Error.empty())
                 result.Error = std::move(decoded.Error);
             if (decoded.Damage != TImageDamage::None)

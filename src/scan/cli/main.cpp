@@ -21,6 +21,11 @@ int main(int argc, char** argv)
     const std::vector<std::filesystem::path> arguments(argv + std::min(argc, 1), argv + argc);
     // Qt sees none of them: an image's name is never one of its options.
     int qtArgc = 1;
+    // While it starts, the platform looks for a display and a runtime folder,
+    // neither of which the reader needs, and says so on stderr where there
+    // is none (cron, ssh, a service): those words are not the reader's.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QGuiApplication app(qtArgc, argv);
+    qInstallMessageHandler(previous);
     return RunScanCommand(arguments, stdout, stderr, true);
 }
