@@ -55,6 +55,10 @@ public:
     // them all as the record's 貼り付けて確認 does. True: the user took it,
     // and the front-end shows the record and pastes the text there.
     bool OfferRecordPaste(std::string_view cp932);
+    // Lines read back from a record file (ReadRecordRows): judged against the
+    // table shown, marked 二重 where the record has them already, and kept
+    // as read from a file with their image, place, pile, sender and 引換済み.
+    void TakeReadLines(const std::vector<TRecordedCheck>& lines);
 
     // The start-up's count: ticked, nothing written. The menu's choices go
     // to the settings file at `settingsPath` (CP932; empty for none).
@@ -102,7 +106,8 @@ private:
     // The season brought to the table before a check, and the lines it
     // gained stored after it.
     void Prepare(TPrizeTable& table);
-    void Keep(TLineSource source, const std::string& place = {});
+    // The lines from `first` on are marked with their source and kept.
+    void Keep(std::size_t first, TLineSource source, const std::string& place = {});
 
     TPrompts& Prompts;
     TMainView& View;
