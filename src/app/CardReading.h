@@ -21,12 +21,12 @@ std::optional<TCardStatus> CardStatusOfKey(std::string_view key);
 std::string CardStatusText(TCardStatus status, bool confirmed);
 
 struct TCardRow {
-    std::string Image;       // the image file (a CP932 path)
+    std::string Image;       // the image file (a UTF-8 host path)
     int Card = 0;            // the card's place in the image, from 1
     TCardNumber Number;      // as read, or as the user corrected it; its digits may be empty
     TCardStatus Status = TCardStatus::NotFound;
     std::string Reason;      // why it needs a look
-    std::string Crop;        // the crop's file (a CP932 path), may be empty
+    std::string Crop;        // the crop's file (a UTF-8 host path), may be empty
     bool Confirmed = false;  // the user looked at it and took the number
     bool Recorded = false;   // already in the record
     std::size_t Arrival = 0; // the order it was read in (set by Add)

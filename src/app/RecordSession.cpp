@@ -3,6 +3,7 @@
 #include "app/Season.h"
 
 #include "store/CsvFile.h"
+#include "store/TextCodec.h"
 #include "store/XlsxFile.h"
 
 #include <algorithm>
@@ -30,6 +31,11 @@ private:
 bool RecordFormatBuilt(TRecordFormat format)
 {
     return format == TRecordFormat::Csv || XlsxWriterAvailable();
+}
+
+std::string RecordListLine(const TRecordedCheck& check)
+{
+    return RecordLine(check, Cp932ToUtf8Lossy);
 }
 
 TRecordSession::TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers)
@@ -126,7 +132,7 @@ std::optional<std::string> TRecordSession::CopyText(std::vector<std::pair<std::s
     next = 0;  // rows below it are copied
     for (const auto& [top, bottom] : ranges) {
         for (std::size_t row = std::max(top, next); row <= bottom && row < checks.size(); ++row) {
-            text += CopiedLine(checks[row]);
+            text += CopiedLine(checks[row], Cp932ToUtf8Lossy);
             text += lineEnd;
             if (++done % RecordStepLines == 0 && !Progress.GoOn(done))
                 return std::nullopt;  // stopped: the clipboard keeps what it had

@@ -206,16 +206,28 @@ std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedC
 std::string_view DuplicateWord() { return "\x93\xF1\x8F\x64"; }  // 二重
 std::string_view ExchangedWord() { return "\x88\xF8\x8A\xB7\x8D\xCF\x82\xDD"; }  // 引換済み
 
-std::string RecordLine(const TRecordedCheck& check)
+std::string_view HostFileName(std::string_view hostPath)
+{
+    // No byte of a UTF-8 sequence is an ASCII delimiter, so no character scan.
+    const std::size_t last = hostPath.find_last_of(HostPathDelimiters);
+    return last == std::string_view::npos ? hostPath : hostPath.substr(last + 1);
+}
+
+std::string RecordLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8)
 {
     std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberText(check.Number) + std::string(WideSpace)
                        + ResultWithNotes(check, MaxRecordLineNoteChars);
-    if (!check.Source.empty())
-        line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
-                + std::string(FileNamePart(check.Source)) + "\x81\x6A";                             // ）
+    if (!check.Source.empty()) {
+        line = toUtf8(line + "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46")  // （画像から読み取り：
+               + std::string(HostFileName(check.Source));
+        line += toUtf8("\x81\x6A");  // ）
+    } else {
+        line = toUtf8(line);
+    }
+    std::string marks;
     for (const auto& [text, label] : LineMarks(check))
-        line += std::string(WideSpace) + std::string(label) + text;
-    return line;
+        marks += std::string(WideSpace) + std::string(label) + text;
+    return line + toUtf8(marks);
 }
 
 namespace {
@@ -233,12 +245,12 @@ std::string CopiedCell(std::string_view text)
 
 }  // namespace
 
-std::string CopiedLine(const TRecordedCheck& check)
+std::string CopiedLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8)
 {
     std::vector<std::string> cells{ClockText(check.Time), CopiedCell(CardNumberText(check.Number)),
-                                   CopiedCell(ResultText(check)), CopiedCell(FileNamePart(check.Source))};
+                                   toUtf8(CopiedCell(ResultText(check))), CopiedCell(HostFileName(check.Source))};
     for (const auto& [text, label] : LineMarks(check))
-        cells.push_back(std::string(label) + CopiedCell(text));
+        cells.push_back(toUtf8(std::string(label) + CopiedCell(text)));
     while (cells.back().empty())
         cells.pop_back();  // a typed number without marks ends at its result
     std::string line;
@@ -438,19 +450,20 @@ std::string TCheckRecord::Summary() const
     return text + "\x81\x6A" + emptyFields;  // ）
 }
 
-std::string CsvHeader(bool withSource)
+std::string CsvHeader(TCp932ToUtf8 toUtf8, bool withSource)
 {
     std::string header = "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F";  // 番号,結果,時刻
     if (withSource)
         header += ',' + SourceHeading();
-    return header + "\r\n";
+    return toUtf8(header + "\r\n");
 }
 
-std::string CsvLine(const TRecordedCheck& check, bool withSource)
+std::string CsvLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8, bool withSource)
 {
-    std::string line = CsvField(CardNumberText(check.Number)) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
+    std::string line = toUtf8(CsvField(CardNumberText(check.Number)) + ',' + CsvField(ResultText(check)) + ','
+                              + DateTimeText(check.Time));
     if (withSource)
-        line += ',' + CsvField(check.Source);
+        line += ',' + CsvField(check.Source);  // a quote or a comma is ASCII in UTF-8 too
     return line + "\r\n";
 }
 
@@ -459,12 +472,12 @@ std::string SourceHeading()
     return "\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3";  // 読み取り元
 }
 
-std::string TCheckRecord::CsvText() const
+std::string TCheckRecord::CsvText(TCp932ToUtf8 toUtf8) const
 {
     const bool withSource = HasReadCards();
-    std::string text = CsvHeader(withSource);
+    std::string text = CsvHeader(toUtf8, withSource);
     for (const TRecordedCheck& check : Entries)
-        text += CsvLine(check, withSource);
+        text += CsvLine(check, toUtf8, withSource);
     return text;
 }
 

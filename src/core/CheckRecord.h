@@ -1,6 +1,7 @@
 #pragma once
 // The record of the checks of one run: what each check adds, the summary,
-// the CSV text, and the numbers found in pasted text. Texts are CP932 bytes.
+// the CSV text, and the numbers found in pasted text. Texts are CP932 bytes,
+// but for a read card's image, which is a host path (UTF-8).
 
 #include "core/PrizeTable.h"
 
@@ -31,7 +32,10 @@ struct TRecordedCheck {
     // Each prize's note (a condition such as a card type), as Prizes is
     // ordered; left empty when none of them has one.
     std::vector<std::string> Notes;
-    std::string Source;  // the image a read number came from (a CP932 path); empty when typed
+    // The image a read number came from: its host path in UTF-8 (on Windows the
+    // UTF-8 of its UTF-16 name), which CP932 cannot always write (𠮷, Hangul,
+    // é); empty when typed.
+    std::string Source;
     // What the 組 conditions said (TTableCheckResult::KumiNote); empty: nothing.
     std::string KumiNote{};
     bool EmptyFields = false;  // checked against a table with a number not yet typed (HasEmptyNumber)
@@ -60,17 +64,24 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
+
+// The texts below can name a read card's image, whose host name CP932 cannot
+// always write: they are UTF-8, made with the converter given for their CP932
+// words (the store's Cp932ToUtf8Lossy), as core itself converts nothing.
+using TCp932ToUtf8 = std::string (*)(std::string_view cp932);
+// The file name of a host path (UTF-8): after its last folder delimiter.
+std::string_view HostFileName(std::string_view hostPath);
 // One line of the record's list: "11:40:05　834131　１等 当せん"; a number
 // read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
 // is cut after MaxRecordLineNoteChars characters with "…", so that a list
 // as wide as the window shows the result after it; the CSV, the book and
 // the spoken result keep the whole note.
 inline constexpr std::size_t MaxRecordLineNoteChars = 16;
-std::string RecordLine(const TRecordedCheck& check);
+std::string RecordLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8);
 // The same line as Ctrl+C copies it, for a spreadsheet's paste: columns apart
 // by tabs, "11:40:05<TAB>834131<TAB>１等 当せん", the whole note, then the
 // image's name (empty for a typed number) and each mark in a column of its own.
-std::string CopiedLine(const TRecordedCheck& check);
+std::string CopiedLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8);
 // A line's own marks after it, as (text, label) in the order shown: 二重,
 // 最初の判定：, 束：, 差出人：, 引換済み. None for a line of a single run.
 std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check);
@@ -81,8 +92,8 @@ std::string_view ExchangedWord();   // 引換済み
 // after each; a field with a comma, a quote or a line end is quoted. With
 // `withSource` (a record with a read card) a fourth column "読み取り元"
 // names each card's image, empty for typed ones.
-std::string CsvHeader(bool withSource = false);
-std::string CsvLine(const TRecordedCheck& check, bool withSource = false);
+std::string CsvHeader(TCp932ToUtf8 toUtf8, bool withSource = false);
+std::string CsvLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8, bool withSource = false);
 // "読み取り元", the heading of that column in the CSV and the book.
 std::string SourceHeading();
 
@@ -130,7 +141,7 @@ public:
     // The header line and one line per check; the column "読み取り元" only
     // once a read card is in the record, so a record of typed cards stays
     // as it was.
-    std::string CsvText() const;
+    std::string CsvText(TCp932ToUtf8 toUtf8) const;
     // Whether a card read from an image is in the record.
     bool HasReadCards() const { return ReadCards; }
 

@@ -69,12 +69,6 @@ const QString ImageFilter = QStringLiteral(
     "画像と PDF (*.png *.jpg *.jpeg *.tif *.tiff *.webp *.bmp *.gif *.pbm *.pgm *.ppm *.pdf);;"
     "PDF (*.pdf);;TIFF (*.tif *.tiff);;すべてのファイル (*)");
 
-std::string Cp932Path(const QString& hostPath)
-{
-    const std::optional<std::string> exact = ToCp932Path(std::filesystem::path(QFile::encodeName(hostPath).toStdString()));
-    return exact ? *exact : ToCp932Lossy(hostPath);
-}
-
 QTableWidgetItem* FixedItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -279,12 +273,12 @@ void TReadingWindow::TakeLine(const QByteArray& line)
     if (!status)
         return;
     TCardRow row;
-    row.Image = Cp932Path(image);
+    row.Image = image.toStdString();
     row.Card = card.value(QStringLiteral("card")).toInt();
     row.Number.Digits = card.value(QStringLiteral("number")).toString().toStdString();
     row.Status = *status;
     row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
-    row.Crop = ToCp932Lossy(card.value(QStringLiteral("crop")).toString());
+    row.Crop = card.value(QStringLiteral("crop")).toString().toStdString();
     const std::string shownImage = row.Image;
     InsertRow(Rows.Add(std::move(row)));
     // The other rows of the image show the new count.
@@ -355,7 +349,7 @@ void TReadingWindow::ShowRow(std::size_t row)
     const TPrizeTable table = TableInUse();
     const bool large = Rows.ShowsLarge(row, table);
     Showing = true;
-    QPixmap crop(FromCp932(card.Crop));
+    QPixmap crop(QString::fromStdString(card.Crop));
     const int scale = Rows.ShowsBothEnds(row) ? 4 : large ? 2 : 1;
     const int height = CropHeight * scale;
     if (!crop.isNull()) {
@@ -378,9 +372,9 @@ void TReadingWindow::ShowRow(std::size_t row)
     bool wider = FitColumn(ColStatus, status);
     Cards->item(r, ColStatus)->setToolTip(status);
     Cards->item(r, ColResult)->setText(FromCp932(Rows.ResultText(row, table)));
-    Cards->item(r, ColImage)->setText(QFileInfo(FromCp932(card.Image)).fileName() + u' ' +
+    Cards->item(r, ColImage)->setText(QFileInfo(QString::fromStdString(card.Image)).fileName() + u' ' +
                                       FromCp932(Rows.CardPlaceText(row)));
-    Cards->item(r, ColImage)->setToolTip(FromCp932(card.Image));
+    Cards->item(r, ColImage)->setToolTip(QString::fromStdString(card.Image));
     wider = FitColumn(ColNumber, number->text()) | wider;
     wider = FitColumn(ColResult, Cards->item(r, ColResult)->text()) | wider;
     wider = FitColumn(ColImage, Cards->item(r, ColImage)->text()) | wider;
@@ -424,7 +418,7 @@ void TReadingWindow::FitWidth()
 
 void TReadingWindow::ZoomCrop(std::size_t row)
 {
-    const QPixmap crop(FromCp932(Rows.Rows().at(row).Crop));
+    const QPixmap crop(QString::fromStdString(Rows.Rows().at(row).Crop));
     if (crop.isNull())
         return;
     delete Zoom;

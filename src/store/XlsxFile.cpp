@@ -305,7 +305,7 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
                          == LXW_NO_ERROR
                   && lxw.WriteDatetime(sheet, row, 2, &when, time) == LXW_NO_ERROR
                   && (!withSource || check.Source.empty()
-                      || lxw.WriteString(sheet, row, 3, Utf8Of(check.Source).c_str(), text) == LXW_NO_ERROR);
+                      || lxw.WriteString(sheet, row, 3, check.Source.c_str(), text) == LXW_NO_ERROR);
         ++row;
         ++done;
     }
