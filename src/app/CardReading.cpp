@@ -27,17 +27,6 @@ std::optional<TRecordedCheck> CheckOf(const TCardNumber& number, const TPrizeTab
 
 } // namespace
 
-std::optional<TCardStatus> CardStatusOfKey(std::string_view key)
-{
-    if (key == "read")
-        return TCardStatus::Read;
-    if (key == "check")
-        return TCardStatus::Check;
-    if (key == "notfound")
-        return TCardStatus::NotFound;
-    return std::nullopt;
-}
-
 std::string CardStatusText(TCardStatus status, bool confirmed)
 {
     if (confirmed)
@@ -46,6 +35,34 @@ std::string CardStatusText(TCardStatus status, bool confirmed)
     case TCardStatus::Read: return Utf8ToCp932Lossy("読み取り済み");
     case TCardStatus::Check: return Utf8ToCp932Lossy("要確認");
     case TCardStatus::NotFound: return Utf8ToCp932Lossy("未検出");
+    }
+    return {};
+}
+
+std::string CheckReasonText(TCheckReason reason)
+{
+    std::string_view text;
+    switch (reason) {
+    case TCheckReason::None: return {};
+    case TCheckReason::ReadsDisagree: text = "二つの読み取りが食い違いました"; break;
+    case TCheckReason::Unsure: text = "読み取りに自信のない数字があります"; break;
+    case TCheckReason::NoGroupLabel: text = "番号の行に「組」の表示が見つかりません"; break;
+    case TCheckReason::MarkOnNumber: text = "番号に別の線や印が重なっています"; break;
+    case TCheckReason::BothEnds: text = "はがきの両端に番号らしい行があります"; break;
+    case TCheckReason::NoNumber: text = "番号が見つかりません"; break;
+    case TCheckReason::OtherOnLine: text = "番号の行にほかの番号や文字があります"; break;
+    case TCheckReason::NotPostcard: text = "はがきの宛名面に見えません（郵便番号の枠がありません）"; break;
+    case TCheckReason::CannotSplit: text = "はがきを分けられません"; break;
+    }
+    return Utf8ToCp932Lossy(text);
+}
+
+std::string ImageDamageText(TImageDamage damage)
+{
+    switch (damage) {
+    case TImageDamage::Truncated: return Utf8ToCp932Lossy("画像が途中で切れています（読めたところまでを読み取りました）。");
+    case TImageDamage::Corrupt: return Utf8ToCp932Lossy("画像が壊れています（読めたところまでを読み取りました）。");
+    case TImageDamage::None: break;
     }
     return {};
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the reading window decides: the cards read from images, which need
 // a look and in what order they are shown, what the user's corrections make
-// of them, and which go into the record. Texts are CP932.
+// of them, and which go into the record. Texts are CP932 unless said.
 
 #include "core/CardNumber.h"
+#include "core/CardReadCodes.h"
 #include "core/PrizeTable.h"
 
 #include <cstddef>
@@ -13,20 +14,21 @@
 #include <string_view>
 #include <vector>
 
-enum class TCardStatus { Read, Check, NotFound };
-
-// The reader's word for a status ("read", "check", "notfound"); none for any other.
-std::optional<TCardStatus> CardStatusOfKey(std::string_view key);
 // "読み取り済み", "要確認", "未検出"; a row the user confirmed: "確認済み".
 std::string CardStatusText(TCardStatus status, bool confirmed);
+// Why a card needs a look, in words ("番号が見つかりません"); empty for None.
+std::string CheckReasonText(TCheckReason reason);
+// What a damaged image's cards say of it; empty for None.
+std::string ImageDamageText(TImageDamage damage);
 
 struct TCardRow {
     std::string Image;       // the image file (a UTF-8 host path)
+    std::string ImageName;   // its file name alone (UTF-8), as shown
     int Card = 0;            // the card's place in the image, from 1
     TCardNumber Number;      // as read, or as the user corrected it; its digits may be empty
     TCardStatus Status = TCardStatus::NotFound;
     std::string Reason;      // why it needs a look
-    std::string Crop;        // the crop's file (a UTF-8 host path), may be empty
+    std::string Crop;        // the crop's file as the reader named it (UTF-8 host path), may be empty
     bool Confirmed = false;  // the user looked at it and took the number
     bool Recorded = false;   // already in the record
     std::size_t Arrival = 0; // the order it was read in (set by Add)

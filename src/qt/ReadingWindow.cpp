@@ -14,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QHeaderView>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -31,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 
 namespace {
@@ -110,7 +107,7 @@ QStringList DroppedFiles(const QList<QUrl>& urls)
 TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse table, TRecordCard record,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), DesktopRef(desktop), ReaderProgram(std::move(reader)),
-      TableInUse(std::move(table)), RecordCard(std::move(record))
+      Session(*this, std::move(table), std::move(record))
 {
     ShowWindowsToScreenReaders();
     setObjectName(QStringLiteral("ReadingWindow"));
@@ -136,7 +133,7 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
     Cards->setIconSize(QSize(Columns[ColCrop].Width * 2, CropHeight * 4));
     connect(Cards, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { NumberEdited(item); });
     connect(Cards, &QTableWidget::currentCellChanged, this, [this](int row) {
-        Rows.SetUserRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
+        Session.SetUserRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
     });
     Cards->installEventFilter(this);
     connect(Cards, &QTableWidget::cellClicked, this, [this](int row, int column) {
@@ -162,7 +159,7 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
         FitColumn(ColStatus, FromCp932(CardStatusText(s, false)));
     FitWidth();
     resize(width(), 520);
-    ShowSummary();
+    SummaryChanged();
 }
 
 TReadingWindow::~TReadingWindow()
@@ -191,102 +188,47 @@ void TReadingWindow::BuildButtons()
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-bool TReadingWindow::IsReading() const
-{
-    return Reader != nullptr || !Waiting.isEmpty();
-}
-
 void TReadingWindow::ReadImages(const QStringList& files)
 {
     if (files.isEmpty())
         return;
-    Waiting << files;
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(file.toStdString());
+    Session.Queue(paths);
     if (!Reader)
         StartNext();
 }
 
 void TReadingWindow::StartNext()
 {
-    if (Waiting.isEmpty()) {
-        ImagesDone = 0;
-        return;
-    }
     if (!CropFolder)
         CropFolder = std::make_unique<QTemporaryDir>();
-    const QStringList options{"--json", "--crops", CropFolder->path(), "--"};
-    const std::size_t files = FilesInNextRun(
-        static_cast<std::size_t>(Waiting.size()),
-        [this](std::size_t i) { return static_cast<std::size_t>(QFile::encodeName(Waiting[static_cast<qsizetype>(i)]).size()); },
-        static_cast<std::size_t>(options.join(u' ').toUtf8().size()));
-    Running = Waiting.mid(0, static_cast<qsizetype>(files));
-    Waiting.remove(0, static_cast<qsizetype>(files));
+    const std::optional<TReaderRun> run = Session.NextRun(CropFolder->path().toStdString());
+    if (!run)
+        return;
     Reader = new QProcess(this);
     Reader->setProgram(ReaderProgram);
     // An argument list, no shell: a file's name is only ever a name.
-    Reader->setArguments(options + Running);
+    QStringList arguments;
+    for (const std::string& argument : run->Arguments)
+        arguments << QString::fromStdString(argument);
+    Reader->setArguments(arguments);
     Reader->setProcessChannelMode(QProcess::SeparateChannels);
     connect(Reader, &QProcess::readyReadStandardOutput, this, [this] { TakeOutput(); });
     connect(Reader, &QProcess::readyReadStandardError, this,
-            [this] { Errors.Take(Reader->readAllStandardError().toStdString()); });
+            [this] { Session.TakeErrors(Reader->readAllStandardError().toStdString()); });
     connect(Reader, &QProcess::finished, this, [this] { Finished(); });
     connect(Reader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             Finished();
     });
-    Lines = {};
-    Errors = {};
-    LastImage.clear();
-    Seen.clear();
-    AnyCard = false;
-    Refused.clear();
-    Cancelled = false;
-    Progress->setRange(0, ImagesDone + static_cast<int>(Running.size() + Waiting.size()));
-    Progress->setValue(ImagesDone);
-    Progress->setVisible(true);
-    BtnCancel->setEnabled(true);
     Reader->start();
 }
 
 void TReadingWindow::TakeOutput()
 {
-    for (const std::string& line : Lines.Take(Reader->readAllStandardOutput().toStdString()))
-        TakeLine(QByteArray::fromStdString(line));
-}
-
-void TReadingWindow::TakeLine(const QByteArray& line)
-{
-    const QJsonObject card = QJsonDocument::fromJson(line).object();
-    const QString image = card.value(QStringLiteral("image")).toString();
-    if (image.isEmpty())
-        return;
-    if (image != LastImage && Running.contains(image) && !Seen.contains(image)) {
-        LastImage = image;
-        Seen.insert(image);
-        Progress->setValue(++ImagesDone);
-    }
-    if (card.contains(QStringLiteral("error"))) {
-        Refused.push_back(ImageNotReadText(QFileInfo(image).fileName().toStdString(),
-                                           card.value(QStringLiteral("error")).toString().toStdString()));
-        return;
-    }
-    const std::optional<TCardStatus> status = CardStatusOfKey(card.value(QStringLiteral("status")).toString().toStdString());
-    if (!status)
-        return;
-    TCardRow row;
-    row.Image = image.toStdString();
-    row.Card = card.value(QStringLiteral("card")).toInt();
-    row.Number.Digits = card.value(QStringLiteral("number")).toString().toStdString();
-    row.Status = *status;
-    row.Reason = ToCp932Lossy(card.value(QStringLiteral("reason")).toString());
-    row.Crop = card.value(QStringLiteral("crop")).toString().toStdString();
-    const std::string shownImage = row.Image;
-    InsertRow(Rows.Add(std::move(row)));
-    // The other rows of the image show the new count.
-    for (std::size_t r = 0; r < Rows.Rows().size(); ++r)
-        if (Rows.Rows()[r].Image == shownImage)
-            ShowRow(r);
-    AnyCard = true;
-    ShowSummary();
+    Session.TakeOutput(Reader->readAllStandardOutput().toStdString());
 }
 
 void TReadingWindow::Finished()
@@ -294,41 +236,26 @@ void TReadingWindow::Finished()
     if (!Reader)
         return;
     TakeOutput();
-    Errors.Take(Reader->readAllStandardError().toStdString());
-    TReaderRunEnd end;
-    end.End = Reader->error() == QProcess::FailedToStart      ? TReaderEnd::NotStarted
-              : Reader->exitStatus() == QProcess::CrashExit ? TReaderEnd::Crashed
-                                                            : TReaderEnd::Exited;
-    end.ExitCode = Reader->exitCode();
-    end.Cancelled = Cancelled;
-    end.AnyCard = AnyCard;
-    end.Errors = Errors.LastLines(3);
-    for (const QString& file : std::as_const(Running))
-        if (!Seen.contains(file))
-            end.NotGot.push_back(QFileInfo(file).fileName().toStdString());
-    end.Refused = std::move(Refused);
+    Session.TakeErrors(Reader->readAllStandardError().toStdString());
+    const TReaderEnd end = Reader->error() == QProcess::FailedToStart      ? TReaderEnd::NotStarted
+                           : Reader->exitStatus() == QProcess::CrashExit ? TReaderEnd::Crashed
+                                                                         : TReaderEnd::Exited;
+    const int exitCode = Reader->exitCode();
     Reader->deleteLater();
     Reader = nullptr;
-    Progress->setVisible(false);
-    BtnCancel->setEnabled(false);
-    // One message when the reading ends, for all its runs.
-    if (Ended)
-        Ended->Then(end);
-    else
-        Ended = std::move(end);
-    if (Waiting.isEmpty()) {
-        if (const std::optional<std::string> message = ReaderRunMessage(*Ended))
-            DesktopRef.MessageBox(this, QString::fromStdString(*message), FromCp932(ProductName()),
-                                  QMessageBox::Warning, QMessageBox::Ok);
-        Ended.reset();
-    }
-    if (const std::optional<std::size_t> next = Rows.RowToOpenAfterReading())
-        FocusRow(*next);
-    ShowSummary();
+    Session.RunEnded(end, exitCode);
     StartNext();
 }
 
-void TReadingWindow::InsertRow(std::size_t row)
+void TReadingWindow::ProgressChanged(bool running, std::size_t done, std::size_t total)
+{
+    Progress->setRange(0, static_cast<int>(total));
+    Progress->setValue(static_cast<int>(done));
+    Progress->setVisible(running);
+    BtnCancel->setEnabled(running);
+}
+
+void TReadingWindow::RowAdded(std::size_t row)
 {
     const int r = static_cast<int>(row);
     Showing = true;
@@ -339,22 +266,19 @@ void TReadingWindow::InsertRow(std::size_t row)
     Cards->setItem(r, ColResult, FixedItem(QString()));
     Cards->setItem(r, ColImage, FixedItem(QString()));
     Showing = false;
-    ShowRow(row);
+    RowChanged(row);
 }
 
-void TReadingWindow::ShowRow(std::size_t row)
+void TReadingWindow::RowChanged(std::size_t row)
 {
-    const TCardRow& card = Rows.Rows()[row];
+    const TShownCard card = Session.ShownRow(row);
     const int r = static_cast<int>(row);
-    const TPrizeTable table = TableInUse();
-    const bool large = Rows.ShowsLarge(row, table);
     Showing = true;
     QPixmap crop(QString::fromStdString(card.Crop));
-    const int scale = Rows.ShowsBothEnds(row) ? 4 : large ? 2 : 1;
-    const int height = CropHeight * scale;
+    const int height = CropHeight * card.CropScale;
     if (!crop.isNull()) {
-        const QPixmap shown = crop.scaled(std::min(Columns[ColCrop].Width * scale, Cards->iconSize().width()), height,
-                                          Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPixmap shown = crop.scaled(std::min(Columns[ColCrop].Width * card.CropScale, Cards->iconSize().width()),
+                                          height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         Cards->item(r, ColCrop)->setData(Qt::DecorationRole, shown);
         // A large crop widens its column rather than be cut.
         if (shown.width() + 12 > Cards->columnWidth(ColCrop))
@@ -362,25 +286,22 @@ void TReadingWindow::ShowRow(std::size_t row)
     }
     Cards->setRowHeight(r, height + 6);
     QTableWidgetItem* number = Cards->item(r, ColNumber);
-    number->setText(FromCp932(CardNumberText(card.Number)));
+    number->setText(FromCp932(card.Number));
     number->setFlags(card.Recorded ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
                                    : Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-    QString status = FromCp932(CardStatusText(card.Status, card.Confirmed));
-    if (Rows.NeedsLook(row) && !card.Reason.empty())
-        status += QStringLiteral("\n") + FromCp932(card.Reason);
+    const QString status = FromCp932(card.Status);
     Cards->item(r, ColStatus)->setText(status);
     bool wider = FitColumn(ColStatus, status);
     Cards->item(r, ColStatus)->setToolTip(status);
-    Cards->item(r, ColResult)->setText(FromCp932(Rows.ResultText(row, table)));
-    Cards->item(r, ColImage)->setText(QFileInfo(QString::fromStdString(card.Image)).fileName() + u' ' +
-                                      FromCp932(Rows.CardPlaceText(row)));
-    Cards->item(r, ColImage)->setToolTip(QString::fromStdString(card.Image));
+    Cards->item(r, ColResult)->setText(FromCp932(card.Result));
+    Cards->item(r, ColImage)->setText(QString::fromStdString(card.Image));
+    Cards->item(r, ColImage)->setToolTip(QString::fromStdString(card.ImagePath));
     wider = FitColumn(ColNumber, number->text()) | wider;
     wider = FitColumn(ColResult, Cards->item(r, ColResult)->text()) | wider;
     wider = FitColumn(ColImage, Cards->item(r, ColImage)->text()) | wider;
     if (wider)
         FitWidth();
-    const QBrush background = Rows.NeedsLook(row) ? QBrush(LookColour) : QBrush();
+    const QBrush background = card.Look ? QBrush(LookColour) : QBrush();
     for (int c = 0; c < ColumnCount; ++c) {
         Cards->item(r, c)->setBackground(background);
         if (card.Recorded)
@@ -418,7 +339,7 @@ void TReadingWindow::FitWidth()
 
 void TReadingWindow::ZoomCrop(std::size_t row)
 {
-    const QPixmap crop(QString::fromStdString(Rows.Rows().at(row).Crop));
+    const QPixmap crop(QString::fromStdString(Session.Cards().Rows().at(row).Crop));
     if (crop.isNull())
         return;
     delete Zoom;
@@ -436,25 +357,15 @@ void TReadingWindow::ZoomCrop(std::size_t row)
 
 void TReadingWindow::ShowAllRows()
 {
-    for (std::size_t row = 0; row < Rows.Rows().size(); ++row)
-        ShowRow(row);
+    for (std::size_t row = 0; row < Session.Cards().Rows().size(); ++row)
+        RowChanged(row);
 }
 
 void TReadingWindow::NumberEdited(QTableWidgetItem* item)
 {
     if (Showing || item->column() != ColNumber)
         return;
-    const auto row = static_cast<std::size_t>(item->row());
-    const std::optional<std::string> typed = ToCp932(item->text().trimmed());
-    if (!typed || !Rows.SetNumber(row, *typed)) {
-        DesktopRef.Beep(TSound::NoMatch);
-        ShowRow(row);  // the number as it was
-        return;
-    }
-    ShowRow(row);
-    ShowSummary();
-    if (const std::optional<std::size_t> next = Rows.NextToLook(row))
-        FocusRow(*next);
+    Session.NumberTyped(static_cast<std::size_t>(item->row()), item->text().trimmed().toStdString());
 }
 
 void TReadingWindow::FocusRow(std::size_t row)
@@ -464,61 +375,48 @@ void TReadingWindow::FocusRow(std::size_t row)
     Cards->setFocus();
 }
 
-std::optional<std::size_t> TReadingWindow::CurrentRow() const
+void TReadingWindow::Beep()
 {
-    const int row = Cards->currentRow();
-    return row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt;
+    DesktopRef.Beep(TSound::NoMatch);
+}
+
+void TReadingWindow::Warn(const std::string& text)
+{
+    DesktopRef.MessageBox(this, QString::fromStdString(text), FromCp932(ProductName()), QMessageBox::Warning,
+                          QMessageBox::Ok);
+}
+
+void TReadingWindow::Inform(const std::string& text)
+{
+    DesktopRef.MessageBox(this, QString::fromStdString(text), FromCp932(ProductName()), QMessageBox::Information,
+                          QMessageBox::Ok);
 }
 
 void TReadingWindow::BtnNextClick()
 {
-    if (const std::optional<std::size_t> next = Rows.NextToLook(CurrentRow()))
-        FocusRow(*next);
-    else
-        DesktopRef.Beep(TSound::NoMatch);
+    Session.Next();
 }
 
 void TReadingWindow::BtnConfirmClick()
 {
-    const std::optional<std::size_t> row = CurrentRow();
-    if (!row || !Rows.Confirm(*row)) {
-        DesktopRef.Beep(TSound::NoMatch);
-        return;
-    }
-    ShowRow(*row);
-    ShowSummary();
-    if (const std::optional<std::size_t> next = Rows.NextToLook(*row))
-        FocusRow(*next);
+    Session.Confirm();
 }
 
 void TReadingWindow::BtnRecordClick()
 {
-    const std::vector<std::size_t> rows = Rows.TakeForRecord();
-    if (rows.empty()) {
-        DesktopRef.MessageBox(this, FromCp932(NothingToRecordText()), FromCp932(ProductName()),
-                              QMessageBox::Information, QMessageBox::Ok);
-        return;
-    }
-    for (const std::size_t row : rows)
-        RecordCard(Rows.Rows()[row].Number, Rows.Rows()[row].Image);
-    ShowAllRows();
-    ShowSummary();
+    Session.Record();
 }
 
 void TReadingWindow::BtnCancelClick()
 {
-    if (!Reader)
-        return;
-    // What was read stays; the files not yet read are dropped.
-    Cancelled = true;
-    Waiting.clear();
-    Reader->kill();
+    if (Session.Cancel() && Reader)
+        Reader->kill();
 }
 
-void TReadingWindow::ShowSummary()
+void TReadingWindow::SummaryChanged()
 {
-    LabSummary->setText(FromCp932(Rows.Summary()));
-    BtnNext->setEnabled(Rows.LooksNeeded() > 0);
+    LabSummary->setText(FromCp932(Session.Summary()));
+    BtnNext->setEnabled(Session.AnyToLook());
 }
 
 bool TReadingWindow::eventFilter(QObject* watched, QEvent* event)

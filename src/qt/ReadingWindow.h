@@ -3,12 +3,12 @@
 // runs as a separate process (a broken image never touches this program,
 // and the window keeps answering), and each card it finds becomes a row:
 // the crop of the number, the number to correct, the status and the
-// result. The rows' decisions are TCardReading's.
+// result. What it reads and shows is TReadingSession's; the window keeps
+// the process and its table.
 
-#include "app/CardReading.h"
+#include "app/ReadingSession.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -33,7 +33,7 @@ QStringList ChooseImageFiles(TDesktop& desktop, QWidget* owner);
 // The local files among dropped addresses.
 QStringList DroppedFiles(const QList<QUrl>& urls);
 
-class TReadingWindow final : public QWidget {
+class TReadingWindow final : public QWidget, private TReadingView {
 public:
     using TTableInUse = std::function<TPrizeTable()>;
     // A confirmed card for the record: its number and its image (CP932).
@@ -58,8 +58,8 @@ public:
     // Reads the files (host paths) and adds their cards to the rows; files
     // given while a reading runs wait for it.
     void ReadImages(const QStringList& files);
-    bool IsReading() const;
-    const TCardReading& Reading() const { return Rows; }
+    bool IsReading() const { return Session.IsReading(); }
+    const TCardReading& Reading() const { return Session.Cards(); }
 
     void BtnNextClick();
     void BtnConfirmClick();
@@ -74,13 +74,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void RowAdded(std::size_t row) override;
+    void RowChanged(std::size_t row) override;
+    void SummaryChanged() override;
+    void ProgressChanged(bool running, std::size_t done, std::size_t total) override;
+    void FocusRow(std::size_t row) override;
+    void Beep() override;
+    void Warn(const std::string& text) override;
+    void Inform(const std::string& text) override;
+
     void BuildButtons();
     void StartNext();
     void TakeOutput();
-    void TakeLine(const QByteArray& line);
     void Finished();
-    void InsertRow(std::size_t row);
-    void ShowRow(std::size_t row);
     void ShowAllRows();
     void ZoomCrop(std::size_t row);
     // Widens the column to show the text whole; whether it did.
@@ -88,28 +94,12 @@ private:
     // Widens the window to show every column and the summary whole.
     void FitWidth();
     void NumberEdited(QTableWidgetItem* item);
-    void FocusRow(std::size_t row);
-    std::optional<std::size_t> CurrentRow() const;
-    void ShowSummary();
 
     TDesktop& DesktopRef;
     QString ReaderProgram;
-    TTableInUse TableInUse;
-    TRecordCard RecordCard;
-    TCardReading Rows;
+    TReadingSession Session;
     QProcess* Reader = nullptr;     // the running reading, or null
-    QStringList Waiting;            // files given while a reading runs
-    QStringList Running;            // the running reading's files
     std::unique_ptr<QTemporaryDir> CropFolder;
-    TReaderLines Lines;             // the running reading's output, in lines
-    TReaderErrors Errors;           // the end of its standard error
-    QString LastImage;              // the image of the last line read
-    QSet<QString> Seen;             // the running reading's files that a line named
-    int ImagesDone = 0;             // of the files given since the window last read none
-    bool AnyCard = false;           // of the running reading
-    std::vector<std::string> Refused;  // the files it could not read, with their cause
-    std::optional<TReaderRunEnd> Ended;  // the runs of the reading so far, when it ran in more than one
-    bool Cancelled = false;
     bool Showing = false;           // rows being filled by the program, not edited by the user
     bool Placed = false;            // placed at its first showing
 };

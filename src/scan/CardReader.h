@@ -5,6 +5,8 @@
 // taken as read only when both readers agree and the layout holds; anything
 // else is shown to the user. Plain C++: images come in as grey pixels.
 
+#include "core/CardReadCodes.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,25 +22,8 @@ struct TGreyImage {
     double Dpi = 0;  // the scan's resolution when the file says it, else 0
 };
 
-enum class TReadStatus {
-    Read,      // both readers agree and the layout holds: 読み取り済み
-    Check,     // a number was found but needs a look: 要確認
-    NotFound,  // no number found: 未検出
-};
-
-// Why a card needs a look.
-enum class TCheckReason {
-    None,
-    ReadsDisagree,   // the two readers gave different numbers
-    Unsure,          // a reader was unsure of a digit
-    NoGroupLabel,    // no 組 label on the number's line
-    MarkOnNumber,    // something else touches or crosses the digits
-    BothEnds,        // a number-like line at both ends of the card
-    NoNumber,        // no number found at either end
-    OtherOnLine,     // another number or text on the number's line
-    NotPostcard,     // no postal-code boxes: a card-sized paper of another kind
-    CannotSplit,     // cards run together that could not be parted: never read as one
-};
+// Its codes (status, reason) are core's, which the application layer words.
+using TReadStatus = TCardStatus;
 
 struct TPoint {
     double X = 0, Y = 0;
@@ -74,9 +59,3 @@ private:
     explicit TCardReader(std::unique_ptr<TEngine> engine);
     std::unique_ptr<TEngine> Engine;
 };
-
-// CP932 texts: "読み取り済み", "要確認", "未検出", and the reason in words.
-std::string ReadStatusText(TReadStatus status);
-std::string CheckReasonText(TCheckReason reason);
-// The word for scripts: "read", "check", "notfound".
-const char* ReadStatusKey(TReadStatus status);

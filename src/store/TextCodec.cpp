@@ -163,6 +163,14 @@ std::optional<std::string> FromWide(UINT codePage, std::wstring_view wide, bool 
 
 #endif
 
+void AppendUtf16Le(std::string& out, std::uint32_t unit)
+{
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, std::uint32_t code)
 {
     if (code < 0x80) {
@@ -181,14 +189,6 @@ void AppendUtf8(std::string& out, std::uint32_t code)
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
-
-void AppendUtf16Le(std::string& out, std::uint32_t unit)
-{
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
-}
-
-}  // namespace
 
 #ifndef _WIN32
 

@@ -3,6 +3,7 @@
 // carry a byte-order mark, and the window's texts (one converter for all, so
 // that a text shows and stores as the same bytes everywhere).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 // CP932 for any bytes taken as UTF-8: what has no CP932 form becomes "?", as
 // the platform's ANSI functions give it.
 std::string Utf8ToCp932Lossy(std::string_view utf8);
+
+// Appends one Unicode code point in UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t code);
 
 #ifdef _WIN32
 std::optional<std::wstring> Cp932ToWide(std::string_view cp932);

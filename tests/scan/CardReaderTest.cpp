@@ -50,7 +50,7 @@ TEST_P(ScanCase, ReadsTheNumber)
     const std::vector<TCardRead> reads = Reader->Read(GreyPixels(scan.Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Number, c.Number);
-    EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonText(reads[0].Reason);
+    EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonKey(reads[0].Reason);
     EXPECT_GT(reads[0].Crop.Width, reads[0].Crop.Height);
 }
 
@@ -100,7 +100,7 @@ TEST_F(CardReaderTest, ACardWithoutConfusersReadsAsWell)
     const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {150, 0}, 5).Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Number, "990001");
-    EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonText(reads[0].Reason);
+    EXPECT_EQ(reads[0].Status, TReadStatus::Read) << CheckReasonKey(reads[0].Reason);
 }
 
 struct TLineCase {
@@ -121,7 +121,7 @@ TEST_P(SecondNumber, SendsTheCardToTheUserWithTheLotteryNumber)
     const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, c.Variant, 21).Image));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].Status, TReadStatus::Check);
-    EXPECT_EQ(reads[0].Reason, TCheckReason::OtherOnLine) << CheckReasonText(reads[0].Reason);
+    EXPECT_EQ(reads[0].Reason, TCheckReason::OtherOnLine) << CheckReasonKey(reads[0].Reason);
     EXPECT_TRUE(reads[0].Number.empty() || reads[0].Number == "418207") << reads[0].Number;
 }
 

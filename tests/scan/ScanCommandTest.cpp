@@ -61,6 +61,7 @@ TEST_F(ScanCommandTest, ACardToLookAtExitsOneAndTheJsonSaysWhy)
     EXPECT_NE(run.Out.find("\"status\":\"check\""), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("\"status_text\":\"要確認\""), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("\"reason\":\"番号に別の線や印が重なっています\""), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\"reason_key\":\"mark-on-number\""), std::string::npos) << run.Out;
 }
 
 TEST_F(ScanCommandTest, TheTableGivesEachCardsResult)

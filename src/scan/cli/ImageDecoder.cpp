@@ -1,5 +1,7 @@
 #include "scan/cli/ImageDecoder.h"
 
+#include "app/CardReading.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -118,7 +120,7 @@ TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)
         const bool read = reader.read(&image);
         warned = warnings.Warned();
         if (!read || image.isNull())
-            return Failure(jpeg.IsJpeg && !jpeg.Complete ? DamageText(TImageDamage::Truncated) : BrokenImageText());
+            return Failure(jpeg.IsJpeg && !jpeg.Complete ? ImageDamageText(TImageDamage::Truncated) : BrokenImageText());
     }
     if (static_cast<std::int64_t>(image.width()) * image.height() > maxPixels)
         return Failure(TooManyPixelsText(image.width(), image.height()));
@@ -127,7 +129,7 @@ TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)
         decoded.Damage = TImageDamage::Truncated;
     else if (warned)
         decoded.Damage = TImageDamage::Corrupt;
-    decoded.Error = DamageText(decoded.Damage);
+    decoded.Error = ImageDamageText(decoded.Damage);
     return decoded;
 }
 

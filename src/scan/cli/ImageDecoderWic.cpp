@@ -2,6 +2,8 @@
 // JPEG, TIFF, BMP, GIF and whatever codecs the system has), under the same
 // limits and with the same messages as Qt's on Linux.
 #include "scan/cli/ImageDecoder.h"
+
+#include "app/CardReading.h"
 #include "scan/cli/ImagePages.h"
 
 #include <windows.h>
@@ -133,7 +135,7 @@ TDecodedImage DecodeFrame(std::string_view bytes, std::int64_t maxPixels, UINT i
         // WIC refuses a damaged file whole, where Qt decodes what it can:
         // a file that starts as an image is called broken, or cut short.
         if (jpeg.IsJpeg)
-            return Failure(jpeg.Complete ? BrokenImageText() : DamageText(TImageDamage::Truncated));
+            return Failure(jpeg.Complete ? BrokenImageText() : ImageDamageText(TImageDamage::Truncated));
         return Failure(bytes.starts_with("\x89PNG\r\n\x1a\n") ? BrokenImageText() : NotAnImageText());
     }
     if (static_cast<std::int64_t>(frame.Width) * frame.Height > maxPixels)
@@ -158,7 +160,7 @@ TDecodedImage DecodeFrame(std::string_view bytes, std::int64_t maxPixels, UINT i
     for (UINT y = 0; y < frame.Height; ++y) {
         const WICRect line{0, static_cast<INT>(y), static_cast<INT>(frame.Width), 1};
         if (FAILED(converter->CopyPixels(&line, frame.Width * 4, static_cast<UINT>(row.size()), row.data())))
-            return Failure(jpeg.IsJpeg && !jpeg.Complete ? DamageText(TImageDamage::Truncated) : BrokenImageText());
+            return Failure(jpeg.IsJpeg && !jpeg.Complete ? ImageDamageText(TImageDamage::Truncated) : BrokenImageText());
         std::uint8_t* out = grey.Pixels.data() + static_cast<std::size_t>(y) * frame.Width;
         for (UINT x = 0; x < frame.Width; ++x)
             out[x] = greyOf(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
@@ -166,7 +168,7 @@ TDecodedImage DecodeFrame(std::string_view bytes, std::int64_t maxPixels, UINT i
     TDecodedImage decoded{std::move(grey), {}};
     if (jpeg.IsJpeg && !jpeg.Complete)
         decoded.Damage = TImageDamage::Truncated;
-    decoded.Error = DamageText(decoded.Damage);
+    decoded.Error = ImageDamageText(decoded.Damage);
     return decoded;
 }
 

@@ -157,19 +157,6 @@ std::string BrokenImageText()
     return Cp932("画像が壊れているため読めません（途中で切れているか、中身が形式に合っていません）。");
 }
 
-std::string DamageText(TImageDamage damage)
-{
-    switch (damage) {
-    case TImageDamage::Truncated:
-        return Cp932("画像が途中で切れています（読めたところまでを読み取りました）。");
-    case TImageDamage::Corrupt:
-        return Cp932("画像が壊れています（読めたところまでを読み取りました）。");
-    case TImageDamage::None:
-        break;
-    }
-    return {};
-}
-
 std::string OutOfMemoryText()
 {
     return Cp932("メモリが足りません（画像が大きすぎるか、同時に読む画像が多すぎます。--jobs を減らしてください）。");

@@ -18,8 +18,6 @@ inline constexpr int MaxJpegScans = 100;
 
 // An image decoded in full, or in part from a damaged file (its cards are
 // still read, and marked).
-enum class TImageDamage { None, Truncated, Corrupt };
-
 struct TDecodedImage {
     std::optional<TGreyImage> Image;
     std::string Error;  // CP932: why there is no image, or what is wrong with it
@@ -50,5 +48,4 @@ std::string NotAnImageText();
 std::string TooManyPixelsText(std::int64_t width, std::int64_t height);
 std::string TooManyScansText(int scans);
 std::string BrokenImageText();
-std::string DamageText(TImageDamage damage);
 std::string OutOfMemoryText();

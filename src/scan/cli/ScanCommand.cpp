@@ -1,6 +1,7 @@
 #include "scan/cli/ScanCommand.h"
 
 #include "scan/CardReader.h"
+#include "app/CardReading.h"
 #include "scan/cli/ImageDecoder.h"
 #include "scan/cli/ImagePages.h"
 
@@ -419,11 +420,11 @@ struct TLinePrinter {
         double cx = 0, cy = 0;
         for (const TPoint& p : card.Corners)
             cx += p.X / 4, cy += p.Y / 4;
-        const std::string status = Utf8(ReadStatusText(card.Status));
+        const std::string status = Utf8(CardStatusText(card.Status, false));
         std::string reason = Utf8(CheckReasonText(card.Reason));
         if (damage != TImageDamage::None) {
             // Kept, and said to come from a damaged image.
-            const std::string note = Utf8(DamageText(damage));
+            const std::string note = Utf8(ImageDamageText(damage));
             reason = reason.empty() ? note : reason + "・" + note;
         }
         const std::string result = Table && !card.Number.empty() ? ResultOf(card.Number, *Table) : std::string();
@@ -445,11 +446,15 @@ struct TLinePrinter {
                            std::to_string(static_cast<int>(p.Y)) + "]";
             std::fprintf(Out,
                          "{\"image\":%s,\"card\":%zu,\"corners\":[%s],\"number\":%s,\"status\":\"%s\","
-                         "\"status_text\":%s,\"reason\":%s%s%s%s%s}\n",
+                         "\"status_text\":%s,\"reason\":%s,\"reason_key\":%s%s%s%s%s}\n",
                          JsonString(name).c_str(), index + 1, corners.c_str(),
-                         card.Number.empty() ? "null" : JsonString(card.Number).c_str(), ReadStatusKey(card.Status),
-                         JsonString(status).c_str(), JsonString(reason).c_str(),
-                         damage != TImageDamage::None ? ",\"damaged\":true" : "",
+                         card.Number.empty() ? "null" : JsonString(card.Number).c_str(),
+                         std::string(CardStatusKey(card.Status)).c_str(), JsonString(status).c_str(),
+                         JsonString(reason).c_str(),
+                         card.Reason == TCheckReason::None ? "null" : JsonString(CheckReasonKey(card.Reason)).c_str(),
+                         damage != TImageDamage::None
+                             ? (",\"damaged\":true,\"damage\":" + JsonString(ImageDamageKey(damage))).c_str()
+                             : "",
                          Table ? (",\"result\":" + JsonString(result)).c_str() : "",
                          Crops ? (",\"crop\":" + JsonString(crop)).c_str() : "",
                          page > 0 ? (",\"page\":" + std::to_string(page)).c_str() : "");
