@@ -110,6 +110,8 @@ private:
     // Numbers of the file that a check cannot take as they stand, named; none: no word.
     void WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers);
     void Loaded(const TPrizeTable& table, const std::string& path, std::optional<std::string> fileBytes);
+    // What the window shows of the table as a whole: the 組 field.
+    void ShowTableWide(const TPrizeTable& table);
     void ShowCaption();
     std::string CaptionFor(bool changed) const;
     std::optional<std::string> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start);

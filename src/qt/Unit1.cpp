@@ -268,6 +268,35 @@ void TForm1::SelectEntry()
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
 }
 
+void TForm1::ShowKumiField(bool shown)
+{
+    if (shown == KumiShown)
+        return;
+    if (!EditKumi)
+        BuildKumiRow(*centralWidget());
+    KumiShown = shown;
+    LabKumi->setVisible(shown);
+    EditKumi->setVisible(shown);
+    PlaceKeypad();
+    FitToGrid();
+}
+
+void TForm1::SetKumiText(const std::string& text)
+{
+    if (!EditKumi)
+        return;
+    const QScopedValueRollback setting(SettingEntry, true);
+    EditKumi->setText(FromCp932(text));
+}
+
+void TForm1::FocusKumi()
+{
+    if (!KumiShown)
+        return;
+    EditKumi->setFocus();
+    EditKumi->selectAll();
+}
+
 void TForm1::ShowTable(const TPrizeTable& table)
 {
     Grp->SetTable(table);

@@ -76,6 +76,10 @@ public:
     QLabel* Lab2 = nullptr;
     QLabel* Lab3 = nullptr;
     TDigitEdit* Edit = nullptr;
+    // The 組 row under the entry, built when a table with a 組 condition is
+    // first shown; none before.
+    QLabel* LabKumi = nullptr;
+    QLineEdit* EditKumi = nullptr;
     QPushButton* BtnN0 = nullptr;
     QPushButton* BtnN1 = nullptr;
     QPushButton* BtnN2 = nullptr;
@@ -180,6 +184,9 @@ private:
     // The main view, as the application layer sees the window.
     void SetEntryText(const std::string& text, std::size_t caret) override;
     void SelectEntry() override;
+    void ShowKumiField(bool shown) override;
+    void SetKumiText(const std::string& text) override;
+    void FocusKumi() override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
@@ -193,6 +200,11 @@ private:
 
     void BuildWindow();
     void BuildEntry(QWidget& client);
+    void BuildKumiRow(QWidget& client);
+    // The keypad and the check button below the entry, and the 組 row when shown.
+    void PlaceKeypad();
+    // The height the left column needs: the 2004 client's, and the 組 row's.
+    int LeftColumnHeight() const;
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
     void ChainTabOrder();
@@ -213,6 +225,7 @@ private:
     TForm1Folders Folders;
     bool Shown = false;          // FormShow has run
     bool SettingEntry = false;   // the program is putting a text into the entry
+    bool KumiShown = false;      // the 組 row stands under the entry
     TWorkAreaCentring* Centring = nullptr;
     std::optional<TMergedCaption> DigitCaption;  // Lab1 to Lab3, read as one
 };

@@ -90,6 +90,9 @@ public:
     // TMainView
     void SetEntryText(const std::string& text, std::size_t caret) override;
     void SelectEntry() override;
+    void ShowKumiField(bool shown) override;
+    void SetKumiText(const std::string& text) override;
+    void FocusKumi() override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
@@ -113,6 +116,11 @@ private:
     void Layout();
     void GridChanged();
     void PlaceDigitCount();
+    void BuildKumiRow();
+    void PlaceKumiRow();
+    // How far a control of the 2004 layout stands lower: the keypad and 確認
+    // below a shown 組 row.
+    int ShiftOf(int id) const;
     void NameControls();
     void DrawMenuImage(const DRAWITEMSTRUCT& item) const;
 
@@ -148,7 +156,7 @@ private:
     TScale Scale;
     TFonts Fonts;
     TAccessibility Accessible;
-    std::array<HBRUSH, 4> MarkBrushes{};  // by TSlotMark
+    std::array<HBRUSH, smNearMiss + 1> MarkBrushes{};  // by TSlotMark
 
     HWND Bev1 = nullptr;
     HWND Lab1 = nullptr;
@@ -158,6 +166,9 @@ private:
     std::array<HWND, 10> Keypad{};  // BtnN0 ... BtnN9
     HWND BtnOk = nullptr;
     HWND Grp = nullptr;
+    HWND LabKumi = nullptr;   // none until a table with a 組 condition is shown
+    HWND EditKumi = nullptr;
+    bool KumiShown = false;
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;

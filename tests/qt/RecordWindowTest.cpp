@@ -497,12 +497,12 @@ void TRecordWindowTest::ShowingBringsItBackFromMinimised()
 void TRecordWindowTest::PasteNamesTheFirstSkippedPartsAsPlainText()
 {
     TRecordFixture f;
-    f.Paste(QStringLiteral("12組455756、45-5756・<b>x</b> 834131，abcdefghijklmnopqrstuvwxyz 43"));
+    f.Paste(QStringLiteral("12番455756、45-5756・<b>x</b> 834131，abcdefghijklmnopqrstuvwxyz 43"));
 
     QCOMPARE(f.Checked, (std::vector<std::string>{"834131", "43"}));
     QCOMPARE(f.Window.LabPaste->text(), QStringLiteral("読み取り 2 件　読み飛ばし 4 件"));
     QCOMPARE(f.Window.LabSkipped->text(),
-             QStringLiteral("読み飛ばし: 「12組455756」「45-5756」「<b>x</b>」 ほか 1 件"));
+             QStringLiteral("読み飛ばし: 「12番455756」「45-5756」「<b>x</b>」 ほか 1 件"));
     QCOMPARE(f.Window.LabSkipped->textFormat(), Qt::PlainText);
     QVERIFY(!f.Window.LabSkipped->isHidden());
     // The next paste without skips says nothing of the last one's.
