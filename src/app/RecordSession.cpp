@@ -59,7 +59,7 @@ namespace {
 std::pair<std::size_t, std::string> RecordMark(const TCheckRecord& record)
 {
     const std::vector<TRecordedCheck>& checks = record.Checks();
-    return {checks.size(), checks.empty() ? std::string() : RecordLine(checks.back())};
+    return {checks.size(), checks.empty() ? std::string() : RecordListLine(checks.back())};
 }
 
 }  // namespace
