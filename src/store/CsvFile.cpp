@@ -18,9 +18,9 @@ TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRec
                           const TExportGoOn& goOn)
 {
     constexpr std::size_t StepLines = 8192;  // lines between two questions to go on
-    const bool withSource = record.HasReadCards();
+    const std::vector<TRecordColumn> columns = RecordColumns(record.Checks());
     const std::vector<TRecordedCheck>& checks = record.Checks();
-    std::string bytes = "\xEF\xBB\xBF" + CsvHeader(Cp932ToUtf8Lossy, withSource);
+    std::string bytes = "\xEF\xBB\xBF" + CsvHeader(columns, Cp932ToUtf8Lossy);
     for (std::size_t i = 0; i < checks.size(); ++i) {
         if (i > 0 && i % StepLines == 0) {
             if (i == StepLines)  // the first lines tell about how large the whole will be
@@ -28,7 +28,7 @@ TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRec
             if (goOn && !goOn(i))
                 return TStoreFault::None;
         }
-        bytes += CsvLine(checks[i], Cp932ToUtf8Lossy, withSource);
+        bytes += CsvLine(checks[i], columns, Cp932ToUtf8Lossy);
     }
     // The last lines are not followed by a question: a stop asked for while
     // they were made still writes nothing.
