@@ -47,8 +47,9 @@ TReaderProcess::TReaderProcess(HWND notify, UINT message) : Notify(notify), Mess
 TReaderProcess::~TReaderProcess()
 {
     Stop();
-    if (Watcher.joinable())
-        Watcher.join();
+    if (Watcher)
+        WaitForSingleObject(Watcher, INFINITE);
+    CloseIf(Watcher);
     CloseIf(Process);
     CloseIf(Job);
 }
@@ -106,58 +107,75 @@ bool TReaderProcess::Start(const std::filesystem::path& program, const std::vect
     ResumeThread(started.hThread);
     CloseHandle(started.hThread);
     Process = started.hProcess;
-    Watcher = std::thread([this, outRead, errRead] { Watch(outRead, errRead); });
+    OutPump = {this, outRead, false};
+    ErrPump = {this, errRead, true};
+    Watcher = CreateThread(nullptr, 0, &TReaderProcess::WatchThread, this, 0, nullptr);
+    if (!Watcher) {
+        Stop();
+        CloseIf(outRead);
+        CloseIf(errRead);
+        return false;
+    }
     return true;
 }
 
-void TReaderProcess::Watch(HANDLE outRead, HANDLE errRead)
+DWORD WINAPI TReaderProcess::WatchThread(void* self)
 {
-    std::thread errors([this, errRead] { Pump(errRead, true); });
-    Pump(outRead, false);
-    errors.join();
-    CloseHandle(outRead);
-    CloseHandle(errRead);
+    static_cast<TReaderProcess*>(self)->Watch();
+    return 0;
+}
+
+void TReaderProcess::Watch()
+{
+    // Standard error on a thread of its own, so that neither pipe fills
+    // while the other is read.
+    HANDLE errors = CreateThread(nullptr, 0, &TReaderProcess::PumpThread, &ErrPump, 0, nullptr);
+    PumpThread(&OutPump);
+    if (errors) {
+        WaitForSingleObject(errors, INFINITE);
+        CloseHandle(errors);
+    }
+    CloseHandle(OutPump.Pipe);
+    CloseHandle(ErrPump.Pipe);
     WaitForSingleObject(Process, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(Process, &code);
-    {
-        const std::lock_guard<std::mutex> hold(Lock);
-        Gathered.Ended = true;
-        Gathered.ExitCode = code;
-    }
+    AcquireSRWLockExclusive(&Lock);
+    Gathered.Ended = true;
+    Gathered.ExitCode = code;
+    ReleaseSRWLockExclusive(&Lock);
     PostMessageW(Notify, Message, 0, 0);
 }
 
-void TReaderProcess::Pump(HANDLE pipe, bool errors)
+DWORD WINAPI TReaderProcess::PumpThread(void* pump)
 {
+    const TPump& from = *static_cast<TPump*>(pump);
     char bytes[16 * 1024];
     DWORD got = 0;
-    while (ReadFile(pipe, bytes, sizeof bytes, &got, nullptr) && got > 0)
-        Put(bytes, got, errors);
+    while (ReadFile(from.Pipe, bytes, sizeof bytes, &got, nullptr) && got > 0)
+        from.Owner->Put(bytes, got, from.Errors);
+    return 0;
 }
 
 void TReaderProcess::Put(const char* bytes, DWORD size, bool errors)
 {
-    bool first = false;
-    {
-        std::unique_lock<std::mutex> hold(Lock);
-        Drained.wait(hold, [this] { return Stopping || Gathered.Output.size() + Gathered.Errors.size() < MaxGathered; });
-        if (Stopping)
-            return;
-        first = Gathered.Output.empty() && Gathered.Errors.empty();
+    AcquireSRWLockExclusive(&Lock);
+    while (!Stopping && Gathered.Output.size() + Gathered.Errors.size() >= MaxGathered)
+        SleepConditionVariableSRW(&Drained, &Lock, INFINITE, 0);
+    const bool first = !Stopping && Gathered.Output.empty() && Gathered.Errors.empty();
+    if (!Stopping)
         (errors ? Gathered.Errors : Gathered.Output).append(bytes, size);
-    }
+    ReleaseSRWLockExclusive(&Lock);
     if (first)
         PostMessageW(Notify, Message, 0, 0);
 }
 
 void TReaderProcess::Stop()
 {
-    {
-        const std::lock_guard<std::mutex> hold(Lock);
-        Stopping = true;
-    }
-    Drained.notify_all();
+    AcquireSRWLockExclusive(&Lock);
+    Stopping = true;
+    ReleaseSRWLockExclusive(&Lock);
+    WakeAllConditionVariable(&Drained);
     if (Job)
         TerminateJobObject(Job, 1);
     else if (Process)
@@ -166,11 +184,9 @@ void TReaderProcess::Stop()
 
 TReaderProcess::TTaken TReaderProcess::Take()
 {
-    TTaken taken;
-    {
-        const std::lock_guard<std::mutex> hold(Lock);
-        taken = std::exchange(Gathered, {});
-    }
-    Drained.notify_all();
+    AcquireSRWLockExclusive(&Lock);
+    TTaken taken = std::exchange(Gathered, {});
+    ReleaseSRWLockExclusive(&Lock);
+    WakeAllConditionVariable(&Drained);
     return taken;
 }

@@ -7,12 +7,8 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // A command line that the C runtime's and CommandLineToArgvW's rules split
@@ -45,17 +41,26 @@ public:
     TTaken Take();
 
 private:
-    void Pump(HANDLE pipe, bool errors);
-    void Watch(HANDLE outRead, HANDLE errRead);
+    // The system's threads and locks, not the C++ library's: they cost the
+    // program nothing it does not already carry.
+    struct TPump {
+        TReaderProcess* Owner;
+        HANDLE Pipe;
+        bool Errors;
+    };
+    static DWORD WINAPI PumpThread(void* pump);
+    static DWORD WINAPI WatchThread(void* self);
+    void Watch();
     void Put(const char* bytes, DWORD size, bool errors);
 
     HWND Notify;
     UINT Message;
     HANDLE Job = nullptr;
     HANDLE Process = nullptr;
-    std::thread Watcher;
-    std::mutex Lock;
-    std::condition_variable Drained;
+    HANDLE Watcher = nullptr;
+    TPump OutPump{}, ErrPump{};
+    SRWLOCK Lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE Drained = CONDITION_VARIABLE_INIT;
     TTaken Gathered;
     bool Stopping = false;
 };

@@ -22,8 +22,10 @@ constexpr int SummaryHeight = 20;
 constexpr int ProgressHeight = 16;
 // The crops' cell: a normal crop fits its left half's height, a large one
 // (a winner's, both ends of a card) the whole.
-constexpr SIZE CropCell{400, 80};
+constexpr SIZE CropCell{300, 80};
 constexpr COLORREF LookColour = RGB(255, 236, 179);
+constexpr COLORREF CurrentLookColour = RGB(255, 200, 100);  // the user's row, to be looked at
+constexpr COLORREF CurrentColour = RGB(204, 232, 255);      // the user's row
 
 enum : int { IdSummary = 10, IdCards, IdProgress, IdButton0 };
 enum TColumn : int { ColNumber, ColStatus, ColResult, ColImage, ColumnCount };
@@ -33,7 +35,8 @@ struct TColumnRow {
     int Width;  // 96-dpi pixels
 };
 constexpr TColumnRow Columns[ColumnCount] = {
-    {"番号", CropCell.cx + 90}, {"状態", 260}, {"結果", 100}, {"画像", 160},
+    // The least widths; the texts shown widen them.
+    {"番号", CropCell.cx + 70}, {"状態", 90}, {"結果", 90}, {"画像", 120},
 };
 
 struct TButtonRow {
@@ -208,7 +211,7 @@ void TReadingWindow::Build()
     };
     LabSummary = child(IdSummary, L"STATIC", L"", SS_LEFT | SS_NOPREFIX);
     Cards = child(IdCards, WC_LISTVIEWW, L"",
-                  WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS, WS_EX_CLIENTEDGE);
+                  WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_EDITLABELS, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(Cards, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
     Crops = ImageList_Create(scale(CropCell.cx), scale(CropCell.cy), ILC_COLOR32, 8, 8);
     ListView_SetImageList(Cards, Crops, LVSIL_SMALL);
@@ -229,6 +232,9 @@ void TReadingWindow::Build()
     DragAcceptFiles(Window, TRUE);
     SetWindowPos(Window, nullptr, 0, 0, scale(Preferred.cx), scale(Preferred.cy),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const TCardStatus status : {TCardStatus::Read, TCardStatus::Check, TCardStatus::NotFound})
+        FitColumn(ColStatus, WideOfCp932(CardStatusText(status, false)));
+    FitWidth();
     SummaryChanged();
 }
 
@@ -283,8 +289,8 @@ void TReadingWindow::ShowWindowNow()
         const TRect area = WorkArea();
         const int width = std::min<int>(own.right - own.left, area.Right - area.Left);
         const int height = std::min<int>(own.bottom - own.top, area.Bottom - area.Top);
-        SetWindowPos(Window, nullptr, area.Left + (area.Right - area.Left - width) / 2,
-                     area.Top + (area.Bottom - area.Top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        const TPoint at = CentreInWorkArea(width, height, area);
+        SetWindowPos(Window, nullptr, at.X, at.Y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (IsIconic(Window))
         ShowWindow(Window, SW_RESTORE);
@@ -347,7 +353,8 @@ int TReadingWindow::CropImage(std::size_t row, const TShownCard& shown)
         return known->second;
     const TScale scale{WindowDpi(Window)};
     const SIZE cell{scale(CropCell.cx), scale(CropCell.cy)};
-    const SIZE fit = shown.CropScale > 1 ? cell : SIZE{cell.cx / 2, cell.cy / 2};
+    // A normal crop half the cell's height, as wide as its shape makes it.
+    const SIZE fit = shown.CropScale > 1 ? cell : SIZE{cell.cx, cell.cy / 2};
     HBITMAP bitmap = CropBitmap(std::filesystem::path(WideOfUtf8(shown.Crop)), fit, cell);
     if (!bitmap)
         return I_IMAGENONE;
@@ -387,8 +394,47 @@ void TReadingWindow::RowChanged(std::size_t row)
     item.pszText = const_cast<wchar_t*>(texts[ColNumber].c_str());
     item.iImage = CropImage(row, shown);
     ListView_SetItem(Cards, &item);
-    for (int c = ColStatus; c < ColumnCount; ++c)
+    bool wider = false;
+    for (int c = ColStatus; c < ColumnCount; ++c) {
         ListView_SetItemText(Cards, static_cast<int>(row), c, const_cast<wchar_t*>(texts[c].c_str()));
+        wider = FitColumn(c, texts[c]) || wider;
+    }
+    if (wider)
+        FitWidth();
+}
+
+bool TReadingWindow::FitColumn(int column, const std::wstring& text)
+{
+    // The text whole, with the cell's own padding either side.
+    const int need = ListView_GetStringWidth(Cards, text.c_str()) + TScale{WindowDpi(Window)}(16);
+    if (need <= ListView_GetColumnWidth(Cards, column))
+        return false;
+    ListView_SetColumnWidth(Cards, column, need);
+    return true;
+}
+
+void TReadingWindow::FitWidth()
+{
+    std::vector<int> widths;
+    for (int c = 0; c < ColumnCount; ++c)
+        widths.push_back(ListView_GetColumnWidth(Cards, c));
+    RECT outer{}, list{}, inner{};
+    GetWindowRect(Window, &outer);
+    GetWindowRect(Cards, &list);
+    GetClientRect(Cards, &inner);
+    // The frame, the margins, the list's borders and a scroll bar around the columns.
+    const int chrome = (outer.right - outer.left) - (inner.right - inner.left) + GetSystemMetrics(SM_CXVSCROLL);
+    HDC dc = GetDC(LabSummary);
+    HGDIOBJ old = SelectObject(dc, Font);
+    const std::wstring longest = WideOfCp932(LongestSummaryText());
+    SIZE summary{};
+    GetTextExtentPoint32W(dc, longest.c_str(), static_cast<int>(longest.size()), &summary);
+    SelectObject(dc, old);
+    ReleaseDC(LabSummary, dc);
+    const TRect area = WorkArea();
+    const int wanted = ReadingWindowWidth(widths, summary.cx, chrome, area.Right - area.Left);
+    if (wanted > outer.right - outer.left)
+        SetWindowPos(Window, nullptr, 0, 0, wanted, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TReadingWindow::Rebuild()
@@ -398,7 +444,7 @@ void TReadingWindow::Rebuild()
     for (std::size_t row = 0; row < Session.Cards().Rows().size(); ++row)
         RowAdded(row);
     if (const std::optional<std::size_t> user = Session.Cards().UserRow())
-        ListView_SetItemState(Cards, static_cast<int>(*user), LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        ListView_SetItemState(Cards, static_cast<int>(*user), LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 void TReadingWindow::SummaryChanged()
@@ -420,8 +466,7 @@ void TReadingWindow::FocusRow(std::size_t row)
     if (EditedArrival)
         return;
     const int item = static_cast<int>(row);
-    ListView_SetItemState(Cards, -1, 0, LVIS_SELECTED);
-    ListView_SetItemState(Cards, item, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    ListView_SetItemState(Cards, item, LVIS_FOCUSED, LVIS_FOCUSED);
     ListView_EnsureVisible(Cards, item, FALSE);
     SetFocus(Cards);
 }
@@ -493,6 +538,10 @@ LRESULT TReadingWindow::ListNotify(NMHDR& header)
     switch (header.code) {
     case LVN_ITEMCHANGED: {
         const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+        if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) && change.iItem >= 0)
+            ListView_SetItemState(Cards, change.iItem, 0, LVIS_SELECTED);
+        if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_FOCUSED) && change.iItem >= 0)
+            ListView_RedrawItems(Cards, change.iItem, change.iItem);  // its colour follows
         if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_FOCUSED) && !EditedArrival) {
             const int focused = ListView_GetNextItem(Cards, -1, LVNI_FOCUSED);
             Session.SetUserRow(focused >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(focused)) : std::nullopt);
@@ -520,6 +569,12 @@ LRESULT TReadingWindow::ListNotify(NMHDR& header)
             Session.NumberTyped(static_cast<std::size_t>(card - rows.begin()), Utf8OfWide(edit.item.pszText));
         return FALSE;  // the row shows what the session made of it
     }
+    case NM_DBLCLK: {
+        const int row = reinterpret_cast<NMITEMACTIVATE&>(header).iItem;
+        if (row >= 0)
+            ListView_EditLabel(Cards, row);
+        return 0;
+    }
     case NM_CUSTOMDRAW: {
         auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
         if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
@@ -528,8 +583,13 @@ LRESULT TReadingWindow::ListNotify(NMHDR& header)
             const std::size_t row = draw.nmcd.dwItemSpec;
             if (row < Session.Cards().Rows().size()) {
                 const TCardRow& card = Session.Cards().Rows()[row];
+                // The user's row in a colour of its own (rows are never
+                // selected: the system's highlight tints the crop and hides its digits).
+                const bool current = ListView_GetNextItem(Cards, -1, LVNI_FOCUSED) == static_cast<int>(row);
                 if (Session.Cards().NeedsLook(row))
-                    draw.clrTextBk = LookColour;
+                    draw.clrTextBk = current ? CurrentLookColour : LookColour;
+                else if (current)
+                    draw.clrTextBk = CurrentColour;
                 draw.clrText = card.Recorded ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0);
             }
         }

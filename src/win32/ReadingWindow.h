@@ -67,6 +67,10 @@ private:
     void TakeReader();
     void Rebuild();
     int CropImage(std::size_t row, const TShownCard& shown);
+    // Widens the column to show the text whole; whether it did.
+    bool FitColumn(int column, const std::wstring& text);
+    // Widens the window to show every column and the summary whole.
+    void FitWidth();
 
     // TReadingView
     void RowAdded(std::size_t row) override;

@@ -312,6 +312,18 @@ TEST_F(ReadingWindowTest, ArrivingRowsLeaveTheEditorOnItsCardAndEnterConfirmsOnl
     ASSERT_TRUE(ReadAll());
     EXPECT_EQ(ListView_GetEditControl(Cards()), editor) << "the editor stays open";
     EXPECT_EQ(WindowText(editor), L"45");
+    // ... over the row that shows its card.
+    int shown = -1;
+    for (int row = 0; row < ListView_GetItemCount(Cards()); ++row)
+        if (CellText(Cards(), row, 0) == L"111111")
+            shown = row;
+    ASSERT_GE(shown, 0);
+    RECT item{}, box{};
+    ListView_GetItemRect(Cards(), shown, &item, LVIR_BOUNDS);
+    GetWindowRect(editor, &box);
+    MapWindowPoints(nullptr, Cards(), reinterpret_cast<POINT*>(&box), 2);
+    const int middle = (box.top + box.bottom) / 2;
+    EXPECT_TRUE(middle >= item.top && middle < item.bottom) << middle << " not in " << item.top << "-" << item.bottom;
     SetWindowTextW(editor, L"455756");
     SendMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(ListView_GetEditControl(Cards()), nullptr);
@@ -333,7 +345,7 @@ TEST_F(ReadingWindowTest, ArrivingRowsLeaveTheEditorOnItsCardAndEnterConfirmsOnl
 TEST_F(ReadingWindowTest, RowsToLookAtAreYellowAndRecordedOnesGreyAndClosed)
 {
     StartWith(FakeReader());
-    Drop(Form->Handle(), {Image(L"111111-read.png"), Image(L"222222-check.png")});
+    Drop(Form->Handle(), {Image(L"111111-read.png"), Image(L"222222-check.png"), Image(L"333333-notfound.png")});
     ASSERT_TRUE(ReadAll());
     auto colours = [this](int row) {
         NMLVCUSTOMDRAW draw{};
@@ -344,12 +356,17 @@ TEST_F(ReadingWindowTest, RowsToLookAtAreYellowAndRecordedOnesGreyAndClosed)
         SendMessageW(Reading().Handle(), WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
         return std::pair(draw.clrTextBk, draw.clrText);
     };
-    EXPECT_EQ(colours(0).first, RGB(255, 236, 179)) << "the card to look at";
-    EXPECT_EQ(colours(1).first, static_cast<COLORREF>(CLR_DEFAULT));
+    ASSERT_EQ(Focused(), 0) << "the first card to look at";
+    EXPECT_EQ(colours(0).first, RGB(255, 200, 100)) << "the user's card to look at, darker";
+    EXPECT_EQ(colours(1).first, RGB(255, 236, 179)) << "a card to look at";
+    EXPECT_EQ(colours(2).first, static_cast<COLORREF>(CLR_DEFAULT));
+    EXPECT_EQ(ListView_GetSelectedCount(Cards()), 0u) << "no highlight over the crops";
+
     SendMessageW(Reading().Control("BtnRecord"), BM_CLICK, 0, 0);
-    EXPECT_EQ(Form->CheckingRef().Record().Checks().size(), 1u) << "the unconfirmed card stays out";
-    EXPECT_EQ(colours(1).second, GetSysColor(COLOR_GRAYTEXT));
-    EXPECT_EQ(ListView_EditLabel(Cards(), 1), nullptr) << "a recorded card's number is the record's";
+    EXPECT_EQ(Form->CheckingRef().Record().Checks().size(), 1u) << "the unconfirmed cards stay out";
+    EXPECT_EQ(colours(2).second, GetSysColor(COLOR_GRAYTEXT));
+    EXPECT_EQ(ListView_EditLabel(Cards(), 2), nullptr) << "a recorded card's number is the record's";
+    EXPECT_NE(ListView_EditLabel(Cards(), 1), nullptr);
 }
 
 } // namespace
