@@ -29,6 +29,14 @@ void TChecking::EntryEdited(std::string text)
     EntryChanged();
 }
 
+void TChecking::KumiEdited(std::string text)
+{
+    KumiText = std::move(text);
+    View.SetSpokenResult({});
+    if (Shown.ShowsMarks())
+        Shown.ClearMarks();
+}
+
 void TChecking::KeypadDigit(int digit, std::size_t selStart, std::size_t selLength)
 {
     std::optional<TKeypadResult> typed = ApplyKeypadDigit(EntryText, selStart, selLength, digit);
@@ -154,7 +162,7 @@ std::string TChecking::SeasonNotes() const
 
 void TChecking::Check()
 {
-    const TCardNumber entry{EntryText};
+    const TCardNumber entry{EntryText, KumiText.empty() ? std::nullopt : ParseKumi(KumiText)};
     TPrizeTable table = Shown.Table();
     Prepare(table);
     const TTableCheckResult result = CheckPrizeTable(entry, table);
@@ -172,7 +180,14 @@ void TChecking::Check()
     View.RecordChanged();
     Shown.ShowCheck(table, result);
     Prompts.Beep(result.AnyMatched ? TCheckSound::Match : TCheckSound::NoMatch);
-    View.SelectEntry();
+    if (!KumiText.empty()) {
+        KumiText.clear();
+        View.SetKumiText(KumiText);
+    }
+    if (result.KumiAsked)
+        View.FocusKumi();
+    else
+        View.SelectEntry();
 }
 
 void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
@@ -193,6 +208,8 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
     // The last one is checked as typed, once: not again by auto-check.
     EntryText = CardNumberText(numbers.back());
     View.SetEntryText(EntryText, EntryText.size());
+    KumiText = numbers.back().Group.value_or(std::string());
+    View.SetKumiText(KumiText);
     ShowEntryState();
     Pasting = true;
     Check();

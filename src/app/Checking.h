@@ -29,8 +29,13 @@ public:
     void KeypadDigit(int digit, std::size_t selStart, std::size_t selLength);
     // The entry's text (CP932).
     const std::string& Entry() const { return EntryText; }
-    // 確認: the check of the entry, its marks and sound, the record, the
-    // spoken result; the entry selected for the next number.
+    // The user changed the 組 field to `text` (CP932): the marks and the
+    // spoken result go, as for the entry; no auto-check.
+    void KumiEdited(std::string text);
+    // 確認: the check of the entry with the 組 field's 組 (none when it
+    // holds none), its marks and sound, the record, the spoken result; the
+    // entry selected for the next number and the 組 field emptied, as a 組
+    // is one card's. A win that waits for the 組 puts the focus on its field.
     void Check();
     // Pasted numbers, each checked and recorded in order. The last one of
     // the paste (in the part marked `last`) is put into the entry and
@@ -93,6 +98,7 @@ private:
     TMainView& View;
     TShownTable& Shown;
     std::string EntryText;
+    std::string KumiText;  // the 組 field's, CP932
     TClock Clock;
     TCheckRecord Checks;
     std::unique_ptr<TSeasonStore> SeasonStore;

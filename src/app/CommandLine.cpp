@@ -130,7 +130,7 @@ int Check(const std::filesystem::path& setFile, bool json, const std::vector<std
         TPrizeTable table = loaded.Table;
         const TTableCheckResult result = CheckPrizeTable(*number, table);
         const auto check = RecordedCheckOf(*number, table, result, {});
-        const std::string shown = (number->Group ? *number->Group + "組 " : std::string()) + number->Digits;
+        const std::string shown = Utf8(CardNumberShown(*number));
         const std::string words = Utf8(ResultText(*check));
         if (json) {
             std::string prizes;

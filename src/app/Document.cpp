@@ -6,6 +6,7 @@
 #include "store/HostPath.h"
 #include "app/Announcement.h"
 #include "app/MainTexts.h"
+#include "app/PrizeGridLayout.h"
 #include "app/Product.h"
 #include "app/StartupTexts.h"
 #include "store/TextCodec.h"
@@ -143,9 +144,20 @@ void TDocument::Loaded(const TPrizeTable& table, const std::string& path, std::o
     OpenName = path;
     KeepInvalidPrizeSections = false;
     Shown.Show(table);
+    ShowTableWide(table);
     Baseline = Normalised(table);
     Checking.LoadedSet(FilePath, FileTitle());
     ShowCaption();
+}
+
+void TDocument::ShowTableWide(const TPrizeTable& table)
+{
+    const bool kumi = HasKumiCondition(table);
+    View.ShowKumiField(kumi);
+    if (!kumi) {  // a 組 typed for the table before counts for none without a condition
+        View.SetKumiText({});
+        Checking.KumiEdited({});
+    }
 }
 
 std::optional<std::string> TDocument::ChooseFile(TFileDialogKind kind, const std::filesystem::path& start)
@@ -164,15 +176,31 @@ void TDocument::Open()
     if (!MayDiscardChanges())
         return;
     const auto path = ChooseFile(TFileDialogKind::Open, OpenStartName());
-    if (!path)
+    if (path)
+        OpenChosen(*path);
+}
+
+void TDocument::OpenNamed(const std::filesystem::path& file)
+{
+    if (!MayDiscardChanges())
         return;
+    const auto path = ToCp932Path(file);
+    if (!path) {
+        Prompts.Warn(UnusableFileNameText(file), TBoxScope::Window);
+        return;
+    }
+    OpenChosen(*path);
+}
+
+void TDocument::OpenChosen(const std::string& path)
+{
     // A refused file stays in the open dialog, so that the next Open shows it.
-    OpenName = *path;
-    if (!HasDatExtension(*path)) {
+    OpenName = path;
+    if (!HasDatExtension(path)) {
         Prompts.Warn(NotADatFileText(), TBoxScope::Window);
         return;
     }
-    LoadFile(*path);
+    LoadFile(path);
 }
 
 bool TDocument::LoadFile(const std::string& path)
@@ -308,6 +336,7 @@ void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& ori
 {
     KeepInvalidPrizeSections = false;
     Shown.Reshape(shape, origins);
+    ShowTableWide(shape);
     ShowCaption();
 }
 

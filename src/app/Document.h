@@ -41,6 +41,9 @@ public:
 
     // 構成をファイルから開く: asks about unsaved changes first.
     void Open();
+    // A set file named outside the window (a start's argument, host path):
+    // as Open with that file chosen, the question about unsaved changes first.
+    void OpenNamed(const std::filesystem::path& file);
     // この構成をファイルに保存: always through the dialog. True: stored.
     bool Save();
     // 上書き保存: the file in use without a dialog; a 無題 set goes through Save.
@@ -92,6 +95,8 @@ private:
     // The start-up's file could not be used as it is, was made, or was read in part.
     void WarnOfStartupFile(const TStartupResult& startup);
     bool MayDiscardChanges();
+    // Open's steps after the question, for a file chosen or named (CP932).
+    void OpenChosen(const std::string& path);
     // The name in the caption and the save question: the file's name part, or 無題.
     std::string FileTitle() const;
     bool StoreAt(const std::string& path);
@@ -110,6 +115,8 @@ private:
     // Numbers of the file that a check cannot take as they stand, named; none: no word.
     void WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers);
     void Loaded(const TPrizeTable& table, const std::string& path, std::optional<std::string> fileBytes);
+    // What the window shows of the table as a whole: the 組 field.
+    void ShowTableWide(const TPrizeTable& table);
     void ShowCaption();
     std::string CaptionFor(bool changed) const;
     std::optional<std::string> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start);

@@ -246,6 +246,16 @@ std::string_view EntryAccessibleName()
     return "番号 下１桁～６桁";
 }
 
+std::string_view KumiFieldCaption()
+{
+    return "組:";
+}
+
+std::string_view KumiFieldName()
+{
+    return "組 (英字と数字)";
+}
+
 std::string KeypadKeyName(int digit)
 {
     return std::to_string(digit);

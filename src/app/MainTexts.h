@@ -91,4 +91,7 @@ const TFileFilter& DatFileFilter();
 // The accessible names of the entry and of a keypad button, where the
 // caption alone says too little.
 std::string_view EntryAccessibleName();
+// The 組 field's caption beside it and its accessible name (UTF-8).
+std::string_view KumiFieldCaption();
+std::string_view KumiFieldName();
 std::string KeypadKeyName(int digit);

@@ -41,6 +41,12 @@ public:
     virtual void SetEntryText(const std::string& text, std::size_t caret) = 0;
     // The focus on the entry with the whole of it selected.
     virtual void SelectEntry() = 0;
+    // The 組 field beside the entry: shown only while the table has a prize
+    // with a 組 condition; its text put there without reporting it as an
+    // edit; the focus on it, its text selected.
+    virtual void ShowKumiField(bool shown) = 0;
+    virtual void SetKumiText(const std::string& text) = 0;
+    virtual void FocusKumi() = 0;
 
     // Labels and fields for the table, its numbers in them.
     virtual void ShowTable(const TPrizeTable& table) = 0;

@@ -46,8 +46,27 @@ std::string PasteLabelText(const TPasteShown& shown, std::string_view lineEnd)
     return text;
 }
 
+namespace {
+
+// What tells a record's lines from those of another moment: their count and
+// the last one.
+std::pair<std::size_t, std::string> RecordMark(const TCheckRecord& record)
+{
+    const std::vector<TRecordedCheck>& checks = record.Checks();
+    return {checks.size(), checks.empty() ? std::string() : RecordLine(checks.back())};
+}
+
+}  // namespace
+
+bool TRecordSession::PasteLabelCurrent() const
+{
+    return Pasting || (AfterPaste && *AfterPaste == RecordMark(Checks));
+}
+
 TPasteShown TRecordSession::PasteCounts(std::string_view cp932)
 {
+    Pasting = true;
+    AfterPaste.reset();
     Pasted = ParsePastedNumbers(cp932);
     TPasteShown shown;
     shown.Counts = PasteCountsText(Pasted);
@@ -56,6 +75,13 @@ TPasteShown TRecordSession::PasteCounts(std::string_view cp932)
 }
 
 void TRecordSession::CheckPasted(TPasteShown& result)
+{
+    CheckPastedNumbers(result);
+    Pasting = false;
+    AfterPaste = RecordMark(Checks);
+}
+
+void TRecordSession::CheckPastedNumbers(TPasteShown& result)
 {
     const std::span<const TCardNumber> numbers(Pasted.Numbers);
     if (numbers.empty())

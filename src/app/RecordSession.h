@@ -91,12 +91,23 @@ public:
 
     const TCheckRecord& Record() const { return Checks; }
 
+    // Whether the last paste's label still tells of the record's newest
+    // lines: from the paste's counts until the record holds other lines than
+    // the paste left (a typed number, cards read from images, a clear, a
+    // deletion, another season); then the view takes the label away.
+    bool PasteLabelCurrent() const;
+
 private:
     TPasteShown PasteCounts(std::string_view cp932);
     void CheckPasted(TPasteShown& result);
+    void CheckPastedNumbers(TPasteShown& result);
 
     TCheckRecord& Checks;
     TRecordProgress& Progress;
     TCheckPart CheckNumbers;
     TPastedNumbers Pasted;  // the paste being checked
+    // The record as the last paste left it: its line count and last line;
+    // while a paste runs, none and Pasting.
+    bool Pasting = false;
+    std::optional<std::pair<std::size_t, std::string>> AfterPaste;
 };

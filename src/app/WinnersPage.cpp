@@ -22,11 +22,6 @@ std::size_t PrizeRow(const TRecordedCheck& check, const TPrizeTable& table)
     return best;
 }
 
-std::string NumberText(const TCardNumber& number)
-{
-    return number.Group ? *number.Group + Cp932("組 ") + number.Digits : number.Digits;
-}
-
 }  // namespace
 
 TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table)
@@ -41,7 +36,7 @@ TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table)
     for (const TRecordedCheck& check : record.Checks()) {
         const std::size_t row = PrizeRow(check, table);
         if (row < groups.size())
-            groups[row].Lines.push_back({NumberText(check.Number), check.Pile, check.Sender, check.Exchanged});
+            groups[row].Lines.push_back({CardNumberShown(check.Number), check.Pile, check.Sender, check.Exchanged});
     }
     bool topPrizes = false;
     for (std::size_t row = 0; row < groups.size(); ++row) {

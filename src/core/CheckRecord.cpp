@@ -184,7 +184,7 @@ std::string ResultText(const TRecordedCheck& check)
 
 std::string SpokenResult(const TRecordedCheck& check)
 {
-    return CardNumberText(check.Number) + ' ' + ResultText(check);
+    return CardNumberShown(check.Number) + ' ' + ResultText(check);
 }
 
 std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check)
@@ -208,7 +208,7 @@ std::string_view ExchangedWord() { return "\x88\xF8\x8A\xB7\x8D\xCF\x82\xDD"; } 
 
 std::string RecordLine(const TRecordedCheck& check)
 {
-    std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberText(check.Number) + std::string(WideSpace)
+    std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberShown(check.Number) + std::string(WideSpace)
                        + ResultWithNotes(check, MaxRecordLineNoteChars);
     if (!check.Source.empty())
         line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
@@ -525,6 +525,19 @@ TSkippedPart NamedPart(std::string_view part)
 
 }  // namespace
 
+namespace {
+
+// A 組 part is a few characters: "B1246組", "Ｃ０８組１５６５４０".
+constexpr std::size_t MaxKumiPartBytes = 32;
+constexpr std::string_view KumiCharacter = "\x91\x67";  // 組
+
+bool EndsWithKumi(std::string_view part)
+{
+    return part.size() >= KumiCharacter.size() && part.substr(part.size() - KumiCharacter.size()) == KumiCharacter;
+}
+
+}  // namespace
+
 TPastedNumbers ParsePastedNumbers(std::string_view cp932)
 {
     constexpr auto MaxDigits = static_cast<std::size_t>(MaxPrizeDigits);
@@ -533,15 +546,43 @@ TPastedNumbers ParsePastedNumbers(std::string_view cp932)
     std::size_t partStart = 0;
     bool inPart = false;
     bool onlyDigits = true;
+    // A "C08組" part waiting for the number after it; skipped when none follows.
+    std::optional<std::string> kumi;
+    std::string_view kumiPart;
+    const auto skip = [&](std::string_view part) {
+        ++pasted.Skipped;
+        if (pasted.FirstSkipped.size() < MaxNamedSkippedParts)
+            pasted.FirstSkipped.push_back(NamedPart(part));
+    };
+    const auto skipWaitingKumi = [&] {
+        if (kumi)
+            skip(kumiPart);
+        kumi.reset();
+    };
     const auto endPart = [&](std::size_t partEnd) {
         if (!inPart)
             return;
-        if (onlyDigits && number.size() <= MaxDigits)
-            pasted.Numbers.push_back({number});
-        else {
-            ++pasted.Skipped;
-            if (pasted.FirstSkipped.size() < MaxNamedSkippedParts)
-                pasted.FirstSkipped.push_back(NamedPart(cp932.substr(partStart, partEnd - partStart)));
+        const std::string_view part = cp932.substr(partStart, partEnd - partStart);
+        std::optional<TCardNumber> withKumi;
+        std::optional<std::string> kumiAlone;
+        if (!onlyDigits && part.size() <= MaxKumiPartBytes) {
+            withKumi = ParseCardNumber(part);
+            if (!withKumi && EndsWithKumi(part))
+                kumiAlone = ParseKumi(part);
+        }
+        if (onlyDigits && number.size() <= MaxDigits) {
+            pasted.Numbers.push_back({number, std::move(kumi)});
+            kumi.reset();
+        } else if (withKumi) {
+            skipWaitingKumi();
+            pasted.Numbers.push_back(std::move(*withKumi));
+        } else if (kumiAlone) {
+            skipWaitingKumi();
+            kumi = std::move(kumiAlone);
+            kumiPart = part;
+        } else {
+            skipWaitingKumi();
+            skip(part);
         }
         number.clear();
         inPart = false;
@@ -565,5 +606,6 @@ TPastedNumbers ParsePastedNumbers(std::string_view cp932)
             number += c.Digit;
     }
     endPart(at);
+    skipWaitingKumi();
     return pasted;
 }

@@ -60,8 +60,8 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
-// One line of the record's list: "11:40:05　834131　１等 当せん"; a number
-// read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
+// One line of the record's list: "11:40:05　834131　１等 当せん", a number
+// with its 組 "11:40:05　C08組 156540　…"; a number read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
 // is cut after MaxRecordLineNoteChars characters with "…", so that a list
 // as wide as the window shows the result after it; the CSV, the book and
 // the spoken result keep the whole note.
@@ -160,7 +160,9 @@ private:
 };
 
 // The numbers of 1 to 6 digits in pasted text, in order, as ASCII digits;
-// full-width digits count as digits. Parts are separated by line ends,
+// full-width digits count as digits. A 組 before a number goes with it,
+// joined ("12組455756") or as the part before ("C08組 156540"); a 組 with
+// no number after it is skipped. Parts are separated by line ends,
 // commas, tabs and blanks, and by the full-width 　、。，．・／; every other
 // part (letters, seven or more digits, a mix) is skipped and counted, and
 // the first few are kept, cut, for a message to name.

@@ -172,6 +172,11 @@ std::string KumiText(std::string_view kumi)
     return std::string(kumi) + std::string(KumiWord);
 }
 
+std::string CardNumberShown(const TCardNumber& number)
+{
+    return number.Group ? KumiText(*number.Group) + ' ' + number.Digits : number.Digits;
+}
+
 bool IsValidKumiCondition(const TKumiCondition& condition, std::size_t numbers)
 {
     for (std::size_t i = 0; i < condition.Letters.size(); ++i) {

@@ -33,6 +33,9 @@ std::optional<TCardNumber> ParseCardNumber(std::string_view cp932);
 
 // "B1246組", CP932 (ASCII and 組).
 std::string KumiText(std::string_view kumi);
+// A card's number as the record, the winners list and the command line show
+// it: "C08組 156540" with its 組, else its digits alone.
+std::string CardNumberShown(const TCardNumber& number);
 
 // Capitals only, each once; an ending of -1 to 9; 組 per number either
 // none or one (maybe "") for each of the row's `numbers`, each as ParseKumi gives it.

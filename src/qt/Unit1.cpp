@@ -10,6 +10,7 @@
 #include "qt/PrizeTableEditor.h"
 #include "app/Product.h"
 #include "app/Readme.h"
+#include "app/StartArguments.h"
 #include "qt/ReadingWindow.h"
 #include "qt/RecordWindow.h"
 #include "app/HostSeam.h"
@@ -239,6 +240,30 @@ void TForm1::ReadImageFiles(const QStringList& files)
     ReadingWindow->ReadImages(chosen);
 }
 
+void TForm1::TakeStartFiles(const std::vector<std::filesystem::path>& files)
+{
+    const TStartFiles split = SplitStartFiles(files);
+    if (split.Set)
+        Document.OpenNamed(*split.Set);
+    if (split.Images.empty())
+        return;
+    QStringList images;
+    for (const std::filesystem::path& image : split.Images)
+        images.append(QFile::decodeName(QByteArray::fromStdString(image.string())));
+    ReadImageFiles(images);
+}
+
+void TForm1::TakeHandedFiles(const std::vector<std::filesystem::path>& files)
+{
+    // To the front first, so that the unsaved question comes up where the user looks.
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    TakeStartFiles(files);
+}
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!DroppedFiles(event->mimeData()->urls()).isEmpty())
@@ -266,6 +291,35 @@ void TForm1::SelectEntry()
     Edit->setFocus();
     if (!Edit->text().isEmpty())
         Edit->setSelection(0, static_cast<int>(Edit->text().size()));
+}
+
+void TForm1::ShowKumiField(bool shown)
+{
+    if (shown == KumiShown)
+        return;
+    if (!EditKumi)
+        BuildKumiRow(*centralWidget());
+    KumiShown = shown;
+    LabKumi->setVisible(shown);
+    EditKumi->setVisible(shown);
+    PlaceKeypad();
+    FitToGrid();
+}
+
+void TForm1::SetKumiText(const std::string& text)
+{
+    if (!EditKumi)
+        return;
+    const QScopedValueRollback setting(SettingEntry, true);
+    EditKumi->setText(FromCp932(text));
+}
+
+void TForm1::FocusKumi()
+{
+    if (!KumiShown)
+        return;
+    EditKumi->setFocus();
+    EditKumi->selectAll();
 }
 
 void TForm1::ShowTable(const TPrizeTable& table)

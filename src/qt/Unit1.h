@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <filesystem>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -76,6 +77,10 @@ public:
     QLabel* Lab2 = nullptr;
     QLabel* Lab3 = nullptr;
     TDigitEdit* Edit = nullptr;
+    // The 組 row under the entry, built when a table with a 組 condition is
+    // first shown; none before.
+    QLabel* LabKumi = nullptr;
+    QLineEdit* EditKumi = nullptr;
     QPushButton* BtnN0 = nullptr;
     QPushButton* BtnN1 = nullptr;
     QPushButton* BtnN2 = nullptr;
@@ -167,6 +172,11 @@ public:
     // Reads the cards of image files (host paths; none: the user chooses
     // them) in the reading window, which puts the confirmed ones into the record.
     void ReadImageFiles(const QStringList& files);
+    // The files a start named (host paths, a later start's included): the
+    // last set opens as Open opens it, the images are read.
+    void TakeStartFiles(const std::vector<std::filesystem::path>& files);
+    // A later start's files, and the window to the front for them.
+    void TakeHandedFiles(const std::vector<std::filesystem::path>& files);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -180,6 +190,9 @@ private:
     // The main view, as the application layer sees the window.
     void SetEntryText(const std::string& text, std::size_t caret) override;
     void SelectEntry() override;
+    void ShowKumiField(bool shown) override;
+    void SetKumiText(const std::string& text) override;
+    void FocusKumi() override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
@@ -193,6 +206,11 @@ private:
 
     void BuildWindow();
     void BuildEntry(QWidget& client);
+    void BuildKumiRow(QWidget& client);
+    // The keypad and the check button below the entry, and the 組 row when shown.
+    void PlaceKeypad();
+    // The height the left column needs: the 2004 client's, and the 組 row's.
+    int LeftColumnHeight() const;
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
     void ChainTabOrder();
@@ -213,6 +231,7 @@ private:
     TForm1Folders Folders;
     bool Shown = false;          // FormShow has run
     bool SettingEntry = false;   // the program is putting a text into the entry
+    bool KumiShown = false;      // the 組 row stands under the entry
     TWorkAreaCentring* Centring = nullptr;
     std::optional<TMergedCaption> DigitCaption;  // Lab1 to Lab3, read as one
 };

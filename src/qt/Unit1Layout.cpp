@@ -9,6 +9,7 @@
 #include "qt/FileDialog.h"
 #include "core/NumberEntry.h"
 #include "qt/LayoutFonts.h"
+#include "app/MainLayout.h"
 #include "app/MainTexts.h"
 #include "app/MenuTexts.h"
 #include "qt/PrizeGrid.h"
@@ -243,7 +244,7 @@ void TForm1::BuildKeypad(QWidget& client)
     for (const TKeyRow& key : KeypadKeys) {
         auto* button = new QPushButton(QString(QChar(u'０' + key.Digit)), &client);
         button->setObjectName(QStringLiteral("BtnN%1").arg(key.Digit));
-        button->setGeometry(key.Left, key.Top, 37, 25);
+        button->resize(37, 25);
         button->setFont(LayoutFont(15));
         button->setProperty(TagProperty, key.Digit);
         button->setAccessibleName(QString::fromStdString(KeypadKeyName(key.Digit)));
@@ -255,10 +256,47 @@ void TForm1::BuildKeypad(QWidget& client)
 
     BtnOk = new QPushButton(QStringLiteral("確認"), &client);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(48, 144, 77, 25);
+    BtnOk->resize(77, 25);
+    PlaceKeypad();
     BtnOk->setAccessibleName(QStringLiteral("確認"));
     BtnOk->setDefault(true);
     connect(BtnOk, &QPushButton::clicked, this, [this] { Checking.Check(); });
+}
+
+void TForm1::PlaceKeypad()
+{
+    const int shift = KumiShown ? KumiRowHeight : 0;
+    for (const TKeyRow& key : KeypadKeys)
+        if (QPushButton* button = this->*key.Member)
+            button->move(key.Left, key.Top + shift);
+    if (BtnOk)
+        BtnOk->move(48, 144 + shift);
+}
+
+int TForm1::LeftColumnHeight() const
+{
+    return ClientHeight + (KumiShown ? KumiRowHeight : 0);
+}
+
+void TForm1::BuildKumiRow(QWidget& client)
+{
+    LabKumi = new QLabel(FromUtf8(KumiFieldCaption()), &client);
+    LabKumi->setObjectName(QStringLiteral("LabKumi"));
+    LabKumi->move(KumiLabelAt.Left, KumiLabelAt.Top);
+    LabKumi->adjustSize();
+    EditKumi = new QLineEdit(&client);
+    EditKumi->setObjectName(QStringLiteral("EditKumi"));
+    EditKumi->setGeometry(KumiFieldAt.Left, KumiFieldAt.Top, KumiFieldAt.Width, KumiFieldAt.Height);
+    EditKumi->setFont(DigitFieldFont(16, true));
+    EditKumi->setMaxLength(KumiMaxCharacters);
+    EditKumi->setAccessibleName(FromUtf8(KumiFieldName()));
+    LabKumi->setBuddy(EditKumi);
+    connect(EditKumi, &QLineEdit::textChanged, this, [this] {
+        if (!SettingEntry)
+            Checking.KumiEdited(ToCp932Lossy(EditKumi->text()));
+    });
+    connect(EditKumi, &QLineEdit::returnPressed, BtnOk, &QPushButton::click);
+    setTabOrder(Edit, EditKumi);
 }
 
 void TForm1::BuildSlots(QWidget& client)
@@ -292,7 +330,7 @@ void TForm1::FitToGrid()
 {
     // The keypad's side stays as laid out; the group box takes what its rows need.
     const QSize client(std::max(ClientWidth, GrpLeft + Grp->width() + GrpMargin),
-                       std::max(ClientHeight, GrpTop + Grp->height() + GrpMargin));
+                       std::max(LeftColumnHeight(), GrpTop + Grp->height() + GrpMargin));
     QWidget& area = *centralWidget();
     if (area.size() == client)
         return;

@@ -5,9 +5,9 @@
 
 std::string ControlName(int id)
 {
-    static constexpr std::array<std::pair<int, std::string_view>, 7> fixed{{
+    static constexpr std::array<std::pair<int, std::string_view>, 9> fixed{{
         {IdBev1, "Bev1"}, {IdLab1, "Lab1"}, {IdLab2, "Lab2"}, {IdLab3, "Lab3"},
-        {IdEdit, "Edit"}, {IdBtnOk, "BtnOk"}, {IdGrp, "Grp"},
+        {IdEdit, "Edit"}, {IdBtnOk, "BtnOk"}, {IdGrp, "Grp"}, {IdLabKumi, "LabKumi"}, {IdEditKumi, "EditKumi"},
     }};
     for (const auto& [fixedId, name] : fixed)
         if (fixedId == id)

@@ -15,6 +15,8 @@ enum TControlId : int {
     IdBtnN0,  // IdBtnN0 + digit
     IdBtnOk = IdBtnN0 + 10,
     IdGrp,
+    IdLabKumi,   // the 組 row, made when a table with a 組 condition is first shown
+    IdEditKumi,
     // Row r (from 0) of the prize grid: its label LabT<r+1>, its fields
     // Edit<r+1>_<k+1>.
     IdLabT = 200,

@@ -1,6 +1,7 @@
 #include "win32/Unit1.h"
 
 #include "app/CardReading.h"
+#include "app/MainLayout.h"
 #include "app/MainTexts.h"
 #include "app/MenuTexts.h"
 #include "core/NumberEntry.h"
@@ -8,6 +9,7 @@
 #include "app/PrizeGridLayout.h"
 #include "win32/PrizeTableEditor.h"
 #include "app/Readme.h"
+#include "app/StartArguments.h"
 #include "win32/RecordWindow.h"
 #include "win32/WorkArea.h"
 #include "core/PrizeSlots.h"
@@ -182,6 +184,21 @@ void TForm1::Start()
     Document.Start(Folders);
 }
 
+void TForm1::TakeStartFiles(const std::vector<std::filesystem::path>& files)
+{
+    if (const auto set = SplitStartFiles(files).Set)
+        Document.OpenNamed(*set);
+}
+
+void TForm1::TakeHandedFiles(const std::vector<std::filesystem::path>& files)
+{
+    // To the front first, so that the unsaved question comes up where the user looks.
+    if (IsIconic(Window))
+        ShowWindow(Window, SW_RESTORE);
+    SetForegroundWindow(Window);
+    TakeStartFiles(files);
+}
+
 TForm1::~TForm1()
 {
     ReadingWindow.reset();
@@ -280,16 +297,52 @@ void TForm1::Layout()
     for (const TControlRow& row : FixedControls) {
         HWND control = GetDlgItem(Window, row.Id);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.*row.Font), FALSE);
+        const int top = row.Top + ShiftOf(row.Id);
         if (row.Width == 0)
-            FitLabel(control, row.Left, row.Top, row.Height, Scale);
+            FitLabel(control, row.Left, top, row.Height, Scale);
         else
-            MoveWindow(control, Scale(row.Left), Scale(row.Top), Scale(row.Width), Scale(row.Height), TRUE);
+            MoveWindow(control, Scale(row.Left), Scale(top), Scale(row.Width), Scale(row.Height), TRUE);
     }
     PlaceDigitCount();
+    PlaceKumiRow();
     SendMessageW(Edit->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Entry), FALSE);
     MoveWindow(Edit->Handle(), Scale(EntryAt.left), Scale(EntryAt.top), Scale(EntryAt.right - EntryAt.left),
                Scale(EntryAt.bottom - EntryAt.top), TRUE);
     GridChanged();
+}
+
+int TForm1::ShiftOf(int id) const
+{
+    const bool belowKumi = (id >= IdBtnN0 && id < IdBtnN0 + 10) || id == IdBtnOk;
+    return belowKumi && KumiShown ? KumiRowHeight : 0;
+}
+
+void TForm1::BuildKumiRow()
+{
+    const auto instance = GetModuleHandleW(nullptr);
+    LabKumi = CreateWindowExW(0, L"STATIC", WideOfUtf8(KumiFieldCaption()).c_str(), Label, 0, 0, 0, 0, Window,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdLabKumi)), instance, nullptr);
+    EditKumi = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                               Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdEditKumi)), instance, nullptr);
+    SendMessageW(EditKumi, EM_LIMITTEXT, KumiMaxCharacters, 0);
+    // In the tab order right after the entry.
+    SetWindowPos(LabKumi, Edit->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(EditKumi, LabKumi, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (Accessible.Started())  // else NameControls names it at the first showing
+        Accessible.SetName(EditKumi, WideOfUtf8(KumiFieldName()));
+}
+
+void TForm1::PlaceKumiRow()
+{
+    if (!EditKumi)
+        return;
+    SendMessageW(LabKumi, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Window), FALSE);
+    SendMessageW(EditKumi, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Entry), FALSE);
+    FitLabel(LabKumi, KumiLabelAt.Left, KumiLabelAt.Top, KumiLabelAt.Height, Scale);
+    MoveWindow(EditKumi, Scale(KumiFieldAt.Left), Scale(KumiFieldAt.Top), Scale(KumiFieldAt.Width),
+               Scale(KumiFieldAt.Height), TRUE);
+    ShowWindow(LabKumi, KumiShown ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(EditKumi, KumiShown ? SW_SHOWNA : SW_HIDE);
 }
 
 void TForm1::GridChanged()
@@ -301,7 +354,7 @@ void TForm1::GridChanged()
     MoveWindow(Grp, Scale(GrpAt.x), Scale(GrpAt.y), Scale(box.cx), Scale(box.cy), TRUE);
     // The keypad's side stays as laid out; the group box takes what its rows need.
     const SIZE client{std::max(LeastClient.cx, GrpAt.x + box.cx + GrpMargin),
-                      std::max(LeastClient.cy, GrpAt.y + box.cy + GrpMargin)};
+                      std::max(LeastClient.cy + (KumiShown ? KumiRowHeight : 0), GrpAt.y + box.cy + GrpMargin)};
     MoveWindow(Bev1, 0, 0, Scale(client.cx), Scale(2), TRUE);
     // The outer size for that client area, with the menu bar as it wraps.
     RECT outer{};
@@ -349,6 +402,8 @@ void TForm1::NameControls()
     Accessible.Start();
     // Names for a screen reader where the caption alone says too little.
     Accessible.SetName(Edit->Handle(), WideOfUtf8(EntryAccessibleName()));
+    if (EditKumi)
+        Accessible.SetName(EditKumi, WideOfUtf8(KumiFieldName()));
     for (int digit = 0; digit < 10; ++digit)
         Accessible.SetName(Keypad[static_cast<std::size_t>(digit)], WideOfUtf8(KeypadKeyName(digit)));
     Grid->Describe();
@@ -415,6 +470,33 @@ void TForm1::SelectEntry()
     if (GetFocus() != Edit->Handle())
         SetFocus(Edit->Handle());
     SendMessageW(Edit->Handle(), EM_SETSEL, 0, -1);
+}
+
+void TForm1::ShowKumiField(bool shown)
+{
+    if (shown == KumiShown)
+        return;
+    if (!EditKumi)
+        BuildKumiRow();
+    KumiShown = shown;
+    Layout();
+}
+
+void TForm1::SetKumiText(const std::string& text)
+{
+    if (!EditKumi)
+        return;
+    Setting = true;
+    SetWindowTextW(EditKumi, WideOfCp932(text).c_str());
+    Setting = false;
+}
+
+void TForm1::FocusKumi()
+{
+    if (!KumiShown)
+        return;
+    SetFocus(EditKumi);
+    SendMessageW(EditKumi, EM_SETSEL, 0, -1);
 }
 
 void TForm1::ShowTable(const TPrizeTable& table)
@@ -521,6 +603,11 @@ void TForm1::Command(int id, int notification, HWND control)
             if (!Setting)
                 Checking.EntryEdited(Edit->Cp932Text().Cp932);
         }
+        return;
+    }
+    if (control && id == IdEditKumi) {
+        if (notification == EN_CHANGE && !Setting)
+            Checking.KumiEdited(Cp932OfWideLossy(WindowText(EditKumi)));
         return;
     }
     if (control && id >= IdField && notification == EN_CHANGE) {

@@ -18,7 +18,10 @@
 
 #include <array>
 #include <filesystem>
+<<<<<<< HEAD
 #include <functional>
+=======
+>>>>>>> main
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +74,11 @@ public:
     // button) of the window, F6 between it and the record; true when the
     // message was taken.
     bool TranslateKeys(MSG& message);
+    // The files a start named (host paths): the last set opens as Open
+    // opens it. Images wait for the card reader of this system.
+    void TakeStartFiles(const std::vector<std::filesystem::path>& files);
+    // A later start's files, the window to the front for them.
+    void TakeHandedFiles(const std::vector<std::filesystem::path>& files);
 
     // A control by its name (ControlName); none when there is no such control.
     HWND Control(std::string_view name) const;
@@ -101,6 +109,9 @@ public:
     // TMainView
     void SetEntryText(const std::string& text, std::size_t caret) override;
     void SelectEntry() override;
+    void ShowKumiField(bool shown) override;
+    void SetKumiText(const std::string& text) override;
+    void FocusKumi() override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
@@ -124,6 +135,11 @@ private:
     void Layout();
     void GridChanged();
     void PlaceDigitCount();
+    void BuildKumiRow();
+    void PlaceKumiRow();
+    // How far a control of the 2004 layout stands lower: the keypad and 確認
+    // below a shown 組 row.
+    int ShiftOf(int id) const;
     void NameControls();
     void DrawMenuImage(const DRAWITEMSTRUCT& item) const;
 
@@ -159,7 +175,7 @@ private:
     TScale Scale;
     TFonts Fonts;
     TAccessibility Accessible;
-    std::array<HBRUSH, 4> MarkBrushes{};  // by TSlotMark
+    std::array<HBRUSH, smNearMiss + 1> MarkBrushes{};  // by TSlotMark
 
     HWND Bev1 = nullptr;
     HWND Lab1 = nullptr;
@@ -169,6 +185,9 @@ private:
     std::array<HWND, 10> Keypad{};  // BtnN0 ... BtnN9
     HWND BtnOk = nullptr;
     HWND Grp = nullptr;
+    HWND LabKumi = nullptr;   // none until a table with a 組 condition is shown
+    HWND EditKumi = nullptr;
+    bool KumiShown = false;
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;

@@ -58,6 +58,9 @@ public:
     int AutoTick = -1;
     int RecordChanges = 0;
     int FieldTextsSet = 0;
+    bool KumiShown = false;
+    std::string Kumi;          // the 組 field's text, as the program put it there
+    std::string Focus;         // "entry" or "kumi": where the last check left the focus
 
     // Some field shows a check's mark.
     bool Marked() const;
@@ -67,7 +70,10 @@ public:
         Entry = text;
         Caret = caret;
     }
-    void SelectEntry() override {}
+    void SelectEntry() override { Focus = "entry"; }
+    void ShowKumiField(bool shown) override { KumiShown = shown; }
+    void SetKumiText(const std::string& text) override { Kumi = text; }
+    void FocusKumi() override { Focus = "kumi"; }
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;

@@ -227,4 +227,109 @@ INSTANTIATE_TEST_SUITE_P(
                     TKeypadCase{"FullEntryUnchanged", "834131", 6, 0, 7, "834131", Untouched, {}}),
     [](const testing::TestParamInfo<TKeypadCase>& info) { return std::string(info.param.Name); });
 
+
+// A 2025-like set whose 特別賞 is for C組 only, and the 2020 特等 with a 組
+// listed for each number.
+TPrizeTable KumiTable()
+{
+    TPrizeTable table;
+    table.Rows = {{Cp932("１等"), 6, {"176357"}, ""},
+                  {Cp932("特別賞"), 5, {"71632", "56540"}, "", {"C", -1, {}}},
+                  {Cp932("特等"), 6, {"854381", "301532"}, "", {"", -1, {"B1246", "B1231"}}}};
+    return table;
+}
+
+struct TKumiChecked : TChecked {
+    TKumiChecked() { Document.New(KumiTable()); }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> lines;
+        for (const TRecordedCheck& check : Checking.Record().Checks())
+            lines.push_back(CardNumberShown(check.Number) + ' ' + ResultText(check));
+        return lines;
+    }
+};
+
+struct TKumiTypedCase {
+    const char* Name;
+    std::string Kumi;    // UTF-8, as typed into the 組 field
+    std::string Number;
+    std::string Spoken;  // UTF-8
+    TSlotMark Special;   // the mark of the 特別賞 field of 56540
+    TSlotMark Grand;     // the mark of the 特等 field of 854381
+    std::string Focus;
+};
+
+class KumiTyped : public testing::TestWithParam<TKumiTypedCase> {};
+
+TEST_P(KumiTyped, JudgesTheDigitsWithTheKumi)
+{
+    const TKumiTypedCase& c = GetParam();
+    TKumiChecked app;
+    ASSERT_TRUE(app.View.KumiShown);
+    app.Checking.KumiEdited(Cp932(c.Kumi));
+    app.Checking.EntryEdited(c.Number);
+    app.Checking.Check();
+    EXPECT_EQ(app.View.Spoken, Cp932(c.Spoken));
+    EXPECT_EQ(app.View.Marks[1][1], c.Special);
+    EXPECT_EQ(app.View.Marks[2][0], c.Grand);
+    EXPECT_EQ(app.View.Focus, c.Focus);
+    // A 組 is one card's: the field is empty for the next.
+    EXPECT_EQ(app.View.Kumi, "");
+    app.Checking.EntryEdited("176357");
+    app.Checking.Check();
+    EXPECT_EQ(app.Checking.Record().Checks().back().Number.Group, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KumiTyped,
+    testing::Values(
+        TKumiTypedCase{"TheKumiOfTheCondition", "C08", "156540", "C08組 156540 特別賞 当せん", smHit, smMiss, "entry"},
+        TKumiTypedCase{"AFullWidthKumiWithItsWord", "ｃ０８組", "156540", "C08組 156540 特別賞 当せん", smHit, smMiss,
+                       "entry"},
+        TKumiTypedCase{"AnotherLetter", "B12", "156540", "B12組 156540 特別賞は C組のみ（このはがきは B12組）",
+                       smNearMiss, smMiss, "entry"},
+        TKumiTypedCase{"NoKumiAsksForIt", "", "156540", "156540 組を確かめてください（特別賞は C組のみ）", smPossible,
+                       smMiss, "kumi"},
+        TKumiTypedCase{"NoKumiTextAsksForIt", "??", "156540", "156540 組を確かめてください（特別賞は C組のみ）",
+                       smPossible, smMiss, "kumi"},
+        TKumiTypedCase{"TheListedKumi", "B1246", "854381", "B1246組 854381 特等 当せん", smMiss, smHit, "entry"},
+        TKumiTypedCase{"TheKumiOfAnotherNumber", "B1231", "854381",
+                       "B1231組 854381 特等は B1246組のみ（このはがきは B1231組）", smMiss, smNearMiss, "entry"},
+        TKumiTypedCase{"AnyKumiForTheFirstPrize", "A01", "176357", "A01組 176357 １等 当せん", smMiss, smMiss, "entry"}),
+    [](const testing::TestParamInfo<TKumiTypedCase>& info) { return std::string(info.param.Name); });
+
+TEST(Kumi, PastedNumbersAreJudgedWithTheirKumi)
+{
+    TKumiChecked app;
+    const TPastedNumbers pasted = ParsePastedNumbers(Cp932("B12組 156540\nC08組156540\n854381"));
+    app.Checking.CheckPasted(pasted.Numbers);
+    EXPECT_EQ(app.Shown(), (std::vector<std::string>{Cp932("B12組 156540 特別賞は C組のみ（このはがきは B12組）"),
+                                                     Cp932("C08組 156540 特別賞 当せん"),
+                                                     Cp932("854381 組を確かめてください（特等は B1246組のみ）")}));
+    EXPECT_EQ(app.View.Focus, "kumi");
+    // The last one, checked as typed, had its 組 in the field.
+    const TPastedNumbers last = ParsePastedNumbers(Cp932("B1246組 854381"));
+    app.Checking.CheckPasted(last.Numbers);
+    EXPECT_EQ(app.Shown().back(), Cp932("B1246組 854381 特等 当せん"));
+    EXPECT_EQ(app.View.Entry, "854381");
+    EXPECT_EQ(app.View.Focus, "entry");
+}
+
+TEST(Kumi, TheFieldStandsOnlyForATableWithACondition)
+{
+    TKumiChecked app;
+    EXPECT_TRUE(app.View.KumiShown);
+    app.Checking.KumiEdited("C08");
+    app.Document.New(TableOf2004({}));
+    EXPECT_FALSE(app.View.KumiShown);
+    // What was typed for the other table counts for nothing here.
+    app.Checking.EntryEdited("455756");
+    app.Checking.Check();
+    EXPECT_EQ(app.Checking.Record().Checks().back().Number, (TCardNumber{"455756"}));
+    // A 2004 set pasted with a 組 keeps it in the record, as the paste gave it.
+    app.Checking.CheckPasted(ParsePastedNumbers(Cp932("12組455756")).Numbers);
+    EXPECT_EQ(app.Checking.Record().Checks().back().Number, (TCardNumber{"455756", "12"}));
+}
+
 } // namespace

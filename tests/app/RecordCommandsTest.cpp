@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PasteTextCase{"NothingSkipped", "455756、105037", "読み取り 2 件　読み飛ばし 0 件", ""},
         PasteTextCase{"Nothing", "", "読み取り 0 件　読み飛ばし 0 件", ""},
-        PasteTextCase{"OneSkipped", "12組455756 43", "読み取り 1 件　読み飛ばし 1 件", "読み飛ばし: 「12組455756」"},
+        PasteTextCase{"OneSkipped", "12番455756 43", "読み取り 1 件　読み飛ばし 1 件", "読み飛ばし: 「12番455756」"},
+        // A 組 goes with its number; one with no number after it is named.
+        PasteTextCase{"KumiWithTheirNumbers", "12組455756 C08組 156540 B組", "読み取り 2 件　読み飛ばし 1 件",
+                      "読み飛ばし: 「B組」"},
         PasteTextCase{"ThreeNamed", "45-5756・2026年・1234567・7", "読み取り 1 件　読み飛ばし 3 件",
                       "読み飛ばし: 「45-5756」「2026年」「1234567」"},
         PasteTextCase{"MoreThanThree", "a b c d e 1", "読み取り 1 件　読み飛ばし 5 件",

@@ -446,10 +446,10 @@ TEST_P(PastedNumbersTable, ReadsNumbersAndCountsTheRest)
 {
     const PasteCase& c = GetParam();
     const TPastedNumbers pasted = ParsePastedNumbers(c.text);
-    std::vector<std::string> digits;
+    std::vector<std::string> shown;
     for (const TCardNumber& number : pasted.Numbers)
-        digits.push_back(number.Digits);
-    EXPECT_EQ(digits, c.numbers);
+        shown.push_back(CardNumberShown(number));
+    EXPECT_EQ(shown, c.numbers);
     EXPECT_EQ(pasted.Skipped, c.skipped);
 }
 
@@ -478,7 +478,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "455756\x81\x41" "105037\x81\x42" "1\x81\x45" "2\x81\x43" "3\x81\x44" "4\x81\x5E" "5\x81\x40" "6",
                   {"455756", "105037", "1", "2", "3", "4", "5", "6"}, 0},
         PasteCase{"MiddleDotBetweenNumbers", "123456\x81\x45" "234567", {"123456", "234567"}, 0},
-        PasteCase{"DigitsWithAKanji", "12\x91\x67" "455756", {}, 1},  // 12組455756
+        PasteCase{"DigitsWithAKanji", "12\x94\xD4" "455756", {}, 1},  // 12番455756
+        // A 組 goes with the number it stands before, joined or as the part before.
+        PasteCase{"AKumiJoined", "12\x91\x67" "455756", {"12\x91\x67 455756"}, 0},
+        PasteCase{"AKumiAsThePartBefore", "C08\x91\x67 156540 7", {"C08\x91\x67 156540", "7"}, 0},
+        PasteCase{"AFullWidthKumi",  // Ｃ０８組　１５６５４０
+                  "\x82\x62\x82\x4F\x82\x57\x91\x67\x81\x40\x82\x50\x82\x54\x82\x55\x82\x54\x82\x53\x82\x4F",
+                  {"C08\x91\x67 156540"}, 0},
+        PasteCase{"KumiListedNumbers", "B1246\x91\x67 854381\x81\x41" "B1231\x91\x67 301532\r\n668186",
+                  {"B1246\x91\x67 854381", "B1231\x91\x67 301532", "668186"}, 0},
+        PasteCase{"AKumiAtTheEnd", "455756 C08\x91\x67", {"455756"}, 1},
+        PasteCase{"AKumiBeforeAnotherKumi", "C08\x91\x67 B12\x91\x67 455756", {"B12\x91\x67 455756"}, 1},
+        PasteCase{"AKumiBeforeAJoinedOne", "C08\x91\x67 12\x91\x67" "455756", {"12\x91\x67 455756"}, 1},
+        PasteCase{"AKumiBeforeASkippedPart", "C08\x91\x67 abc 12", {"12"}, 2},
+        PasteCase{"AKumiBeforeSevenDigits", "C08\x91\x67 1234567", {}, 2},
+        PasteCase{"NoKumiOfFiveDigits", "12345\x91\x67 1", {"1"}, 1},
+        PasteCase{"NoKumiOfTwoLetters", "BC\x91\x67 1", {"1"}, 1},
+        PasteCase{"AKumiWithSevenDigits", "12\x91\x67" "4557561", {}, 1},
         PasteCase{"AHyphenInside", "45-5756", {}, 1},
         PasteCase{"AYear", "2026\x94\x4E", {}, 1},  // 2026年
         PasteCase{"ALongRunAfterAJapaneseComma", "1234567\x81\x41" "12", {"12"}, 1}));
@@ -506,6 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NamedPartsCase{"None", "12 34", {}},
         NamedPartsCase{"InOrderBetweenNumbers", "abc 12 1234567", {{"abc", false}, {"1234567", false}}},
+        NamedPartsCase{"AKumiLeftWithoutItsNumber", "C08\x91\x67 abc", {{"C08\x91\x67", false}, {"abc", false}}},
         NamedPartsCase{"OnlyTheFirstThree", "a b c d e", {{"a", false}, {"b", false}, {"c", false}}},
         NamedPartsCase{"TwentyCharactersStayWhole", std::string(20, 'x'), {{std::string(20, 'x'), false}}},
         NamedPartsCase{"LongerIsCut", std::string(21, 'x'), {{std::string(20, 'x'), true}}},

@@ -5,7 +5,12 @@
 #include "FormFixture.h"
 
 #include "app/CommandLine.h"
+#include "qt/DigitEdit.h"
 #include "qt/PrizeGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -35,6 +40,7 @@ private slots:
     void SetsWithoutKumiConditionsSayEveryKumi();
     void NoNumbersInThePasteChangeNothing();
     void APreviewSaidNoToChangesNothing();
+    void AKumiFieldStandsForASetWithAKumiCondition();
 };
 
 void TAnnouncementWindowTest::PastedAnnouncementBecomesANewSetSavedAsTheCommandWrites()
@@ -123,6 +129,55 @@ void TAnnouncementWindowTest::APreviewSaidNoToChangesNothing()
     QCOMPARE(desktop.Messages.size(), 1);
     QCOMPARE(Texts(*form), before);
     QCOMPARE(form->Grp->title(), QStringLiteral("当せん番号 （Ａ組Ｂ組共通）"));
+}
+
+void TAnnouncementWindowTest::AKumiFieldStandsForASetWithAKumiCondition()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QVERIFY(!form->EditKumi);  // the 2004 window has none
+    QGuiApplication::clipboard()->setText(Announcement2025);
+    desktop.Answers.push_back(QMessageBox::Yes);
+    form->mmmFromAnnouncement->trigger();
+
+    // Under the entry, the keypad a row lower, the window as tall as it needs.
+    QVERIFY(form->EditKumi && form->EditKumi->isVisible() && form->LabKumi->isVisible());
+    QCOMPARE(form->EditKumi->geometry(), QRect(40, 56, 85, 24));
+    QCOMPARE(form->LabKumi->text(), QStringLiteral("組:"));
+    QCOMPARE(form->BtnN7->geometry(), QRect(8, 88, 37, 25));
+    QCOMPARE(form->BtnOk->geometry(), QRect(48, 172, 77, 25));
+    QVERIFY(form->centralWidget()->height() >= 205);
+    QCOMPARE(form->Edit->nextInFocusChain(), form->EditKumi);
+
+    // A B組 card with the special prize's digits: a near miss, not a win.
+    TDigitEdit* special = form->PrizeField(4, 2);  // 特別賞's 56540
+    QVERIFY(special);
+    form->EditKumi->setFocus();
+    QTest::keyClicks(form->EditKumi, QStringLiteral("b12"));
+    form->Edit->setFocus();
+    QTest::keyClicks(form->Edit, QStringLiteral("156540"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(FieldMark(*special), smNearMiss);
+    QCOMPARE(form->Edit->accessibleDescription(), QStringLiteral("B12組 156540 特別賞は C組のみ（このはがきは B12組）"));
+    QCOMPARE(form->EditKumi->text(), QString());
+    QVERIFY(form->Edit->hasFocus());
+
+    // No 組: asked for, the focus on its field; Enter there checks again.
+    QTest::keyClicks(form->Edit, QStringLiteral("156540"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(FieldMark(*special), smPossible);
+    QVERIFY(form->EditKumi->hasFocus());
+    QTest::keyClicks(form->EditKumi, QStringLiteral("c08"));
+    QTest::keyClick(form->EditKumi, Qt::Key_Return);
+    QCOMPARE(FieldMark(*special), smHit);
+    QCOMPARE(form->Edit->accessibleDescription(), QStringLiteral("C08組 156540 特別賞 当せん"));
+
+    // A set without a condition: the 2004 layout again.
+    form->NewItems.front()->trigger();
+    QVERIFY(form->EditKumi->isHidden() && form->LabKumi->isHidden());
+    QCOMPARE(form->BtnN7->geometry(), QRect(8, 60, 37, 25));
+    QCOMPARE(form->BtnOk->geometry(), QRect(48, 144, 77, 25));
 }
 
 QTEST_MAIN(TAnnouncementWindowTest)
