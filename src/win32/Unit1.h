@@ -18,10 +18,7 @@
 
 #include <array>
 #include <filesystem>
-<<<<<<< HEAD
 #include <functional>
-=======
->>>>>>> main
 #include <memory>
 #include <optional>
 #include <string>
