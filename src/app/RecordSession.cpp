@@ -3,6 +3,7 @@
 #include "app/Season.h"
 
 #include "store/CsvFile.h"
+#include "store/RecordFileRead.h"
 #include "store/XlsxFile.h"
 
 #include <algorithm>
@@ -32,8 +33,9 @@ bool RecordFormatBuilt(TRecordFormat format)
     return format == TRecordFormat::Csv || XlsxWriterAvailable();
 }
 
-TRecordSession::TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers)
-    : Checks(record), Progress(progress), CheckNumbers(std::move(checkNumbers))
+TRecordSession::TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers,
+                               TTakeLines takeLines)
+    : Checks(record), Progress(progress), CheckNumbers(std::move(checkNumbers)), TakeLines(std::move(takeLines))
 {
 }
 
@@ -121,6 +123,23 @@ TRecordSaved TRecordSession::Save(TRecordFormat format, const std::filesystem::p
     if (!saved.Stopped && saved.Fault != TStoreFault::None)
         saved.FailureText = RecordSaveFailureText(name, saved.Fault);
     return saved;
+}
+
+TRecordImported TRecordSession::Import(const std::filesystem::path& file, std::string_view name)
+{
+    TRecordImported imported;
+    const TRecordFileRead read = ReadRecordFile(file);
+    if (read.Fault != TStoreFault::None || read.NotABook || !read.Record.Recognised) {
+        imported.FailureText = ImportFailureText(name, read.Fault, read.NotABook);
+        return imported;
+    }
+    if (TakeLines)
+        TakeLines(read.Record.Lines);
+    // The season may have loaded its lines first: the new ones are the last.
+    const std::size_t added = std::min(read.Record.Lines.size(), Checks.Checks().size());
+    imported.Counts = ImportCountsText(read.Record);
+    imported.Repeats = DuplicatesText(std::span(Checks.Checks()).subspan(Checks.Checks().size() - added));
+    return imported;
 }
 
 std::optional<TRecordQuestion> TRecordSession::ClearQuestion() const
