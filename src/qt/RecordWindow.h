@@ -93,6 +93,8 @@ public:
     void SetDocumentsFolder(QString folder) { DocumentsFolder = std::move(folder); }
 
     void BtnPasteClick();
+    // 貼り付けて確認 of a text (CP932) pasted elsewhere.
+    void PasteText(const std::string& cp932);
     void BtnSaveClick();
     void BtnSaveXlsxClick();
     void BtnClearClick();
