@@ -428,3 +428,13 @@ std::string NothingToRecordText()
     return Utf8ToCp932Lossy("記録に入れるはがきがありません。要確認・未検出のはがきは、番号を確かめるか入力して"
                             "「確定」してから入れてください。");
 }
+
+std::string ImageFilesFilterName()
+{
+    return Utf8ToCp932Lossy("画像");
+}
+
+std::string AllFilesFilterName()
+{
+    return Utf8ToCp932Lossy("すべてのファイル");
+}

@@ -4,6 +4,8 @@
 
 #include "app/WinnersPage.h"
 #include "win32/WinnersPrint.h"
+#include "win32/ReadingWindow.h"
+#include "app/CardReading.h"
 
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
@@ -55,14 +57,20 @@ enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
 struct TButtonRow {
     const char* Name;
+    std::string (*Caption)(TRecordCommand);
     TRecordCommand Command;
     void (TRecordWindow::*Click)();
 };
+std::string ImagesCaption(TRecordCommand)
+{
+    return ReadImagesCommandCaption();
+}
 constexpr TButtonRow ButtonTable[] = {
-    {"BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
-    {"BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
-    {"BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
-    {"BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnPaste", &RecordCommandCaption, TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {"BtnSave", &RecordCommandCaption, TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {"BtnSaveXlsx", &RecordCommandCaption, TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
+    {"BtnClear", &RecordCommandCaption, TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnImages", &ImagesCaption, TRecordCommand::Paste, &TRecordWindow::BtnImagesClick},
 };
 
 TRect RectOf(const RECT& rect)
@@ -128,7 +136,8 @@ void TRecordWindow::Build()
     LabSkipped = child(IdSkipped, L"STATIC", L"", Label);
     for (std::size_t i = 0; i < Buttons.size(); ++i)
         Buttons[i] = child(IdButton0 + static_cast<int>(i), L"BUTTON",
-                           WideOfCp932(RecordCommandCaption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+                           WideOfCp932(ButtonTable[i].Caption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+    EnableWindow(Buttons[4], FALSE);
     Accessible.SetName(RecordList, WideOfCp932(RecordWindowTitle()));
     Accessible.SetName(LabSummary, WideOfCp932(RecordSummaryName()));
 
@@ -241,7 +250,7 @@ HWND TRecordWindow::Control(std::string_view name) const
     const std::pair<std::string_view, HWND> named[] = {
         {"LabSummary", LabSummary}, {"RecordList", RecordList}, {"LabPaste", LabPaste},
         {"LabSkipped", LabSkipped}, {"BtnPaste", Buttons[0]},   {"BtnSave", Buttons[1]},
-        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},
+        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},   {"BtnImages", Buttons[4]},
     };
     for (const auto& [controlName, control] : named)
         if (controlName == name)
@@ -430,6 +439,19 @@ void TRecordWindow::BtnClearClick()
     ShowNewChecks();
 }
 
+void TRecordWindow::SetReadImages(TReadImages readImages)
+{
+    ReadImages = std::move(readImages);
+    EnableWindow(Buttons[4], ReadImages ? TRUE : FALSE);
+    DragAcceptFiles(Window, ReadImages ? TRUE : FALSE);
+}
+
+void TRecordWindow::BtnImagesClick()
+{
+    if (ReadImages)
+        ReadImages({});
+}
+
 void TRecordWindow::CopySelectedLines()
 {
     const UINT lines = ListView_GetSelectedCount(RecordList);
@@ -550,6 +572,12 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (header.hwndFrom == RecordList)
             return ListNotify(header);
         break;
+    }
+    case WM_DROPFILES: {
+        const std::vector<std::filesystem::path> files = DroppedFiles(reinterpret_cast<HDROP>(wParam));
+        if (ReadImages && !files.empty())
+            ReadImages(files);
+        return 0;
     }
     case WM_CLOSE:
         // Only hidden: the record lasts until the program ends or the user clears it.
