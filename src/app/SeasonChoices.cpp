@@ -3,6 +3,7 @@
 #include "store/TextCodec.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -144,5 +145,7 @@ std::string NoPileItem() { return Cp932("（束なし）"); }
 
 std::string SeasonItem(const TSeasonInfo& season)
 {
-    return season.Name + Cp932("（" + std::to_string(season.Lines) + " 枚）");
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", season.Created.Year, season.Created.Month, season.Created.Day);
+    return season.Name + Cp932("（") + date + Cp932(" から）");
 }

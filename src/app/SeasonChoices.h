@@ -38,7 +38,9 @@ public:
     // marks stay in the run's record alone, and there are no seasons to choose).
     TSeasonChoices(TCheckRecord& record, std::function<TSeason*()> season);
 
-    // "2004年の当せん番号.dat（3 枚）", oldest first, the one shown current.
+    // "2004年の当せん番号.dat（2026-01-15 から）", oldest first, the one shown
+    // current. Its items change only with the season shown (Shown), so a
+    // window asks again only then.
     TChoices Seasons();
     void ChooseSeason(std::size_t item);
     // "（束なし）" first, then the piles named so far; the pile new lines go into current.

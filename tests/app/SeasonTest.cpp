@@ -4,10 +4,12 @@
 #include "app/SeasonChoices.h"
 
 #include "AppFixture.h"
+#include "store/LocalTime.h"
 #include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -462,7 +464,11 @@ TEST_F(SeasonRuns, TheSeasonChooserNamesEachSeasonAndShowsTheOneChosen)
     Run->Document.New(TableOf2004({"111111"}));
     Run->Type("111111");
     TSeasonChoices choices = ChoicesOf(*Run);
-    EXPECT_EQ(choices.Seasons(), (TChoices{{Cp932("2004年の当せん番号.dat（2 枚）"), Cp932("無題（1 枚）")}, 1}));
+    const TRecordTime today = LocalNow();  // a season is dated by the system's clock
+    char made[40];
+    std::snprintf(made, sizeof made, "（%04d-%02d-%02d から）", today.Year, today.Month, today.Day);
+    EXPECT_EQ(choices.Seasons(),
+              (TChoices{{Cp932(std::string("2004年の当せん番号.dat") + made), Cp932(std::string("無題") + made)}, 1}));
     choices.ChooseSeason(0);
     EXPECT_EQ(Run->Lines(), (std::vector<std::string>{"10:20:30　834131　１等 当せん", "10:20:30　999999　はずれ"}));
     EXPECT_EQ(choices.Seasons().Current, 0u);
