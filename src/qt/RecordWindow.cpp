@@ -674,12 +674,17 @@ void TRecordWindow::ShowBeside(QWidget& window)
 void TRecordWindow::BtnPasteClick()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
+    PasteText(ToCp932Lossy(clipboard ? clipboard->text() : QString()));
+}
+
+void TRecordWindow::PasteText(const std::string& cp932)
+{
     const auto show = [this](const TPasteShown& shown) {
         LabPaste->setText(FromCp932(PasteLabelText(shown, "\n")));
         LabSkipped->setText(FromCp932(shown.Skipped));
         LabSkipped->setVisible(!LabSkipped->text().isEmpty());
     };
-    const TPasteShown shown = Session.Paste(ToCp932Lossy(clipboard ? clipboard->text() : QString()), show);
+    const TPasteShown shown = Session.Paste(cp932, show);
     if (!shown.Stopped.empty() || !shown.Repeats.empty()) {  // stopped, the cards checked so far stay; or repeats named
         ShowNewChecks();
         show(shown);

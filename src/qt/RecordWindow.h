@@ -109,6 +109,8 @@ public:
     void SetReadImages(TReadImages readImages);
 
     void BtnPasteClick();
+    // 貼り付けて確認 of a text (CP932) pasted elsewhere.
+    void PasteText(const std::string& cp932);
     void BtnSaveClick();
     void BtnSaveXlsxClick();
     void BtnClearClick();

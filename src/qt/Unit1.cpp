@@ -217,6 +217,14 @@ void TForm1::mmmRecordClick()
     RecordWindow->ShowBeside(*this);
 }
 
+void TForm1::OfferRecordPaste(const std::string& pasted)
+{
+    if (!Checking.OfferRecordPaste(pasted))
+        return;
+    mmmRecordClick();
+    RecordWindow->PasteText(pasted);
+}
+
 void TForm1::ReadImageFiles(const QStringList& files)
 {
     // The reader is a program of its own, looked for at each use: it may

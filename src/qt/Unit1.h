@@ -169,6 +169,9 @@ public:
     void BtnN0Click(int digit);
     void mmmEditClick();
     void mmmRecordClick();
+    // Several numbers pasted into the entry (CP932): into the record's
+    // 貼り付けて確認, with the record shown, when the user takes the offer.
+    void OfferRecordPaste(const std::string& pasted);
     // Reads the cards of image files (host paths; none: the user chooses
     // them) in the reading window, which puts the confirmed ones into the record.
     void ReadImageFiles(const QStringList& files);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -83,8 +84,11 @@ TCardReader::~TCardReader() = default;
 std::unique_ptr<TCardReader> TCardReader::Create(std::string* error)
 {
     // Callers read several images at once, one reader a thread: OpenCV's
-    // own threads inside each would only fight them for the cores.
-    cv::setNumThreads(1);
+    // own threads inside each would only fight them for the cores. The
+    // setting is the process's, and setting it from several threads at once
+    // crashes OpenCV's thread pool (TBB's arena): once, for every reader.
+    static std::once_flag oneThread;
+    std::call_once(oneThread, [] { cv::setNumThreads(1); });
     auto engine = std::make_unique<TEngine>();
     if (!engine->Ocr.Ready()) {
         if (error)

@@ -364,11 +364,16 @@ void TRecordWindow::PrintWinners()
 
 void TRecordWindow::BtnPasteClick()
 {
+    PasteText(Cp932OfWideLossy(ClipboardText(Window)));
+}
+
+void TRecordWindow::PasteText(const std::string& cp932)
+{
     const auto show = [this](const TPasteShown& shown) {
         SetLabel(LabPaste, PasteLabelText(shown, "\r\n"));
         SetLabel(LabSkipped, shown.Skipped);
     };
-    const TPasteShown shown = Session.Paste(Cp932OfWideLossy(ClipboardText(Window)), show);
+    const TPasteShown shown = Session.Paste(cp932, show);
     if (!shown.Stopped.empty() || !shown.Repeats.empty()) {  // stopped, the cards checked so far stay; or repeats named
         ShowNewChecks();
         show(shown);

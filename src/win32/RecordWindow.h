@@ -71,6 +71,8 @@ public:
     bool TranslateKeys(MSG& message);
 
     void BtnPasteClick();
+    // 貼り付けて確認 of a text (CP932) pasted elsewhere.
+    void PasteText(const std::string& cp932);
     void BtnSaveClick();
     void BtnSaveXlsxClick();
     void SaveRecord(TRecordFormat format);

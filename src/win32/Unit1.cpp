@@ -227,6 +227,12 @@ void TForm1::BuildControls()
         if (std::wstring_view(row.Class) == L"STATIC")
             create(row);
     Edit = std::make_unique<TDigitField>(Window, IdEdit, EntryMaxBytes);
+    Edit->SetPasteTaker([this](const std::string& pasted) {
+        if (!HoldsSeveralNumbers(pasted))
+            return false;
+        OfferRecordPaste(pasted);
+        return true;
+    });
     for (const TControlRow& row : FixedControls)
         if (std::wstring_view(row.Class) != L"STATIC")
             create(row);
@@ -714,6 +720,15 @@ void TForm1::mmmRecordClick()
     RecordWindow->ShowBeside();
     if (open)
         SetActiveWindow(RecordWindow->Handle());
+}
+
+void TForm1::OfferRecordPaste(const std::string& pasted)
+{
+    if (!Checking.OfferRecordPaste(pasted))
+        return;
+    mmmRecordClick();
+    RecordWindow->PasteText(pasted);
+    Grid->RepaintMarks();
 }
 
 void TForm1::mmmExitClick()

@@ -139,6 +139,9 @@ private:
     void mmmAuto0Click(int digits);
     void mmmEditClick();
     void mmmRecordClick();
+    // Several numbers pasted into the entry (CP932): into the record's
+    // 貼り付けて確認, with the record shown, when the user takes the offer.
+    void OfferRecordPaste(const std::string& pasted);
     // F6 in the window or the shown record: the other one active; false when
     // there is none to go to.
     bool SwitchWindows(HWND from);

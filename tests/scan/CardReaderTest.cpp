@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <latch>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,28 @@ protected:
 };
 TCardReader* CardReaderTest::Reader = nullptr;
 
+
+// tavinko-scan makes one reader a worker thread, all at once: making them
+// together must neither crash (OpenCV's thread setting, once taken by every
+// thread at the same moment, broke its thread pool) nor fail.
+TEST(CardReaders, MadeInManyThreadsAtOnceAllWork)
+{
+    constexpr int Threads = 16;
+    for (int round = 0; round < 10; ++round) {
+        std::latch start(Threads);
+        std::vector<std::unique_ptr<TCardReader>> readers(Threads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < Threads; ++i)
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                readers[static_cast<std::size_t>(i)] = TCardReader::Create();
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const auto& reader : readers)
+            EXPECT_NE(reader, nullptr);
+    }
+}
 
 struct TScanCase {
     const char* Name;

@@ -375,4 +375,41 @@ TEST_F(RecordWindowTest, TheListsColumnFillsItWithoutAHorizontalScrollBar)
     check("wider");
 }
 
+// Several numbers pasted into the entry: offered to the record; いいえ keeps
+// the entry as it was, はい checks them all there, one number stays the entry's.
+TEST_F(RecordWindowTest, SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord)
+{
+    StartForm();
+    Prompts.Boxes.clear();
+    const auto paste = [this](std::wstring_view text) {
+        SetClipboardText(text);
+        Type("Edit", L"\x16");  // Ctrl+V
+    };
+
+    Prompts.Answers.push_back(TAnswer::No);
+    paste(L"246801 834131");
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_NE(Prompts.Boxes[0].Text.find("番号が 2 件"), std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_EQ(Text("Edit"), L"");
+    EXPECT_EQ(Form->RecordWindowRef(), nullptr);
+
+    Prompts.Answers.push_back(TAnswer::Yes);
+    paste(L"246801\r\n834131\r\n");
+    ASSERT_EQ(Prompts.Boxes.size(), 2u);
+    TRecordWindow* record = Form->RecordWindowRef();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(IsWindowVisible(record->Handle()));
+    ASSERT_EQ(LineCount(*record), 2);
+    EXPECT_NE(record->LineText(0).find(L"246801　はずれ"), std::wstring::npos) << record->LineText(0);
+    EXPECT_NE(record->LineText(1).find(L"834131　１等 当せん"), std::wstring::npos) << record->LineText(1);
+    EXPECT_EQ(Text("Edit"), L"834131");
+    EXPECT_EQ(Colour("Edit1_1"), HitColour());
+
+    SetText("Edit", L"");
+    paste(L" 455756\r\n");
+    EXPECT_EQ(Text("Edit"), L"455756");
+    EXPECT_EQ(Prompts.Boxes.size(), 2u);
+}
+
 } // namespace
