@@ -89,6 +89,9 @@ public:
     // The CSV's save dialog of the record window; the common dialog unless
     // told otherwise.
     void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
+    // The record window's open dialog of 読み込み, answered by a test.
+    using TChooseToRead = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& start)>;
+    void SetRecordImportDialog(TChooseToRead dialog) { RecordImportDialog = std::move(dialog); }
 
     // The winning numbers shown, as the application layer keeps them.
     const TShownTable& NumbersRef() const { return Numbers; }
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;
+    TChooseToRead RecordImportDialog;
 
     // The program is putting texts into the fields: no change is the user's.
     bool Setting = false;
