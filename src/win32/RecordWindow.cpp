@@ -1,7 +1,11 @@
 #include "win32/RecordWindow.h"
 
+#include "win32/KnownFolders.h"
+
 #include "app/WinnersPage.h"
 #include "win32/WinnersPrint.h"
+#include "win32/ReadingWindow.h"
+#include "app/CardReading.h"
 
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
@@ -56,14 +60,20 @@ enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdSeason, IdPile, IdSen
 
 struct TButtonRow {
     const char* Name;
+    std::string (*Caption)(TRecordCommand);
     TRecordCommand Command;
     void (TRecordWindow::*Click)();
 };
+std::string ImagesCaption(TRecordCommand)
+{
+    return ReadImagesCommandCaption();
+}
 constexpr TButtonRow ButtonTable[] = {
-    {"BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
-    {"BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
-    {"BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
-    {"BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnPaste", &RecordCommandCaption, TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {"BtnSave", &RecordCommandCaption, TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {"BtnSaveXlsx", &RecordCommandCaption, TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
+    {"BtnClear", &RecordCommandCaption, TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnImages", &ImagesCaption, TRecordCommand::Paste, &TRecordWindow::BtnImagesClick},
 };
 
 TRect RectOf(const RECT& rect)
@@ -136,7 +146,8 @@ void TRecordWindow::Build()
     LabSkipped = child(IdSkipped, L"STATIC", L"", Label);
     for (std::size_t i = 0; i < Buttons.size(); ++i)
         Buttons[i] = child(IdButton0 + static_cast<int>(i), L"BUTTON",
-                           WideOfCp932(RecordCommandCaption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+                           WideOfCp932(ButtonTable[i].Caption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+    EnableWindow(Buttons[4], FALSE);
     Accessible.SetName(RecordList, WideOfCp932(RecordWindowTitle()));
     Accessible.SetName(LabSummary, WideOfCp932(RecordSummaryName()));
 
@@ -252,8 +263,9 @@ HWND TRecordWindow::Control(std::string_view name) const
     const std::pair<std::string_view, HWND> named[] = {
         {"LabSummary", LabSummary}, {"RecordList", RecordList}, {"LabPaste", LabPaste},
         {"LabSkipped", LabSkipped}, {"BtnPaste", Buttons[0]},   {"BtnSave", Buttons[1]},
-        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},  {"CmbSeason", CmbSeason},
-        {"CmbPile", CmbPile},        {"EditSender", EditSender}, {"ChkExchanged", ChkExchanged},
+        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},   {"BtnImages", Buttons[4]},
+        {"CmbSeason", CmbSeason},    {"CmbPile", CmbPile},       {"EditSender", EditSender},
+        {"ChkExchanged", ChkExchanged},
     };
     for (const auto& [controlName, control] : named)
         if (controlName == name)
@@ -585,8 +597,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         return;
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    const std::filesystem::path start =
-        lastName.empty() ? std::filesystem::path(WideOfCp932(RecordFileName(format))) : lastName;
+    const std::filesystem::path start = RecordSaveStart(format, lastName, DocumentsFolder());
     const std::optional<std::filesystem::path> file = ChooseFile(format, start);
     if (!file)
         return;
@@ -613,6 +624,19 @@ void TRecordWindow::BtnClearClick()
     SetLabel(LabPaste, {});
     SetLabel(LabSkipped, {});
     ShowNewChecks();
+}
+
+void TRecordWindow::SetReadImages(TReadImages readImages)
+{
+    ReadImages = std::move(readImages);
+    EnableWindow(Buttons[4], ReadImages ? TRUE : FALSE);
+    DragAcceptFiles(Window, ReadImages ? TRUE : FALSE);
+}
+
+void TRecordWindow::BtnImagesClick()
+{
+    if (ReadImages)
+        ReadImages({});
 }
 
 void TRecordWindow::CopySelectedLines()
@@ -780,6 +804,12 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_DROPFILES: {
+        const std::vector<std::filesystem::path> files = DroppedFiles(reinterpret_cast<HDROP>(wParam));
+        if (ReadImages && !files.empty())
+            ReadImages(files);
+        return 0;
+    }
     case WM_CLOSE:
         // Only hidden: the record lasts until the program ends or the user clears it.
         ShowWindow(Window, SW_HIDE);

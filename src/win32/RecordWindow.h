@@ -58,6 +58,10 @@ public:
         std::function<std::optional<std::filesystem::path>(const std::filesystem::path& startName)> ChooseToRead;
     };
     void SetSeasonCommands(TSeasonCommands commands);
+    // 画像から読み取り: the button and files dropped on the window read images
+    // (none: those the user chooses); without it the button is disabled.
+    using TReadImages = std::function<void(const std::vector<std::filesystem::path>& files)>;
+    void SetReadImages(TReadImages readImages);
     void DeleteSelectedLines();
     void UndoDelete();
     void PrintWinners();
@@ -65,7 +69,7 @@ public:
     void ImportRecordFile();
 
     HWND Handle() const { return Window; }
-    // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear,
+    // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear, BtnImages,
     // CmbSeason, CmbPile, EditSender, ChkExchanged.
     HWND Control(std::string_view name) const;
     // The text of a line of the list, as it shows it.
@@ -89,6 +93,7 @@ public:
     void BtnSaveXlsxClick();
     void SaveRecord(TRecordFormat format);
     void BtnClearClick();
+    void BtnImagesClick();
     // The selected lines, in list order, to the clipboard as text. A paste,
     // a copy or a save that runs long shows its progress and can be stopped.
     void CopySelectedLines();
@@ -125,6 +130,7 @@ private:
     TSeasonCommands Season;
     TSeasonChoices Choices;
     std::optional<std::int64_t> ChoicesOf;  // the season the choosers were filled for
+    TReadImages ReadImages;
     HWND Owner;
     const TAccessibility& Accessible;
     HWND Window = nullptr;
@@ -132,7 +138,7 @@ private:
     HWND RecordList = nullptr;
     HWND LabPaste = nullptr;
     HWND LabSkipped = nullptr;
-    std::array<HWND, 4> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear
+    std::array<HWND, 5> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear, BtnImages
     // The season's controls and their labels: 記録, 束, 差出人, then 引換済み alone.
     HWND CmbSeason = nullptr, CmbPile = nullptr, EditSender = nullptr, ChkExchanged = nullptr;
     std::array<HWND, 3> SeasonLabels{};

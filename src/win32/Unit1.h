@@ -11,12 +11,14 @@
 #include "app/MainView.h"
 #include "win32/PrizeGrid.h"
 #include "app/Prompts.h"
+#include "win32/ReadingWindow.h"
 #include "win32/RecordWindow.h"
 
 #include <windows.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@ enum TCommandId : int {
     CmdOverwrite,
     CmdEdit,
     CmdRecord,
-    CmdImages,  // shown disabled: the card reader is built for Linux only
+    CmdImages,  // enabled when the card reader lies beside the program
     CmdExit,
     CmdUse,
     CmdReadme,
@@ -92,6 +94,14 @@ public:
     // The record window's open dialog of 読み込み, answered by a test.
     using TChooseToRead = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& start)>;
     void SetRecordImportDialog(TChooseToRead dialog) { RecordImportDialog = std::move(dialog); }
+    // The image files' open dialog of 画像から読み取り; the common dialog unless
+    // told otherwise.
+    using TChooseImages = std::function<std::vector<std::filesystem::path>()>;
+    void SetImageFileDialog(TChooseImages dialog) { ImageFileDialog = std::move(dialog); }
+    // The reading window; null until images are first read.
+    TReadingWindow* ReadingWindowRef() const { return ReadingWindow.get(); }
+    // Reads the files in the reading window; none: those the user chooses.
+    void ReadImageFiles(const std::vector<std::filesystem::path>& files);
 
     // The winning numbers shown, as the application layer keeps them.
     const TShownTable& NumbersRef() const { return Numbers; }
@@ -185,6 +195,8 @@ private:
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;
     TChooseToRead RecordImportDialog;
+    std::unique_ptr<TReadingWindow> ReadingWindow;
+    TChooseImages ImageFileDialog;
 
     // The program is putting texts into the fields: no change is the user's.
     bool Setting = false;
