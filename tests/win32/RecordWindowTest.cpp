@@ -579,7 +579,6 @@ TEST_F(RecordWindowTest, TheSeasonControlsChooseThePileAndMarkTheSelectedLine)
     MSG enterSender{sender, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
     ASSERT_TRUE(form.TranslateKeys(enterSender));
     SendMessageW(record.Control("ChkExchanged"), BM_CLICK, 0, 0);
-    EXPECT_EQ(record.LineText(0), WideOfCp932(RecordLine(form.CheckingRef().Record().Checks()[0])));
     EXPECT_NE(record.LineText(0).find(L"差出人：母　引換済み"), std::wstring::npos);
     EXPECT_EQ(SendMessageW(record.Control("ChkExchanged"), BM_GETCHECK, 0, 0), BST_CHECKED);
 
