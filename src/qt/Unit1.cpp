@@ -238,6 +238,7 @@ void TForm1::ReadImageFiles(const QStringList& files)
             DesktopRef, reader, [this] { return Numbers.Table(); },
             [this](const TCardNumber& number, const std::string& image) { Checking.CheckRead(number, image); },
             this);
+    ReadingWindow->SetRecord(&Record);
     if (!ReadingWindow->KeptSize) {
         ReadingWindow->KeptSize = [this] { return Checking.KeptValue(ReadingSizeKey); };
         ReadingWindow->KeepSize = [this](const std::string& size) { Checking.KeepValue(ReadingSizeKey, size); };

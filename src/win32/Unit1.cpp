@@ -752,6 +752,7 @@ void TForm1::ReadImageFiles(const std::vector<std::filesystem::path>& files)
                 Grid->RepaintMarks();
             },
             Window);
+    ReadingWindow->SetRecord(&Checking.Record());
     ReadingWindow->ShowWindowNow();
     ReadingWindow->ReadImages(chosen);
 }
