@@ -256,8 +256,12 @@ std::string ReadingWindowTitle()
 
 std::string ReaderMissingText()
 {
+    // Both ways a package comes: from a repository by its name, or as a
+    // .deb file downloaded beside タビンコ's, which apt takes only by its path.
     return Utf8ToCp932Lossy("画像からはがきの番号を読み取るには、読み取りプログラム tavinko-scan が必要です。\r\n"
-                            "パッケージ tavinko-scan をインストールしてください（例: sudo apt install tavinko-scan）。");
+                            "パッケージ tavinko-scan をインストールしてください。\r\n"
+                            "・パッケージのリポジトリから: sudo apt install tavinko-scan\r\n"
+                            "・ダウンロードした .deb ファイルから（そのフォルダで）: sudo apt install ./tavinko-scan_*.deb");
 }
 
 std::string_view ReaderNotBuiltNoteUtf8()

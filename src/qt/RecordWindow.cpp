@@ -550,8 +550,11 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     }
     QFileDialog& dialog = *SaveDialog(format);
     QString& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    // A kept dialog remembers a cancelled showing: give it the last saved name.
-    dialog.selectFile(lastName.isEmpty() ? FromCp932(RecordFileName(format)) : lastName);
+    // A kept dialog remembers a cancelled showing: give it the last saved
+    // name, else the record's name in the documents folder.
+    const std::filesystem::path start = RecordSaveStart(format, QFile::encodeName(lastName).toStdString(),
+                                                        QFile::encodeName(DocumentsFolder).toStdString());
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(start.native())));
     if (!DesktopRef.RunFileDialog(dialog))
         return;
     const QStringList files = dialog.selectedFiles();

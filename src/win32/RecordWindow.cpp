@@ -1,5 +1,7 @@
 #include "win32/RecordWindow.h"
 
+#include "win32/KnownFolders.h"
+
 #include "app/WinnersPage.h"
 #include "win32/WinnersPrint.h"
 #include "win32/ReadingWindow.h"
@@ -408,8 +410,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         return;
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    const std::filesystem::path start =
-        lastName.empty() ? std::filesystem::path(WideOfCp932(RecordFileName(format))) : lastName;
+    const std::filesystem::path start = RecordSaveStart(format, lastName, DocumentsFolder());
     const std::optional<std::filesystem::path> file = ChooseFile(format, start);
     if (!file)
         return;

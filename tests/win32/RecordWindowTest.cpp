@@ -5,6 +5,7 @@
 #include "store/XlsxFile.h"
 #include "store/TextCodec.h"
 #include "Clipboard.h"
+#include "win32/KnownFolders.h"
 #include "win32/Win32Text.h"
 #include "win32/WorkArea.h"
 
@@ -180,7 +181,9 @@ TEST_F(RecordWindowTest, SavesTheRecordAsAnExcelBook)
     Prompts.Boxes.clear();
     SendMessageW(record.Control("BtnSaveXlsx"), BM_CLICK, 0, 0);
     EXPECT_EQ(asked, TRecordFormat::Xlsx);
-    EXPECT_EQ(offered, std::filesystem::path(L"確認の記録.xlsx"));
+    // In the documents folder, not wherever a dialog was last.
+    ASSERT_FALSE(DocumentsFolder().empty());
+    EXPECT_EQ(offered, DocumentsFolder() / L"確認の記録.xlsx");
     EXPECT_TRUE(Prompts.Boxes.empty());
     ASSERT_EQ(ReadBytes(chosen).substr(0, 2), "PK");
     const char* checks = std::getenv("TAVINKO_BOOK_CHECKS");
