@@ -228,7 +228,7 @@ void TForm1::ReadImageFiles(const QStringList& files)
     // have been installed since the start.
     const QString reader = FindCardReader();
     if (reader.isEmpty()) {
-        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(ReaderMissingText()), TBoxScope::Window);
         return;
     }
     const QStringList chosen = files.isEmpty() ? ChooseImageFiles(DesktopRef, this) : files;

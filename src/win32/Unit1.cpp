@@ -737,7 +737,7 @@ void TForm1::ReadImageFiles(const std::vector<std::filesystem::path>& files)
     // The reader is looked for at each use: it may have gone since the start.
     const std::optional<std::filesystem::path> reader = CardReaderIn(Folders.Program);
     if (!reader) {
-        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(ReaderMissingText()), TBoxScope::Window);
         return;
     }
     const std::vector<std::filesystem::path> chosen =
