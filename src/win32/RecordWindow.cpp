@@ -593,7 +593,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     // The writer's DLL is loaded now, not at start-up; one that is missing
     // is said before the dialog, not after.
     if (const std::optional<std::string> refusal = Session.SaveRefusal(format)) {
-        Prompts.Warn(Cp932ToUtf8Lossy(*refusal), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(*refusal), TBoxScope::Window);
         return;
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
@@ -608,7 +608,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         lastName = *file;
         return;
     }
-    Prompts.Warn(Cp932ToUtf8Lossy(saved.FailureText), TBoxScope::Window);
+    Prompts.Warn(Utf8OfCp932(saved.FailureText), TBoxScope::Window);
 }
 
 void TRecordWindow::BtnClearClick()
@@ -616,7 +616,7 @@ void TRecordWindow::BtnClearClick()
     const std::optional<TRecordQuestion> question = Session.ClearQuestion();
     if (!question)
         return;
-    if (Prompts.Ask({Cp932ToUtf8Lossy(question->Text), TQuestionKind::YesNo,
+    if (Prompts.Ask({Utf8OfCp932(question->Text), TQuestionKind::YesNo,
                      question->DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;

@@ -743,7 +743,7 @@ void TForm1::ReadImageFiles(const std::vector<std::filesystem::path>& files)
     // The reader is looked for at each use: it may have gone since the start.
     const std::optional<std::filesystem::path> reader = CardReaderIn(Folders.Program);
     if (!reader) {
-        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(ReaderMissingText()), TBoxScope::Window);
         return;
     }
     const std::vector<std::filesystem::path> chosen =
@@ -758,6 +758,7 @@ void TForm1::ReadImageFiles(const std::vector<std::filesystem::path>& files)
                 Grid->RepaintMarks();
             },
             Window);
+    ReadingWindow->SetRecord(&Checking.Record());
     ReadingWindow->ShowWindowNow();
     ReadingWindow->ReadImages(chosen);
 }

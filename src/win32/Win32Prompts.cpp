@@ -188,7 +188,7 @@ bool TWin32Prompts::OpenDocument(const std::filesystem::path& file)
         ShellExecuteW(Owner, nullptr, file.wstring().c_str(), nullptr, nullptr, SW_SHOW));
     if (result > 32)
         return true;
-    Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
+    Warn(Utf8OfCp932(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
     return false;
 }
 
