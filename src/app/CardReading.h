@@ -22,8 +22,8 @@ std::string CheckReasonText(TCheckReason reason);
 std::string ImageDamageText(TImageDamage damage);
 
 struct TCardRow {
-    std::string Image;       // the image file (a CP932 path)
-    std::string ImageName;   // its file name alone (CP932), as shown
+    std::string Image;       // the image file (a UTF-8 host path)
+    std::string ImageName;   // its file name alone (UTF-8), as shown
     int Card = 0;            // the card's place in the image, from 1
     TCardNumber Number;      // as read, or as the user corrected it; its digits may be empty
     TCardStatus Status = TCardStatus::NotFound;
@@ -194,3 +194,6 @@ std::string_view ReaderNotBuiltNoteUtf8();                     // "（Linux 版�
 // name and cause.
 std::string ImageNotReadText(std::string_view imageName, std::string_view cause);
 std::string NothingToRecordText();
+// The image files' dialog: its filters' names ("画像", "すべてのファイル").
+std::string ImageFilesFilterName();
+std::string AllFilesFilterName();

@@ -162,7 +162,7 @@ public:
         const TRecordedCheck& check = Record.Checks()[RecordIndex(index.row())];
         switch (role) {
         case Qt::DisplayRole:
-            return FromCp932(RecordLine(check));
+            return QString::fromStdString(RecordListLine(check));
         case Qt::BackgroundRole:
             if (check.Outcome == TCheckOutcome::Miss)
                 return {};
@@ -553,8 +553,11 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     }
     QFileDialog& dialog = *SaveDialog(format);
     QString& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    // A kept dialog remembers a cancelled showing: give it the last saved name.
-    dialog.selectFile(lastName.isEmpty() ? FromCp932(RecordFileName(format)) : lastName);
+    // A kept dialog remembers a cancelled showing: give it the last saved
+    // name, else the record's name in the documents folder.
+    const std::filesystem::path start = RecordSaveStart(format, QFile::encodeName(lastName).toStdString(),
+                                                        QFile::encodeName(DocumentsFolder).toStdString());
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(start.native())));
     if (!DesktopRef.RunFileDialog(dialog))
         return;
     const QStringList files = dialog.selectedFiles();
@@ -607,5 +610,5 @@ void TRecordWindow::CopySelectedLines()
     if (!text)
         return;  // nothing selected, or stopped: the clipboard keeps what it had
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(FromCp932(*text));
+        clipboard->setText(QString::fromStdString(*text));
 }

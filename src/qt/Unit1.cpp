@@ -89,7 +89,7 @@ void TForm1::GridChanged()
 void TForm1::FormCreate()
 {
     AttachMenuImages();
-    Document.Start({HostPath(Folders.Program), HostPath(Folders.UserData)});
+    Document.Start({HostPath(Folders.Program), HostPath(Folders.UserData), HostPath(Folders.Documents)});
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -204,6 +204,7 @@ void TForm1::mmmRecordClick()
             },
             this);
         RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
+        RecordWindow->SetDocumentsFolder(Folders.Documents);
         RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
                                          [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
                                          [this] { return Checking.SeasonNotes(); },
@@ -227,7 +228,7 @@ void TForm1::ReadImageFiles(const QStringList& files)
     // have been installed since the start.
     const QString reader = FindCardReader();
     if (reader.isEmpty()) {
-        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(ReaderMissingText()), TBoxScope::Window);
         return;
     }
     const QStringList chosen = files.isEmpty() ? ChooseImageFiles(DesktopRef, this) : files;

@@ -54,6 +54,7 @@ QIcon MainIcon();
 struct TForm1Folders {
     QString Program;   // the running program's folder: the readme, and the data when writable
     QString UserData;  // the user's data folder (QStandardPaths::AppDataLocation); may be empty
+    QString Documents{};  // the user's documents folder, where a new set is first saved; may be empty
 };
 
 // The main window binds its widgets to the application layer's document and

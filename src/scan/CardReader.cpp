@@ -105,7 +105,10 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
         image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
         return reads;
     const cv::Mat grey(image.Height, image.Width, CV_8U, const_cast<std::uint8_t*>(image.Pixels.data()));
-    const TFoundCards found = FindCardsIn(grey, image.Dpi > 0 ? image.Dpi / 25.4 : 0);
+    cv::Mat saturation;
+    if (image.Saturation.size() == image.Pixels.size())
+        saturation = cv::Mat(image.Height, image.Width, CV_8U, const_cast<std::uint8_t*>(image.Saturation.data()));
+    const TFoundCards found = FindCardsIn(grey, image.Dpi > 0 ? image.Dpi / 25.4 : 0, saturation);
     for (const TCardQuad& sheet : found.Unsplit) {
         TCardRead read;
         read.Status = TReadStatus::NotFound;

@@ -1,7 +1,11 @@
 #include "win32/RecordWindow.h"
 
+#include "win32/KnownFolders.h"
+
 #include "app/WinnersPage.h"
 #include "win32/WinnersPrint.h"
+#include "win32/ReadingWindow.h"
+#include "app/CardReading.h"
 
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
@@ -53,14 +57,20 @@ enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
 struct TButtonRow {
     const char* Name;
+    std::string (*Caption)(TRecordCommand);
     TRecordCommand Command;
     void (TRecordWindow::*Click)();
 };
+std::string ImagesCaption(TRecordCommand)
+{
+    return ReadImagesCommandCaption();
+}
 constexpr TButtonRow ButtonTable[] = {
-    {"BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
-    {"BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
-    {"BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
-    {"BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnPaste", &RecordCommandCaption, TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {"BtnSave", &RecordCommandCaption, TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {"BtnSaveXlsx", &RecordCommandCaption, TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
+    {"BtnClear", &RecordCommandCaption, TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnImages", &ImagesCaption, TRecordCommand::Paste, &TRecordWindow::BtnImagesClick},
 };
 
 TRect RectOf(const RECT& rect)
@@ -126,7 +136,8 @@ void TRecordWindow::Build()
     LabSkipped = child(IdSkipped, L"STATIC", L"", Label);
     for (std::size_t i = 0; i < Buttons.size(); ++i)
         Buttons[i] = child(IdButton0 + static_cast<int>(i), L"BUTTON",
-                           WideOfCp932(RecordCommandCaption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+                           WideOfCp932(ButtonTable[i].Caption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+    EnableWindow(Buttons[4], FALSE);
     Accessible.SetName(RecordList, WideOfCp932(RecordWindowTitle()));
     Accessible.SetName(LabSummary, WideOfCp932(RecordSummaryName()));
 
@@ -256,7 +267,7 @@ HWND TRecordWindow::Control(std::string_view name) const
     const std::pair<std::string_view, HWND> named[] = {
         {"LabSummary", LabSummary}, {"RecordList", RecordList}, {"LabPaste", LabPaste},
         {"LabSkipped", LabSkipped}, {"BtnPaste", Buttons[0]},   {"BtnSave", Buttons[1]},
-        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},
+        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},   {"BtnImages", Buttons[4]},
     };
     for (const auto& [controlName, control] : named)
         if (controlName == name)
@@ -269,7 +280,7 @@ std::wstring TRecordWindow::LineText(int index) const
     const auto& checks = Record.Checks();
     if (index < 0 || static_cast<std::size_t>(index) >= checks.size())
         return {};
-    return WideOfCp932(RecordLine(checks[static_cast<std::size_t>(index)]));
+    return WideOfUtf8(RecordListLine(checks[static_cast<std::size_t>(index)]));
 }
 
 void TRecordWindow::PlaceBeside()
@@ -421,12 +432,11 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     // The writer's DLL is loaded now, not at start-up; one that is missing
     // is said before the dialog, not after.
     if (const std::optional<std::string> refusal = Session.SaveRefusal(format)) {
-        Prompts.Warn(Cp932ToUtf8Lossy(*refusal), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(*refusal), TBoxScope::Window);
         return;
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    const std::filesystem::path start =
-        lastName.empty() ? std::filesystem::path(WideOfCp932(RecordFileName(format))) : lastName;
+    const std::filesystem::path start = RecordSaveStart(format, lastName, DocumentsFolder());
     const std::optional<std::filesystem::path> file = ChooseFile(format, start);
     if (!file)
         return;
@@ -437,7 +447,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         lastName = *file;
         return;
     }
-    Prompts.Warn(Cp932ToUtf8Lossy(saved.FailureText), TBoxScope::Window);
+    Prompts.Warn(Utf8OfCp932(saved.FailureText), TBoxScope::Window);
 }
 
 void TRecordWindow::BtnClearClick()
@@ -445,7 +455,7 @@ void TRecordWindow::BtnClearClick()
     const std::optional<TRecordQuestion> question = Session.ClearQuestion();
     if (!question)
         return;
-    if (Prompts.Ask({Cp932ToUtf8Lossy(question->Text), TQuestionKind::YesNo,
+    if (Prompts.Ask({Utf8OfCp932(question->Text), TQuestionKind::YesNo,
                      question->DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;
@@ -455,29 +465,34 @@ void TRecordWindow::BtnClearClick()
     ShowNewChecks();
 }
 
+void TRecordWindow::SetReadImages(TReadImages readImages)
+{
+    ReadImages = std::move(readImages);
+    EnableWindow(Buttons[4], ReadImages ? TRUE : FALSE);
+    DragAcceptFiles(Window, ReadImages ? TRUE : FALSE);
+}
+
+void TRecordWindow::BtnImagesClick()
+{
+    if (ReadImages)
+        ReadImages({});
+}
+
 void TRecordWindow::CopySelectedLines()
 {
-    const UINT lines = ListView_GetSelectedCount(RecordList);
-    if (lines == 0)
-        return;
-    TLongCommand command(Window, TRecordTask::Copy, lines);
-    const auto& checks = Record.Checks();
-    std::wstring text;
-    std::string piece;  // CP932, converted a piece at a time
-    std::size_t done = 0;
-    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED);
-         item >= 0 && static_cast<std::size_t>(item) < checks.size();
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
          item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED)) {
-        piece += CopiedLine(checks[static_cast<std::size_t>(item)]);
-        piece += "\r\n";
-        if (++done % RecordStepLines == 0) {
-            text += WideOfCp932(piece);
-            piece.clear();
-            if (!command.GoOn(done))
-                return;  // stopped: the clipboard keeps what it had
-        }
+        const auto row = static_cast<std::size_t>(item);
+        if (!ranges.empty() && ranges.back().second + 1 == row)
+            ranges.back().second = row;
+        else
+            ranges.emplace_back(row, row);
     }
-    text += WideOfCp932(piece);
+    const std::optional<std::string> copied = Session.CopyText(std::move(ranges), "\r\n");
+    if (!copied)
+        return;  // nothing selected, or stopped: the clipboard keeps what it had
+    const std::wstring text = WideOfUtf8(*copied);
     if (!OpenClipboard(Window))
         return;
     EmptyClipboard();
@@ -575,6 +590,12 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (header.hwndFrom == RecordList)
             return ListNotify(header);
         break;
+    }
+    case WM_DROPFILES: {
+        const std::vector<std::filesystem::path> files = DroppedFiles(reinterpret_cast<HDROP>(wParam));
+        if (ReadImages && !files.empty())
+            ReadImages(files);
+        return 0;
     }
     case WM_CLOSE:
         // Only hidden: the record lasts until the program ends or the user clears it.

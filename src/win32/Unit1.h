@@ -11,12 +11,14 @@
 #include "app/MainView.h"
 #include "win32/PrizeGrid.h"
 #include "app/Prompts.h"
+#include "win32/ReadingWindow.h"
 #include "win32/RecordWindow.h"
 
 #include <windows.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@ enum TCommandId : int {
     CmdOverwrite,
     CmdEdit,
     CmdRecord,
-    CmdImages,  // shown disabled: the card reader is built for Linux only
+    CmdImages,  // enabled when the card reader lies beside the program
     CmdExit,
     CmdUse,
     CmdReadme,
@@ -89,6 +91,14 @@ public:
     // The CSV's save dialog of the record window; the common dialog unless
     // told otherwise.
     void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
+    // The image files' open dialog of 画像から読み取り; the common dialog unless
+    // told otherwise.
+    using TChooseImages = std::function<std::vector<std::filesystem::path>()>;
+    void SetImageFileDialog(TChooseImages dialog) { ImageFileDialog = std::move(dialog); }
+    // The reading window; null until images are first read.
+    TReadingWindow* ReadingWindowRef() const { return ReadingWindow.get(); }
+    // Reads the files in the reading window; none: those the user chooses.
+    void ReadImageFiles(const std::vector<std::filesystem::path>& files);
 
     // The winning numbers shown, as the application layer keeps them.
     const TShownTable& NumbersRef() const { return Numbers; }
@@ -181,6 +191,8 @@ private:
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;
+    std::unique_ptr<TReadingWindow> ReadingWindow;
+    TChooseImages ImageFileDialog;
 
     // The program is putting texts into the fields: no change is the user's.
     bool Setting = false;
