@@ -8,6 +8,7 @@
 // edits.
 
 #include "app/CardReading.h"
+#include "core/CheckRecord.h"
 
 #include <cstddef>
 #include <functional>
@@ -35,13 +36,14 @@ struct TReaderLine {
 // image, or neither an error nor a status this program knows.
 std::optional<TReaderLine> ParseReaderLine(std::string_view line);
 
-// What a row shows, each text CP932.
+// What a row shows, each text CP932 but the image's, which is the host's
+// name (UTF-8): CP932 cannot write every file name.
 struct TShownCard {
     std::string Number;
     std::string Status;     // the status, and on a second line why it needs a look
     std::string Result;     // the check's result of the number
-    std::string Image;      // the image's file name and the card's place in it
-    std::string ImagePath;  // the image's whole path, for a tip
+    std::string Image;      // the image's file name and the card's place in it (UTF-8)
+    std::string ImagePath;  // the image's whole path, for a tip (UTF-8)
     std::string Crop;       // the crop's file (UTF-8 host path), empty when none
     int CropScale = 1;      // the crop's height in rows of the normal height: 2 for a
                             // winning number, 4 for both ends of a card
@@ -67,6 +69,9 @@ public:
     // A box over the window, with the product's name for a title (UTF-8).
     virtual void Warn(const std::string& text) = 0;
     virtual void Inform(const std::string& text) = 0;
+    // A question with はい and いいえ (UTF-8); whether the answer is はい.
+    // `yesByDefault`: the button Enter chooses.
+    virtual bool Ask(const std::string& text, bool yesByDefault) = 0;
 };
 
 // A run of the reader to start: its arguments after the program's name
@@ -83,7 +88,14 @@ public:
 
     TReadingSession(TReadingView& view, TTableInUse table, TRecordCard record);
 
+    // The season's record, for the cards already in it (二重) and the images
+    // read into it before; none for no record.
+    void SetRecord(const TCheckRecord* record) { Season = record; }
+
     // Files to read (host paths, UTF-8); they wait for a running reading.
+    // Images read before, into this window or the season's record, are
+    // named and offered to be passed over, so that their cards do not come
+    // twice.
     void Queue(const std::vector<std::string>& files);
     // The next run, crops going into `cropFolder`; none when no file waits.
     // The view hears that a reading runs.
@@ -119,15 +131,24 @@ public:
     void Confirm();
     // 確認の記録に入れる.
     void Record();
+    // The window is to close: asked first while cards wait for a look;
+    // whether it may.
+    bool MayClose();
+    // The row's number is one the season's record has, or another row's:
+    // its words, none when it is not.
+    std::optional<std::string> DuplicateNote(std::size_t row) const;
 
 private:
     void TakeLine(std::string_view line);
     void ShowImageRows(const std::string& image);
+    void ShowNumberRows(const TCardNumber& number);
+    bool ImageReadBefore(const std::string& cp932Image) const;
 
     TReadingView& View;
     TTableInUse TableInUse;
     TRecordCard RecordCard;
     TCardReading Rows;
+    const TCheckRecord* Season = nullptr;
     std::vector<std::string> Waiting;  // files given while a reading runs
     std::vector<std::string> RunFiles; // the running run's files
     bool RunGoing = false;

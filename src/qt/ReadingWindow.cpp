@@ -6,6 +6,7 @@
 #include "app/HostSeam.h"
 #include "app/Product.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -294,8 +295,8 @@ void TReadingWindow::RowChanged(std::size_t row)
     bool wider = FitColumn(ColStatus, status);
     Cards->item(r, ColStatus)->setToolTip(status);
     Cards->item(r, ColResult)->setText(FromCp932(card.Result));
-    Cards->item(r, ColImage)->setText(FromCp932(card.Image));
-    Cards->item(r, ColImage)->setToolTip(FromCp932(card.ImagePath));
+    Cards->item(r, ColImage)->setText(QString::fromStdString(card.Image));
+    Cards->item(r, ColImage)->setToolTip(QString::fromStdString(card.ImagePath));
     wider = FitColumn(ColNumber, number->text()) | wider;
     wider = FitColumn(ColResult, Cards->item(r, ColResult)->text()) | wider;
     wider = FitColumn(ColImage, Cards->item(r, ColImage)->text()) | wider;
@@ -392,6 +393,13 @@ void TReadingWindow::Inform(const std::string& text)
                           QMessageBox::Ok);
 }
 
+bool TReadingWindow::Ask(const std::string& text, bool yesByDefault)
+{
+    return DesktopRef.Question(this, QString::fromStdString(text), FromCp932(ProductName()),
+                               QMessageBox::Yes | QMessageBox::No, yesByDefault ? QMessageBox::Yes : QMessageBox::No, {})
+           == QMessageBox::Yes;
+}
+
 void TReadingWindow::BtnNextClick()
 {
     Session.Next();
@@ -453,6 +461,15 @@ void TReadingWindow::dropEvent(QDropEvent* event)
 {
     ReadImages(DroppedFiles(event->mimeData()->urls()));
     event->acceptProposedAction();
+}
+
+void TReadingWindow::closeEvent(QCloseEvent* event)
+{
+    if (!Session.MayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TReadingWindow::hideEvent(QHideEvent* event)

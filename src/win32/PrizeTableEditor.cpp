@@ -202,7 +202,7 @@ void TPrizeTableEditor::Accept()
 {
     auto accepted = Lines.Accept();
     if (const auto* fault = std::get_if<TEditorFault>(&accepted)) {
-        Prompts.Warn(Cp932ToUtf8Lossy(fault->Message), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(fault->Message), TBoxScope::Window);
         if (fault->Line < Cells.size()) {
             SetFocus(Cells[fault->Line][fault->Column]);
             SendMessageW(Cells[fault->Line][fault->Column], EM_SETSEL, 0, -1);
@@ -212,7 +212,7 @@ void TPrizeTableEditor::Accept()
     // Numbers that the new shape throws away go only when the user says so.
     const std::string question = DroppedNumbersQuestion(Lines.DroppedNumbers(std::get<TEditedTable>(accepted)));
     if (!question.empty()
-        && Prompts.Ask({Cp932ToUtf8Lossy(question), TQuestionKind::YesNo, TAnswer::No}) != TAnswer::Yes)
+        && Prompts.Ask({Utf8OfCp932(question), TQuestionKind::YesNo, TAnswer::No}) != TAnswer::Yes)
         return;
     Result = std::get<TEditedTable>(std::move(accepted));
     Closed = true;

@@ -387,7 +387,7 @@ void TReadingWindow::RowChanged(std::size_t row)
     }
     const TShownCard shown = Session.ShownRow(row);
     const std::wstring texts[ColumnCount] = {WideOfCp932(shown.Number), OneLine(shown.Status), OneLine(shown.Result),
-                                             WideOfCp932(shown.Image)};
+                                             WideOfUtf8(shown.Image)};
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = static_cast<int>(row);
@@ -484,6 +484,11 @@ void TReadingWindow::Warn(const std::string& text)
 void TReadingWindow::Inform(const std::string& text)
 {
     Prompts.Inform(text, TBoxScope::Window);
+}
+
+bool TReadingWindow::Ask(const std::string& text, bool yesByDefault)
+{
+    return Prompts.Ask({text, TQuestionKind::YesNo, yesByDefault ? TAnswer::Yes : TAnswer::No}) == TAnswer::Yes;
 }
 
 void TReadingWindow::BtnNextClick()
@@ -630,6 +635,8 @@ LRESULT TReadingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_CLOSE:
         // A reading stops with the window; what was read stays for its next showing.
+        if (!Session.MayClose())
+            return 0;
         BtnCancelClick();
         ShowWindow(Window, SW_HIDE);
         return 0;

@@ -162,20 +162,27 @@ TEST_F(ReadingWindowTest, TheCommandIsEnabledOnlyWithTheReaderBesideTheProgram)
     EXPECT_TRUE(IsWindowVisible(Reading().Handle()));
 }
 
-// The names arrive as they are: an argument list, quoted, never a shell's line.
+// The names arrive as they are: an argument list, quoted, never a shell's
+// line; and stay the host's names (UTF-16 here), with characters CP932 lacks.
 TEST_F(ReadingWindowTest, FilesDroppedOnTheMainOrRecordWindowAreReadWhateverTheirNames)
 {
     StartWith(FakeReader());
     const std::vector<std::filesystem::path> existing{Image(L"111111-read a b %PATH% &^.png"),
-                                                      Image(L"333333-read 年賀　はがき .png")};
+                                                      Image(L"333333-read 年賀　はがき .png"),
+                                                      Image(L"834131-read \U00020BB7野家 한글 café.png")};
     Drop(Form->Handle(), existing);
     ASSERT_TRUE(ReadAll());
-    ASSERT_EQ(ListView_GetItemCount(Cards()), 2) << (Prompts.Boxes.empty() ? "" : Prompts.Boxes[0].Text);
+    ASSERT_EQ(ListView_GetItemCount(Cards()), 3) << (Prompts.Boxes.empty() ? "" : Prompts.Boxes[0].Text);
     std::map<std::wstring, std::string> images;
     for (const TCardRow& row : Reading().Reading().Rows())
         images[WideOfCp932(row.Number.Digits)] = row.Image;
-    EXPECT_EQ(images[L"111111"], Cp932OfWideLossy(existing[0].wstring()));
-    EXPECT_EQ(images[L"333333"], Cp932OfWideLossy(existing[1].wstring()));
+    EXPECT_EQ(images[L"111111"], Utf8OfWide(existing[0].wstring()));
+    EXPECT_EQ(images[L"333333"], Utf8OfWide(existing[1].wstring()));
+    EXPECT_EQ(images[L"834131"], Utf8OfWide(existing[2].wstring()));
+    bool shown = false;
+    for (int row = 0; row < 3; ++row)
+        shown = shown || CellText(Cards(), row, 3).starts_with(L"834131-read \U00020BB7野家 한글 café.png");
+    EXPECT_TRUE(shown) << "the image's column shows the name as it is";
     EXPECT_TRUE(Prompts.Boxes.empty()) << Prompts.Boxes[0].Text;
 
     Menu(CmdRecord);
@@ -184,7 +191,7 @@ TEST_F(ReadingWindowTest, FilesDroppedOnTheMainOrRecordWindowAreReadWhateverThei
     EXPECT_TRUE(IsWindowEnabled(record->Control("BtnImages")));
     Drop(record->Handle(), {Image(L"444444-notfound.png")});
     ASSERT_TRUE(ReadAll());
-    EXPECT_EQ(ListView_GetItemCount(Cards()), 3);
+    EXPECT_EQ(ListView_GetItemCount(Cards()), 4);
     EXPECT_EQ(CellText(Cards(), 0, 0), L"") << "the card without a number first, to be looked at";
 }
 
@@ -367,6 +374,41 @@ TEST_F(ReadingWindowTest, RowsToLookAtAreYellowAndRecordedOnesGreyAndClosed)
     EXPECT_EQ(colours(2).second, GetSysColor(COLOR_GRAYTEXT));
     EXPECT_EQ(ListView_EditLabel(Cards(), 2), nullptr) << "a recorded card's number is the record's";
     EXPECT_NE(ListView_EditLabel(Cards(), 1), nullptr);
+}
+
+// The season's warnings: an image read again is offered to be passed over,
+// a card read twice says 二重, and closing with cards to look at asks first.
+TEST_F(ReadingWindowTest, ReadingAgainAndClosingWithCardsToLookAtAskFirst)
+{
+    StartWith(FakeReader());
+    const std::filesystem::path card = Image(L"222222-check.png");
+    Drop(Form->Handle(), {card});
+    ASSERT_TRUE(ReadAll());
+    ASSERT_TRUE(Prompts.Boxes.empty());
+
+    Prompts.Answers = {TAnswer::Yes};
+    Drop(Form->Handle(), {card});
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_NE(Prompts.Boxes[0].Text.find("222222-check.png"), std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_FALSE(Reading().IsReading()) << "passed over";
+    EXPECT_EQ(ListView_GetItemCount(Cards()), 1);
+
+    Prompts.Answers = {TAnswer::No};
+    Drop(Form->Handle(), {card});
+    ASSERT_TRUE(ReadAll());
+    ASSERT_EQ(ListView_GetItemCount(Cards()), 2) << "read again, as asked";
+    EXPECT_NE(CellText(Cards(), 0, 1).find(WideOfUtf8("二重")), std::wstring::npos) << Utf8OfWide(CellText(Cards(), 0, 1));
+    Prompts.Boxes.clear();
+
+    Prompts.Answers = {TAnswer::No};
+    SendMessageW(Reading().Handle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_TRUE(IsWindowVisible(Reading().Handle())) << "kept open";
+    Prompts.Answers = {TAnswer::Yes};
+    SendMessageW(Reading().Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Reading().Handle()));
 }
 
 } // namespace
