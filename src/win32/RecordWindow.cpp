@@ -472,7 +472,7 @@ void TRecordWindow::ImportRecordFile()
     ImportFileName = *file;
     const TRecordImported imported = Session.Import(*file, Cp932OfWideLossy(file->wstring()));
     if (!imported.FailureText.empty()) {
-        Prompts.Warn(Cp932ToUtf8Lossy(imported.FailureText), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(imported.FailureText), TBoxScope::Window);
         return;
     }
     ShowNewChecks();
