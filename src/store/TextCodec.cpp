@@ -7,6 +7,15 @@
 
 namespace {
 
+// The other form of a kin character; none for any other.
+std::optional<char32_t> KinFormOf(char32_t code, bool jis)
+{
+    for (const TCp932Kin& kin : Cp932Kin)
+        if (code == (jis ? kin.Windows : kin.Jis))
+            return jis ? kin.Jis : kin.Windows;
+    return std::nullopt;
+}
+
 void AppendUtf16Le(std::string& out, std::uint32_t unit)
 {
     out += static_cast<char>(unit & 0xFF);
@@ -32,6 +41,43 @@ void AppendUtf8(std::string& out, std::uint32_t code)
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+std::string Cp932KinAs(std::string_view utf8, bool jis)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[k])); };
+        // Every kin is a two- or three-byte sequence.
+        const std::size_t length = (byte(i) & 0xE0) == 0xC0 ? 2 : (byte(i) & 0xF0) == 0xE0 ? 3 : 1;
+        bool whole = length > 1 && i + length <= utf8.size();
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = (byte(i + k) & 0xC0) == 0x80;
+        if (whole) {
+            const char32_t code = length == 2 ? (byte(i) & 0x1F) << 6 | (byte(i + 1) & 0x3F)
+                                              : (byte(i) & 0x0F) << 12 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F);
+            if (const std::optional<char32_t> other = KinFormOf(code, jis)) {
+                AppendUtf8(out, *other);
+                i += length;
+                continue;
+            }
+        }
+        out += utf8[i];
+        ++i;
+    }
+    return out;
+}
+
+#ifdef _WIN32
+std::wstring Cp932KinAs(std::wstring_view wide, bool jis)
+{
+    std::wstring out(wide);
+    for (wchar_t& unit : out)
+        if (const std::optional<char32_t> other = KinFormOf(static_cast<char32_t>(unit), jis))
+            unit = static_cast<wchar_t>(*other);
+    return out;
+}
+#endif
 
 std::string Utf16LeToWtf8(std::string_view utf16le)
 {

@@ -128,16 +128,19 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932)
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8)
 {
-    auto cp932 = ToCp932().Run(utf8);
+    // In the forms that read back: iconv takes 〜 too, but as a conversion it
+    // calls irreversible.
+    const std::string windows = Cp932KinAs(utf8, false);
+    auto cp932 = ToCp932().Run(windows);
     if (!cp932)
         return std::nullopt;
     const auto back = Cp932ToUtf8(*cp932);
-    if (!back || *back != utf8)
+    if (!back || *back != windows)
         return std::nullopt;
     return cp932;
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8)
 {
-    return ToCp932().Run(utf8, "?").value_or(std::string());
+    return ToCp932().Run(Cp932KinAs(utf8, false), "?").value_or(std::string());
 }

@@ -57,11 +57,13 @@ std::optional<std::wstring> Cp932ToWide(std::string_view cp932)
 
 std::optional<std::string> WideToCp932(std::wstring_view wide)
 {
-    auto cp932 = FromWide(932, wide, true);
+    // Windows has no code for 〜 and its kin: they go as their Windows forms.
+    const std::wstring windows = Cp932KinAs(wide, false);
+    auto cp932 = FromWide(932, windows, true);
     if (!cp932)
         return std::nullopt;
     const auto back = Cp932ToWide(*cp932);
-    if (!back || *back != wide)
+    if (!back || *back != windows)
         return std::nullopt;
     return cp932;
 }
@@ -87,5 +89,5 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8)
 std::string Utf8ToCp932Lossy(std::string_view utf8)
 {
     const auto wide = ToWide(CP_UTF8, utf8, 0);
-    return wide ? FromWide(932, *wide, false).value_or(std::string()) : std::string();
+    return wide ? FromWide(932, Cp932KinAs(*wide, false), false).value_or(std::string()) : std::string();
 }
