@@ -296,10 +296,14 @@ void TRecordCommandsTest::AGrownMainWindowPutsTheRecordBesideItAgain()
         const QRect main = form->frameGeometry();
         const QRect record = window.frameGeometry();
         // Top edges level unless that would leave the work area; over none of
-        // it unless narrowed to its least width.
+        // it (the main window moves aside for it) unless the work area is
+        // narrower than both, the record at its least width.
         const int top = std::max(area.top(), std::min(main.top(), area.bottom() + 1 - record.height()));
+        const int frame = record.width() - window.width();
+        const bool bothFit = main.width() + window.minimumWidth() + frame <= area.width();
         const bool narrowest = window.width() == window.minimumWidth();
-        return record.top() == top && (!record.intersects(main) || narrowest) && area.contains(record);
+        return record.top() == top && (!record.intersects(main) || (!bothFit && narrowest)) && area.contains(record)
+               && area.contains(main);
     };
     QTRY_VERIFY2(besideIt(), qPrintable(QStringLiteral("main %1,%2 %3x%4, record %5,%6 %7x%8")
                                             .arg(form->frameGeometry().x()).arg(form->frameGeometry().y())
