@@ -208,7 +208,11 @@ void TForm1::mmmRecordClick()
         RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
                                          [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
                                          [this] { return Checking.SeasonNotes(); },
-                                         [this] { return Numbers.Table(); }});
+                                         [this] { return Numbers.Table(); },
+                                         [this] { return Checking.Season(); },
+                                         [this](const std::vector<TRecordedCheck>& lines) {
+                                             Checking.TakeReadLines(lines);
+                                         }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowBeside(*this);

@@ -721,9 +721,15 @@ void TForm1::mmmRecordClick()
                                                        Window, Accessible);
         if (CardReaderIn(Folders.Program))
             RecordWindow->SetReadImages([this](const std::vector<std::filesystem::path>& files) { ReadImageFiles(files); });
-        RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
-                                         [this] { return Checking.UndoDelete(); },
-                                         [this] { return Numbers.Table(); }});
+        RecordWindow->SetSeasonCommands(
+            {[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
+             [this] { return Checking.UndoDelete(); }, [this] { return Numbers.Table(); },
+             [this] { return Checking.Season(); },
+             [this](const std::vector<TRecordedCheck>& lines) { Checking.TakeReadLines(lines); },
+             [this](const std::filesystem::path& start) {
+                 return RecordImportDialog ? RecordImportDialog(start)
+                                           : ChooseRecordFileToRead(RecordWindow->Handle(), start);
+             }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowNewChecks();
