@@ -4,6 +4,7 @@
 // not found, and the CPU time a card. Then a sheet-feed batch of 500 cards
 // through tavinko-scan, timed on the machine's cores.
 //   tavinko_scan_bench [--cards N] [--tuning-faces | --held-out] [--batch N] [--jobs N] [--only TEXT]
+//                      [--seed N] [--dump FOLDER]
 // Each kind is measured twice, on the faces the reader was tuned on and on
 // faces it never saw; the held-out figures are the ones to trust.
 #include "scan/OneThread.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -33,6 +35,9 @@ namespace {
 
 // Where the crops of cards without a number found go (--dump), for a look.
 QString DumpFolder;
+// Added to every image's seed (--seed): other cards and layouts than the
+// ones the reader was tuned on.
+std::uint32_t SeedOffset = 0;
 
 // The kinds of image users give, each measured and judged on its own.
 enum class TKind { Scan, WhiteLid, Sheet, Photo, TablePhoto, OtherNumber, NotPostcard };
@@ -250,7 +255,8 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
             const TVariant& variant = variants[work[j].Variant];
             // Seeded by the variant's name: a variant shows the same cards
             // whichever others run beside it.
-            const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(variant.Name) + work[j].Index * 13 + 7);
+            const auto seed =
+                static_cast<std::uint32_t>(std::hash<std::string>{}(variant.Name) + work[j].Index * 13 + 7) + SeedOffset;
             TGeneratedImage image;
             switch (variant.Kind) {
             case TKind::Photo:
@@ -375,6 +381,8 @@ int main(int argc, char** argv)
             jobs = std::atoi(argv[++i]);
         else if (a == "--only" && i + 1 < argc)
             filter = QString::fromUtf8(argv[++i]);
+        else if (a == "--seed" && i + 1 < argc)
+            SeedOffset = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10)) * 7919u;
         else if (a == "--dump" && i + 1 < argc)
             DumpFolder = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--tuning-faces")
