@@ -172,7 +172,8 @@ std::vector<TVariant> Variants()
 }
 
 // The reads of one image scored against what it shows.
-TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, bool neverRead)
+TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, bool neverRead,
+            const std::string& variant)
 {
     TTally tally;
     tally.Cards = static_cast<int>(truth.Cards.size());
@@ -199,7 +200,8 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, 
             ++tally.GroupRight;
         else if (!read.Group.empty()) {
             ++tally.GroupWrong;
-            std::fprintf(stderr, "wrong group: %s組 read as %s\n", card.Group.c_str(), read.Group.c_str());
+            std::fprintf(stderr, "wrong group: %s組 read as %s (%s)\n", card.Group.c_str(), read.Group.c_str(),
+                         variant.c_str());
         }
         if (read.Status == TReadStatus::NotFound) {
             ++tally.NotFound;
@@ -221,7 +223,10 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, 
             ++tally.Exact;
         } else {
             ++tally.WrongAccepted;
-            std::fprintf(stderr, "wrong and accepted: %s read as %s\n", card.Number.c_str(), read.Number.c_str());
+            std::fprintf(stderr, "wrong and accepted: %s read as %s (%s) at %.0f,%.0f\n", card.Number.c_str(),
+                         read.Number.c_str(), variant.c_str(), card.Centre.x(), card.Centre.y());
+            if (!DumpFolder.isEmpty())
+                truth.Image.save(QDir(DumpFolder).filePath(QString::fromStdString("wrong-" + card.Number + ".png")));
         }
     }
     return tally;
@@ -296,7 +301,7 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
             const double start = ThreadCpuSeconds();
             const std::vector<TCardRead> reads = reader->Read(grey);
             TTally tally = Score(image, reads,
-                                 variant.Kind == TKind::OtherNumber || variant.Kind == TKind::NotPostcard);
+                                 variant.Kind == TKind::OtherNumber || variant.Kind == TKind::NotPostcard, variant.Name);
             tally.CpuSeconds = ThreadCpuSeconds() - start;
             std::lock_guard guard(lock);
             tallies[work[j].Variant].Add(tally);
