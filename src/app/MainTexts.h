@@ -40,7 +40,8 @@ std::string RowsLeftOutText(const std::string& cp932Path, const std::vector<std:
 // Whether to save though the saved file would read these kept sections as rows.
 std::string RowsReadAfterSaveQuestion(const std::string& cp932Path, const std::vector<std::string>& sections);
 
-// A name chosen in a dialog that the program cannot hold.
+// A name chosen in a dialog that the program cannot hold, naming the
+// character that keeps it from a CP932 form (UTF-8, as every box text).
 std::string UnusableFileNameText(const std::filesystem::path& chosen);
 std::string NotADatFileText();
 // Open found no table it can take: a file too large or an invalid table
@@ -52,7 +53,9 @@ std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& load
 std::string BadNumbersText(const std::string& cp932Path, const std::vector<TBadNumber>& numbers);
 // An empty file was opened: it holds no numbers.
 std::string EmptyFileText(const std::string& cp932Path);
-std::string UnstorableFieldText(const std::string& cp932FieldName);
+// A field whose text a file cannot hold, by its name (CP932), naming the
+// character (UTF-8) where it is known; UTF-8, as every box text.
+std::string UnstorableFieldText(const std::string& cp932FieldName, const std::string& character = {});
 // `refusedField` (CP932, may be empty): the key of a value the file's encoding cannot hold.
 std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField);
 

@@ -113,10 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {}, "*mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"SaveRefusesAnUnstorableField", Mine,
                      [](TStarted& a) {
-                         // A text with no CP932 form: the save names its field.
-                         a.Type(2, 1, "?", false);
+                         // A text with no CP932 form: the save names its field and the character.
+                         a.View.Table.Rows.at(2).Numbers.at(1) = "1?";
+                         a.Document.FieldEdited(2, 1, {"1?", false, "\xE2\x82\xAC"});  // 1€
                          a.Document.Overwrite();
-                         EXPECT_NE(a.Prompts.Boxes.back().Text.find("３等 2"), std::string::npos);
+                         EXPECT_EQ(a.Prompts.Boxes.back().Text,
+                                   "「３等 2」の欄に、ファイルに保存できない文字「€」(U+20AC) があります。\r\n"
+                                   "構成は保存しませんでした。");
                      },
                      {TBoxKind::Warn}, "*mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"OpenRefusesANameWithoutDat", Mine,
@@ -150,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.Prompts.Answers.push_back(TAnswer::No);
                          a.Document.OpenNamed(a.Folder.Host("other.dat"));
                          EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
-                         EXPECT_TRUE(a.Prompts.FileStartNames.empty());
+                         EXPECT_TRUE(a.Prompts.DialogStarts.empty());
                      },
                      {TBoxKind::Ask}, "other.dat - タビンコ", "other.dat", Mine},
         TCommandCase{"OpenNamedRefusesANameWithoutDat", Mine,
@@ -189,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.Type(0, 0, "111111");
                          a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
                          a.Document.Overwrite();
-                         EXPECT_EQ(a.Prompts.FileStartNames.size(), 1u);
+                         EXPECT_EQ(a.Prompts.DialogStarts.size(), 1u);
                      },
                      {}, "mine.dat - タビンコ", "mine.dat", NineKeys("111111", "")},
         // The start-up warns about the rows; a save of the nine keys keeps them for mending.
@@ -490,7 +493,7 @@ TEST(DocumentDiscard, AFailedOrCancelledSaveKeepsTheWindow)
     app.Prompts.Answers = {TAnswer::Yes, TAnswer::Yes};
     EXPECT_FALSE(app.Document.MayClose());
     EXPECT_EQ(app.Prompts.Boxes[0].Text, "無題 の当せん番号は変更されています。保存しますか？");
-    EXPECT_EQ(app.Prompts.FileStartNames.size(), 1u);
+    EXPECT_EQ(app.Prompts.DialogStarts.size(), 1u);
 
     app.Type(0, 0, "?", false);
     app.Prompts.Files.push_back(app.Folder.Host("new.dat"));

@@ -3,7 +3,7 @@
 //
 // Tests run as root, which writes through every permission bit, so folders
 // are made unusable in ways that stop root too: "file" is a regular file, and
-// nothing can be made under it; "〜" (U+301C) is a writable folder whose name
+// nothing can be made under it; "é" (U+00E9) is a writable folder whose name
 // has no CP932 form.
 
 #include "FormFixture.h"
@@ -12,13 +12,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 
 namespace {
 
-const QString NoCp932 = QStringLiteral("\u301c");
+const QString NoCp932 = QStringLiteral("\u00e9");
 
 // Every file and folder under the program folder, with each file's bytes.
 QStringList Tree(const TProgramFolder& folder)
@@ -45,6 +47,7 @@ private slots:
     void UnusableProgramFolderKeepsTheFilesInTheUserFolder();
     void NoUsableFolderWarnsAndWritesNothing();
     void InstalledProgramWithoutAUserFolderWarnsAndWritesNothing();
+    void AnInstalledProgramsNewSetIsFirstSavedInTheDocumentsFolder();
 };
 
 void TDataFolderTest::UnusableProgramFolderKeepsTheFilesInTheUserFolder()
@@ -147,6 +150,25 @@ void TDataFolderTest::InstalledProgramWithoutAUserFolderWarnsAndWritesNothing()
                  .arg(folder.Host("usr/bin"), folder.Host("file/data")));
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(Tree(folder), before);
+}
+
+// The user's data folder is hidden: a new set's first save starts in the
+// documents folder the window is given.
+void TDataFolderTest::AnInstalledProgramsNewSetIsFirstSavedInTheDocumentsFolder()
+{
+    TProgramFolder folder;
+    for (const char* made : {"usr/bin", "usr/share/tavinko", "Documents"})
+        QVERIFY(QDir(folder.Host(QString())).mkpath(QString::fromLatin1(made)));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, TForm1Folders{folder.Host("usr/bin"), folder.Host("user"), folder.Host("Documents")});
+    // The 2004 file made in the user's data folder, and said so.
+    QCOMPARE(desktop.Messages.size(), 1);
+    QVERIFY2(desktop.Messages[0].Text.contains(QStringLiteral("ユーザーのデータ フォルダ")), qPrintable(desktop.Messages[0].Text));
+    form->mmmNew->actions().first()->trigger();
+    form->mmmSave->trigger();  // cancelled: no answer given
+    QCOMPARE(desktop.FileDialogStartNames.size(), 1);
+    QCOMPARE(QFileInfo(desktop.FileDialogStartNames[0]).absolutePath(), folder.Host("Documents"));
+    QVERIFY(desktop.FileDialogStartNames[0].endsWith(QStringLiteral("年の当せん番号.dat")));
 }
 
 QTEST_MAIN(TDataFolderTest)

@@ -1,6 +1,8 @@
 #pragma once
-// The prompts of the tests: every box and sound recorded, questions and file
-// dialogs answered from queues, nothing shown and nothing opened.
+// The prompts of the tests of the application layer and of the Win32 windows
+// (one fake for both): every box, question and sound recorded, questions and
+// file dialogs answered from queues (none queued: Cancel, and cancelled),
+// nothing shown and nothing opened.
 
 #include "app/Prompts.h"
 
@@ -29,6 +31,7 @@ public:
     TAnswer Ask(const TQuestion& question) override
     {
         Boxes.push_back({TKind::Ask, question.Text});
+        Questions.push_back(question);
         return Take(Answers, TAnswer::Cancel);
     }
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind, const std::filesystem::path& start) override
@@ -49,6 +52,7 @@ public:
     std::vector<std::filesystem::path> DialogStarts;
     std::vector<std::filesystem::path> Opened;
     std::vector<std::string> OpenedAddresses;  // given to the browser
+    std::vector<TQuestion> Questions;          // as asked
     std::deque<TAnswer> Answers;                                 // for the questions, in order
     std::deque<std::optional<std::filesystem::path>> Files;      // for the file dialogs
     std::function<void()> WhileWarning;                          // runs while a warning is "up"
