@@ -909,7 +909,7 @@ std::string AnnouncementPreview(const TAnnouncedTable& made)
     if (made.Table.DrawDate)
         text += "抽せん日 " + ShortDate(*made.Table.DrawDate, 0) + "\n";
     if (const auto& period = made.Table.Exchange)
-        text += "引換期間 " + ShortDate(period->First, 0) + "～" + ShortDate(period->Last, period->First.Year) + "\n";
+        text += ExchangePeriodText(*period) + "\n";
     return text;
 }
 

@@ -10,6 +10,8 @@
 #include "app/Product.h"
 #include "app/StartupTexts.h"
 #include "store/TextCodec.h"
+#include "store/LocalTime.h"
+#include "store/TextFile.h"
 #include "store/WinningNumberFile.h"
 
 #include <utility>
@@ -154,6 +156,7 @@ void TDocument::ShowTableWide(const TPrizeTable& table)
 {
     const bool kumi = HasKumiCondition(table);
     View.ShowKumiField(kumi);
+    View.ShowDeadline(DeadlineNotice(table.Exchange, DateOf(Clock())));
     if (!kumi) {  // a 組 typed for the table before counts for none without a condition
         View.SetKumiText({});
         Checking.KumiEdited({});
@@ -314,6 +317,29 @@ void TDocument::NewFromAnnouncement(const std::string& utf8Text)
     }
     if (Prompts.Ask({AnnouncedSetQuestion(made), TQuestionKind::YesNo, TAnswer::Yes}) == TAnswer::Yes)
         New(made.Table);
+}
+
+void TDocument::AddToCalendar()
+{
+    const TPrizeTable table = Shown.Table();
+    if (!table.Exchange) {
+        Prompts.Warn(NoExchangePeriodText(), TBoxScope::Window);
+        return;
+    }
+    const auto path = ChooseFile(TFileDialogKind::Calendar,
+                                 HostOrEmpty(Folder.Path + CalendarFileName(table.Exchange->Last.Year)));
+    if (!path)
+        return;
+    const std::string name = FilePath.empty() ? std::string() : Cp932ToUtf8Lossy(FileTitle());
+    const std::filesystem::path host = HostOrEmpty(*path);
+    if (const TStoreFault fault = WriteTextFile(host, DeadlineCalendar(*table.Exchange, name, UtcNow()));
+        fault != TStoreFault::None) {
+        Prompts.Warn(CalendarNotSavedText(*path, fault), TBoxScope::Window);
+        return;
+    }
+    // The desktop's calendar takes the file it is given.
+    if (!Prompts.OpenDocument(host))
+        Prompts.Inform(CalendarNotOpenedText(*path), TBoxScope::Window);
 }
 
 void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins)

@@ -31,6 +31,7 @@ struct TQuestion {
 enum class TFileDialogKind {
     Open,  // an existing ".dat" file
     Save,  // any name; the overwrite question is the dialog's
+    Calendar,  // any name for an ".ics" file, as Save asks
 };
 
 // The two sounds of a check, distinguishable from each other.

@@ -126,9 +126,9 @@ std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind k
                                                                const std::filesystem::path& startName)
 {
     // One entry: the pair of texts, each ended by a NUL, then the empty one.
-    const TFileFilter& dat = DatFileFilter();
-    const std::wstring filter = WideOfUtf8(dat.Description) + L'\0' + WideOfUtf8(dat.Pattern) + L'\0';
-    return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(dat.Suffix).c_str(), startName);
+    const TFileFilter& files = kind == TFileDialogKind::Calendar ? CalendarFileFilter() : DatFileFilter();
+    const std::wstring filter = WideOfUtf8(files.Description) + L'\0' + WideOfUtf8(files.Pattern) + L'\0';
+    return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(files.Suffix).c_str(), startName);
 }
 
 std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, TRecordFormat format,

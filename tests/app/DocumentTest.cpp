@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/Document.h"
+#include "app/MainTexts.h"
 #include "store/HostPath.h"
 #include "store/TextCodec.h"
 
@@ -510,6 +511,92 @@ TEST(DocumentEditor, AnEditedTableIsAChangeAndKeepsTheRowsNumbers)
     app.Document.TakeEditedTable(shape, {0, 1, 2, 3});
     EXPECT_EQ(app.View.Table.Rows[0].Numbers[0], "455756");
     EXPECT_EQ(app.CaptionUtf8(), "*mine.dat - タビンコ");
+}
+
+
+// A set that knows its exchange period, the fixture's clock at 2026-01-15.
+TPrizeTable TableExchangedIn(const TExchangePeriod& period)
+{
+    TPrizeTable table{{{Cp932("１等"), 6, {"455756"}, ""}, {Cp932("２等"), 4, {"5037"}, ""}}};
+    table.Exchange = period;
+    return table;
+}
+
+struct TDeadlineShownCase {
+    const char* Name;
+    std::optional<TExchangePeriod> Period;
+    std::optional<TDeadlineNotice> Shown;
+};
+
+class DeadlineShown : public testing::TestWithParam<TDeadlineShownCase> {};
+
+TEST_P(DeadlineShown, FollowsTheTableInUse)
+{
+    const TDeadlineShownCase& c = GetParam();
+    TStarted app;
+    EXPECT_EQ(app.View.Deadline, std::nullopt);  // the 2004 file has no period
+    TPrizeTable table = TableExchangedIn({{2026, 1, 20}, {2026, 7, 21}});
+    table.Exchange = c.Period;
+    app.Document.New(table);
+    EXPECT_EQ(app.View.Deadline, c.Shown);
+    // A check after the end still shows its result.
+    app.Checking.EntryEdited("455756");
+    app.Checking.Check();
+    EXPECT_EQ(app.View.Marks[0][0], smHit);
+    // The editor's shape carries the period as the table does.
+    table.Exchange = {{{2026, 1, 16}, {2026, 1, 29}}};
+    app.Document.TakeEditedTable(table, {0, 1});
+    EXPECT_EQ(app.View.Deadline, (TDeadlineNotice{"引換期限 1月29日（あと 14 日）", false, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, DeadlineShown,
+    testing::Values(
+        TDeadlineShownCase{"ThisYears", TExchangePeriod{{2026, 1, 20}, {2026, 7, 21}},
+                           TDeadlineNotice{"引換期限 7月21日（あと 187 日）", false, false}},
+        TDeadlineShownCase{"LastYearsEnded", TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}},
+                           TDeadlineNotice{"引換期間は終わりました（2025年7月22日まで）", true, true}},
+        TDeadlineShownCase{"None", std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<TDeadlineShownCase>& info) { return std::string(info.param.Name); });
+
+TEST(Calendar, WritesTheDeadlineThroughTheDialogAndGivesItToTheDesktop)
+{
+    TStarted app;
+    app.Document.New(TableExchangedIn({{2026, 1, 20}, {2026, 7, 21}}));
+    const std::filesystem::path file = app.Folder.Host("deadline.ics");
+    app.Prompts.Files.push_back(file);
+    app.Document.AddToCalendar();
+    EXPECT_EQ(app.Prompts.FileStartNames.back(), app.Folder.Host(Cp932("2026年の引換期限.ics")));
+    const std::string written = ReadBytes(file);
+    EXPECT_NE(written.find("DTSTART;VALUE=DATE:20260721\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("TRIGGER:-P14D\r\n"), std::string::npos) << written;
+    EXPECT_EQ(app.Prompts.OpenedDocuments, std::vector<std::filesystem::path>{file});
+    EXPECT_TRUE(app.Prompts.Boxes.empty());
+}
+
+TEST(Calendar, SaysWhyItWroteNothing)
+{
+    TStarted app;
+    // The 2004 set has no period: no dialog.
+    app.Document.AddToCalendar();
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Warn);
+    EXPECT_EQ(app.Prompts.Boxes[0].Text, NoExchangePeriodText());
+    EXPECT_TRUE(app.Prompts.FileStartNames.empty());
+
+    // Cancelled: nothing said, nothing written.
+    app.Document.New(TableExchangedIn({{2026, 1, 20}, {2026, 7, 21}}));
+    app.Document.AddToCalendar();
+    EXPECT_EQ(app.Prompts.Boxes.size(), 1u);
+
+    // A folder that is not there: named with the cause, nothing opened.
+    app.Prompts.Files.push_back(app.Folder.Host("missing/deadline.ics"));
+    app.Document.AddToCalendar();
+    ASSERT_EQ(app.Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(app.Prompts.Boxes[1].Kind, TBoxKind::Warn);
+    EXPECT_EQ(app.Prompts.Boxes[1].Text, CalendarNotSavedText(app.Folder.Cp932("missing/deadline.ics"),
+                                                              TStoreFault::FolderMissing));
+    EXPECT_TRUE(app.Prompts.OpenedDocuments.empty());
 }
 
 } // namespace

@@ -94,4 +94,49 @@ TEST_F(AnnouncementWindowTest, ThePastedSetIsShownAndItsKumiRowJudgesTheKumi)
     EXPECT_EQ(client.bottom, 177);
 }
 
+TEST_F(AnnouncementWindowTest, TheDeadlineLineWarnsAndTheCalendarFileIsWrittenThroughTheDialog)
+{
+    TForm1& form = StartForm();
+    HMENU menu = GetMenu(form.Handle());
+    // The 2004 set knows no period: no line, nothing to add.
+    EXPECT_EQ(form.Control("LabDeadline"), nullptr);
+    EXPECT_EQ(GetMenuState(menu, CmdCalendar, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+
+    SetClipboardText(Announcement2025);
+    Prompts.Answers.push_back(TAnswer::Yes);
+    Menu(CmdFromAnnouncement);
+
+    // 2025's period is over: said at the foot, in the warning colour.
+    HWND line = Control("LabDeadline");
+    EXPECT_TRUE(IsWindowVisible(line));
+    EXPECT_EQ(Text("LabDeadline"), L"引換期間は終わりました（2025年7月22日まで）");
+    HDC dc = GetDC(line);
+    SendMessageW(form.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    ReleaseDC(line, dc);
+    const RECT at = ClientPlace(form.Handle(), line);
+    EXPECT_GE(at.top, ClientPlace(form.Handle(), Control("BtnOk")).bottom);
+    EXPECT_GE(at.top, ClientPlace(form.Handle(), Control("Grp")).bottom);
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.bottom, at.top + 20);
+    EXPECT_EQ(GetMenuState(menu, CmdCalendar, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+    // カレンダーに追加: through the save dialog, then to the desktop's calendar.
+    const std::filesystem::path file = Folder.Host("deadline.ics");
+    Prompts.Files.push_back(file);
+    Menu(CmdCalendar);
+    EXPECT_EQ(Prompts.DialogStarts.back().filename().wstring(), L"2025年の引換期限.ics");
+    EXPECT_NE(ReadBytes(file).find("DTSTART;VALUE=DATE:20250722\r\n"), std::string::npos);
+    ASSERT_EQ(Prompts.Opened.size(), 1u);
+    EXPECT_EQ(Prompts.Opened[0], file);
+
+    // Back to a set without a period: the line goes, the window is the 2004 one.
+    Menu(CmdNew1);
+    EXPECT_FALSE(IsWindowVisible(line));
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.bottom, 177);
+    EXPECT_EQ(GetMenuState(menu, CmdCalendar, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+}
+
 }  // namespace
