@@ -5,15 +5,6 @@
 
 set(TAVINKO_PACKAGE_CONTACT "Velmora <tavinko@tavinko.example.jp>" CACHE STRING
   "The packages' maintainer, \"Name <address>\"")
-set(TAVINKO_DEBIAN_DIR "${PROJECT_SOURCE_DIR}/resources/debian")
-
-# The changelog's newest entry is the package's version: the project's.
-file(STRINGS "${TAVINKO_DEBIAN_DIR}/changelog" TAVINKO_CHANGELOG_HEAD LIMIT_COUNT 1)
-if(NOT TAVINKO_CHANGELOG_HEAD MATCHES "^tavinko \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "resources/debian/changelog starts with \"${TAVINKO_CHANGELOG_HEAD}\"; "
-    "its newest entry must be for version ${PROJECT_VERSION}, the project's")
-endif()
-
 # Debian keeps a package's copyright and changelog in /usr/share/doc/<package>;
 # the changelog compressed without a time stamp, so that builds agree.
 set(TAVINKO_CHANGELOG_GZ "${PROJECT_BINARY_DIR}/debian/changelog.gz")
@@ -29,15 +20,29 @@ function(tavinko_package_docs component package)
     DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${package}" COMPONENT ${component})
 endfunction()
 
+# A stripped program still holds the compilers' .comment and the .note
+# section, which Debian's packages leave out (as dh_strip does).
+function(tavinko_strip_notes component program)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT ${component})
+endfunction()
+
 get_cmake_property(TAVINKO_COMPONENTS COMPONENTS)
+tavinko_strip_notes(main tavinko)
+install(FILES "${TAVINKO_DEBIAN_DIR}/tavinko.lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+  RENAME tavinko COMPONENT main)
 tavinko_package_docs(main tavinko)
 if("scan" IN_LIST TAVINKO_COMPONENTS)
   tavinko_package_docs(scan tavinko-scan)
+  tavinko_strip_notes(scan tavinko-scan)
 endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavinko)
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VERSION "${TAVINKO_PACKAGE_VERSION}")
 set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_CONTACT "${TAVINKO_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${TAVINKO_HOME_PAGE}")

@@ -3,6 +3,7 @@
 // program, and the installed program finding its readme and keeping its data
 // in the user's folder, where it carries over what it kept in its own.
 
+#include "app/Product.h"
 #include "qt/Application.h"
 #include "qt/Cp932Text.h"
 #include "FormFixture.h"
@@ -11,17 +12,21 @@
 #include "qt/Unit1.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +106,7 @@ private slots:
     void IconsHaveTheirSizes();
     void DesktopEntryAndAppStreamFileValidate();
     void EntryAppStreamAndProgramAgree();
+    void AppStreamReleasesAreTheChangelogs();
     void InstalledProgramFindsItsReadme();
     void InstalledProgramKeepsItsDataInTheUserFolder();
     void FirstStartCarriesOverTheProgramFolderFiles();
@@ -139,6 +145,7 @@ void TInstallTest::EveryFileInItsPlace()
         {DocDir + "/copyright", "debian/copyright"},
         {DocDir + "/changelog.gz", QString()},
         {DataDir + "/man/man1/tavinko.1.gz", QString()},
+        {DataDir + "/lintian/overrides/tavinko", "debian/tavinko.lintian-overrides"},
         {DesktopFile(), AppId + ".desktop"},
         {MetainfoFile(), AppId + ".metainfo.xml"},
         {icons + "16x16/apps/" + AppId + ".png", "MAINICON-16.png"},
@@ -218,7 +225,38 @@ void TInstallTest::EntryAppStreamAndProgramAgree()
     QVERIFY(!meta["name"].isEmpty());
     QVERIFY(!meta["summary"].isEmpty());
     QCOMPARE(meta["binary"], entry["TryExec"]);
-    QCOMPARE(meta["release@version"], QCoreApplication::applicationVersion());
+    // The newest release is the package's, built on the program's file version.
+    QCOMPARE(meta["release@version"], QStringLiteral(TAVINKO_PACKAGE_VERSION));
+    QVERIFY(meta["release@version"].startsWith(QString::fromLatin1(ProductFileVersion().data(), static_cast<qsizetype>(ProductFileVersion().size()))));
+}
+
+// The AppStream file lists the package's releases as its changelog does:
+// each version with its day, newest first.
+void TInstallTest::AppStreamReleasesAreTheChangelogs()
+{
+    std::vector<std::pair<QString, QString>> changelog;
+    const QRegularExpression entry(QStringLiteral("^tavinko \\(([^)]+)\\) "));
+    const QRegularExpression trailer(QStringLiteral("^ -- [^<]+<[^>]+>  (.+)$"));
+    for (const QByteArray& line : ReadAll(ResourceDir + "/debian/changelog").split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (const QRegularExpressionMatch match = entry.match(text); match.hasMatch())
+            changelog.emplace_back(match.captured(1), QString());
+        else if (const QRegularExpressionMatch end = trailer.match(text); end.hasMatch() && !changelog.empty()) {
+            const QDateTime when = QDateTime::fromString(end.captured(1), Qt::RFC2822Date);
+            QVERIFY2(when.isValid(), qPrintable(text));
+            changelog.back().second = when.toUTC().date().toString(Qt::ISODate);
+        }
+    }
+    QVERIFY(changelog.size() >= 2);
+
+    std::vector<std::pair<QString, QString>> releases;
+    QXmlStreamReader xml(ReadAll(At(MetainfoFile())));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("release"))
+            releases.emplace_back(xml.attributes().value(QStringLiteral("version")).toString(),
+                                  xml.attributes().value(QStringLiteral("date")).toString());
+    QVERIFY(!xml.hasError());
+    QCOMPARE(releases, changelog);
 }
 
 void TInstallTest::InstalledProgramFindsItsReadme()

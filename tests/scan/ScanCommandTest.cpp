@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -206,5 +208,41 @@ TEST_F(ScanCommandTest, AMissingFileAndAWrongOptionAreErrors)
     EXPECT_EQ(RunScan({}).Status, 2);
     EXPECT_EQ(RunScan({"--table", Folder.filePath("none.dat"), Scan("a.png", "111111")}).Status, 2);
 }
+
+// Asked for, the usage goes to standard output with success, whatever else
+// is on the line; given for a wrong command line, to standard error with 2.
+struct UsageCase {
+    const char* name;
+    QStringList arguments;
+    bool onOut;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& os, const UsageCase& c) { return os << c.name; }
+
+class ScanUsage : public ScanCommandTest, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ScanUsage, GoesWhereItWasAskedFor)
+{
+    const TRun run = RunScan(GetParam().arguments);
+    EXPECT_EQ(run.Status, GetParam().status);
+    const std::string& usage = GetParam().onOut ? run.Out : run.Err;
+    const std::string& other = GetParam().onOut ? run.Err : run.Out;
+    EXPECT_NE(usage.find("使い方: tavinko-scan "), std::string::npos) << usage;
+    if (GetParam().onOut) {
+        EXPECT_EQ(usage.find("使い方"), 0u) << usage;  // the usage alone
+    }
+    EXPECT_NE(usage.find("--crops"), std::string::npos);
+    EXPECT_EQ(other, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScanCommand, ScanUsage,
+    testing::Values(UsageCase{"Help", {"--help"}, true, 0}, UsageCase{"ShortHelp", {"-h"}, true, 0},
+                    UsageCase{"HelpBeforeAnImageThatIsNotThere", {"--help", "none.png"}, true, 0},
+                    UsageCase{"HelpAfterOtherOptions", {"--json", "--jobs", "2", "--help"}, true, 0},
+                    UsageCase{"NoImage", {}, false, 2}, UsageCase{"NoImageAfterOptions", {"--json"}, false, 2},
+                    UsageCase{"AnUnknownOption", {"--frobnicate", "a.png"}, false, 2}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -224,6 +224,33 @@ TEST_F(ScanCommandTest, CropsAreNamedByNumbersWhateverTheImagesName)
     EXPECT_FALSE(QImage(crop).isNull());
 }
 
+// What the manual page says of --crops: one PNG a card, named by the image's
+// place among the arguments and the card's; a read card's is the strip of its
+// number, one whose number was not found shows both ends of the card, one
+// above the other, each as wide as the card.
+TEST_F(ScanCommandTest, ACropIsTheNumbersStripOrBothEndsOfTheCard)
+{
+    const QString read = Scan("read.png", "161803");
+    TCardContent blank = CardOf("161803", TCardFace::FreeSansBold);
+    blank.NumberPrinted = false;
+    const QString none = Folder.filePath("none.png");
+    ASSERT_TRUE(ScanImage(blank, {200, 0}, 9).Image.save(none));
+    const TRun run = RunScan({"--json", "--crops", Folder.filePath("crops"), read, none});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const QImage strip(Folder.filePath("crops/1-1.png"));
+    const QImage ends(Folder.filePath("crops/2-1.png"));
+    ASSERT_FALSE(strip.isNull());
+    ASSERT_FALSE(ends.isNull());
+    EXPECT_NE(run.Out.find("\"crop\":\"" + Folder.filePath("crops/2-1.png").toStdString() + "\""), std::string::npos);
+    EXPECT_NE(run.Out.find("\"status\":\"notfound\""), std::string::npos) << run.Out;
+    // The number's strip: a line, wider than high, a part of the card's width.
+    EXPECT_GT(strip.width(), 2 * strip.height());
+    EXPECT_LT(strip.width(), ends.width() / 2);
+    // Both ends, stacked: the card's 100 mm wide by twice the 18 mm looked
+    // into from each edge (one end alone would be 100 by 18).
+    EXPECT_NEAR(static_cast<double>(ends.width()) / ends.height(), 100.0 / (2 * 18), 0.1);
+}
+
 TEST_F(ScanCommandTest, OutputThatCannotBeWrittenIsAFailure)
 {
     std::FILE* full = std::fopen("/dev/full", "w");

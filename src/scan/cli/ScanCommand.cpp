@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TOptions {
+    bool Help = false;  // --help: the usage on standard output, nothing read
     bool Json = false;
     std::optional<fs::path> Table;
     std::optional<fs::path> Crops;
@@ -212,8 +213,8 @@ std::optional<TOptions> ParseOptions(const std::vector<fs::path>& arguments, std
                 return std::nullopt;
             options.MemoryBytes = *megabytes * 1024 * 1024;
         } else if (a == "--help" || a == "-h") {
-            error = Usage;
-            return std::nullopt;
+            options.Help = true;
+            return options;
         } else {
             error = "tavinko-scan: 知らないオプションです: " + a + "\n" + Usage;
             return std::nullopt;
@@ -615,6 +616,8 @@ int RunScanCommand(const std::vector<fs::path>& arguments, std::FILE* out, std::
         std::fputs(usageError.c_str(), err);
         return 2;
     }
+    if (options->Help)
+        return std::fputs(Usage, out) < 0 || std::fflush(out) != 0 ? 2 : 0;
     std::optional<TPrizeTable> table;
     if (options->Table && !(table = LoadTable(*options->Table, err)))
         return 2;
