@@ -113,10 +113,15 @@ void TChecking::Prepare(TPrizeTable& table)
         View.RecordChanged();
 }
 
-void TChecking::Keep(TLineSource source, const std::string& place)
+void TChecking::Keep(std::size_t first, TLineSource source, const std::string& place)
 {
+    for (std::size_t i = first; i < Checks.Checks().size(); ++i) {
+        Checks.At(i).Origin = source;
+        if (!place.empty())
+            Checks.At(i).Place = place;
+    }
     if (SeasonInUse)
-        SeasonInUse->Keep(source, place);
+        SeasonInUse->Keep();
 }
 
 void TChecking::ShowSeason()
@@ -173,8 +178,9 @@ void TChecking::Check()
     // A screen reader following the focus finds the result on the entry:
     // this check's, or none when it recorded nothing, never an older one.
     const TRecordTime time = Clock();
+    const std::size_t first = Checks.Checks().size();
     const TRecordedCheck* check = record ? Checks.Add(entry, table, result, time) : nullptr;
-    Keep(Pasting ? TLineSource::Pasted : TLineSource::Typed);
+    Keep(first, Pasting ? TLineSource::Pasted : TLineSource::Typed);
     const std::optional<TRecordedCheck> shown = check ? *check : RecordedCheckOf(entry, table, result, time);
     View.SetSpokenResult(shown ? SpokenResult(*shown) : std::string());
     View.RecordChanged();
@@ -197,14 +203,15 @@ void TChecking::CheckPasted(std::span<const TCardNumber> numbers, bool last)
     TPrizeTable table = Shown.Table();
     Prepare(table);
     const TRecordTime time = Clock();
+    const std::size_t first = Checks.Checks().size();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
         Checks.Check(numbers[i], table, time);
     if (!last) {  // the record's window shows the lines when the paste ends
         Checks.Check(numbers.back(), table, time);
-        Keep(TLineSource::Pasted);
+        Keep(first, TLineSource::Pasted);
         return;
     }
-    Keep(TLineSource::Pasted);
+    Keep(first, TLineSource::Pasted);
     // The last one is checked as typed, once: not again by auto-check.
     EntryText = CardNumberText(numbers.back());
     View.SetEntryText(EntryText, EntryText.size());
@@ -221,10 +228,32 @@ void TChecking::CheckRead(const TCardNumber& number, const std::string& image)
     TPrizeTable table = Shown.Table();
     Prepare(table);
     const TTableCheckResult result = CheckPrizeTable(number, table);
+    const std::size_t first = Checks.Checks().size();
     if (Checks.Add(number, table, result, Clock(), image)) {
-        Keep(TLineSource::Read);
+        Keep(first, TLineSource::Read);
         View.RecordChanged();
     }
+}
+
+void TChecking::TakeReadLines(const std::vector<TRecordedCheck>& lines)
+{
+    if (lines.empty())
+        return;
+    TPrizeTable table = Shown.Table();
+    Prepare(table);
+    const std::size_t first = Checks.Checks().size();
+    for (const TRecordedCheck& line : lines) {
+        const TTableCheckResult result = CheckPrizeTable(line.Number, table);
+        if (!Checks.Add(line.Number, table, result, line.Time, line.Source))
+            continue;
+        TRecordedCheck& added = Checks.At(Checks.Checks().size() - 1);
+        added.Place = line.Place;
+        added.Pile = line.Pile;
+        added.Sender = line.Sender;
+        added.Exchanged = line.Exchanged;
+    }
+    Keep(first, TLineSource::Imported);
+    View.RecordChanged();
 }
 
 void TChecking::StartAutoCheck(int digits, std::string settingsPath)

@@ -45,6 +45,10 @@ public:
     // the table shown and recorded as a typed one is, with the image (a CP932
     // path) it came from. The entry and the marks stay as they are.
     void CheckRead(const TCardNumber& number, const std::string& image);
+    // Lines read back from a record file (ReadRecordRows): judged against the
+    // table shown, marked 二重 where the record has them already, and kept
+    // as read from a file with their image, place, pile, sender and 引換済み.
+    void TakeReadLines(const std::vector<TRecordedCheck>& lines);
 
     // The start-up's count: ticked, nothing written. The menu's choices go
     // to the settings file at `settingsPath` (CP932; empty for none).
@@ -92,7 +96,8 @@ private:
     // The season brought to the table before a check, and the lines it
     // gained stored after it.
     void Prepare(TPrizeTable& table);
-    void Keep(TLineSource source, const std::string& place = {});
+    // The lines from `first` on are marked with their source and kept.
+    void Keep(std::size_t first, TLineSource source, const std::string& place = {});
 
     TPrompts& Prompts;
     TMainView& View;

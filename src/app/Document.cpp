@@ -179,15 +179,31 @@ void TDocument::Open()
     if (!MayDiscardChanges())
         return;
     const auto path = ChooseFile(TFileDialogKind::Open, OpenStartName());
-    if (!path)
+    if (path)
+        OpenChosen(*path);
+}
+
+void TDocument::OpenNamed(const std::filesystem::path& file)
+{
+    if (!MayDiscardChanges())
         return;
+    const auto path = ToCp932Path(file);
+    if (!path) {
+        Prompts.Warn(UnusableFileNameText(file), TBoxScope::Window);
+        return;
+    }
+    OpenChosen(*path);
+}
+
+void TDocument::OpenChosen(const std::string& path)
+{
     // A refused file stays in the open dialog, so that the next Open shows it.
-    OpenName = *path;
-    if (!HasDatExtension(*path)) {
+    OpenName = path;
+    if (!HasDatExtension(path)) {
         Prompts.Warn(NotADatFileText(), TBoxScope::Window);
         return;
     }
-    LoadFile(*path);
+    LoadFile(path);
 }
 
 bool TDocument::LoadFile(const std::string& path)

@@ -41,6 +41,9 @@ public:
 
     // 構成をファイルから開く: asks about unsaved changes first.
     void Open();
+    // A set file named outside the window (a start's argument, host path):
+    // as Open with that file chosen, the question about unsaved changes first.
+    void OpenNamed(const std::filesystem::path& file);
     // この構成をファイルに保存: always through the dialog. True: stored.
     bool Save();
     // 上書き保存: the file in use without a dialog; a 無題 set goes through Save.
@@ -96,6 +99,8 @@ private:
     // The start-up's file could not be used as it is, was made, or was read in part.
     void WarnOfStartupFile(const TStartupResult& startup);
     bool MayDiscardChanges();
+    // Open's steps after the question, for a file chosen or named (CP932).
+    void OpenChosen(const std::string& path);
     // The name in the caption and the save question: the file's name part, or 無題.
     std::string FileTitle() const;
     bool StoreAt(const std::string& path);

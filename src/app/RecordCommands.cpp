@@ -1,5 +1,6 @@
 #include "app/RecordCommands.h"
 
+#include "core/RecordRows.h"
 #include "store/TextCodec.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ std::string RecordCommandCaption(TRecordCommand command)
     case TRecordCommand::Paste: return Cp932("貼り付けて確認(&P)");
     case TRecordCommand::SaveCsv: return Cp932("CSV で保存(&S)...");
     case TRecordCommand::SaveXlsx: return Cp932("Excel 形式で保存(&X)...");
+    case TRecordCommand::Import: return Cp932("読み込み(&I)...");
     case TRecordCommand::Clear: break;
     }
     return Cp932("記録を消去(&C)");
@@ -135,4 +137,32 @@ std::size_t CheckPastedInParts(std::span<const TCardNumber> numbers, const TChec
             break;
     }
     return done;
+}
+
+std::string RecordImportFilter()
+{
+    return Cp932("確認の記録 (*.csv *.xlsx)");
+}
+
+std::string ImportCountsText(const TReadRecord& read)
+{
+    std::string text = "読み込み " + std::to_string(read.Lines.size()) + " 件　読み飛ばし "
+                       + std::to_string(read.Skipped) + " 件";
+    if (!read.FirstSkipped.empty()) {
+        text += "（";
+        for (std::size_t i = 0; i < read.FirstSkipped.size(); ++i)
+            text += (i > 0 ? "、" : "") + std::to_string(read.FirstSkipped[i]);
+        text += read.Skipped > read.FirstSkipped.size() ? " 行目ほか）" : " 行目）";
+    }
+    return Cp932(text);
+}
+
+std::string ImportFailureText(std::string_view fileName, TStoreFault fault, bool notABook)
+{
+    const std::string cause = fault != TStoreFault::None ? StoreFaultText(fault)
+                              : notABook ? Cp932("Excel 形式のブックとして読めませんでした。")
+                                         : Cp932("このプログラムが保存した確認の記録ではありません"
+                                                 "（見出しに「番号」と「時刻」がありません）。");
+    return Cp932("ファイル '") + std::string(fileName) + Cp932("' を確認の記録として読み込めませんでした。") + "\n"
+           + cause;
 }

@@ -17,7 +17,7 @@
 // summary's accessible name and the buttons' captions.
 std::string RecordWindowTitle();
 std::string RecordSummaryName();
-enum class TRecordCommand { Paste, SaveCsv, SaveXlsx, Clear };
+enum class TRecordCommand { Paste, SaveCsv, SaveXlsx, Clear, Import };
 std::string RecordCommandCaption(TRecordCommand command);
 
 // "読み取り 3 件　読み飛ばし 2 件".
@@ -56,6 +56,15 @@ std::string XlsxUnavailableText();
 // Why an .xlsx save stopped before its dialog, where the build has the writer
 // but this system lacks its library.
 std::string XlsxLoadFailureText();
+
+// 読み込み: a record's CSV or book read back into the season. The dialog's
+// filter takes both; "読み込み 12 件　読み飛ばし 1 件（5 行目）".
+std::string RecordImportFilter();
+struct TReadRecord;
+std::string ImportCountsText(const TReadRecord& read);
+// "ファイル '<name>' を確認の記録として読み込めませんでした。" and why on a
+// second line: the store's fault, no book, or no header of a record.
+std::string ImportFailureText(std::string_view fileName, TStoreFault fault, bool notABook);
 
 // Clearing loses every line: asked first, with No as the answer Enter gives.
 // Nothing is asked of an empty record.

@@ -3,6 +3,7 @@
 #include "app/Season.h"
 
 #include "store/CsvFile.h"
+#include "store/RecordFileRead.h"
 #include "store/XlsxFile.h"
 
 #include <algorithm>
@@ -32,8 +33,9 @@ bool RecordFormatBuilt(TRecordFormat format)
     return format == TRecordFormat::Csv || XlsxWriterAvailable();
 }
 
-TRecordSession::TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers)
-    : Checks(record), Progress(progress), CheckNumbers(std::move(checkNumbers))
+TRecordSession::TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers,
+                               TTakeLines takeLines)
+    : Checks(record), Progress(progress), CheckNumbers(std::move(checkNumbers)), TakeLines(std::move(takeLines))
 {
 }
 
@@ -46,8 +48,27 @@ std::string PasteLabelText(const TPasteShown& shown, std::string_view lineEnd)
     return text;
 }
 
+namespace {
+
+// What tells a record's lines from those of another moment: their count and
+// the last one.
+std::pair<std::size_t, std::string> RecordMark(const TCheckRecord& record)
+{
+    const std::vector<TRecordedCheck>& checks = record.Checks();
+    return {checks.size(), checks.empty() ? std::string() : RecordLine(checks.back())};
+}
+
+}  // namespace
+
+bool TRecordSession::PasteLabelCurrent() const
+{
+    return Pasting || (AfterPaste && *AfterPaste == RecordMark(Checks));
+}
+
 TPasteShown TRecordSession::PasteCounts(std::string_view cp932)
 {
+    Pasting = true;
+    AfterPaste.reset();
     Pasted = ParsePastedNumbers(cp932);
     TPasteShown shown;
     shown.Counts = PasteCountsText(Pasted);
@@ -56,6 +77,13 @@ TPasteShown TRecordSession::PasteCounts(std::string_view cp932)
 }
 
 void TRecordSession::CheckPasted(TPasteShown& result)
+{
+    CheckPastedNumbers(result);
+    Pasting = false;
+    AfterPaste = RecordMark(Checks);
+}
+
+void TRecordSession::CheckPastedNumbers(TPasteShown& result)
 {
     const std::span<const TCardNumber> numbers(Pasted.Numbers);
     if (numbers.empty())
@@ -95,6 +123,23 @@ TRecordSaved TRecordSession::Save(TRecordFormat format, const std::filesystem::p
     if (!saved.Stopped && saved.Fault != TStoreFault::None)
         saved.FailureText = RecordSaveFailureText(name, saved.Fault);
     return saved;
+}
+
+TRecordImported TRecordSession::Import(const std::filesystem::path& file, std::string_view name)
+{
+    TRecordImported imported;
+    const TRecordFileRead read = ReadRecordFile(file);
+    if (read.Fault != TStoreFault::None || read.NotABook || !read.Record.Recognised) {
+        imported.FailureText = ImportFailureText(name, read.Fault, read.NotABook);
+        return imported;
+    }
+    if (TakeLines)
+        TakeLines(read.Record.Lines);
+    // The season may have loaded its lines first: the new ones are the last.
+    const std::size_t added = std::min(read.Record.Lines.size(), Checks.Checks().size());
+    imported.Counts = ImportCountsText(read.Record);
+    imported.Repeats = DuplicatesText(std::span(Checks.Checks()).subspan(Checks.Checks().size() - added));
+    return imported;
 }
 
 std::optional<TRecordQuestion> TRecordSession::ClearQuestion() const

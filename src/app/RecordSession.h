@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,9 +61,21 @@ struct TRecordSaved {
 // a window offers only those it does.
 bool RecordFormatBuilt(TRecordFormat format);
 
+// What reading a record file back gave: its counts and the repeats among
+// the lines taken (CP932), or the failure, with nothing taken.
+struct TRecordImported {
+    std::string Counts;
+    std::string Repeats;
+    std::string FailureText;
+};
+
+// Takes lines read back from a file into the season (TChecking::TakeReadLines).
+using TTakeLines = std::function<void(const std::vector<TRecordedCheck>& lines)>;
+
 class TRecordSession {
 public:
-    TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers);
+    TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers,
+                   TTakeLines takeLines = {});
 
     // 貼り付けて確認: the numbers in pasted text (CP932), checked part by part.
     // `shown` gets the counts before the checking starts.
@@ -80,6 +93,10 @@ public:
     // The record into `file` (a host path; `name` how the user sees it, CP932).
     TRecordSaved Save(TRecordFormat format, const std::filesystem::path& file, std::string_view name);
 
+    // 読み込み: the record's CSV or book at `file` (a host path; `name` as
+    // the user sees it, CP932) read back into the season.
+    TRecordImported Import(const std::filesystem::path& file, std::string_view name);
+
     // 消去: the question first when the record has lines; none: nothing to ask.
     std::optional<TRecordQuestion> ClearQuestion() const;
 
@@ -91,12 +108,24 @@ public:
 
     const TCheckRecord& Record() const { return Checks; }
 
+    // Whether the last paste's label still tells of the record's newest
+    // lines: from the paste's counts until the record holds other lines than
+    // the paste left (a typed number, cards read from images, a clear, a
+    // deletion, another season); then the view takes the label away.
+    bool PasteLabelCurrent() const;
+
 private:
     TPasteShown PasteCounts(std::string_view cp932);
     void CheckPasted(TPasteShown& result);
+    void CheckPastedNumbers(TPasteShown& result);
 
     TCheckRecord& Checks;
     TRecordProgress& Progress;
     TCheckPart CheckNumbers;
+    TTakeLines TakeLines;
     TPastedNumbers Pasted;  // the paste being checked
+    // The record as the last paste left it: its line count and last line;
+    // while a paste runs, none and Pasting.
+    bool Pasting = false;
+    std::optional<std::pair<std::size_t, std::string>> AfterPaste;
 };

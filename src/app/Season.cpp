@@ -4,6 +4,7 @@
 #include "store/TextCodec.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace {
@@ -33,6 +34,8 @@ TRecordedCheck CheckOf(const TSeasonLine& line)
     check.Notes = line.Now.Notes;
     check.KumiNote = line.Now.KumiNote;
     check.Source = line.Image;
+    check.Origin = line.Source;
+    check.Place = line.Place;
     check.Pile = line.Pile;
     check.Sender = line.Sender;
     check.Exchanged = line.Exchanged;
@@ -127,8 +130,18 @@ std::optional<std::int64_t> TSeason::FindSeason(const TPrizeTable& table)
 void TSeason::Load(std::int64_t season, const TPrizeTable& table)
 {
     std::vector<TRecordedCheck> checks;
-    for (const TSeasonLine& line : Store.Lines(season))
+    std::map<std::int64_t, std::string> numbers;  // of each table a first judgement was made against
+    for (const TSeasonLine& line : Store.Lines(season)) {
         checks.push_back(CheckOf(line));
+        if (checks.back().FirstResult.empty())
+            continue;
+        auto known = numbers.find(line.First.Table);
+        if (known == numbers.end()) {
+            const std::optional<TPrizeTable> first = Store.Table(line.First.Table);
+            known = numbers.emplace(line.First.Table, first ? JudgedNumbersText(*first) : std::string()).first;
+        }
+        checks.back().FirstNumbers = known->second;
+    }
     Record.Load(std::move(checks), table);
     Season = season;
     Deletions.clear();
@@ -181,7 +194,16 @@ std::size_t TSeason::Rejudge(TPrizeTable& table, std::int64_t tableId)
     std::vector<std::string> before;
     for (const TRecordedCheck& check : Record.Checks())
         before.push_back(ResultText(check));
+    const std::optional<TPrizeTable> judged = Store.Table(Table);
     const std::size_t changed = Record.Rejudge(table);
+    // A line judged otherwise now keeps the numbers of its first judgement.
+    for (std::size_t i = 0; i < Record.Checks().size(); ++i) {
+        TRecordedCheck& check = Record.At(i);
+        if (check.FirstResult.empty())
+            check.FirstNumbers.clear();
+        else if (check.FirstNumbers.empty() && judged)
+            check.FirstNumbers = JudgedNumbersText(*judged);
+    }
     std::vector<TSeasonLine> lines;
     for (std::size_t i = 0; i < Record.Checks().size(); ++i) {
         const TRecordedCheck& check = Record.Checks()[i];
@@ -197,7 +219,7 @@ std::size_t TSeason::Rejudge(TPrizeTable& table, std::int64_t tableId)
     return changed;
 }
 
-TSeasonLine TSeason::LineOf(const TRecordedCheck& check, TLineSource source, const std::string& place) const
+TSeasonLine TSeason::LineOf(const TRecordedCheck& check) const
 {
     TSeasonLine line;
     line.Number = check.Number.Digits;
@@ -205,9 +227,9 @@ TSeasonLine TSeason::LineOf(const TRecordedCheck& check, TLineSource source, con
     line.Time = check.Time;
     line.Now = JudgementOf(check, Table);
     line.First = line.Now;
-    line.Source = source;
+    line.Source = check.Origin;
     line.Image = check.Source;
-    line.Place = place;
+    line.Place = check.Place;
     line.Pile = check.Pile;
     line.Sender = check.Sender;
     line.Exchanged = check.Exchanged;
@@ -215,7 +237,7 @@ TSeasonLine TSeason::LineOf(const TRecordedCheck& check, TLineSource source, con
     return line;
 }
 
-void TSeason::Keep(TLineSource source, const std::string& place)
+void TSeason::Keep()
 {
     // The new lines are the last ones without a key: a line that could not be
     // stored is stored with the next one, once the store takes lines again.
@@ -230,7 +252,7 @@ void TSeason::Keep(TLineSource source, const std::string& place)
         return;
     std::vector<TSeasonLine> lines;
     for (std::size_t i = first; i < count; ++i)
-        lines.push_back(LineOf(Record.Checks()[i], source, place));
+        lines.push_back(LineOf(Record.Checks()[i]));
     const std::size_t added = Store.AddLines(*Season, lines);
     for (std::size_t i = 0; i < added; ++i)
         Record.At(first + i).Key = lines[i].Id;

@@ -35,8 +35,8 @@ public:
     // judged, they are judged again. How many results changed.
     std::size_t Ready(TPrizeTable& table);
     // The lines the record gained since the last Keep, stored in one
-    // transaction with their source (and a read card's place).
-    void Keep(TLineSource source, const std::string& place = {});
+    // transaction with their source (and a read card's image and place).
+    void Keep();
 
     // Lines deleted from the record and the store; Undo brings back the last
     // deletion, 記録を消去 included.
@@ -77,7 +77,7 @@ private:
     std::optional<std::int64_t> FindSeason(const TPrizeTable& table);
     void Load(std::int64_t season, const TPrizeTable& table);
     std::size_t Rejudge(TPrizeTable& table, std::int64_t tableId);
-    TSeasonLine LineOf(const TRecordedCheck& check, TLineSource source, const std::string& place) const;
+    TSeasonLine LineOf(const TRecordedCheck& check) const;
     void Mark(std::size_t index, const std::function<bool(std::int64_t key)>& store);
 
     TSeasonStore& Store;

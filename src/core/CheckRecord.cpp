@@ -163,7 +163,9 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
 {
     if (number.Digits.empty())
         return std::nullopt;
-    TRecordedCheck check{number, time, TCheckOutcome::Miss, {}, {}, {}};
+    TRecordedCheck check;
+    check.Number = number;
+    check.Time = time;
     check.EmptyFields = HasEmptyNumber(table);
     check.KumiNote = result.KumiNote;
     RowsWith(table, result, smHit, check);
@@ -438,19 +440,45 @@ std::string TCheckRecord::Summary() const
     return text + "\x81\x6A" + emptyFields;  // ）
 }
 
+namespace {
+
+std::vector<TRecordColumn> FirstColumns(bool withSource)
+{
+    std::vector<TRecordColumn> columns{TRecordColumn::Number, TRecordColumn::Result, TRecordColumn::Time};
+    if (withSource)
+        columns.push_back(TRecordColumn::Image);
+    return columns;
+}
+
+}  // namespace
+
 std::string CsvHeader(bool withSource)
 {
-    std::string header = "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F";  // 番号,結果,時刻
-    if (withSource)
-        header += ',' + SourceHeading();
-    return header + "\r\n";
+    return CsvHeader(FirstColumns(withSource));
 }
 
 std::string CsvLine(const TRecordedCheck& check, bool withSource)
 {
-    std::string line = CsvField(CardNumberText(check.Number)) + ',' + CsvField(ResultText(check)) + ',' + DateTimeText(check.Time);
-    if (withSource)
-        line += ',' + CsvField(check.Source);
+    return CsvLine(check, FirstColumns(withSource));
+}
+
+std::string CsvHeader(std::span<const TRecordColumn> columns)
+{
+    std::string header;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        header += (i > 0 ? "," : "") + CsvField(RecordColumnHeading(columns[i]));
+    return header + "\r\n";
+}
+
+std::string CsvLine(const TRecordedCheck& check, std::span<const TRecordColumn> columns)
+{
+    std::string line;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        // The time is the program's own digits: never a formula, never quoted.
+        line += columns[i] == TRecordColumn::Time ? DateTimeText(check.Time) : CsvField(RecordCell(check, columns[i]));
+    }
     return line + "\r\n";
 }
 
@@ -459,12 +487,94 @@ std::string SourceHeading()
     return "\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3";  // 読み取り元
 }
 
+std::vector<TRecordColumn> RecordColumns(std::span<const TRecordedCheck> checks)
+{
+    constexpr TRecordColumn Optional[] = {TRecordColumn::Image,     TRecordColumn::Group,  TRecordColumn::Origin,
+                                          TRecordColumn::Place,     TRecordColumn::Pile,   TRecordColumn::Sender,
+                                          TRecordColumn::Exchanged, TRecordColumn::FirstResult,
+                                          TRecordColumn::FirstNumbers};
+    std::vector<TRecordColumn> columns = FirstColumns(false);
+    for (TRecordColumn column : Optional)
+        if (std::any_of(checks.begin(), checks.end(), [&](const TRecordedCheck& check) {
+                // Typed and read cards are told apart by 読み取り元 already.
+                return column == TRecordColumn::Origin
+                           ? check.Origin == TLineSource::Pasted || check.Origin == TLineSource::Imported
+                           : !RecordCell(check, column).empty();
+            }))
+            columns.push_back(column);
+    return columns;
+}
+
+std::string RecordColumnHeading(TRecordColumn column)
+{
+    switch (column) {
+    case TRecordColumn::Number: return "\x94\xD4\x8D\x86";  // 番号
+    case TRecordColumn::Result: return "\x8C\x8B\x89\xCA";  // 結果
+    case TRecordColumn::Time: return "\x8E\x9E\x8D\x8F";    // 時刻
+    case TRecordColumn::Image: return SourceHeading();
+    case TRecordColumn::Group: return "\x91\x67";  // 組
+    case TRecordColumn::Origin: return "\x93\xFC\x97\xCD\x8C\xB3";  // 入力元
+    case TRecordColumn::Place: return "\x88\xCA\x92\x75";  // 位置
+    case TRecordColumn::Pile: return "\x91\xA9";  // 束
+    case TRecordColumn::Sender: return "\x8D\xB7\x8F\x6F\x90\x6C";  // 差出人
+    case TRecordColumn::Exchanged: return std::string(ExchangedWord());
+    case TRecordColumn::FirstResult: return "\x8D\xC5\x8F\x89\x82\xCC\x94\xBB\x92\xE8";  // 最初の判定
+    case TRecordColumn::FirstNumbers:
+        return "\x8D\xC5\x8F\x89\x82\xCC\x94\xBB\x92\xE8\x82\xCC\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86";  // 最初の判定の当せん番号
+    }
+    return {};
+}
+
+std::string RecordCell(const TRecordedCheck& check, TRecordColumn column)
+{
+    switch (column) {
+    case TRecordColumn::Number: return CardNumberText(check.Number);
+    case TRecordColumn::Result: return ResultText(check);
+    case TRecordColumn::Time: return DateTimeText(check.Time);
+    case TRecordColumn::Image: return check.Source;
+    case TRecordColumn::Group: return check.Number.Group.value_or(std::string());
+    case TRecordColumn::Origin: return LineSourceWord(check.Origin);
+    case TRecordColumn::Place: return check.Place;
+    case TRecordColumn::Pile: return check.Pile;
+    case TRecordColumn::Sender: return check.Sender;
+    case TRecordColumn::Exchanged: return check.Exchanged ? std::string(ExchangedWord()) : std::string();
+    case TRecordColumn::FirstResult: return check.FirstResult;
+    case TRecordColumn::FirstNumbers: return check.FirstResult.empty() ? std::string() : check.FirstNumbers;
+    }
+    return {};
+}
+
+std::string LineSourceWord(TLineSource source)
+{
+    switch (source) {
+    case TLineSource::Typed: return "\x93\xFC\x97\xCD";  // 入力
+    case TLineSource::Pasted: return "\x93\x5C\x82\xE8\x95\x74\x82\xAF";  // 貼り付け
+    case TLineSource::Read: return "\x89\xE6\x91\x9C";  // 画像
+    case TLineSource::Imported: return "\x93\xC7\x82\xDD\x8D\x9E\x82\xDD";  // 読み込み
+    }
+    return {};
+}
+
+std::string JudgedNumbersText(const TPrizeTable& table)
+{
+    std::string text;
+    for (const TPrizeRow& row : table.Rows) {
+        if (!text.empty())
+            text += "\x81\x5E";  // ／
+        text += row.Name;
+        text += ' ';
+        for (std::size_t i = 0; i < row.Numbers.size(); ++i)
+            text += (i > 0 ? "\x81\x45" : "") + row.Numbers[i];  // ・
+    }
+    return text;
+}
+
 std::string TCheckRecord::CsvText() const
 {
-    const bool withSource = HasReadCards();
-    std::string text = CsvHeader(withSource);
+    const std::vector<TRecordColumn> columns = RecordColumns(Entries);
+    std::string text = CsvHeader(columns);
     for (const TRecordedCheck& check : Entries)
-        text += CsvLine(check, withSource);
+        text += CsvLine(check, columns);
     return text;
 }
 

@@ -23,6 +23,9 @@ struct TRecordTime {
 
 enum class TCheckOutcome { Won, Possible, Miss };
 
+// How a line came into the record (stored by these numbers).
+enum class TLineSource { Typed = 0, Pasted = 1, Read = 2, Imported = 3 };
+
 struct TRecordedCheck {
     TCardNumber Number;               // as typed, pasted or read
     TRecordTime Time;
@@ -32,6 +35,8 @@ struct TRecordedCheck {
     // ordered; left empty when none of them has one.
     std::vector<std::string> Notes;
     std::string Source;  // the image a read number came from (a CP932 path); empty when typed
+    TLineSource Origin = TLineSource::Typed;
+    std::string Place;   // where on its image a read card lay; empty when not read
     // What the 組 conditions said (TTableCheckResult::KumiNote); empty: nothing.
     std::string KumiNote{};
     bool EmptyFields = false;  // checked against a table with a number not yet typed (HasEmptyNumber)
@@ -40,6 +45,7 @@ struct TRecordedCheck {
     // The first judgement's result text, kept once the set's numbers changed
     // it; empty while the line stands as first judged.
     std::string FirstResult;
+    std::string FirstNumbers;  // and the numbers of that first judgement (JudgedNumbersText), where known
     std::string Pile;        // 家, 仕事場, ...; empty for none
     std::string Sender;      // who sent the card
     bool Exchanged = false;  // 引換済み
@@ -85,6 +91,29 @@ std::string CsvHeader(bool withSource = false);
 std::string CsvLine(const TRecordedCheck& check, bool withSource = false);
 // "読み取り元", the heading of that column in the CSV and the book.
 std::string SourceHeading();
+
+// The columns of the record's CSV and book: 番号, 結果 and 時刻 always,
+// 読み取り元 as above, and each other column only once some line has
+// something in it, so that a record of typed cards gives the files it
+// always gave, and one of typed and read cards the files with 読み取り元
+// (入力元 comes with a pasted or a read-back line). In this order.
+enum class TRecordColumn {
+    Number, Result, Time, Image, Group, Origin, Place, Pile, Sender, Exchanged, FirstResult, FirstNumbers
+};
+std::vector<TRecordColumn> RecordColumns(std::span<const TRecordedCheck> checks);
+// "番号", "組", "入力元", "位置", "束", "差出人", "引換済み", "最初の判定", "最初の判定の当せん番号".
+std::string RecordColumnHeading(TRecordColumn column);
+// A line's text in the column (CP932): the time as "2026-01-15 12:00:05",
+// 引換済み as that word or nothing.
+std::string RecordCell(const TRecordedCheck& check, TRecordColumn column);
+// "入力", "貼り付け", "画像", "読み込み".
+std::string LineSourceWord(TLineSource source);
+// The numbers a line is judged against, on one line:
+// "１等 834131／２等 24826／３等 4332・7237".
+std::string JudgedNumbersText(const TPrizeTable& table);
+// The CSV's header line and one line, CR LF after each, of these columns.
+std::string CsvHeader(std::span<const TRecordColumn> columns);
+std::string CsvLine(const TRecordedCheck& check, std::span<const TRecordColumn> columns);
 
 class TCheckRecord {
 public:

@@ -430,6 +430,11 @@ void TRecordWindow::ShowNewChecks()
     // The summary first: its wrapping may give the list another height,
     // which must be in place before the list scrolls to its last line.
     ShowSummary();
+    if (!Session.PasteLabelCurrent()) {  // the last paste's counts no longer tell of the record
+        LabPaste->clear();
+        LabSkipped->clear();
+        LabSkipped->hide();
+    }
     layout()->activate();
     const bool chosen = Season.Table && (ActWinnersOnly->isChecked() || ActByPrize->isChecked());
     if (chosen)

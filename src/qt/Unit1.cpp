@@ -10,6 +10,7 @@
 #include "qt/PrizeTableEditor.h"
 #include "app/Product.h"
 #include "app/Readme.h"
+#include "app/StartArguments.h"
 #include "qt/ReadingWindow.h"
 #include "qt/RecordWindow.h"
 #include "app/HostSeam.h"
@@ -238,6 +239,30 @@ void TForm1::ReadImageFiles(const QStringList& files)
     ReadingWindow->raise();
     ReadingWindow->activateWindow();
     ReadingWindow->ReadImages(chosen);
+}
+
+void TForm1::TakeStartFiles(const std::vector<std::filesystem::path>& files)
+{
+    const TStartFiles split = SplitStartFiles(files);
+    if (split.Set)
+        Document.OpenNamed(*split.Set);
+    if (split.Images.empty())
+        return;
+    QStringList images;
+    for (const std::filesystem::path& image : split.Images)
+        images.append(QFile::decodeName(QByteArray::fromStdString(image.string())));
+    ReadImageFiles(images);
+}
+
+void TForm1::TakeHandedFiles(const std::vector<std::filesystem::path>& files)
+{
+    // To the front first, so that the unsaved question comes up where the user looks.
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    TakeStartFiles(files);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <filesystem>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -176,6 +177,11 @@ public:
     // Reads the cards of image files (host paths; none: the user chooses
     // them) in the reading window, which puts the confirmed ones into the record.
     void ReadImageFiles(const QStringList& files);
+    // The files a start named (host paths, a later start's included): the
+    // last set opens as Open opens it, the images are read.
+    void TakeStartFiles(const std::vector<std::filesystem::path>& files);
+    // A later start's files, and the window to the front for them.
+    void TakeHandedFiles(const std::vector<std::filesystem::path>& files);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,8 +4,11 @@
 #include "qt/Application.h"
 #include "qt/Desktop.h"
 #include "app/HostSeam.h"
+#include "app/StartArguments.h"
+#include "qt/SingleInstance.h"
 #include "qt/Unit1.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -22,6 +25,14 @@ int main(int argc, char** argv)
     if (const auto status = RunCommandLine(arguments, stdout, stderr))
         return *status;
     TTavinkoApplication application(argc, argv);
+    std::vector<std::filesystem::path> files;
+    for (const QString& file : QCoreApplication::arguments().mid(1))
+        files.emplace_back(QFile::encodeName(file).toStdString());
+    // A program already running takes the files, and this start ends.
+    const QString instance = InstanceSocketPath();
+    const std::string handed = HandedFilesMessage(files, std::filesystem::current_path());
+    if (HandToRunningInstance(instance, QByteArray::fromStdString(handed)))
+        return 0;
     TSystemDesktop desktop;
     application.SetDesktop(&desktop);
     try {
@@ -33,12 +44,14 @@ int main(int argc, char** argv)
             QCoreApplication::applicationDirPath(),
             hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString()};
         auto form = std::make_unique<TForm1>(desktop, std::move(folders));
+        TInstanceServer server([&form](const QByteArray& message) {
+            if (const auto files = FilesOfHandedMessage(std::string_view(message.constData(), message.size())))
+                form->TakeHandedFiles(*files);
+        });
+        server.Listen(instance);
         form->show();
-        // Images given to the program ("Open with タビンコ") are read at once.
-        QStringList images = QCoreApplication::arguments();
-        images.removeFirst();
-        if (!images.isEmpty())
-            form->ReadImageFiles(images);
+        // Files given to the program ("Open with タビンコ") are taken at once.
+        form->TakeStartFiles(files);
         application.exec();
     } catch (const std::exception& error) {
         ShowException(desktop, QString::fromLocal8Bit(error.what()));

@@ -20,8 +20,8 @@ TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRec
     // Converted a piece at a time: one conversion per piece, not per line.
     constexpr std::size_t PieceLines = 8192;
     std::string bytes = "\xEF\xBB\xBF";
-    const bool withSource = record.HasReadCards();
-    std::string piece = CsvHeader(withSource);
+    const std::vector<TRecordColumn> columns = RecordColumns(record.Checks());
+    std::string piece = CsvHeader(columns);
     const std::vector<TRecordedCheck>& checks = record.Checks();
     for (std::size_t i = 0; i <= checks.size(); ++i) {
         if (i == checks.size() || (i > 0 && i % PieceLines == 0)) {
@@ -37,7 +37,7 @@ TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRec
             if (goOn && !goOn(i))
                 return TStoreFault::None;
         }
-        piece += CsvLine(checks[i], withSource);
+        piece += CsvLine(checks[i], columns);
     }
     // The last piece is not followed by a question: a stop asked for while
     // it was made still writes nothing.

@@ -47,8 +47,6 @@ struct TSeasonOpening {
     std::filesystem::path MovedTo;  // the set-aside file, when one was moved
 };
 
-enum class TLineSource { Typed = 0, Pasted = 1, Read = 2, Imported = 3 };
-
 // One judgement of a line: the result and the numbers it was judged against
 // (a table stored once per season, named by its id).
 struct TLineJudgement {

@@ -248,18 +248,19 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
     lxw_format* header = lxw.AddFormat(book);
     lxw.SetBold(header);
 
-    // A fourth column names the image of each read card, once the record has one.
-    const bool withSource = record.HasReadCards();
-    std::vector<std::string> headings = {Cp932ToUtf8Lossy("\x94\xD4\x8D\x86"),   // 番号
-                                         Cp932ToUtf8Lossy("\x8C\x8B\x89\xCA"),   // 結果
-                                         Cp932ToUtf8Lossy("\x8E\x9E\x8D\x8F")};  // 時刻
-    if (withSource)
-        headings.push_back(Cp932ToUtf8Lossy(SourceHeading()));
-    double entryWidth = 4, resultWidth = 4;
-    for (const TRecordedCheck& check : record.Checks()) {
-        entryWidth = std::max(entryWidth, ColumnWidth(CardNumberText(check.Number)));
-        resultWidth = std::max(resultWidth, ColumnWidth(ResultText(check)));
+    // The columns the record's lines have: a record of typed cards gives
+    // 番号, 結果, 時刻 alone.
+    const std::vector<TRecordColumn> columns = RecordColumns(record.Checks());
+    std::vector<std::string> headings;
+    std::vector<double> widths;
+    for (TRecordColumn column : columns) {
+        headings.push_back(Cp932ToUtf8Lossy(RecordColumnHeading(column)));
+        widths.push_back(4);
     }
+    for (const TRecordedCheck& check : record.Checks())
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c] == TRecordColumn::Number || columns[c] == TRecordColumn::Result)
+                widths[c] = std::max(widths[c], ColumnWidth(RecordCell(check, columns[c])));
     // A sheet holds at most LXW_ROW_MAX rows: a longer record goes on in the
     // next sheet, under the same header. The widths come before the rows.
     lxw_worksheet* sheet = nullptr;
@@ -271,11 +272,16 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
             written = false;
             return;
         }
-        lxw.SetColumn(sheet, 0, 0, entryWidth + 2, text);
-        lxw.SetColumn(sheet, 1, 1, resultWidth + 2, nullptr);
-        lxw.SetColumn(sheet, 2, 2, 21, time);
-        if (withSource)
-            lxw.SetColumn(sheet, 3, 3, 40, text);
+        for (lxw_col_t c = 0; c < columns.size(); ++c) {
+            switch (columns[c]) {
+            case TRecordColumn::Number: lxw.SetColumn(sheet, c, c, widths[c] + 2, text); break;
+            case TRecordColumn::Result: lxw.SetColumn(sheet, c, c, widths[c] + 2, nullptr); break;
+            case TRecordColumn::Time: lxw.SetColumn(sheet, c, c, 21, time); break;
+            case TRecordColumn::Image:
+            case TRecordColumn::FirstNumbers: lxw.SetColumn(sheet, c, c, 40, text); break;
+            default: lxw.SetColumn(sheet, c, c, 14, text); break;
+            }
+        }
         for (lxw_col_t column = 0; column < headings.size(); ++column)
             written = written
                       && lxw.WriteString(sheet, 0, column, headings[column].c_str(), header) == LXW_NO_ERROR;
@@ -297,15 +303,33 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
             if (!written)
                 break;
         }
-        lxw_datetime when{check.Time.Year, static_cast<uint8_t>(check.Time.Month),
-                          static_cast<uint8_t>(check.Time.Day), static_cast<uint8_t>(check.Time.Hour),
-                          static_cast<uint8_t>(check.Time.Minute), static_cast<double>(check.Time.Second)};
-        written = lxw.WriteString(sheet, row, 0, Utf8Of(CardNumberText(check.Number)).c_str(), text) == LXW_NO_ERROR
-                  && lxw.WriteString(sheet, row, 1, results.Of(ResultText(check)).c_str(), nullptr)
-                         == LXW_NO_ERROR
-                  && lxw.WriteDatetime(sheet, row, 2, &when, time) == LXW_NO_ERROR
-                  && (!withSource || check.Source.empty()
-                      || lxw.WriteString(sheet, row, 3, Utf8Of(check.Source).c_str(), text) == LXW_NO_ERROR);
+        for (lxw_col_t c = 0; written && c < columns.size(); ++c) {
+            switch (columns[c]) {
+            case TRecordColumn::Time: {
+                lxw_datetime when{check.Time.Year, static_cast<uint8_t>(check.Time.Month),
+                                  static_cast<uint8_t>(check.Time.Day), static_cast<uint8_t>(check.Time.Hour),
+                                  static_cast<uint8_t>(check.Time.Minute), static_cast<double>(check.Time.Second)};
+                written = lxw.WriteDatetime(sheet, row, c, &when, time) == LXW_NO_ERROR;
+                break;
+            }
+            case TRecordColumn::Result:
+            case TRecordColumn::Origin:
+            case TRecordColumn::Exchanged:
+            case TRecordColumn::FirstResult: {
+                // The few different texts of these columns, converted once each.
+                const std::string cell = RecordCell(check, columns[c]);
+                written = cell.empty() || lxw.WriteString(sheet, row, c, results.Of(cell).c_str(),
+                                                          columns[c] == TRecordColumn::Result ? nullptr : text)
+                                              == LXW_NO_ERROR;
+                break;
+            }
+            default: {
+                const std::string cell = RecordCell(check, columns[c]);
+                written = cell.empty() || lxw.WriteString(sheet, row, c, Utf8Of(cell).c_str(), text) == LXW_NO_ERROR;
+                break;
+            }
+            }
+        }
         ++row;
         ++done;
     }

@@ -21,8 +21,9 @@ bool XlsxWriterAvailable();
 // false when this build has no writer or this system lacks its library.
 bool LoadXlsxWriter();
 
-// A header row 番号, 結果, 時刻, then one row per check, columns as wide as
-// their texts; a record longer than a sheet's 1,048,576 rows goes on in the
+// A header row of the record's columns (RecordColumns: 番号, 結果, 時刻 and
+// those its lines have), then one row per check, the number and the result
+// as wide as their texts; a record longer than a sheet's 1,048,576 rows goes on in the
 // next sheet, under the same header. One atomic replacement, as SaveCsvFile does, with
 // the same faults; Failed when this build has no writer or its library
 // cannot be loaded. None, with nothing written, when `goOn` stopped it.

@@ -3,7 +3,7 @@
 #include "app/StartupTexts.h"
 #include "app/HostSeam.h"
 
-int RunMainWindow(TForm1& form, TPrompts& prompts)
+int RunMainWindow(TForm1& form, TPrompts& prompts, const std::vector<std::filesystem::path>& files)
 {
     if (!form.Handle()) {
         prompts.Warn(Cp932ToUtf8Lossy(MainWindowFailedText()), TBoxScope::Application);
@@ -11,6 +11,7 @@ int RunMainWindow(TForm1& form, TPrompts& prompts)
     }
     form.Start();
     form.Show();
+    form.TakeStartFiles(files);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (form.TranslateKeys(message))

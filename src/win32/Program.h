@@ -6,5 +6,9 @@
 #include "app/Prompts.h"
 #include "win32/Unit1.h"
 
-// The program's exit code: 0 after the window closed, 1 when it was never made.
-int RunMainWindow(TForm1& form, TPrompts& prompts);
+#include <filesystem>
+#include <vector>
+
+// The program's exit code: 0 after the window closed, 1 when it was never
+// made. `files`: what the start named, taken once the window is up.
+int RunMainWindow(TForm1& form, TPrompts& prompts, const std::vector<std::filesystem::path>& files = {});

@@ -314,6 +314,10 @@ void TRecordWindow::ShowNewChecks()
         ListView_EnsureVisible(RecordList, count - 1, FALSE);
     SetLabel(LabSummary, Record.Summary());
     Accessible.SetDescription(LabSummary, WideOfCp932(Record.Summary()));
+    if (!Session.PasteLabelCurrent()) {  // the last paste's counts no longer tell of the record
+        SetLabel(LabPaste, {});
+        SetLabel(LabSkipped, {});
+    }
 }
 
 void TRecordWindow::SetLabel(HWND label, const std::string& cp932)

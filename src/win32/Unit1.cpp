@@ -9,6 +9,7 @@
 #include "app/PrizeGridLayout.h"
 #include "win32/PrizeTableEditor.h"
 #include "app/Readme.h"
+#include "app/StartArguments.h"
 #include "win32/RecordWindow.h"
 #include "win32/WorkArea.h"
 #include "core/PrizeSlots.h"
@@ -181,6 +182,21 @@ TForm1::TForm1(TPrompts& prompts, const TProgramFolders& folders)
 void TForm1::Start()
 {
     Document.Start(Folders);
+}
+
+void TForm1::TakeStartFiles(const std::vector<std::filesystem::path>& files)
+{
+    if (const auto set = SplitStartFiles(files).Set)
+        Document.OpenNamed(*set);
+}
+
+void TForm1::TakeHandedFiles(const std::vector<std::filesystem::path>& files)
+{
+    // To the front first, so that the unsaved question comes up where the user looks.
+    if (IsIconic(Window))
+        ShowWindow(Window, SW_RESTORE);
+    SetForegroundWindow(Window);
+    TakeStartFiles(files);
 }
 
 TForm1::~TForm1()

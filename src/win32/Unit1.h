@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,11 @@ public:
     // button) of the window, F6 between it and the record; true when the
     // message was taken.
     bool TranslateKeys(MSG& message);
+    // The files a start named (host paths): the last set opens as Open
+    // opens it. Images wait for the card reader of this system.
+    void TakeStartFiles(const std::vector<std::filesystem::path>& files);
+    // A later start's files, the window to the front for them.
+    void TakeHandedFiles(const std::vector<std::filesystem::path>& files);
 
     // A control by its name (ControlName); none when there is no such control.
     HWND Control(std::string_view name) const;

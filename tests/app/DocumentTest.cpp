@@ -136,6 +136,31 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
                      },
                      {}, "other.dat - タビンコ", "other.dat", Mine},
+        // A set named by a second start: the unsaved question first, as for Open.
+        TCommandCase{"OpenNamedAsksAndKeepsTheSetWhenCancelled", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Prompts.Answers.push_back(TAnswer::Cancel);
+                         a.Document.OpenNamed(a.Folder.Host("other.dat"));
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "111111");
+                     },
+                     {TBoxKind::Ask}, "*mine.dat - タビンコ", "mine.dat", Mine},
+        TCommandCase{"OpenNamedOpensWhenTheChangesAreLetGo", Mine,
+                     [](TStarted& a) {
+                         a.Type(0, 0, "111111");
+                         a.Prompts.Answers.push_back(TAnswer::No);
+                         a.Document.OpenNamed(a.Folder.Host("other.dat"));
+                         EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
+                         EXPECT_TRUE(a.Prompts.FileStartNames.empty());
+                     },
+                     {TBoxKind::Ask}, "other.dat - タビンコ", "other.dat", Mine},
+        TCommandCase{"OpenNamedRefusesANameWithoutDat", Mine,
+                     [](TStarted& a) {
+                         a.Write("x.txt", Other);
+                         a.Document.OpenNamed(a.Folder.Host("x.txt"));
+                         EXPECT_EQ(a.Document.OpenDialogName(), a.Folder.Cp932("x.txt"));
+                     },
+                     {TBoxKind::Warn}, "mine.dat - タビンコ", "mine.dat", Mine},
         // A CSV renamed: refused, and it does not become the file in use.
         TCommandCase{"OpenRefusesAFileThatIsNoTable", Mine,
                      [](TStarted& a) {

@@ -86,6 +86,32 @@ TEST(RecordSession, APasteOfNoNumbersChecksNothingAndShowsNoProgress)
     EXPECT_TRUE(s.Progress.Begun.empty());
 }
 
+// The paste's label tells of the paste while the record is as it left it,
+// through the checks of the paste itself; a typed check, cards read from
+// images, a deletion or a clear leave it stale.
+TEST(RecordSession, APastesLabelLastsUntilTheRecordHasOtherLines)
+{
+    TSession s;
+    EXPECT_FALSE(s.Session.PasteLabelCurrent());  // no paste yet
+    std::vector<bool> duringPaste;
+    s.Session.Paste("411 43", [&](const TPasteShown&) { duringPaste.push_back(s.Session.PasteLabelCurrent()); });
+    EXPECT_EQ(duringPaste, std::vector<bool>{true});
+    EXPECT_TRUE(s.Session.PasteLabelCurrent());
+
+    s.Record.Check({"834131"}, s.Table, {});  // typed in the main window
+    EXPECT_FALSE(s.Session.PasteLabelCurrent());
+
+    s.Session.Paste("abc", [](const TPasteShown&) {});  // a paste of no numbers has its label too
+    EXPECT_TRUE(s.Session.PasteLabelCurrent());
+    s.Record.Add({"07"}, s.Table, CheckPrizeTable({"07"}, s.Table), {}, "/tmp/scan.png");  // a card read from an image
+    EXPECT_FALSE(s.Session.PasteLabelCurrent());
+
+    s.Session.Paste("5037", [](const TPasteShown&) {});
+    EXPECT_TRUE(s.Session.PasteLabelCurrent());
+    s.Record.Clear();
+    EXPECT_FALSE(s.Session.PasteLabelCurrent());
+}
+
 TEST(RecordSession, CopiesRowRangesInListOrderEachOnce)
 {
     TSession s;

@@ -1,5 +1,7 @@
 #include "app/Season.h"
 
+#include "app/RecordSession.h"
+
 #include "AppFixture.h"
 #include "store/TextCodec.h"
 
@@ -374,6 +376,76 @@ TEST_F(SeasonRuns, AnUntitledSetsSeasonGoesToTheFileItIsSavedAs)
         Run->Ready();
         EXPECT_EQ(numbers(), c.Restarted);
     }
+}
+
+// A progress that never stops a command.
+struct TSteadyProgress final : TRecordProgress {
+    void Begin(TRecordTask, std::size_t) override {}
+    bool GoOn(std::size_t) override { return true; }
+    void End() override {}
+};
+
+// The record window's session over a run's season: its saves and reads.
+struct TRunSession {
+    TSteadyProgress Progress;
+    TRecordSession Session;
+    explicit TRunSession(TRun& run)
+        : Session(run.Checking.Record(), Progress, [&run](std::span<const TCardNumber> numbers, bool last) {
+              run.Checking.CheckPasted(numbers, last);
+          }, [&run](const std::vector<TRecordedCheck>& lines) { run.Checking.TakeReadLines(lines); })
+    {
+    }
+};
+
+// A season's CSV read back: into the same season every line is 二重 and the
+// summary stays; into another set's season the lines are judged against its
+// numbers and kept, with the pile, sender and 引換済み the file gave.
+TEST_F(SeasonRuns, ARecordFileReadsBackIntoASeasonWithItsRepeatsMarked)
+{
+    Run->Type("834131");
+    Run->Type("999999");
+    Run->Season().SetSender(0, Cp932("母"));
+    Run->Season().SetExchanged(0, true);
+    const fs::path csv = Folder.Path() / "record.csv";
+    {
+        TRunSession exporter(*Run);
+        ASSERT_EQ(exporter.Session.Save(TRecordFormat::Csv, csv, "record.csv").Fault, TStoreFault::None);
+    }
+    const std::string summary = Run->Summary();
+
+    Restart();
+    TRunSession same(*Run);
+    const TRecordImported again = same.Session.Import(csv, "record.csv");
+    EXPECT_EQ(again.FailureText, "");
+    EXPECT_EQ(Cp932ToUtf8Lossy(again.Counts), "読み込み 2 件　読み飛ばし 0 件");
+    EXPECT_EQ(Cp932ToUtf8Lossy(again.Repeats), "二重 2 件: 834131、999999");
+    EXPECT_EQ(Run->Record().Checks().size(), 4u);
+    EXPECT_EQ(Run->Summary(), summary);
+
+    Run->Document.New(TableOf2004({"999999"}));  // another set: 999999 wins there
+    TRunSession other(*Run);
+    const TRecordImported into = other.Session.Import(csv, "record.csv");
+    EXPECT_EQ(into.Repeats, "");
+    Restart();
+    Run->Document.New(TableOf2004({"999999"}));
+    Run->Ready();
+    EXPECT_EQ(Run->Lines(), (std::vector<std::string>{"10:20:30　834131　はずれ　差出人：母　引換済み",
+                                                      "10:20:30　999999　１等 当せん"}));
+    for (const TRecordedCheck& check : Run->Record().Checks())
+        EXPECT_EQ(check.Origin, TLineSource::Imported);
+}
+
+TEST_F(SeasonRuns, AFileThatIsNoRecordIsNamedAndTakesNothing)
+{
+    WriteBytes(Folder.Path() / "list.csv", "a,b\r\n834131,x\r\n");
+    TRunSession session(*Run);
+    const TRecordImported imported = session.Session.Import(Folder.Path() / "list.csv", "list.csv");
+    EXPECT_EQ(Cp932ToUtf8Lossy(imported.FailureText),
+              "ファイル 'list.csv' を確認の記録として読み込めませんでした。\n"
+              "このプログラムが保存した確認の記録ではありません（見出しに「番号」と「時刻」がありません）。");
+    EXPECT_TRUE(Run->Record().Checks().empty());
+    const TRecordImported missing = session.Session.Import(Folder.Path() / "gone.csv", "gone.csv");
+    EXPECT_NE(missing.FailureText.find("gone.csv"), std::string::npos);
 }
 
 TEST_F(SeasonRuns, ARecordHeldByAnotherInstanceStillShowsTheCheckAndSaysItIsNotKept)

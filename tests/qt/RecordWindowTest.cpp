@@ -141,6 +141,7 @@ private slots:
     // First: it needs a process in which no book was written yet.
     void XlsxLibraryComesWithTheFirstXlsxSave();
     void PasteOfAMixedTextChecksEachNumber();
+    void APastesCountsGoWhenOtherLinesCome();
     void PasteOfNoNumberChecksNothing();
     void PasteOfTenMegabytesCountsWhatItSkips();
     void NewChecksFollowLiveAndStayInView();
@@ -181,6 +182,28 @@ void TRecordWindowTest::XlsxLibraryComesWithTheFirstXlsxSave()
     QVERIFY(f.Desktop.Messages.isEmpty());
     QVERIFY(XlsxLibraryLoaded());
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("record.xlsx"))).size() > 0);
+}
+
+// The paste's counts speak of the paste: a typed number or cards read from
+// images after it take them away; another view of the same lines keeps them.
+void TRecordWindowTest::APastesCountsGoWhenOtherLinesCome()
+{
+    TRecordFixture f;
+    f.Paste(QStringLiteral("411 43 abc"));
+    const QString counts = QStringLiteral("読み取り 2 件　読み飛ばし 1 件");
+    QCOMPARE(f.Window.LabPaste->text(), counts);
+    f.Window.ShowNewChecks();
+    QCOMPARE(f.Window.LabPaste->text(), counts);
+
+    f.Check("834131");
+    QCOMPARE(f.Window.LabPaste->text(), QString());
+
+    f.Paste(QStringLiteral("5037 x"));
+    QVERIFY(!f.Window.LabPaste->text().isEmpty());
+    f.Record.Add({"07"}, f.Table, CheckPrizeTable({"07"}, f.Table), CurrentRecordTime(), "/tmp/scan.png");
+    f.Window.ShowNewChecks();
+    QCOMPARE(f.Window.LabPaste->text(), QString());
+    QVERIFY(f.Window.LabSkipped->isHidden());
 }
 
 void TRecordWindowTest::PasteOfAMixedTextChecksEachNumber()

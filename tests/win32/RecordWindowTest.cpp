@@ -233,6 +233,25 @@ TEST_F(RecordWindowTest, ClearsOnlyAfterYes)
     EXPECT_EQ(Prompts.Boxes.back().Text, Cp932ToUtf8Lossy(ClearRecordQuestion().Text));
 }
 
+// The paste's counts speak of the paste: a number typed after it takes them
+// and the skipped parts away.
+TEST_F(RecordWindowTest, APastesCountsGoWhenANumberIsTyped)
+{
+    StartForm();
+    TRecordWindow& record = OpenRecord();
+    SetClipboardText(L"411 43 abc");
+    SendMessageW(record.Control("BtnPaste"), BM_CLICK, 0, 0);
+    EXPECT_EQ(WindowText(record.Control("LabPaste")), WideOfCp932(PasteCountsText(ParsePastedNumbers("411 43 abc"))));
+    EXPECT_NE(WindowText(record.Control("LabSkipped")), L"");
+    record.ShowNewChecks();  // the same lines again: the counts stay
+    EXPECT_NE(WindowText(record.Control("LabPaste")), L"");
+
+    Check(L"834131");
+    EXPECT_EQ(LineCount(record), 3);
+    EXPECT_EQ(WindowText(record.Control("LabPaste")), L"");
+    EXPECT_EQ(WindowText(record.Control("LabSkipped")), L"");
+}
+
 TEST_F(RecordWindowTest, AStoppedPasteKeepsTheCardsCheckedSoFar)
 {
     TForm1& form = StartForm();
