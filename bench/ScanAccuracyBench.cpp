@@ -147,6 +147,13 @@ std::vector<TVariant> Variants()
             photo.Name = "photo " + std::to_string(cards) + " on " + TableName(photo.Desk.Table) +
                          (cards == 8 ? ", 12° apart" : ", 25° overlapping");
             v.push_back(photo);
+            // The same with each card's shadow, as a room's light casts it.
+            photo.Desk.Shadows = true;
+            photo.Desk.TiltDeg = cards == 8 ? 20 : 15;
+            photo.Desk.OverlapMm = cards == 8 ? -3 : 1.0;
+            photo.Name = "photo " + std::to_string(cards) + " on " + TableName(photo.Desk.Table) +
+                         (cards == 8 ? ", 20° 3 mm apart" : ", 15° overlapping") + ", shadows";
+            v.push_back(photo);
         }
     // What must never be read: another number on the lottery line, and
     // card-sized papers that are no postcards.

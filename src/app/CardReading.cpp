@@ -256,8 +256,12 @@ std::string ReadingWindowTitle()
 
 std::string ReaderMissingText()
 {
+    // Both ways a package comes: from a repository by its name, or as a
+    // .deb file downloaded beside タビンコ's, which apt takes only by its path.
     return Utf8ToCp932Lossy("画像からはがきの番号を読み取るには、読み取りプログラム tavinko-scan が必要です。\r\n"
-                            "パッケージ tavinko-scan をインストールしてください（例: sudo apt install tavinko-scan）。");
+                            "パッケージ tavinko-scan をインストールしてください。\r\n"
+                            "・パッケージのリポジトリから: sudo apt install tavinko-scan\r\n"
+                            "・ダウンロードした .deb ファイルから（そのフォルダで）: sudo apt install ./tavinko-scan_*.deb");
 }
 
 std::string_view ReaderNotBuiltNoteUtf8()
@@ -423,4 +427,14 @@ std::string NothingToRecordText()
 {
     return Utf8ToCp932Lossy("記録に入れるはがきがありません。要確認・未検出のはがきは、番号を確かめるか入力して"
                             "「確定」してから入れてください。");
+}
+
+std::string ImageFilesFilterName()
+{
+    return Utf8ToCp932Lossy("画像");
+}
+
+std::string AllFilesFilterName()
+{
+    return Utf8ToCp932Lossy("すべてのファイル");
 }

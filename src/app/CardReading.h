@@ -194,3 +194,6 @@ std::string_view ReaderNotBuiltNoteUtf8();                     // "（Linux 版�
 // name and cause.
 std::string ImageNotReadText(std::string_view imageName, std::string_view cause);
 std::string NothingToRecordText();
+// The image files' dialog: its filters' names ("画像", "すべてのファイル").
+std::string ImageFilesFilterName();
+std::string AllFilesFilterName();

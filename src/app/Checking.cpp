@@ -1,10 +1,26 @@
 #include "app/Checking.h"
 
+#include "app/MainTexts.h"
 #include "core/NumberEntry.h"
 #include "store/HostPath.h"
 #include "store/Settings.h"
 
 #include <utility>
+
+bool HoldsSeveralNumbers(std::string_view cp932)
+{
+    return ParsePastedNumbers(cp932).Numbers.size() >= 2;
+}
+
+bool TChecking::OfferRecordPaste(std::string_view cp932)
+{
+    const TPastedNumbers pasted = ParsePastedNumbers(cp932);
+    if (pasted.Numbers.size() < 2)
+        return false;
+    // Yes first: the numbers were pasted to be checked.
+    return Prompts.Ask({RecordPasteOfferText(pasted.Numbers.size()), TQuestionKind::YesNo, TAnswer::Yes}) ==
+           TAnswer::Yes;
+}
 
 TChecking::TChecking(TPrompts& prompts, TMainView& view, TShownTable& shown, TClock clock)
     : Prompts(prompts), View(view), Shown(shown), Clock(std::move(clock))

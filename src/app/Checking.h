@@ -14,6 +14,12 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+
+// Text pasted into the entry (CP932) holds several numbers: the entry
+// takes none of them, and OfferRecordPaste offers them to the record. A
+// paste of one number, or of none, goes in as the entry takes digits.
+bool HoldsSeveralNumbers(std::string_view cp932);
 
 class TChecking {
 public:
@@ -45,6 +51,10 @@ public:
     // the table shown and recorded as a typed one is, with the image (a CP932
     // path) it came from. The entry and the marks stay as they are.
     void CheckRead(const TCardNumber& number, const std::string& image);
+    // Several numbers pasted into the entry (CP932): asks whether to check
+    // them all as the record's 貼り付けて確認 does. True: the user took it,
+    // and the front-end shows the record and pastes the text there.
+    bool OfferRecordPaste(std::string_view cp932);
     // Lines read back from a record file (ReadRecordRows): judged against the
     // table shown, marked 二重 where the record has them already, and kept
     // as read from a file with their image, place, pile, sender and 引換済み.

@@ -7,6 +7,7 @@
 #include "app/Announcement.h"
 #include "app/MainTexts.h"
 #include "app/PrizeGridLayout.h"
+#include "app/RecordCommands.h"
 #include "app/Product.h"
 #include "app/StartupTexts.h"
 #include "store/TextCodec.h"
@@ -440,7 +441,14 @@ std::filesystem::path TDocument::SaveStartName() const
         return HostOrEmpty(FilePath);
     // A set that knows its draw (one made from the announcement) is named by its year.
     const TPrizeTable shown = Shown.Table();
-    if (shown.DrawDate || shown.Exchange)
-        return HostOrEmpty(Folder.Path + AnnouncedSetName(shown.DrawDate ? shown.DrawDate->Year : shown.Exchange->First.Year));
-    return HostOrEmpty(Folder.Path + SuggestedFileName(Clock()));
+    const std::string name = shown.DrawDate || shown.Exchange
+                                 ? AnnouncedSetName(shown.DrawDate ? shown.DrawDate->Year : shown.Exchange->First.Year)
+                                 : SuggestedFileName(Clock());
+    // The user's data folder is hidden, no place to look for a set again:
+    // the documents folder then. A program folder (a portable copy) keeps
+    // its sets beside it.
+    if (Folder.Kind == TDataFolderKind::User && DocumentsFolderThere(Folders.Documents))
+        if (const std::optional<std::filesystem::path> file = ToHostPath(name))
+            return Folders.Documents / *file;
+    return HostOrEmpty(Folder.Path + name);
 }

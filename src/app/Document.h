@@ -20,6 +20,9 @@
 struct TProgramFolders {
     std::filesystem::path Program;   // the running program's folder
     std::filesystem::path UserData;  // the user's data folder
+    // The user's documents folder: where a new set is first saved when the
+    // data folder is the user's (hidden) one; empty: not known.
+    std::filesystem::path Documents{};
 };
 
 // "<year>年の当せん番号.dat" (CP932) for a new set made on `today`: the

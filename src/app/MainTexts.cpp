@@ -180,6 +180,12 @@ std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const 
            + (refusedField.empty() ? std::string() : "（" + FromCp932(refusedField) + "）");
 }
 
+std::string RecordPasteOfferText(std::size_t count)
+{
+    return "貼り付けた文字には番号が " + std::to_string(count) +
+           " 件あります。\n確認の記録を開いて「貼り付けて確認」で、まとめて確認しますか？";
+}
+
 std::string SaveChangesQuestion(const std::string& cp932Name)
 {
     return FromCp932(cp932Name) + " の当せん番号は変更されています。保存しますか？";

@@ -56,6 +56,10 @@ std::string UnstorableFieldText(const std::string& cp932FieldName);
 // `refusedField` (CP932, may be empty): the key of a value the file's encoding cannot hold.
 std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField);
 
+// Several numbers pasted into the entry: whether to check all `count` of
+// them in the record, as its 貼り付けて確認 does.
+std::string RecordPasteOfferText(std::size_t count);
+
 // "<name> の当せん番号は変更されています。保存しますか？", the name as the caption shows it (CP932).
 std::string SaveChangesQuestion(const std::string& cp932Name);
 // The save question's buttons with their access keys after "&", as both

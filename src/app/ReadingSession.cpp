@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <utility>
 
 namespace {
@@ -22,9 +21,10 @@ class TJsonObjectParser {
 public:
     explicit TJsonObjectParser(std::string_view text) : Text(text) {}
 
-    std::optional<std::map<std::string, TJsonValue>> Parse()
+    // The members in their order; a name given twice counts as its last.
+    std::optional<std::vector<std::pair<std::string, TJsonValue>>> Parse()
     {
-        std::map<std::string, TJsonValue> members;
+        std::vector<std::pair<std::string, TJsonValue>> members;
         if (!Take('{'))
             return std::nullopt;
         if (Take('}'))
@@ -36,7 +36,7 @@ public:
             std::optional<TJsonValue> value = Value();
             if (!value)
                 return std::nullopt;
-            members[std::move(*name)] = std::move(*value);
+            members.emplace_back(std::move(*name), std::move(*value));
         } while (Take(','));
         if (!Take('}') || !End())
             return std::nullopt;
@@ -201,10 +201,20 @@ private:
     std::size_t At = 0;
 };
 
-std::string StringOf(const std::map<std::string, TJsonValue>& members, const std::string& name)
+using TJsonMembers = std::vector<std::pair<std::string, TJsonValue>>;
+
+const TJsonValue* MemberOf(const TJsonMembers& members, std::string_view name)
 {
-    const auto member = members.find(name);
-    return member != members.end() && member->second.Kind == TJsonValue::String ? member->second.Text : std::string();
+    for (auto member = members.rbegin(); member != members.rend(); ++member)
+        if (member->first == name)
+            return &member->second;
+    return nullptr;
+}
+
+std::string StringOf(const TJsonMembers& members, std::string_view name)
+{
+    const TJsonValue* member = MemberOf(members, name);
+    return member && member->Kind == TJsonValue::String ? member->Text : std::string();
 }
 
 std::filesystem::path HostPathOf(const std::string& utf8)
@@ -237,24 +247,24 @@ constexpr int BothEndsCropScale = 4;
 
 std::optional<TReaderLine> ParseReaderLine(std::string_view text)
 {
-    const std::optional<std::map<std::string, TJsonValue>> members = TJsonObjectParser(text).Parse();
+    const std::optional<TJsonMembers> members = TJsonObjectParser(text).Parse();
     if (!members)
         return std::nullopt;
     TReaderLine line;
     line.Image = StringOf(*members, "image");
     if (line.Image.empty())
         return std::nullopt;
-    if (const auto error = members->find("error"); error != members->end()) {
-        line.Error = error->second.Text;
+    if (const TJsonValue* error = MemberOf(*members, "error")) {
+        line.Error = error->Text;
         return line;
     }
     const std::optional<TCardStatus> status = CardStatusOfKey(StringOf(*members, "status"));
     if (!status)
         return std::nullopt;
     line.Status = *status;
-    if (const auto card = members->find("card"); card != members->end() && card->second.Kind == TJsonValue::Whole &&
-                                                 card->second.Integer > 0 && card->second.Integer < 1'000'000)
-        line.Card = static_cast<int>(card->second.Integer);
+    if (const TJsonValue* card = MemberOf(*members, "card");
+        card && card->Kind == TJsonValue::Whole && card->Integer > 0 && card->Integer < 1'000'000)
+        line.Card = static_cast<int>(card->Integer);
     line.Number = StringOf(*members, "number");
     const std::string reasonKey = StringOf(*members, "reason_key");
     if (const std::optional<TCheckReason> reason = CheckReasonOfKey(reasonKey))
@@ -325,7 +335,8 @@ void TReadingSession::TakeLine(std::string_view text)
     if (!line)
         return;
     const bool given = std::find(RunFiles.begin(), RunFiles.end(), line->Image) != RunFiles.end();
-    if (line->Image != LastImage && given && Seen.insert(line->Image).second) {
+    if (line->Image != LastImage && given && std::find(Seen.begin(), Seen.end(), line->Image) == Seen.end()) {
+        Seen.push_back(line->Image);
         LastImage = line->Image;
         View.ProgressChanged(true, ++ImagesDone, ImagesGiven);
     }
@@ -370,7 +381,7 @@ void TReadingSession::RunEnded(TReaderEnd endKind, int exitCode)
     end.AnyCard = AnyCard;
     end.Errors = Errors.LastLines(3);
     for (const std::string& file : RunFiles)
-        if (!Seen.contains(file))
+        if (std::find(Seen.begin(), Seen.end(), file) == Seen.end())
             end.NotGot.push_back(FileNameOf(file));
     end.Refused = std::move(Refused);
     RunFiles.clear();

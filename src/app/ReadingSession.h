@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,7 +134,7 @@ private:
     TReaderLines Lines;
     TReaderErrors Errors;
     std::string LastImage;             // the image of the last line read
-    std::set<std::string> Seen;        // the run's files that a line named
+    std::vector<std::string> Seen;     // the run's files that a line named
     std::size_t ImagesDone = 0;        // of the files given since the window last read none
     std::size_t ImagesGiven = 0;
     bool AnyCard = false;

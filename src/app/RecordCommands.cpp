@@ -1,6 +1,7 @@
 #include "app/RecordCommands.h"
 
 #include "core/RecordRows.h"
+#include "store/HostPath.h"
 #include "store/TextCodec.h"
 
 #include <algorithm>
@@ -82,6 +83,21 @@ std::string RecordProgressCancel()
 std::string RecordFileName(TRecordFormat format)
 {
     return Cp932(format == TRecordFormat::Csv ? "確認の記録.csv" : "確認の記録.xlsx");
+}
+
+bool DocumentsFolderThere(const std::filesystem::path& documents)
+{
+    std::error_code error;
+    return !documents.empty() && std::filesystem::is_directory(documents, error);
+}
+
+std::filesystem::path RecordSaveStart(TRecordFormat format, const std::filesystem::path& lastSaved,
+                                      const std::filesystem::path& documents)
+{
+    if (!lastSaved.empty())
+        return lastSaved;
+    const std::filesystem::path name = ToHostPath(RecordFileName(format)).value_or(std::filesystem::path());
+    return DocumentsFolderThere(documents) ? documents / name : name;
 }
 
 std::string_view RecordFileSuffix(TRecordFormat format)

@@ -7,6 +7,7 @@
 #include "store/StoreFault.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -46,6 +47,15 @@ std::string RecordProgressCancel();
 enum class TRecordFormat { Csv, Xlsx };
 // The name a save dialog starts with, before the first save: "確認の記録.csv".
 std::string RecordFileName(TRecordFormat format);
+// Whether the user's documents folder (a host path) is known and there, for
+// a first save to start in.
+bool DocumentsFolderThere(const std::filesystem::path& documents);
+// Where a save of the record in `format` starts (a host path): the file last
+// saved in it, else RecordFileName in the user's documents folder
+// (`documents`; the name alone where it is not there), never wherever the
+// dialog itself was last.
+std::filesystem::path RecordSaveStart(TRecordFormat format, const std::filesystem::path& lastSaved,
+                                      const std::filesystem::path& documents);
 // The suffix a name without one gets ("csv"), and the dialog's filter.
 std::string_view RecordFileSuffix(TRecordFormat format);
 std::string RecordFileFilter(TRecordFormat format);

@@ -69,6 +69,8 @@ QValidator::State TCp932LimitValidator::validate(QString& input, int& pos) const
     const QString head = input.first(start);
     const QString rest = input.sliced(end);
     const std::size_t kept = Cp932Length(head) + Cp932Length(rest);
+    if (inserted.size() > 1 && TakenElsewhere && TakenElsewhere(ToCp932Lossy(inserted)))
+        return Invalid;
     const TPastedDigits pasted = PasteDigits(ToCp932Lossy(inserted), MaxBytes > kept ? MaxBytes - kept : 0);
     // One digit typed at the limit is refused as a full field refuses it, without a sound.
     const bool typedAtLimit = pasted.Digits.empty() && inserted.size() == 1
@@ -89,6 +91,11 @@ TDigitEdit::TDigitEdit(std::size_t maxBytes, TFocusOut focusOut, QWidget* parent
     setValidator(Limit);
     // No input method: kana-kanji conversion never delivers text here.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void TDigitEdit::SetPasteTaker(std::function<bool(const std::string&)> taker)
+{
+    Limit->TakenElsewhere = std::move(taker);
 }
 
 void TDigitEdit::SetRefusalSound(std::function<void()> sound)

@@ -35,6 +35,9 @@ public:
     State validate(QString& input, int& pos) const override;
 
     std::function<void()> Refused;  // the refusal sound; may be empty
+    // A paste of more than one character (CP932) that someone else takes
+    // instead (true): the field takes none of it, silently. May be empty.
+    std::function<bool(const std::string&)> TakenElsewhere;
 
 private:
     QLineEdit& Field;
@@ -56,6 +59,8 @@ public:
 
     // What sounds when a paste loses characters or does not fit.
     void SetRefusalSound(std::function<void()> sound);
+    // What takes a paste away from the field (see TCp932LimitValidator).
+    void SetPasteTaker(std::function<bool(const std::string&)> taker);
 
     // The program's text, as CP932 bytes.
     void SetCp932Text(const std::string& bytes);

@@ -515,12 +515,17 @@ void TRecordWindow::ShowBeside(QWidget& window)
 void TRecordWindow::BtnPasteClick()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
+    PasteText(ToCp932Lossy(clipboard ? clipboard->text() : QString()));
+}
+
+void TRecordWindow::PasteText(const std::string& cp932)
+{
     const auto show = [this](const TPasteShown& shown) {
         LabPaste->setText(FromCp932(PasteLabelText(shown, "\n")));
         LabSkipped->setText(FromCp932(shown.Skipped));
         LabSkipped->setVisible(!LabSkipped->text().isEmpty());
     };
-    const TPasteShown shown = Session.Paste(ToCp932Lossy(clipboard ? clipboard->text() : QString()), show);
+    const TPasteShown shown = Session.Paste(cp932, show);
     if (!shown.Stopped.empty() || !shown.Repeats.empty()) {  // stopped, the cards checked so far stay; or repeats named
         ShowNewChecks();
         show(shown);
@@ -545,8 +550,11 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     }
     QFileDialog& dialog = *SaveDialog(format);
     QString& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    // A kept dialog remembers a cancelled showing: give it the last saved name.
-    dialog.selectFile(lastName.isEmpty() ? FromCp932(RecordFileName(format)) : lastName);
+    // A kept dialog remembers a cancelled showing: give it the last saved
+    // name, else the record's name in the documents folder.
+    const std::filesystem::path start = RecordSaveStart(format, QFile::encodeName(lastName).toStdString(),
+                                                        QFile::encodeName(DocumentsFolder).toStdString());
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(start.native())));
     if (!DesktopRef.RunFileDialog(dialog))
         return;
     const QStringList files = dialog.selectedFiles();

@@ -89,8 +89,12 @@ public:
     void FollowResized(QWidget& window);
     // The command of the images button and of image files dropped here.
     void SetReadImages(TReadImages readImages);
+    // The user's documents folder, where a first save of the record starts.
+    void SetDocumentsFolder(QString folder) { DocumentsFolder = std::move(folder); }
 
     void BtnPasteClick();
+    // 貼り付けて確認 of a text (CP932) pasted elsewhere.
+    void PasteText(const std::string& cp932);
     void BtnSaveClick();
     void BtnSaveXlsxClick();
     void BtnClearClick();
@@ -122,6 +126,7 @@ private:
     TReadImages ReadImages;
     TSeasonCommands Season;
     TRecordLines* Lines = nullptr;  // the list's model over the record
+    QString DocumentsFolder;
     QString CsvFileName;   // the file last saved, offered by the next Save
     QString XlsxFileName;
     bool Placed = false;

@@ -89,7 +89,7 @@ void TForm1::GridChanged()
 void TForm1::FormCreate()
 {
     AttachMenuImages();
-    Document.Start({HostPath(Folders.Program), HostPath(Folders.UserData)});
+    Document.Start({HostPath(Folders.Program), HostPath(Folders.UserData), HostPath(Folders.Documents)});
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -205,6 +205,7 @@ void TForm1::mmmRecordClick()
             },
             this);
         RecordWindow->SetReadImages([this](const QStringList& files) { ReadImageFiles(files); });
+        RecordWindow->SetDocumentsFolder(Folders.Documents);
         RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
                                          [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
                                          [this] { return Checking.SeasonNotes(); },
@@ -212,6 +213,14 @@ void TForm1::mmmRecordClick()
     }
     Checking.ShowSeason();
     RecordWindow->ShowBeside(*this);
+}
+
+void TForm1::OfferRecordPaste(const std::string& pasted)
+{
+    if (!Checking.OfferRecordPaste(pasted))
+        return;
+    mmmRecordClick();
+    RecordWindow->PasteText(pasted);
 }
 
 void TForm1::ReadImageFiles(const QStringList& files)

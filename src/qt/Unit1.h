@@ -54,6 +54,7 @@ QIcon MainIcon();
 struct TForm1Folders {
     QString Program;   // the running program's folder: the readme, and the data when writable
     QString UserData;  // the user's data folder (QStandardPaths::AppDataLocation); may be empty
+    QString Documents{};  // the user's documents folder, where a new set is first saved; may be empty
 };
 
 // The main window binds its widgets to the application layer's document and
@@ -174,6 +175,9 @@ public:
     void BtnN0Click(int digit);
     void mmmEditClick();
     void mmmRecordClick();
+    // Several numbers pasted into the entry (CP932): into the record's
+    // 貼り付けて確認, with the record shown, when the user takes the offer.
+    void OfferRecordPaste(const std::string& pasted);
     // Reads the cards of image files (host paths; none: the user chooses
     // them) in the reading window, which puts the confirmed ones into the record.
     void ReadImageFiles(const QStringList& files);

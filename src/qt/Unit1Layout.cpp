@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,6 +234,14 @@ void TForm1::BuildEntry(QWidget& client)
     Edit->setAccessibleName(QString::fromUtf8(EntryAccessibleName().data(), static_cast<qsizetype>(EntryAccessibleName().size())));
     Edit->installEventFilter(this);
     Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
+    // Several numbers pasted: offered to the record once the paste is over
+    // (a box inside the field's validation would run in the middle of it).
+    Edit->SetPasteTaker([this](const std::string& pasted) {
+        if (!HoldsSeveralNumbers(pasted))
+            return false;
+        QTimer::singleShot(0, this, [this, pasted] { OfferRecordPaste(pasted); });
+        return true;
+    });
     connect(Edit, &QLineEdit::textChanged, this, [this] {
         if (!SettingEntry)
             Checking.EntryEdited(Edit->Cp932Text().Cp932);

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         const bool hasHome = HasUserDataHome(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"));
         TForm1Folders folders{
             QCoreApplication::applicationDirPath(),
-            hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString()};
+            hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString(),
+            hasHome ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : QString()};
         auto form = std::make_unique<TForm1>(desktop, std::move(folders));
         TInstanceServer server([&form](const QByteArray& message) {
             if (const auto files = FilesOfHandedMessage(std::string_view(message.constData(), message.size())))

@@ -19,8 +19,9 @@ struct TFoundCards {
 // little over each other, in reading order. `pxPerMm` is the scan's
 // resolution when the image says it, else 0. An image that is itself one
 // card (a scan cut to the card) gives its own frame; an image of neither
-// gives none.
-TFoundCards FindCardsIn(const cv::Mat& grey, double pxPerMm = 0);
+// gives none. `saturation` (8-bit, as large as `grey`, or empty) tells the
+// barely coloured card paper from a coloured table.
+TFoundCards FindCardsIn(const cv::Mat& grey, double pxPerMm = 0, const cv::Mat& saturation = cv::Mat());
 // The cards alone.
 std::vector<TCardQuad> FindCards(const cv::Mat& grey, double pxPerMm = 0);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -83,8 +84,11 @@ TCardReader::~TCardReader() = default;
 std::unique_ptr<TCardReader> TCardReader::Create(std::string* error)
 {
     // Callers read several images at once, one reader a thread: OpenCV's
-    // own threads inside each would only fight them for the cores.
-    cv::setNumThreads(1);
+    // own threads inside each would only fight them for the cores. The
+    // setting is the process's, and setting it from several threads at once
+    // crashes OpenCV's thread pool (TBB's arena): once, for every reader.
+    static std::once_flag oneThread;
+    std::call_once(oneThread, [] { cv::setNumThreads(1); });
     auto engine = std::make_unique<TEngine>();
     if (!engine->Ocr.Ready()) {
         if (error)
@@ -101,7 +105,10 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
         image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
         return reads;
     const cv::Mat grey(image.Height, image.Width, CV_8U, const_cast<std::uint8_t*>(image.Pixels.data()));
-    const TFoundCards found = FindCardsIn(grey, image.Dpi > 0 ? image.Dpi / 25.4 : 0);
+    cv::Mat saturation;
+    if (image.Saturation.size() == image.Pixels.size())
+        saturation = cv::Mat(image.Height, image.Width, CV_8U, const_cast<std::uint8_t*>(image.Saturation.data()));
+    const TFoundCards found = FindCardsIn(grey, image.Dpi > 0 ? image.Dpi / 25.4 : 0, saturation);
     for (const TCardQuad& sheet : found.Unsplit) {
         TCardRead read;
         read.Status = TReadStatus::NotFound;

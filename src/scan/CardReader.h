@@ -20,7 +20,19 @@ struct TGreyImage {
     int Height = 0;
     std::vector<std::uint8_t> Pixels;
     double Dpi = 0;  // the scan's resolution when the file says it, else 0
+    // How coloured each pixel is (PixelSaturation), row after row like
+    // Pixels; empty for a grey image. White card paper is barely coloured,
+    // wood, fabric and most table tops are.
+    std::vector<std::uint8_t> Saturation;
 };
+
+// 0 for grey, 255 for a pure colour: the spread of the channels against the brightest.
+inline std::uint8_t PixelSaturation(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const int most = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    const int least = r < g ? (r < b ? r : b) : (g < b ? g : b);
+    return static_cast<std::uint8_t>(most == 0 ? 0 : 255 * (most - least) / most);
+}
 
 // Its codes (status, reason) are core's, which the application layer words.
 using TReadStatus = TCardStatus;

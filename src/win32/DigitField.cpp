@@ -82,6 +82,8 @@ void TDigitField::Paste()
         }
     }
     CloseClipboard();
+    if (PasteTaker && PasteTaker(Cp932OfWideLossy(text)))
+        return;
     const std::size_t kept = BytesWithoutSelection();
     const TPastedDigits pasted = PasteDigits(Cp932OfWideLossy(text), kept < MaxBytes ? MaxBytes - kept : 0);
     // What an edit control sounds when it refuses a key.

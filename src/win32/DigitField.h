@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     // The text shown in CP932, "?" for a character that has no form, as the
     // application layer takes a report of it.
     TFieldText Cp932Text() const;
+    // What takes a paste (CP932) away from the field (true): the field takes none of it.
+    void SetPasteTaker(std::function<bool(const std::string&)> taker) { PasteTaker = std::move(taker); }
 
 private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -49,4 +52,5 @@ private:
     int ControlId = 0;
     std::size_t MaxBytes = 0;
     std::wstring Shown;
+    std::function<bool(const std::string&)> PasteTaker;
 };

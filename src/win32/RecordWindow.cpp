@@ -1,7 +1,11 @@
 #include "win32/RecordWindow.h"
 
+#include "win32/KnownFolders.h"
+
 #include "app/WinnersPage.h"
 #include "win32/WinnersPrint.h"
+#include "win32/ReadingWindow.h"
+#include "app/CardReading.h"
 
 #include "win32/LongCommand.h"
 #include "app/Placement.h"
@@ -53,14 +57,20 @@ enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
 
 struct TButtonRow {
     const char* Name;
+    std::string (*Caption)(TRecordCommand);
     TRecordCommand Command;
     void (TRecordWindow::*Click)();
 };
+std::string ImagesCaption(TRecordCommand)
+{
+    return ReadImagesCommandCaption();
+}
 constexpr TButtonRow ButtonTable[] = {
-    {"BtnPaste", TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
-    {"BtnSave", TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
-    {"BtnSaveXlsx", TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
-    {"BtnClear", TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnPaste", &RecordCommandCaption, TRecordCommand::Paste, &TRecordWindow::BtnPasteClick},
+    {"BtnSave", &RecordCommandCaption, TRecordCommand::SaveCsv, &TRecordWindow::BtnSaveClick},
+    {"BtnSaveXlsx", &RecordCommandCaption, TRecordCommand::SaveXlsx, &TRecordWindow::BtnSaveXlsxClick},
+    {"BtnClear", &RecordCommandCaption, TRecordCommand::Clear, &TRecordWindow::BtnClearClick},
+    {"BtnImages", &ImagesCaption, TRecordCommand::Paste, &TRecordWindow::BtnImagesClick},
 };
 
 TRect RectOf(const RECT& rect)
@@ -126,7 +136,8 @@ void TRecordWindow::Build()
     LabSkipped = child(IdSkipped, L"STATIC", L"", Label);
     for (std::size_t i = 0; i < Buttons.size(); ++i)
         Buttons[i] = child(IdButton0 + static_cast<int>(i), L"BUTTON",
-                           WideOfCp932(RecordCommandCaption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+                           WideOfCp932(ButtonTable[i].Caption(ButtonTable[i].Command)), WS_TABSTOP | BS_PUSHBUTTON);
+    EnableWindow(Buttons[4], FALSE);
     Accessible.SetName(RecordList, WideOfCp932(RecordWindowTitle()));
     Accessible.SetName(LabSummary, WideOfCp932(RecordSummaryName()));
 
@@ -239,7 +250,7 @@ HWND TRecordWindow::Control(std::string_view name) const
     const std::pair<std::string_view, HWND> named[] = {
         {"LabSummary", LabSummary}, {"RecordList", RecordList}, {"LabPaste", LabPaste},
         {"LabSkipped", LabSkipped}, {"BtnPaste", Buttons[0]},   {"BtnSave", Buttons[1]},
-        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},
+        {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},   {"BtnImages", Buttons[4]},
     };
     for (const auto& [controlName, control] : named)
         if (controlName == name)
@@ -364,11 +375,16 @@ void TRecordWindow::PrintWinners()
 
 void TRecordWindow::BtnPasteClick()
 {
+    PasteText(Cp932OfWideLossy(ClipboardText(Window)));
+}
+
+void TRecordWindow::PasteText(const std::string& cp932)
+{
     const auto show = [this](const TPasteShown& shown) {
         SetLabel(LabPaste, PasteLabelText(shown, "\r\n"));
         SetLabel(LabSkipped, shown.Skipped);
     };
-    const TPasteShown shown = Session.Paste(Cp932OfWideLossy(ClipboardText(Window)), show);
+    const TPasteShown shown = Session.Paste(cp932, show);
     if (!shown.Stopped.empty() || !shown.Repeats.empty()) {  // stopped, the cards checked so far stay; or repeats named
         ShowNewChecks();
         show(shown);
@@ -394,8 +410,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         return;
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    const std::filesystem::path start =
-        lastName.empty() ? std::filesystem::path(WideOfCp932(RecordFileName(format))) : lastName;
+    const std::filesystem::path start = RecordSaveStart(format, lastName, DocumentsFolder());
     const std::optional<std::filesystem::path> file = ChooseFile(format, start);
     if (!file)
         return;
@@ -422,6 +437,19 @@ void TRecordWindow::BtnClearClick()
     SetLabel(LabPaste, {});
     SetLabel(LabSkipped, {});
     ShowNewChecks();
+}
+
+void TRecordWindow::SetReadImages(TReadImages readImages)
+{
+    ReadImages = std::move(readImages);
+    EnableWindow(Buttons[4], ReadImages ? TRUE : FALSE);
+    DragAcceptFiles(Window, ReadImages ? TRUE : FALSE);
+}
+
+void TRecordWindow::BtnImagesClick()
+{
+    if (ReadImages)
+        ReadImages({});
 }
 
 void TRecordWindow::CopySelectedLines()
@@ -544,6 +572,12 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (header.hwndFrom == RecordList)
             return ListNotify(header);
         break;
+    }
+    case WM_DROPFILES: {
+        const std::vector<std::filesystem::path> files = DroppedFiles(reinterpret_cast<HDROP>(wParam));
+        if (ReadImages && !files.empty())
+            ReadImages(files);
+        return 0;
     }
     case WM_CLOSE:
         // Only hidden: the record lasts until the program ends or the user clears it.

@@ -49,12 +49,16 @@ public:
         std::function<TPrizeTable()> Table;
     };
     void SetSeasonCommands(TSeasonCommands commands) { Season = std::move(commands); }
+    // 画像から読み取り: the button and files dropped on the window read images
+    // (none: those the user chooses); without it the button is disabled.
+    using TReadImages = std::function<void(const std::vector<std::filesystem::path>& files)>;
+    void SetReadImages(TReadImages readImages);
     void DeleteSelectedLines();
     void UndoDelete();
     void PrintWinners();
 
     HWND Handle() const { return Window; }
-    // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear.
+    // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear, BtnImages.
     HWND Control(std::string_view name) const;
     // The text of a line of the list, as it shows it.
     std::wstring LineText(int index) const;
@@ -71,10 +75,13 @@ public:
     bool TranslateKeys(MSG& message);
 
     void BtnPasteClick();
+    // 貼り付けて確認 of a text (CP932) pasted elsewhere.
+    void PasteText(const std::string& cp932);
     void BtnSaveClick();
     void BtnSaveXlsxClick();
     void SaveRecord(TRecordFormat format);
     void BtnClearClick();
+    void BtnImagesClick();
     // The selected lines, in list order, to the clipboard as text. A paste,
     // a copy or a save that runs long shows its progress and can be stopped.
     void CopySelectedLines();
@@ -100,6 +107,7 @@ private:
     TChooseFile ChooseFile;
     TCleared Cleared;
     TSeasonCommands Season;
+    TReadImages ReadImages;
     HWND Owner;
     const TAccessibility& Accessible;
     HWND Window = nullptr;
@@ -107,7 +115,7 @@ private:
     HWND RecordList = nullptr;
     HWND LabPaste = nullptr;
     HWND LabSkipped = nullptr;
-    std::array<HWND, 4> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear
+    std::array<HWND, 5> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear, BtnImages
     HWND Tips = nullptr;
     HFONT Font = nullptr;
     UINT Dpi = 96;  // the one laid out for

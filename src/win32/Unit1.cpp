@@ -201,6 +201,7 @@ void TForm1::TakeHandedFiles(const std::vector<std::filesystem::path>& files)
 
 TForm1::~TForm1()
 {
+    ReadingWindow.reset();
     RecordWindow.reset();
     for (HWND button : Keypad)
         RemoveWindowSubclass(button, &TForm1::ButtonKeys, 0);
@@ -227,6 +228,12 @@ void TForm1::BuildControls()
         if (std::wstring_view(row.Class) == L"STATIC")
             create(row);
     Edit = std::make_unique<TDigitField>(Window, IdEdit, EntryMaxBytes);
+    Edit->SetPasteTaker([this](const std::string& pasted) {
+        if (!HoldsSeveralNumbers(pasted))
+            return false;
+        OfferRecordPaste(pasted);
+        return true;
+    });
     for (const TControlRow& row : FixedControls)
         if (std::wstring_view(row.Class) != L"STATIC")
             create(row);
@@ -261,9 +268,11 @@ void TForm1::BuildMenu()
                     AppendMenuW(templates, MF_STRING, static_cast<UINT_PTR>(CmdNew1 + static_cast<int>(i)),
                                 WideOfCp932(draws[i].MenuLabel).c_str());
                 AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), ItemCaption(item).c_str());
-            } else if (item.Item == TMenuItem::Images) {
+            } else if (item.Item == TMenuItem::Images && !CardReaderIn(Folders.Program)) {
                 const std::wstring caption = ItemCaption(item) + WideOfUtf8(ReaderNotBuiltNoteUtf8());
                 AppendMenuW(menu, MF_STRING | MF_GRAYED, CmdImages, caption.c_str());
+            } else if (item.Item == TMenuItem::Images) {
+                AppendMenuW(menu, MF_STRING, CmdImages, ItemCaption(item).c_str());
             } else if (const TItemBinding* binding = BindingOf(item.Item)) {
                 const TItemBinding& row = *binding;
                 AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(row.Command), ItemCaption(item).c_str());
@@ -394,6 +403,8 @@ void TForm1::Show()
     SetWindowPos(Window, HWND_TOP, at.X, at.Y, w, h, SWP_SHOWWINDOW);
     SetFocus(Edit->Handle());
     Shown = true;
+    // Image files dropped on the window are read, where the reader is.
+    DragAcceptFiles(Window, CardReaderIn(Folders.Program) ? TRUE : FALSE);
     PostMessageW(Window, StartAccessibility, 0, 0);
 }
 
@@ -414,6 +425,8 @@ bool TForm1::TranslateKeys(MSG& message)
     if (message.message == WM_KEYDOWN && message.wParam == VK_F6 && SwitchWindows(message.hwnd))
         return true;
     if (RecordWindow && RecordWindow->TranslateKeys(message))
+        return true;
+    if (ReadingWindow && ReadingWindow->TranslateKeys(message))
         return true;
     if (TranslateAcceleratorW(Window, Accelerators, &message))
         return true;
@@ -647,6 +660,7 @@ void TForm1::Command(int id, int notification, HWND control)
     case CmdFromAnnouncement: Document.NewFromAnnouncement(Utf8OfWide(ClipboardText(Window))); break;
     case CmdCalendar: Document.AddToCalendar(); break;
     case CmdRecord: mmmRecordClick(); break;
+    case CmdImages: ReadImageFiles({}); break;
     case CmdExit: mmmExitClick(); break;
     case CmdUse: mmmUseClick(); break;
     case CmdReadme: mmmReadmeClick(); break;
@@ -728,6 +742,8 @@ void TForm1::mmmRecordClick()
                                                            SetSpokenResult({});
                                                        },
                                                        Window, Accessible);
+        if (CardReaderIn(Folders.Program))
+            RecordWindow->SetReadImages([this](const std::vector<std::filesystem::path>& files) { ReadImageFiles(files); });
         RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
                                          [this] { return Checking.UndoDelete(); },
                                          [this] { return Numbers.Table(); }});
@@ -737,6 +753,39 @@ void TForm1::mmmRecordClick()
     RecordWindow->ShowBeside();
     if (open)
         SetActiveWindow(RecordWindow->Handle());
+}
+
+void TForm1::ReadImageFiles(const std::vector<std::filesystem::path>& files)
+{
+    // The reader is looked for at each use: it may have gone since the start.
+    const std::optional<std::filesystem::path> reader = CardReaderIn(Folders.Program);
+    if (!reader) {
+        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        return;
+    }
+    const std::vector<std::filesystem::path> chosen =
+        !files.empty() ? files : ImageFileDialog ? ImageFileDialog() : ChooseImageFiles(Window);
+    if (chosen.empty())
+        return;
+    if (!ReadingWindow)
+        ReadingWindow = std::make_unique<TReadingWindow>(
+            Prompts, *reader, [this] { return Numbers.Table(); },
+            [this](const TCardNumber& number, const std::string& image) {
+                Checking.CheckRead(number, image);
+                Grid->RepaintMarks();
+            },
+            Window);
+    ReadingWindow->ShowWindowNow();
+    ReadingWindow->ReadImages(chosen);
+}
+
+void TForm1::OfferRecordPaste(const std::string& pasted)
+{
+    if (!Checking.OfferRecordPaste(pasted))
+        return;
+    mmmRecordClick();
+    RecordWindow->PasteText(pasted);
+    Grid->RepaintMarks();
 }
 
 void TForm1::mmmExitClick()
@@ -827,6 +876,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Layout();
         return 0;
     }
+    case WM_DROPFILES:
+        ReadImageFiles(DroppedFiles(reinterpret_cast<HDROP>(wParam)));
+        return 0;
     case WM_CLOSE:
         Close();
         return 0;

@@ -11,12 +11,14 @@
 #include "app/MainView.h"
 #include "win32/PrizeGrid.h"
 #include "app/Prompts.h"
+#include "win32/ReadingWindow.h"
 #include "win32/RecordWindow.h"
 
 #include <windows.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@ enum TCommandId : int {
     CmdOverwrite,
     CmdEdit,
     CmdRecord,
-    CmdImages,  // shown disabled: the card reader is built for Linux only
+    CmdImages,  // enabled when the card reader lies beside the program
     CmdExit,
     CmdUse,
     CmdReadme,
@@ -90,6 +92,14 @@ public:
     // The CSV's save dialog of the record window; the common dialog unless
     // told otherwise.
     void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
+    // The image files' open dialog of 画像から読み取り; the common dialog unless
+    // told otherwise.
+    using TChooseImages = std::function<std::vector<std::filesystem::path>()>;
+    void SetImageFileDialog(TChooseImages dialog) { ImageFileDialog = std::move(dialog); }
+    // The reading window; null until images are first read.
+    TReadingWindow* ReadingWindowRef() const { return ReadingWindow.get(); }
+    // Reads the files in the reading window; none: those the user chooses.
+    void ReadImageFiles(const std::vector<std::filesystem::path>& files);
 
     // The winning numbers shown, as the application layer keeps them.
     const TShownTable& NumbersRef() const { return Numbers; }
@@ -141,6 +151,9 @@ private:
     void mmmAuto0Click(int digits);
     void mmmEditClick();
     void mmmRecordClick();
+    // Several numbers pasted into the entry (CP932): into the record's
+    // 貼り付けて確認, with the record shown, when the user takes the offer.
+    void OfferRecordPaste(const std::string& pasted);
     // F6 in the window or the shown record: the other one active; false when
     // there is none to go to.
     bool SwitchWindows(HWND from);
@@ -182,6 +195,8 @@ private:
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;
+    std::unique_ptr<TReadingWindow> ReadingWindow;
+    TChooseImages ImageFileDialog;
 
     // The program is putting texts into the fields: no change is the user's.
     bool Setting = false;

@@ -1,5 +1,6 @@
 #include "win32/Win32Prompts.h"
 
+#include "app/CardReading.h"
 #include "app/HelpTexts.h"
 #include "app/MainTexts.h"
 #include "app/Product.h"
@@ -12,6 +13,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -129,6 +131,41 @@ std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind k
     const TFileFilter& files = kind == TFileDialogKind::Calendar ? CalendarFileFilter() : DatFileFilter();
     const std::wstring filter = WideOfUtf8(files.Description) + L'\0' + WideOfUtf8(files.Pattern) + L'\0';
     return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(files.Suffix).c_str(), startName);
+}
+
+// The formats WIC decodes on every Windows; a PDF is no image here.
+constexpr const wchar_t* ImageFilesPattern = L"*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;*.gif";
+
+std::vector<std::filesystem::path> ChooseImageFiles(HWND owner)
+{
+    // Pairs of texts, each ended by a NUL, then the empty one.
+    std::wstring filter;
+    for (const std::wstring& part : {WideOfCp932(ImageFilesFilterName()), std::wstring(ImageFilesPattern),
+                                     WideOfCp932(AllFilesFilterName()), std::wstring(L"*.*")})
+        filter += part + L'\0';
+    std::vector<wchar_t> names(256 * 1024, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = names.data();
+    dialog.nMaxFile = static_cast<DWORD>(names.size());
+    const std::wstring title = WideOfCp932(ReadingWindowTitle());
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING |
+                   OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&dialog))
+        return {};
+    // One file: its whole path. Several: the folder, then each name, each
+    // ended by a NUL, and an empty one at the end.
+    const std::wstring first(names.data());
+    std::vector<std::filesystem::path> files;
+    for (const wchar_t* name = names.data() + first.size() + 1; *name; name += std::wcslen(name) + 1)
+        files.push_back(std::filesystem::path(first) / name);
+    if (files.empty())
+        files.emplace_back(first);
+    return files;
 }
 
 std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, TRecordFormat format,

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class TWin32Prompts final : public TPrompts {
 public:
     // The window that owns the boxes of its commands; none until it exists.
@@ -30,5 +32,7 @@ private:
 
 // The record window's save dialog for its CSV, owned by `owner`, coming up
 // with `startName`: the host path accepted, or none.
+// The image files to read, several at once; none when cancelled.
+std::vector<std::filesystem::path> ChooseImageFiles(HWND owner);
 std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, TRecordFormat format,
                                                       const std::filesystem::path& startName);

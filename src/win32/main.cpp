@@ -3,6 +3,7 @@
 
 #include "app/Product.h"
 #include "app/StartArguments.h"
+#include "win32/KnownFolders.h"
 #include "win32/SingleInstance.h"
 #include "win32/Program.h"
 #include "win32/Unit1.h"
@@ -11,9 +12,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <knownfolders.h>
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <filesystem>
 #include <vector>
@@ -25,17 +24,6 @@ std::filesystem::path ProgramFolder()
     std::vector<wchar_t> name(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
     return std::filesystem::path(std::wstring(name.data(), length)).parent_path() / L"";
-}
-
-// The user's application-data folder for the program: ...\AppData\Roaming\タビンコ\.
-std::filesystem::path UserDataFolder()
-{
-    PWSTR appData = nullptr;
-    std::filesystem::path folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &appData)))
-        folder = std::filesystem::path(appData) / WideOfUtf8(ProductNameUtf8) / L"";
-    CoTaskMemFree(appData);
-    return folder;
 }
 
 // The files the command line names, after the program's own name.
@@ -66,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     TWin32Prompts prompts;
-    TForm1 form(prompts, {ProgramFolder(), UserDataFolder()});
+    TForm1 form(prompts, {ProgramFolder(), UserDataFolder(), DocumentsFolder()});
     prompts.SetOwner(form.Handle());
     shown = &form;
     instance.Listen();

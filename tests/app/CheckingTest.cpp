@@ -151,6 +151,45 @@ TEST(Paste, NothingPastedChecksNothing)
     EXPECT_TRUE(app.Prompts.Sounds.empty());
 }
 
+// Text pasted into the entry: several numbers go to the record when the
+// user takes the offer; one number, or none, stays the entry's paste.
+struct TEntryPasteCase {
+    const char* Text;
+    bool Several;
+};
+
+TEST(EntryPaste, SeveralNumbersAreOfferedToTheRecord)
+{
+    const TEntryPasteCase cases[] = {
+        {"246801 135797", true}, {"246801\r\n135797\r\n", true}, {"1\t2", true},
+        {"\x82\x51\x82\x53\x82\x55 73", true},  // full-width ２４６ and 73
+        {"246801", false},     {" 246801\r\n", false}, {"", false},
+        {"24-68", false},      {"abc def", false},
+    };
+    for (const TEntryPasteCase& c : cases) {
+        EXPECT_EQ(HoldsSeveralNumbers(c.Text), c.Several) << c.Text;
+        TChecked app;
+        app.Prompts.Answers.push_back(TAnswer::Yes);
+        EXPECT_EQ(app.Checking.OfferRecordPaste(c.Text), c.Several) << c.Text;
+        EXPECT_EQ(app.Prompts.Questions.size(), c.Several ? 1u : 0u) << c.Text;
+        // The offer checks nothing itself: the record's paste does.
+        EXPECT_TRUE(app.Entries().empty());
+    }
+}
+
+TEST(EntryPaste, TheOfferNamesTheCountAndDefaultsToYes)
+{
+    TChecked app;
+    app.Prompts.Answers.push_back(TAnswer::No);
+    EXPECT_FALSE(app.Checking.OfferRecordPaste("246801 135797 73"));
+    ASSERT_EQ(app.Prompts.Questions.size(), 1u);
+    const TQuestion& asked = app.Prompts.Questions[0];
+    EXPECT_EQ(asked.Kind, TQuestionKind::YesNo);
+    EXPECT_EQ(asked.Default, TAnswer::Yes);
+    EXPECT_NE(asked.Text.find("番号が 3 件"), std::string::npos) << asked.Text;
+    EXPECT_NE(asked.Text.find("「貼り付けて確認」"), std::string::npos) << asked.Text;
+}
+
 TEST(Read, AConfirmedCardIsRecordedWithItsImageAndLeavesTheEntry)
 {
     TChecked app;

@@ -510,6 +510,38 @@ TEST(DocumentDialogs, StartInTheFileInUseElseTheDataFolderWithTheSuggestedName)
     EXPECT_EQ(app.Document.SaveStartName(), app.Folder.Host(Cp932("2026年の当せん番号.dat")));
 }
 
+// A new set's first save: in the documents folder when the data folder is
+// the user's hidden one, never there; a portable program's beside it; the
+// data folder where the documents folder is not known.
+TEST(DocumentDialogs, ANewSetsFirstSaveStartsInTheDocumentsFolderOfAnInstalledProgram)
+{
+    TAppFixture app;
+    for (const char* folder : {"usr/bin", "usr/share/tavinko", "user", "Documents"})
+        std::filesystem::create_directories(app.Folder.Host(folder));
+    app.Document.Start({app.Folder.Host("usr/bin"), app.Folder.Host("user"), app.Folder.Host("Documents")});
+    ASSERT_EQ(app.Document.DataFolder().Kind, TDataFolderKind::User);
+    app.Document.New(TableOf2004({}));
+    EXPECT_EQ(app.Document.SaveStartName(), app.Folder.Host("Documents") / app.Folder.Host(Cp932("2026年の当せん番号.dat")).filename());
+    // Once saved, the set's own file is where the next save starts.
+    app.Prompts.Files.push_back(app.Folder.Host("Documents/mine.dat"));
+    ASSERT_TRUE(app.Document.Save());
+    EXPECT_EQ(app.Document.SaveStartName(), app.Folder.Host("Documents/mine.dat"));
+
+    TAppFixture unknown;
+    for (const char* folder : {"usr/bin", "usr/share/tavinko", "user"})
+        std::filesystem::create_directories(unknown.Folder.Host(folder));
+    unknown.Document.Start({unknown.Folder.Host("usr/bin"), unknown.Folder.Host("user")});
+    unknown.Document.New(TableOf2004({}));
+    EXPECT_EQ(unknown.Document.SaveStartName(), *ToHostPath(unknown.Document.DataFolder().Path + Cp932("2026年の当せん番号.dat")));
+
+    TAppFixture portable;
+    std::filesystem::create_directories(portable.Folder.Host("Documents"));
+    portable.Document.Start({portable.Folder.Path(), {}, portable.Folder.Host("Documents")});
+    ASSERT_EQ(portable.Document.DataFolder().Kind, TDataFolderKind::Program);
+    portable.Document.New(TableOf2004({}));
+    EXPECT_EQ(portable.Document.SaveStartName(), portable.Folder.Host(Cp932("2026年の当せん番号.dat")));
+}
+
 struct TSuggestionCase {
     TRecordTime Today;
     const char* Name;

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -55,7 +56,16 @@ void TReadImagesCommandTest::WithoutTheReaderItSaysWhatToInstall()
     auto form = ShowForm(desktop, started.Folder);
     form->mmmImages->trigger();
     QCOMPARE(desktop.Messages.size(), 1);
-    QVERIFY(desktop.Messages[0].Text.contains(QStringLiteral("パッケージ tavinko-scan をインストールしてください")));
+    const QString text = desktop.Messages[0].Text;
+    QVERIFY(text.contains(QStringLiteral("パッケージ tavinko-scan をインストールしてください")));
+    // From a repository by its name; a downloaded .deb only by its path,
+    // which the file name the packages are built with fits.
+    QVERIFY(text.contains(QStringLiteral(": sudo apt install tavinko-scan\r\n")));
+    const QRegularExpression local(QStringLiteral("sudo apt install (\\./tavinko-scan_\\*\\.deb)$"));
+    const QRegularExpressionMatch match = local.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    const QString built = QStringLiteral("./tavinko-scan_2.4.1.0+1_amd64.deb");
+    QVERIFY(QRegularExpression::fromWildcard(match.captured(1), Qt::CaseSensitive).match(built).hasMatch());
     QCOMPARE(desktop.Messages[0].Icon, QMessageBox::Warning);
     QVERIFY(desktop.FileDialogStartNames.isEmpty());
     QVERIFY(!form->ReadingWindow);

@@ -81,6 +81,7 @@ private slots:
     void EntryTellsTheResultOfEachCheck();
     void EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste();
     void AGrownMainWindowPutsTheRecordBesideItAgain();
+    void SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord();
 };
 
 void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
@@ -303,6 +304,48 @@ void TRecordCommandsTest::AGrownMainWindowPutsTheRecordBesideItAgain()
                                             .arg(form->frameGeometry().width()).arg(form->frameGeometry().height())
                                             .arg(window.frameGeometry().x()).arg(window.frameGeometry().y())
                                             .arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
+}
+
+void TRecordCommandsTest::SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 0);
+    form->Edit->setFocus();
+    const auto paste = [&form](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(form->Edit, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // いいえ: the entry takes nothing, nothing is checked, no sound.
+    desktop.Answers.push_back(QMessageBox::No);
+    paste(QStringLiteral("246801 834131"));
+    QTRY_COMPARE(desktop.Messages.size(), 1);
+    QCOMPARE(desktop.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(desktop.Messages[0].Text,
+             QStringLiteral("貼り付けた文字には番号が 2 件あります。\n確認の記録を開いて「貼り付けて確認」で、まとめて確認しますか？"));
+    QCOMPARE(desktop.Messages[0].DefaultButton, QMessageBox::Yes);
+    QCOMPARE(form->Edit->text(), QString());
+    QVERIFY(form->Record.Checks().empty());
+    QVERIFY(!form->RecordWindow || !form->RecordWindow->isVisible());
+    QVERIFY(desktop.Sounds.isEmpty());
+
+    // はい: the record comes up and checks them all, as its own paste does.
+    desktop.Answers.push_back(QMessageBox::Yes);
+    paste(QStringLiteral("246801\n834131\n"));
+    QTRY_COMPARE(desktop.Messages.size(), 2);
+    QTRY_VERIFY(form->RecordWindow && form->RecordWindow->isVisible());
+    QCOMPARE(LinesWithoutTimes(*form->RecordWindow),
+             QStringList({QStringLiteral("246801　はずれ"), QStringLiteral("834131　１等 当せん")}));
+    QCOMPARE(form->RecordWindow->LabPaste->text(), QStringLiteral("読み取り 2 件　読み飛ばし 0 件"));
+    QCOMPARE(form->Edit->text(), QStringLiteral("834131"));
+
+    // One number stays the entry's own paste, without a question.
+    form->Edit->clear();
+    paste(QStringLiteral(" 455756\r\n"));
+    QCOMPARE(form->Edit->text(), QStringLiteral("455756"));
+    QTest::qWait(0);
+    QCOMPARE(desktop.Messages.size(), 2);
 }
 
 QTEST_MAIN(TRecordCommandsTest)

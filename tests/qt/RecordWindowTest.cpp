@@ -277,12 +277,15 @@ void TRecordWindowTest::CsvIsWrittenThroughTheSaveDialog()
     f.Check("834131");
     f.Check("7");
     QTemporaryDir folder;
+    QTemporaryDir documents;
+    f.Window.SetDocumentsFolder(documents.path());
     f.Desktop.FileAnswers.push_back(folder.filePath(QStringLiteral("record")));
 
     f.Window.BtnSave->click();
 
     QVERIFY(f.Desktop.Messages.isEmpty());
-    QCOMPARE(QFileInfo(f.Desktop.FileDialogStartNames.value(0)).fileName(), QStringLiteral("確認の記録.csv"));
+    // The first save starts in the documents folder, not wherever a dialog was last.
+    QCOMPARE(f.Desktop.FileDialogStartNames.value(0), QDir(documents.path()).filePath(QStringLiteral("確認の記録.csv")));
     QFile file(folder.filePath(QStringLiteral("record.csv")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <latch>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,28 @@ protected:
 };
 TCardReader* CardReaderTest::Reader = nullptr;
 
+
+// tavinko-scan makes one reader a worker thread, all at once: making them
+// together must neither crash (OpenCV's thread setting, once taken by every
+// thread at the same moment, broke its thread pool) nor fail.
+TEST(CardReaders, MadeInManyThreadsAtOnceAllWork)
+{
+    constexpr int Threads = 16;
+    for (int round = 0; round < 10; ++round) {
+        std::latch start(Threads);
+        std::vector<std::unique_ptr<TCardReader>> readers(Threads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < Threads; ++i)
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                readers[static_cast<std::size_t>(i)] = TCardReader::Create();
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const auto& reader : readers)
+            EXPECT_NE(reader, nullptr);
+    }
+}
 
 struct TScanCase {
     const char* Name;
@@ -248,6 +274,44 @@ TEST_F(CardReaderTest, APhotoOnWoodFindsItsCards)
     ExpectCardsFound(Reader->Read(GreyPixels(photo.Image)), photo, 150, 4);
 }
 
+// Sixteen cards in a 12 MP photo, in rows a millimetre over each other,
+// each casting its shadow, on tables of colour and of grain: each card at
+// its place and half of them read at least.
+TEST_F(CardReaderTest, OverlappingCardsInAPhotoArePartedOneByOne)
+{
+    for (const TTable table : {TTable::DarkWood, TTable::Kotatsu}) {
+        TPhotoVariant variant;
+        variant.Cards = 16;
+        variant.Textured = true;
+        variant.Table = table;
+        variant.TiltDeg = 15;
+        variant.OverlapMm = 1;
+        variant.Shadows = true;
+        const TGeneratedImage photo = PhotoImage(Cards(850, 16), variant, 16);
+        ExpectCardsFound(Reader->Read(GreyPixels(photo.Image)), photo, 150, 8);
+    }
+}
+
+// The colour of a photo tells card paper from the table: it comes with the
+// grey pixels, and a grey image has none.
+TEST(GreyPixels, KeepHowColouredEachPixelIs)
+{
+    QImage colour(4, 1, QImage::Format_RGB32);
+    const QRgb shades[] = {qRgb(250, 248, 244), qRgb(150, 100, 50), qRgb(0, 0, 0), qRgb(255, 0, 0)};
+    for (int x = 0; x < 4; ++x)
+        colour.setPixel(x, 0, shades[x]);
+    const TGreyImage pixels = GreyPixels(colour);
+    ASSERT_EQ(pixels.Saturation.size(), 4u);
+    EXPECT_LT(pixels.Saturation[0], 10);   // card paper
+    EXPECT_GT(pixels.Saturation[1], 150);  // wood
+    EXPECT_EQ(pixels.Saturation[2], 0);    // black
+    EXPECT_EQ(pixels.Saturation[3], 255);  // pure red
+    QImage grey(4, 1, QImage::Format_Grayscale8);
+    grey.fill(200);
+    EXPECT_TRUE(GreyPixels(grey).Saturation.empty());
+    EXPECT_TRUE(GreyPixels(grey.convertToFormat(QImage::Format_RGB32)).Saturation.empty());
+}
+
 // A sheet of one dpi whose bright region cannot be parted into cards is a
 // row of its own, never read as a card.
 TEST_F(CardReaderTest, ASheetThatCannotBePartedIsOneRowNeverRead)
@@ -281,7 +345,7 @@ TEST_P(EmptyImage, HasNoCard)
 {
     const TEmptyCase& c = GetParam();
     TGreyImage image{c.Width, c.Height,
-                     std::vector<std::uint8_t>(static_cast<std::size_t>(c.Width) * static_cast<std::size_t>(c.Height), c.Grey)};
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(c.Width) * static_cast<std::size_t>(c.Height), c.Grey), 0, {}};
     EXPECT_TRUE(Reader->Read(image).empty());
 }
 
@@ -293,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Images, EmptyImage,
 
 TEST_F(CardReaderTest, PixelsThatDoNotFillTheImageAreRefused)
 {
-    TGreyImage image{100, 100, std::vector<std::uint8_t>(50, 255)};
+    TGreyImage image{100, 100, std::vector<std::uint8_t>(50, 255), 0, {}};
     EXPECT_TRUE(Reader->Read(image).empty());
 }
 

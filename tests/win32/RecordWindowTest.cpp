@@ -5,6 +5,7 @@
 #include "store/XlsxFile.h"
 #include "store/TextCodec.h"
 #include "Clipboard.h"
+#include "win32/KnownFolders.h"
 #include "win32/Win32Text.h"
 #include "win32/WorkArea.h"
 
@@ -180,7 +181,9 @@ TEST_F(RecordWindowTest, SavesTheRecordAsAnExcelBook)
     Prompts.Boxes.clear();
     SendMessageW(record.Control("BtnSaveXlsx"), BM_CLICK, 0, 0);
     EXPECT_EQ(asked, TRecordFormat::Xlsx);
-    EXPECT_EQ(offered, std::filesystem::path(L"確認の記録.xlsx"));
+    // In the documents folder, not wherever a dialog was last.
+    ASSERT_FALSE(DocumentsFolder().empty());
+    EXPECT_EQ(offered, DocumentsFolder() / L"確認の記録.xlsx");
     EXPECT_TRUE(Prompts.Boxes.empty());
     ASSERT_EQ(ReadBytes(chosen).substr(0, 2), "PK");
     const char* checks = std::getenv("TAVINKO_BOOK_CHECKS");
@@ -373,6 +376,43 @@ TEST_F(RecordWindowTest, TheListsColumnFillsItWithoutAHorizontalScrollBar)
     SetWindowPos(record.Handle(), nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     check("wider");
+}
+
+// Several numbers pasted into the entry: offered to the record; いいえ keeps
+// the entry as it was, はい checks them all there, one number stays the entry's.
+TEST_F(RecordWindowTest, SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord)
+{
+    StartForm();
+    Prompts.Boxes.clear();
+    const auto paste = [this](std::wstring_view text) {
+        SetClipboardText(text);
+        Type("Edit", L"\x16");  // Ctrl+V
+    };
+
+    Prompts.Answers.push_back(TAnswer::No);
+    paste(L"246801 834131");
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_NE(Prompts.Boxes[0].Text.find("番号が 2 件"), std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_EQ(Text("Edit"), L"");
+    EXPECT_EQ(Form->RecordWindowRef(), nullptr);
+
+    Prompts.Answers.push_back(TAnswer::Yes);
+    paste(L"246801\r\n834131\r\n");
+    ASSERT_EQ(Prompts.Boxes.size(), 2u);
+    TRecordWindow* record = Form->RecordWindowRef();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(IsWindowVisible(record->Handle()));
+    ASSERT_EQ(LineCount(*record), 2);
+    EXPECT_NE(record->LineText(0).find(L"246801　はずれ"), std::wstring::npos) << record->LineText(0);
+    EXPECT_NE(record->LineText(1).find(L"834131　１等 当せん"), std::wstring::npos) << record->LineText(1);
+    EXPECT_EQ(Text("Edit"), L"834131");
+    EXPECT_EQ(Colour("Edit1_1"), HitColour());
+
+    SetText("Edit", L"");
+    paste(L" 455756\r\n");
+    EXPECT_EQ(Text("Edit"), L"455756");
+    EXPECT_EQ(Prompts.Boxes.size(), 2u);
 }
 
 } // namespace

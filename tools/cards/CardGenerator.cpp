@@ -706,6 +706,10 @@ TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoV
     painter.setRenderHint(QPainter::Antialiasing);
     const double left = (variant.Width - tableW * pxPerMm) / 2, top = (variant.Height - tableH * pxPerMm) / 2;
     const double jitter = variant.Textured ? (gapMm < 3 ? 2.0 : 8.0) : 12.0;
+    const double light = Uniform(random, 0, 6.283);
+    const QPointF shadowShift(std::cos(light) * pxPerMm * Uniform(random, 0.6, 2.5),
+                              std::sin(light) * pxPerMm * Uniform(random, 0.6, 2.5));
+    const int shadowAlpha = std::uniform_int_distribution<int>(30, 110)(random);
     for (int i = 0; i < count; ++i) {
         const QImage face = RenderCard(cards[static_cast<std::size_t>(i)], pxPerMm * 1.3, seed + 17u * i);
         const double cx = left + pxPerMm * ((i % columns) * (cardW + gapMm) + cardW / 2);
@@ -719,6 +723,23 @@ TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoV
         place.scale(1 / 1.3, 1 / 1.3);
         place.translate(-face.width() / 2.0, -face.height() / 2.0);
         const QTransform whole = place * camera;
+        if (variant.Shadows) {
+            // The card's soft shadow on the table and on the cards below it,
+            // the light from one side of the room for the whole photo.
+            const QPolygonF outline = whole.map(QPolygonF(QRectF(0, 0, face.width(), face.height())));
+            painter.setTransform(QTransform());
+            painter.setPen(Qt::NoPen);
+            for (int ring = 3; ring >= 1; --ring) {
+                painter.setBrush(QColor(0, 0, 0, shadowAlpha / 3));
+                QPolygonF shade = outline;
+                const QPointF middle = shade.boundingRect().center();
+                const double grow = 1 + ring * 0.004;
+                for (QPointF& p : shade)
+                    p = middle + (p - middle) * grow;
+                shade.translate(shadowShift * (ring / 3.0));
+                painter.drawPolygon(shade);
+            }
+        }
         painter.setTransform(whole);
         painter.drawImage(QPointF(0, 0), face);
         result.Cards.push_back({cards[static_cast<std::size_t>(i)].Number,

@@ -87,6 +87,7 @@ struct TPhotoVariant {
     bool Textured = false;    // false: the plain dark or light desk of DarkDesk
     double TiltDeg = 0;       // the camera's tilt from straight down, 0–30; 0: a slight slant
     double OverlapMm = -6;    // how far neighbouring cards lie over each other; < 0: a gap
+    bool Shadows = false;     // each card casts a soft shadow, onto the table and the cards below
 };
 
 struct TPlacedCard {

@@ -80,6 +80,17 @@ TGreyImage GreyPixels(const QImage& image)
     for (int y = 0; y < grey.height(); ++y)
         std::copy_n(grey.constScanLine(y), grey.width(),
                     pixels.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * grey.width());
+    if (!image.isGrayscale()) {
+        const QImage colour = image.convertToFormat(QImage::Format_RGB32);
+        pixels.Saturation.resize(pixels.Pixels.size());
+        for (int y = 0; y < colour.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+            std::uint8_t* out = pixels.Saturation.data() + static_cast<std::ptrdiff_t>(y) * colour.width();
+            for (int x = 0; x < colour.width(); ++x)
+                out[x] = PixelSaturation(static_cast<std::uint8_t>(qRed(line[x])), static_cast<std::uint8_t>(qGreen(line[x])),
+                                         static_cast<std::uint8_t>(qBlue(line[x])));
+        }
+    }
     return pixels;
 }
 
@@ -91,9 +102,9 @@ std::optional<std::int64_t> DeclaredImageBytes(std::string_view bytes)
         return std::nullopt;
     const QImage::Format format = over.Reader.imageFormat();
     const std::int64_t decoded = format == QImage::Format_Invalid ? 4 : std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
-    // The decoded image, its grey copy, and the reader's own copies of it
-    // (the finder's, the threshold's), about three grey images more.
-    return static_cast<std::int64_t>(size.width()) * size.height() * (decoded + 4);
+    // The decoded image, its grey copy and its saturation, and the reader's
+    // own copies of it (the finder's, the threshold's), about three grey images more.
+    return static_cast<std::int64_t>(size.width()) * size.height() * (decoded + 5);
 }
 
 TDecodedImage DecodeImage(std::string_view bytes, std::int64_t maxPixels)

@@ -121,7 +121,7 @@ std::optional<std::int64_t> DeclaredImageBytes(std::string_view bytes)
         return std::nullopt;
     // The decoded frame as 32-bit pixels at most before its grey copy, and
     // the reader's own copies (as on Linux).
-    return static_cast<std::int64_t>(frame.Width) * frame.Height * (4 + 4);
+    return static_cast<std::int64_t>(frame.Width) * frame.Height * (4 + 5);
 }
 
 namespace {
@@ -156,15 +156,23 @@ TDecodedImage DecodeFrame(std::string_view bytes, std::int64_t maxPixels, UINT i
     grey.Width = static_cast<int>(frame.Width);
     grey.Height = static_cast<int>(frame.Height);
     grey.Pixels.resize(static_cast<std::size_t>(frame.Width) * frame.Height);
+    grey.Saturation.resize(grey.Pixels.size());
+    bool coloured = false;
     std::vector<BYTE> row(static_cast<std::size_t>(frame.Width) * 4);
     for (UINT y = 0; y < frame.Height; ++y) {
         const WICRect line{0, static_cast<INT>(y), static_cast<INT>(frame.Width), 1};
         if (FAILED(converter->CopyPixels(&line, frame.Width * 4, static_cast<UINT>(row.size()), row.data())))
             return Failure(jpeg.IsJpeg && !jpeg.Complete ? ImageDamageText(TImageDamage::Truncated) : BrokenImageText());
         std::uint8_t* out = grey.Pixels.data() + static_cast<std::size_t>(y) * frame.Width;
-        for (UINT x = 0; x < frame.Width; ++x)
+        std::uint8_t* saturation = grey.Saturation.data() + static_cast<std::size_t>(y) * frame.Width;
+        for (UINT x = 0; x < frame.Width; ++x) {
             out[x] = greyOf(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+            saturation[x] = PixelSaturation(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+            coloured = coloured || saturation[x] != 0;
+        }
     }
+    if (!coloured)
+        grey.Saturation.clear();
     TDecodedImage decoded{std::move(grey), {}};
     if (jpeg.IsJpeg && !jpeg.Complete)
         decoded.Damage = TImageDamage::Truncated;
