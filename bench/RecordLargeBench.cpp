@@ -8,6 +8,8 @@
 #include "BenchGoals.h"
 #include "core/CheckRecord.h"
 #include "store/CsvFile.h"
+#include "store/FileBytes.h"
+#include "store/TextCodec.h"
 #include "qt/Cp932Text.h"
 #include "qt/QuietDesktop.h"
 #include "qt/RecordWindow.h"
@@ -121,7 +123,10 @@ const std::filesystem::path& ScratchFolder()
 }
 
 TStoreFault CsvInPieces() { return SaveRecordCsv(ScratchFolder() / "pieces.csv", LargeRecord()); }
-TStoreFault CsvWhole() { return SaveCsvFile(ScratchFolder() / "whole.csv", LargeRecord().CsvText()); }
+TStoreFault CsvWhole()
+{
+    return ReplaceFileBytes(ScratchFolder() / "whole.csv", "\xEF\xBB\xBF" + LargeRecord().CsvText(Cp932ToUtf8Lossy));
+}
 TStoreFault Xlsx() { return SaveRecordXlsx(ScratchFolder() / "record.xlsx", LargeRecord()); }
 
 void Export(benchmark::State& state, TStoreFault (*save)())

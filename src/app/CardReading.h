@@ -22,8 +22,8 @@ std::string CheckReasonText(TCheckReason reason);
 std::string ImageDamageText(TImageDamage damage);
 
 struct TCardRow {
-    std::string Image;       // the image file (a CP932 path)
-    std::string ImageName;   // its file name alone (CP932), as shown
+    std::string Image;       // the image file (a UTF-8 host path)
+    std::string ImageName;   // its file name alone (UTF-8), as shown
     int Card = 0;            // the card's place in the image, from 1
     TCardNumber Number;      // as read, or as the user corrected it; its digits may be empty
     TCardStatus Status = TCardStatus::NotFound;

@@ -48,8 +48,8 @@ public:
     // checked as typed, once.
     void CheckPasted(std::span<const TCardNumber> numbers, bool last = true);
     // A number read from an image and confirmed by the user: checked against
-    // the table shown and recorded as a typed one is, with the image (a CP932
-    // path) it came from. The entry and the marks stay as they are.
+    // the table shown and recorded as a typed one is, with the image (a UTF-8
+    // host path) it came from. The entry and the marks stay as they are.
     void CheckRead(const TCardNumber& number, const std::string& image);
     // Several numbers pasted into the entry (CP932): asks whether to check
     // them all as the record's 貼り付けて確認 does. True: the user took it,

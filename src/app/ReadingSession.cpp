@@ -233,12 +233,6 @@ std::string FileNameOf(const std::string& image)
     return Utf8Of(HostPathOf(image).filename().u8string());
 }
 
-std::string Cp932PathOf(const std::string& image)
-{
-    const std::optional<std::string> exact = ToCp932Path(HostPathOf(image));
-    return exact ? *exact : Utf8ToCp932Lossy(image);
-}
-
 // Crops are shown at this many times the normal height.
 constexpr int LargeCropScale = 2;
 constexpr int BothEndsCropScale = 4;
@@ -345,8 +339,8 @@ void TReadingSession::TakeLine(std::string_view text)
         return;
     }
     TCardRow row;
-    row.Image = Cp932PathOf(line->Image);
-    row.ImageName = Utf8ToCp932Lossy(FileNameOf(line->Image));
+    row.Image = line->Image;
+    row.ImageName = FileNameOf(line->Image);
     row.Card = line->Card;
     row.Number.Digits = std::move(line->Number);
     row.Status = line->Status;
@@ -422,7 +416,7 @@ TShownCard TReadingSession::ShownRow(std::size_t row) const
     if (shown.Look && !card.Reason.empty())
         shown.Status += "\n" + card.Reason;
     shown.Result = Rows.ResultText(row, table);
-    shown.Image = card.ImageName + " " + Rows.CardPlaceText(row);
+    shown.Image = card.ImageName + " " + Cp932ToUtf8Lossy(Rows.CardPlaceText(row));
     shown.ImagePath = card.Image;
     shown.Crop = card.Crop;
     shown.CropScale = Rows.ShowsBothEnds(row) ? BothEndsCropScale : Rows.ShowsLarge(row, table) ? LargeCropScale : 1;

@@ -35,13 +35,14 @@ struct TReaderLine {
 // image, or neither an error nor a status this program knows.
 std::optional<TReaderLine> ParseReaderLine(std::string_view line);
 
-// What a row shows, each text CP932.
+// What a row shows, each text CP932 but the image's, which is the host's
+// name (UTF-8): CP932 cannot write every file name.
 struct TShownCard {
     std::string Number;
     std::string Status;     // the status, and on a second line why it needs a look
     std::string Result;     // the check's result of the number
-    std::string Image;      // the image's file name and the card's place in it
-    std::string ImagePath;  // the image's whole path, for a tip
+    std::string Image;      // the image's file name and the card's place in it (UTF-8)
+    std::string ImagePath;  // the image's whole path, for a tip (UTF-8)
     std::string Crop;       // the crop's file (UTF-8 host path), empty when none
     int CropScale = 1;      // the crop's height in rows of the normal height: 2 for a
                             // winning number, 4 for both ends of a card

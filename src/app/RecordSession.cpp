@@ -4,6 +4,7 @@
 
 #include "store/CsvFile.h"
 #include "store/RecordFileRead.h"
+#include "store/TextCodec.h"
 #include "store/XlsxFile.h"
 
 #include <algorithm>
@@ -33,6 +34,11 @@ bool RecordFormatBuilt(TRecordFormat format)
     return format == TRecordFormat::Csv || XlsxWriterAvailable();
 }
 
+std::string RecordListLine(const TRecordedCheck& check)
+{
+    return RecordLine(check, Cp932ToUtf8Lossy);
+}
+
 TRecordSession::TRecordSession(TCheckRecord& record, TRecordProgress& progress, TCheckPart checkNumbers,
                                TTakeLines takeLines)
     : Checks(record), Progress(progress), CheckNumbers(std::move(checkNumbers)), TakeLines(std::move(takeLines))
@@ -55,7 +61,7 @@ namespace {
 std::pair<std::size_t, std::string> RecordMark(const TCheckRecord& record)
 {
     const std::vector<TRecordedCheck>& checks = record.Checks();
-    return {checks.size(), checks.empty() ? std::string() : RecordLine(checks.back())};
+    return {checks.size(), checks.empty() ? std::string() : RecordListLine(checks.back())};
 }
 
 }  // namespace
@@ -171,7 +177,7 @@ std::optional<std::string> TRecordSession::CopyText(std::vector<std::pair<std::s
     next = 0;  // rows below it are copied
     for (const auto& [top, bottom] : ranges) {
         for (std::size_t row = std::max(top, next); row <= bottom && row < checks.size(); ++row) {
-            text += CopiedLine(checks[row]);
+            text += CopiedLine(checks[row], Cp932ToUtf8Lossy);
             text += lineEnd;
             if (++done % RecordStepLines == 0 && !Progress.GoOn(done))
                 return std::nullopt;  // stopped: the clipboard keeps what it had

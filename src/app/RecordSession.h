@@ -35,6 +35,10 @@ public:
     virtual void End() = 0;
 };
 
+// A line of the record's list (RecordLine), UTF-8: it may name an image
+// that CP932 cannot write.
+std::string RecordListLine(const TRecordedCheck& check);
+
 // What the window shows after a paste (CP932): its counts, the skipped
 // parts, and when the user stopped it, how many were left unchecked.
 struct TPasteShown {
@@ -102,7 +106,8 @@ public:
 
     // The record's lines of the row ranges (first and last row, from 0; in
     // any order, may overlap), in list order, each line followed by
-    // `lineEnd`; none when the user stopped it.
+    // `lineEnd`; UTF-8, as the lines may name images; none when the user
+    // stopped it.
     std::optional<std::string> CopyText(std::vector<std::pair<std::size_t, std::size_t>> ranges,
                                         std::string_view lineEnd);
 

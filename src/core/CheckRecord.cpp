@@ -208,16 +208,28 @@ std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedC
 std::string_view DuplicateWord() { return "\x93\xF1\x8F\x64"; }  // 二重
 std::string_view ExchangedWord() { return "\x88\xF8\x8A\xB7\x8D\xCF\x82\xDD"; }  // 引換済み
 
-std::string RecordLine(const TRecordedCheck& check)
+std::string_view HostFileName(std::string_view hostPath)
+{
+    // No byte of a UTF-8 sequence is an ASCII delimiter, so no character scan.
+    const std::size_t last = hostPath.find_last_of(HostPathDelimiters);
+    return last == std::string_view::npos ? hostPath : hostPath.substr(last + 1);
+}
+
+std::string RecordLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8)
 {
     std::string line = ClockText(check.Time) + std::string(WideSpace) + CardNumberShown(check.Number) + std::string(WideSpace)
                        + ResultWithNotes(check, MaxRecordLineNoteChars);
-    if (!check.Source.empty())
-        line += "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"  // （画像から読み取り：
-                + std::string(FileNamePart(check.Source)) + "\x81\x6A";                             // ）
+    if (!check.Source.empty()) {
+        line = toUtf8(line + "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46")  // （画像から読み取り：
+               + std::string(HostFileName(check.Source));
+        line += toUtf8("\x81\x6A");  // ）
+    } else {
+        line = toUtf8(line);
+    }
+    std::string marks;
     for (const auto& [text, label] : LineMarks(check))
-        line += std::string(WideSpace) + std::string(label) + text;
-    return line;
+        marks += std::string(WideSpace) + std::string(label) + text;
+    return line + toUtf8(marks);
 }
 
 namespace {
@@ -235,12 +247,12 @@ std::string CopiedCell(std::string_view text)
 
 }  // namespace
 
-std::string CopiedLine(const TRecordedCheck& check)
+std::string CopiedLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8)
 {
     std::vector<std::string> cells{ClockText(check.Time), CopiedCell(CardNumberText(check.Number)),
-                                   CopiedCell(ResultText(check)), CopiedCell(FileNamePart(check.Source))};
+                                   toUtf8(CopiedCell(ResultText(check))), CopiedCell(HostFileName(check.Source))};
     for (const auto& [text, label] : LineMarks(check))
-        cells.push_back(std::string(label) + CopiedCell(text));
+        cells.push_back(toUtf8(std::string(label) + CopiedCell(text)));
     while (cells.back().empty())
         cells.pop_back();  // a typed number without marks ends at its result
     std::string line;
@@ -452,34 +464,32 @@ std::vector<TRecordColumn> FirstColumns(bool withSource)
 
 }  // namespace
 
-std::string CsvHeader(bool withSource)
-{
-    return CsvHeader(FirstColumns(withSource));
-}
 
-std::string CsvLine(const TRecordedCheck& check, bool withSource)
-{
-    return CsvLine(check, FirstColumns(withSource));
-}
-
-std::string CsvHeader(std::span<const TRecordColumn> columns)
+std::string CsvHeader(std::span<const TRecordColumn> columns, TCp932ToUtf8 toUtf8)
 {
     std::string header;
     for (std::size_t i = 0; i < columns.size(); ++i)
         header += (i > 0 ? "," : "") + CsvField(RecordColumnHeading(columns[i]));
-    return header + "\r\n";
+    return toUtf8(header + "\r\n");
 }
 
-std::string CsvLine(const TRecordedCheck& check, std::span<const TRecordColumn> columns)
+std::string CsvLine(const TRecordedCheck& check, std::span<const TRecordColumn> columns, TCp932ToUtf8 toUtf8)
 {
+    // The CP932 cells are converted in runs, around the image's host path.
     std::string line;
+    std::string run;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0)
-            line += ',';
+            run += ',';
+        if (columns[i] == TRecordColumn::Image) {
+            line += toUtf8(run) + CsvField(check.Source);  // a quote or a comma is ASCII in UTF-8 too
+            run.clear();
+            continue;
+        }
         // The time is the program's own digits: never a formula, never quoted.
-        line += columns[i] == TRecordColumn::Time ? DateTimeText(check.Time) : CsvField(RecordCell(check, columns[i]));
+        run += columns[i] == TRecordColumn::Time ? DateTimeText(check.Time) : CsvField(RecordCell(check, columns[i]));
     }
-    return line + "\r\n";
+    return line + toUtf8(run + "\r\n");
 }
 
 std::string SourceHeading()
@@ -569,12 +579,12 @@ std::string JudgedNumbersText(const TPrizeTable& table)
     return text;
 }
 
-std::string TCheckRecord::CsvText() const
+std::string TCheckRecord::CsvText(TCp932ToUtf8 toUtf8) const
 {
     const std::vector<TRecordColumn> columns = RecordColumns(Entries);
-    std::string text = CsvHeader(columns);
+    std::string text = CsvHeader(columns, toUtf8);
     for (const TRecordedCheck& check : Entries)
-        text += CsvLine(check, columns);
+        text += CsvLine(check, columns, toUtf8);
     return text;
 }
 

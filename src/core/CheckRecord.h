@@ -1,6 +1,7 @@
 #pragma once
 // The record of the checks of one run: what each check adds, the summary,
-// the CSV text, and the numbers found in pasted text. Texts are CP932 bytes.
+// the CSV text, and the numbers found in pasted text. Texts are CP932 bytes,
+// but for a read card's image, which is a host path (UTF-8).
 
 #include "core/PrizeTable.h"
 
@@ -34,7 +35,10 @@ struct TRecordedCheck {
     // Each prize's note (a condition such as a card type), as Prizes is
     // ordered; left empty when none of them has one.
     std::vector<std::string> Notes;
-    std::string Source;  // the image a read number came from (a CP932 path); empty when typed
+    // The image a read number came from: its host path in UTF-8 (on Windows the
+    // UTF-8 of its UTF-16 name), which CP932 cannot always write (𠮷, Hangul,
+    // é); empty when typed.
+    std::string Source;
     TLineSource Origin = TLineSource::Typed;
     std::string Place;   // where on its image a read card lay; empty when not read
     // What the 組 conditions said (TTableCheckResult::KumiNote); empty: nothing.
@@ -66,30 +70,31 @@ std::optional<TRecordedCheck> RecordedCheckOf(const TCardNumber& number, const T
 std::string ResultText(const TRecordedCheck& check);
 // The entry and its result, as a screen reader says it: "834131 １等 当せん".
 std::string SpokenResult(const TRecordedCheck& check);
+
+// The texts below can name a read card's image, whose host name CP932 cannot
+// always write: they are UTF-8, made with the converter given for their CP932
+// words (the store's Cp932ToUtf8Lossy), as core itself converts nothing.
+using TCp932ToUtf8 = std::string (*)(std::string_view cp932);
+// The file name of a host path (UTF-8): after its last folder delimiter.
+std::string_view HostFileName(std::string_view hostPath);
 // One line of the record's list: "11:40:05　834131　１等 当せん", a number
 // with its 組 "11:40:05　C08組 156540　…"; a number read from an image adds "（画像から読み取り：はがき.jpg）". A prize's note
 // is cut after MaxRecordLineNoteChars characters with "…", so that a list
 // as wide as the window shows the result after it; the CSV, the book and
 // the spoken result keep the whole note.
 inline constexpr std::size_t MaxRecordLineNoteChars = 16;
-std::string RecordLine(const TRecordedCheck& check);
+std::string RecordLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8);
 // The same line as Ctrl+C copies it, for a spreadsheet's paste: columns apart
 // by tabs, "11:40:05<TAB>834131<TAB>１等 当せん", the whole note, then the
 // image's name (empty for a typed number) and each mark in a column of its own.
-std::string CopiedLine(const TRecordedCheck& check);
+std::string CopiedLine(const TRecordedCheck& check, TCp932ToUtf8 toUtf8);
 // A line's own marks after it, as (text, label) in the order shown: 二重,
 // 最初の判定：, 束：, 差出人：, 引換済み. None for a line of a single run.
 std::vector<std::pair<std::string, std::string_view>> LineMarks(const TRecordedCheck& check);
 std::string_view DuplicateWord();   // 二重
 std::string_view ExchangedWord();   // 引換済み
 
-// The CSV's header line "番号,結果,時刻" and the line of one check, CR LF
-// after each; a field with a comma, a quote or a line end is quoted. With
-// `withSource` (a record with a read card) a fourth column "読み取り元"
-// names each card's image, empty for typed ones.
-std::string CsvHeader(bool withSource = false);
-std::string CsvLine(const TRecordedCheck& check, bool withSource = false);
-// "読み取り元", the heading of that column in the CSV and the book.
+// "読み取り元", the heading of the image's column in the CSV and the book.
 std::string SourceHeading();
 
 // The columns of the record's CSV and book: 番号, 結果 and 時刻 always,
@@ -104,16 +109,18 @@ std::vector<TRecordColumn> RecordColumns(std::span<const TRecordedCheck> checks)
 // "番号", "組", "入力元", "位置", "束", "差出人", "引換済み", "最初の判定", "最初の判定の当せん番号".
 std::string RecordColumnHeading(TRecordColumn column);
 // A line's text in the column (CP932): the time as "2026-01-15 12:00:05",
-// 引換済み as that word or nothing.
+// 引換済み as that word or nothing; but the image's column holds its host
+// path (UTF-8).
 std::string RecordCell(const TRecordedCheck& check, TRecordColumn column);
 // "入力", "貼り付け", "画像", "読み込み".
 std::string LineSourceWord(TLineSource source);
 // The numbers a line is judged against, on one line:
 // "１等 834131／２等 24826／３等 4332・7237".
 std::string JudgedNumbersText(const TPrizeTable& table);
-// The CSV's header line and one line, CR LF after each, of these columns.
-std::string CsvHeader(std::span<const TRecordColumn> columns);
-std::string CsvLine(const TRecordedCheck& check, std::span<const TRecordColumn> columns);
+// The CSV's header line and one line, CR LF after each, of these columns
+// (UTF-8); a field with a comma, a quote or a line end is quoted.
+std::string CsvHeader(std::span<const TRecordColumn> columns, TCp932ToUtf8 toUtf8);
+std::string CsvLine(const TRecordedCheck& check, std::span<const TRecordColumn> columns, TCp932ToUtf8 toUtf8);
 
 class TCheckRecord {
 public:
@@ -159,7 +166,7 @@ public:
     // The header line and one line per check; the column "読み取り元" only
     // once a read card is in the record, so a record of typed cards stays
     // as it was.
-    std::string CsvText() const;
+    std::string CsvText(TCp932ToUtf8 toUtf8) const;
     // Whether a card read from an image is in the record.
     bool HasReadCards() const { return ReadCards; }
 

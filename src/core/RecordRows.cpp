@@ -86,7 +86,7 @@ std::string UnprotectedCell(std::string_view cell)
     return std::string(cell);
 }
 
-TReadRecord ReadRecordRows(std::span<const std::vector<std::string>> rows)
+TReadRecord ReadRecordRows(std::span<const std::vector<std::string>> rows, TUtf8ToCp932 toCp932)
 {
     TReadRecord read;
     if (rows.empty())
@@ -95,7 +95,7 @@ TReadRecord ReadRecordRows(std::span<const std::vector<std::string>> rows)
     std::array<std::optional<std::size_t>, std::size(ReadColumns)> at{};
     for (std::size_t c = 0; c < rows[0].size(); ++c)
         for (std::size_t k = 0; k < std::size(ReadColumns); ++k)
-            if (!at[k] && Trimmed(rows[0][c]) == RecordColumnHeading(ReadColumns[k]))
+            if (!at[k] && Trimmed(toCp932(rows[0][c])) == RecordColumnHeading(ReadColumns[k]))
                 at[k] = c;
     const auto column = [&](TRecordColumn which) {
         return at[static_cast<std::size_t>(std::find(std::begin(ReadColumns), std::end(ReadColumns), which)
@@ -108,7 +108,9 @@ TReadRecord ReadRecordRows(std::span<const std::vector<std::string>> rows)
         const std::vector<std::string>& row = rows[r];
         const auto cell = [&](TRecordColumn which) {
             const std::optional<std::size_t> c = column(which);
-            return c && *c < row.size() ? UnprotectedCell(row[*c]) : std::string();
+            if (!c || *c >= row.size())
+                return std::string();
+            return UnprotectedCell(which == TRecordColumn::Image ? row[*c] : toCp932(row[*c]));
         };
         if (std::all_of(row.begin(), row.end(), [](const std::string& c) { return Trimmed(c).empty(); }))
             continue;  // a spreadsheet's empty rows

@@ -1,5 +1,5 @@
 #pragma once
-// A record's CSV or book read back: its rows, as cells of CP932 text, made
+// A record's CSV or book read back: its rows, as cells of UTF-8 text, made
 // into lines again. Only what the user gave is taken (the number, its 組,
 // the time, the image and place, the pile, the sender, 引換済み); the
 // results are judged again against the numbers of the season they go into.
@@ -22,7 +22,11 @@ struct TReadRecord {
     std::size_t Skipped = 0;            // rows whose number, 組 or time is not one
     std::vector<std::size_t> FirstSkipped;  // their row numbers in the file (the header is 1), the first few
 };
-TReadRecord ReadRecordRows(std::span<const std::vector<std::string>> rows);
+// The cells are UTF-8, as both files hold them: the image's stays so (a host
+// path), every other one is taken as CP932 through `toCp932` (the store's
+// Utf8ToCp932Lossy; core converts nothing itself).
+using TUtf8ToCp932 = std::string (*)(std::string_view utf8);
+TReadRecord ReadRecordRows(std::span<const std::vector<std::string>> rows, TUtf8ToCp932 toCp932);
 
 // "2026-01-15 12:00:05", as the record writes it; the seconds may be left
 // out, and the date may use "/". None for anything else.

@@ -294,8 +294,8 @@ void TReadingWindow::RowChanged(std::size_t row)
     bool wider = FitColumn(ColStatus, status);
     Cards->item(r, ColStatus)->setToolTip(status);
     Cards->item(r, ColResult)->setText(FromCp932(card.Result));
-    Cards->item(r, ColImage)->setText(FromCp932(card.Image));
-    Cards->item(r, ColImage)->setToolTip(FromCp932(card.ImagePath));
+    Cards->item(r, ColImage)->setText(QString::fromStdString(card.Image));
+    Cards->item(r, ColImage)->setToolTip(QString::fromStdString(card.ImagePath));
     wider = FitColumn(ColNumber, number->text()) | wider;
     wider = FitColumn(ColResult, Cards->item(r, ColResult)->text()) | wider;
     wider = FitColumn(ColImage, Cards->item(r, ColImage)->text()) | wider;

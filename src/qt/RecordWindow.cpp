@@ -162,7 +162,7 @@ public:
         const TRecordedCheck& check = Record.Checks()[RecordIndex(index.row())];
         switch (role) {
         case Qt::DisplayRole:
-            return FromCp932(RecordLine(check));
+            return QString::fromStdString(RecordListLine(check));
         case Qt::BackgroundRole:
             if (check.Outcome == TCheckOutcome::Miss)
                 return {};
@@ -607,5 +607,5 @@ void TRecordWindow::CopySelectedLines()
     if (!text)
         return;  // nothing selected, or stopped: the clipboard keeps what it had
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(FromCp932(*text));
+        clipboard->setText(QString::fromStdString(*text));
 }

@@ -17,30 +17,21 @@ TStoreFault SaveCsvFile(const std::filesystem::path& hostFile, std::string_view 
 TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRecord& record,
                           const TExportGoOn& goOn)
 {
-    // Converted a piece at a time: one conversion per piece, not per line.
-    constexpr std::size_t PieceLines = 8192;
-    std::string bytes = "\xEF\xBB\xBF";
+    constexpr std::size_t StepLines = 8192;  // lines between two questions to go on
     const std::vector<TRecordColumn> columns = RecordColumns(record.Checks());
-    std::string piece = CsvHeader(columns);
     const std::vector<TRecordedCheck>& checks = record.Checks();
-    for (std::size_t i = 0; i <= checks.size(); ++i) {
-        if (i == checks.size() || (i > 0 && i % PieceLines == 0)) {
-            const std::optional<std::string> utf8 = Cp932ToUtf8(piece);
-            if (!utf8)
-                return TStoreFault::NotInFileEncoding;
-            if (bytes.size() == 3)  // the first piece tells about how large the whole will be
-                bytes.reserve(3 + utf8->size() * (checks.size() / PieceLines + 1));
-            bytes += *utf8;
-            piece.clear();
-            if (i == checks.size())
-                break;
+    std::string bytes = "\xEF\xBB\xBF" + CsvHeader(columns, Cp932ToUtf8Lossy);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (i > 0 && i % StepLines == 0) {
+            if (i == StepLines)  // the first lines tell about how large the whole will be
+                bytes.reserve(bytes.size() * (checks.size() / StepLines + 1));
             if (goOn && !goOn(i))
                 return TStoreFault::None;
         }
-        piece += CsvLine(checks[i], columns);
+        bytes += CsvLine(checks[i], columns, Cp932ToUtf8Lossy);
     }
-    // The last piece is not followed by a question: a stop asked for while
-    // it was made still writes nothing.
+    // The last lines are not followed by a question: a stop asked for while
+    // they were made still writes nothing.
     if (goOn && !goOn(checks.size()))
         return TStoreFault::None;
     return ReplaceFileBytes(hostFile, bytes);

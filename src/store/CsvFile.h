@@ -16,9 +16,9 @@
 // folder, a read-only file, a full disk, a name too long).
 TStoreFault SaveCsvFile(const std::filesystem::path& hostFile, std::string_view cp932Text);
 
-// The record's CSV text (TCheckRecord::CsvText) saved as SaveCsvFile saves
-// it, made piece by piece so that a record of millions of lines takes little
-// more memory than the file itself. None, with nothing written, when `goOn`
+// The record's CSV text (TCheckRecord::CsvText, UTF-8) saved after a
+// byte-order mark as SaveCsvFile saves, made line by line so that a record
+// of millions of lines takes little more memory than the file itself. None, with nothing written, when `goOn`
 // stopped it.
 TStoreFault SaveRecordCsv(const std::filesystem::path& hostFile, const TCheckRecord& record,
                           const TExportGoOn& goOn = {});

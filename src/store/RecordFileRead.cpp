@@ -388,8 +388,6 @@ std::vector<std::vector<std::string>> SheetRows(std::string_view xml, const std:
     return rows;
 }
 
-std::string Cp932Cell(const std::string& utf8) { return Utf8ToCp932Lossy(utf8); }
-
 }  // namespace
 
 std::vector<std::vector<std::string>> CsvRows(std::string_view text)
@@ -445,14 +443,15 @@ TRecordFileRead ReadRecordCsv(const fs::path& hostFile)
         return read;
     }
     std::string_view bytes = file.Bytes;
-    std::string cp932;
+    std::string utf8;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        cp932 = Utf8ToCp932Lossy(bytes.substr(3));
-    else if (std::optional<std::string> exact = Utf8ToCp932(bytes))
-        cp932 = std::move(*exact);
+        utf8 = std::string(bytes.substr(3));
+    else if (Utf8ToCp932(bytes))
+        utf8 = std::string(bytes);
     else
-        cp932 = std::string(bytes);  // a spreadsheet's own CSV on Japanese Windows
-    read.Record = ReadRecordRows(CsvRows(cp932));
+        utf8 = Cp932ToUtf8Lossy(bytes);  // a spreadsheet's own CSV on Japanese Windows
+    // The cells are split as UTF-8: no byte of a character is a comma, a quote or a line end.
+    read.Record = ReadRecordRows(CsvRows(utf8), Utf8ToCp932Lossy);
     return read;
 }
 
@@ -496,10 +495,9 @@ TRecordFileRead ReadRecordXlsx(const fs::path& hostFile)
     // A number: in the time column a date, elsewhere the number.
     const std::string timeHeading = Cp932ToUtf8Lossy(RecordColumnHeading(TRecordColumn::Time));
     const auto timeColumn = std::find(rows[0].begin(), rows[0].end(), timeHeading) - rows[0].begin();
-    std::vector<std::vector<std::string>> cp932(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            std::string cell = rows[r][c];
+            std::string& cell = rows[r][c];
             if (!cell.empty() && cell[0] == NumberMark) {
                 const double number = std::strtod(cell.c_str() + 1, nullptr);
                 if (static_cast<std::ptrdiff_t>(c) == timeColumn)
@@ -510,9 +508,8 @@ TRecordFileRead ReadRecordXlsx(const fs::path& hostFile)
                     cell = text;
                 }
             }
-            cp932[r].push_back(Cp932Cell(cell));
         }
-    read.Record = ReadRecordRows(cp932);
+    read.Record = ReadRecordRows(rows, Utf8ToCp932Lossy);
     return read;
 }
 

@@ -222,6 +222,9 @@ constexpr const char* MigrationSteps[] = {
     // 1 -> 2: what the 組 conditions said of each judgement
     "ALTER TABLE lines ADD COLUMN kumi_note BLOB NOT NULL DEFAULT x'';"
     "ALTER TABLE lines ADD COLUMN first_kumi_note BLOB NOT NULL DEFAULT x'';",
+    // 2 -> 3: a read card's image is its host path in UTF-8, which CP932
+    // could not always write; the CP932 ones kept so far are converted
+    "UPDATE lines SET image = cp932_to_utf8(image) WHERE image <> x'';",
 };
 static_assert(std::size(MigrationSteps) == SeasonSchemaVersion);
 
@@ -272,6 +275,15 @@ private:
     sqlite3_stmt* Handle = nullptr;
     int Code = SQLITE_OK;
 };
+
+// The migration's cp932_to_utf8(bytes), through the program's one converter.
+void Cp932ToUtf8Function(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(values[0]));
+    const std::string utf8 =
+        Cp932ToUtf8Lossy(std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(values[0]))));
+    sqlite3_result_blob64(context, utf8.data(), utf8.size(), SQLITE_TRANSIENT);
+}
 
 bool IsDamage(int code)
 {
@@ -461,6 +473,8 @@ const TSeasonOpening& TSeasonStore::Open()
             break;
         }
         if (version < SeasonSchemaVersion) {
+            sqlite3_create_function(Db->Handle, "cp932_to_utf8", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                    Cp932ToUtf8Function, nullptr, nullptr);
             std::string steps = "BEGIN IMMEDIATE;";
             for (auto step = static_cast<std::size_t>(version); step < std::size(MigrationSteps); ++step)
                 steps += MigrationSteps[step];

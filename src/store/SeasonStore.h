@@ -22,7 +22,7 @@
 
 // The schema this program writes. A database of a higher version is a later
 // program's: it is moved aside, never changed.
-inline constexpr int SeasonSchemaVersion = 2;
+inline constexpr int SeasonSchemaVersion = 3;
 // The file in the data folder.
 inline constexpr std::string_view SeasonFileName = "tavinko-record.db";
 // How long another instance holding the database is waited for.
@@ -66,7 +66,7 @@ struct TSeasonLine {
     TLineJudgement Now;      // against the season's numbers as they are
     TLineJudgement First;    // the first judgement, kept when the numbers change
     TLineSource Source = TLineSource::Typed;
-    std::string Image;       // a read card's image (CP932 path)
+    std::string Image;       // a read card's image (UTF-8 host path)
     std::string Place;       // and where on it the card lay
     std::string Pile;        // 家, 仕事場, ...: empty for none
     std::string Sender;      // a note of who sent it

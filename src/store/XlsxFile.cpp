@@ -324,8 +324,10 @@ bool WriteBook(const TXlsxWriter& lxw, const std::string& file, const TCheckReco
                 break;
             }
             default: {
-                const std::string cell = RecordCell(check, columns[c]);
-                written = cell.empty() || lxw.WriteString(sheet, row, c, Utf8Of(cell).c_str(), text) == LXW_NO_ERROR;
+                // The image's cell is its host path already (UTF-8).
+                const std::string cell = columns[c] == TRecordColumn::Image ? check.Source
+                                                                            : Utf8Of(RecordCell(check, columns[c]));
+                written = cell.empty() || lxw.WriteString(sheet, row, c, cell.c_str(), text) == LXW_NO_ERROR;
                 break;
             }
             }

@@ -387,7 +387,7 @@ void TReadingWindow::RowChanged(std::size_t row)
     }
     const TShownCard shown = Session.ShownRow(row);
     const std::wstring texts[ColumnCount] = {WideOfCp932(shown.Number), OneLine(shown.Status), OneLine(shown.Result),
-                                             WideOfCp932(shown.Image)};
+                                             WideOfUtf8(shown.Image)};
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = static_cast<int>(row);

@@ -263,7 +263,7 @@ std::wstring TRecordWindow::LineText(int index) const
     const auto& checks = Record.Checks();
     if (index < 0 || static_cast<std::size_t>(index) >= checks.size())
         return {};
-    return WideOfCp932(RecordLine(checks[static_cast<std::size_t>(index)]));
+    return WideOfUtf8(RecordListLine(checks[static_cast<std::size_t>(index)]));
 }
 
 void TRecordWindow::PlaceBeside()
@@ -454,27 +454,19 @@ void TRecordWindow::BtnImagesClick()
 
 void TRecordWindow::CopySelectedLines()
 {
-    const UINT lines = ListView_GetSelectedCount(RecordList);
-    if (lines == 0)
-        return;
-    TLongCommand command(Window, TRecordTask::Copy, lines);
-    const auto& checks = Record.Checks();
-    std::wstring text;
-    std::string piece;  // CP932, converted a piece at a time
-    std::size_t done = 0;
-    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED);
-         item >= 0 && static_cast<std::size_t>(item) < checks.size();
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
          item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED)) {
-        piece += CopiedLine(checks[static_cast<std::size_t>(item)]);
-        piece += "\r\n";
-        if (++done % RecordStepLines == 0) {
-            text += WideOfCp932(piece);
-            piece.clear();
-            if (!command.GoOn(done))
-                return;  // stopped: the clipboard keeps what it had
-        }
+        const auto row = static_cast<std::size_t>(item);
+        if (!ranges.empty() && ranges.back().second + 1 == row)
+            ranges.back().second = row;
+        else
+            ranges.emplace_back(row, row);
     }
-    text += WideOfCp932(piece);
+    const std::optional<std::string> copied = Session.CopyText(std::move(ranges), "\r\n");
+    if (!copied)
+        return;  // nothing selected, or stopped: the clipboard keeps what it had
+    const std::wstring text = WideOfUtf8(*copied);
     if (!OpenClipboard(Window))
         return;
     EmptyClipboard();

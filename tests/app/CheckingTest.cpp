@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 
+#include "app/RecordSession.h"
 #include "core/NumberEntry.h"
 #include "store/TextCodec.h"
 
@@ -83,7 +84,7 @@ TEST(Check, RecordsShowsAndSpeaksTheResult)
     app.Checking.EntryEdited("455756");
     app.Checking.Check();
     ASSERT_EQ(app.Checking.Record().Checks().size(), 1u);
-    EXPECT_EQ(RecordLine(app.Checking.Record().Checks()[0]), Cp932("10:20:30　455756　１等 当せん"));
+    EXPECT_EQ(RecordListLine(app.Checking.Record().Checks()[0]), "10:20:30　455756　１等 当せん");
     EXPECT_EQ(app.View.Spoken, Cp932("455756 １等 当せん"));
     EXPECT_TRUE(app.View.Marked());
     EXPECT_EQ(app.View.RecordChanges, 1);
@@ -101,8 +102,8 @@ TEST(Check, AgainstEmptyFieldsSaysSo)
     app.Checking.EntryEdited("640144");
     app.Checking.Check();
     EXPECT_EQ(app.View.Spoken, Cp932("640144 はずれ（当せん番号が入っていない欄があります）"));
-    EXPECT_EQ(RecordLine(app.Checking.Record().Checks()[0]),
-              Cp932("10:20:30　640144　はずれ（当せん番号が入っていない欄があります）"));
+    EXPECT_EQ(RecordListLine(app.Checking.Record().Checks()[0]),
+              "10:20:30　640144　はずれ（当せん番号が入っていない欄があります）");
     EXPECT_EQ(app.Checking.Record().Summary(), Cp932("確認 1 枚　当せん 0 枚　当せん番号が入っていない欄のまま確認 1 枚"));
 }
 
@@ -194,12 +195,13 @@ TEST(Read, AConfirmedCardIsRecordedWithItsImageAndLeavesTheEntry)
 {
     TChecked app;
     app.Checking.EntryEdited("12");
-    app.Checking.CheckRead({"455756"}, Cp932("はがき.png"));
-    app.Checking.CheckRead({""}, Cp932("はがき.png"));  // nothing read: nothing recorded
+    app.Checking.CheckRead({"455756"}, "/tmp/𠮷/𠮷野家.png");
+    app.Checking.CheckRead({""}, "/tmp/𠮷/𠮷野家.png");  // nothing read: nothing recorded
     ASSERT_EQ(app.Entries(), std::vector<std::string>{"455756"});
     const TRecordedCheck& check = app.Checking.Record().Checks()[0];
     EXPECT_TRUE(check.Outcome == TCheckOutcome::Won);
-    EXPECT_EQ(check.Source, Cp932("はがき.png"));
+    EXPECT_EQ(check.Source, "/tmp/𠮷/𠮷野家.png");  // the host's name, which CP932 lacks
+    EXPECT_EQ(RecordListLine(check), "10:20:30　455756　１等 当せん（画像から読み取り：𠮷野家.png）");
     EXPECT_EQ(app.View.RecordChanges, 1);
     EXPECT_EQ(app.Checking.Entry(), "12");
     EXPECT_EQ(app.View.Entry, "");

@@ -178,7 +178,7 @@ TEST(ReadingSession, ARunGivesItsFilesAfterTheOptionsAndTakesOutputInAnyPieces)
     EXPECT_EQ(f.Session.ShownRow(1).CropScale, 2) << "a winner's crop large";
     EXPECT_EQ(f.Session.ShownRow(0).CropScale, 4) << "both ends of a card without a number";
     EXPECT_TRUE(f.Session.ShownRow(0).Look);
-    EXPECT_EQ(Cp932ToUtf8Lossy(f.Session.ShownRow(1).Image), "a b.png (1/2 枚)") << "the first card of two";
+    EXPECT_EQ(f.Session.ShownRow(1).Image, "a b.png (1/2 枚)") << "the first card of two";
 
     f.Session.RunEnded(TReaderEnd::Exited, 2);
     EXPECT_FALSE(f.Session.IsReading());

@@ -120,7 +120,7 @@ TEST(RecordSession, CopiesRowRangesInListOrderEachOnce)
     const auto& checks = s.Record.Checks();
     const std::optional<std::string> text = s.Session.CopyText({{2, 3}, {0, 0}, {3, 3}}, "\n");
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, CopiedLine(checks[0]) + "\n" + CopiedLine(checks[2]) + "\n" + CopiedLine(checks[3]) + "\n");
+    EXPECT_EQ(*text, CopiedLine(checks[0], Cp932ToUtf8Lossy) + "\n" + CopiedLine(checks[2], Cp932ToUtf8Lossy) + "\n" + CopiedLine(checks[3], Cp932ToUtf8Lossy) + "\n");
     EXPECT_FALSE(s.Session.CopyText({}, "\n"));
 }
 

@@ -3,6 +3,7 @@
 #include "app/RecordSession.h"
 
 #include "AppFixture.h"
+#include "app/RecordSession.h"
 #include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ struct TRun {
     {
         std::vector<std::string> lines;
         for (const TRecordedCheck& check : Record().Checks())
-            lines.push_back(Cp932ToUtf8Lossy(RecordLine(check)));
+            lines.push_back(RecordListLine(check));
         return lines;
     }
     std::string Summary() const { return Cp932ToUtf8Lossy(Record().Summary()); }

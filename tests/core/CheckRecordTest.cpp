@@ -1,4 +1,5 @@
 #include "core/CheckRecord.h"
+#include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,19 @@ const std::string Possible =
 const std::string Miss = "\x82\xCD\x82\xB8\x82\xEA";  // はずれ
 const std::string Dot = "\x81\x45";                   // ・
 const std::string WideSpace = "\x81\x40";             // 　
+
+// The record's lines are UTF-8, made with the program's converter; these
+// tests spell their words in CP932, so a line is compared as its exact CP932
+// form (a CP932 word left unconverted is no UTF-8 and fails there).
+std::string Cp932Of(const std::string& utf8)
+{
+    const std::optional<std::string> cp932 = Utf8ToCp932(utf8);
+    EXPECT_TRUE(cp932) << utf8;
+    return cp932.value_or("(no CP932 form)");
+}
+std::string Line(const TRecordedCheck& check) { return Cp932Of(RecordLine(check, Cp932ToUtf8Lossy)); }
+std::string Copied(const TRecordedCheck& check) { return Cp932Of(CopiedLine(check, Cp932ToUtf8Lossy)); }
+std::string Csv(const TCheckRecord& record) { return Cp932Of(record.CsvText(Cp932ToUtf8Lossy)); }
 
 // Every number typed (any digits): the record reads names and marks, and
 // says more only of a table with empty fields.
@@ -78,7 +92,7 @@ TEST_P(RecordedCheckTable, ResultByPrizeName)
     EXPECT_EQ(check->Outcome, c.outcome);
     EXPECT_EQ(check->Prizes, c.prizes);
     EXPECT_EQ(SpokenResult(*check), c.spoken);
-    EXPECT_EQ(RecordLine(*check), "09:05:07" + WideSpace + c.spoken.substr(0, c.entry.size()) + WideSpace
+    EXPECT_EQ(Line(*check), "09:05:07" + WideSpace + c.spoken.substr(0, c.entry.size()) + WideSpace
                                       + c.spoken.substr(c.entry.size() + 1));
 }
 
@@ -167,7 +181,7 @@ TEST(CheckRecord, CsvTextHasAHeaderAndOneLinePerCheck)
     TCheckRecord record;
     record.Add({"834131"}, Table2004, Marks("H-|-|--|-|---"), {2026, 1, 15, 9, 5, 7});
     record.Add({"07"}, Table2004, Marks("--|-|--|-|---"), {2027, 12, 1, 23, 59, 0});
-    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
+    EXPECT_EQ(Csv(record), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
                                 "834131," + First + " " + Hit + ",2026-01-15 09:05:07\r\n"
                                 "07," + Miss + ",2027-12-01 23:59:00\r\n");
 }
@@ -179,7 +193,7 @@ TEST(CheckRecord, CsvQuotesNamesWithACommaOrAQuote)
     record.Add({"12"}, table, Marks("H|-|-"), Morning);
     record.Add({"123"}, table, Marks("-|H|-"), Morning);
     record.Add({"1234"}, table, Marks("-|-|H"), Morning);
-    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
+    EXPECT_EQ(Csv(record), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
                                 "12,\"A,B " + Hit + "\",2026-01-15 09:05:07\r\n"
                                 "123,\"\"\"C\"\" " + Hit + "\",2026-01-15 09:05:07\r\n"
                                 "1234,\x83\x5C " + Hit + ",2026-01-15 09:05:07\r\n");
@@ -189,27 +203,57 @@ TEST(CheckRecord, CsvQuotesNamesWithACommaOrAQuote)
 // naming the image; typed cards beside it have that column empty.
 TEST(CheckRecord, AReadCardNamesItsImageInTheLineAndAddsTheCsvColumn)
 {
-    const std::string source = "/home/\x89\xE6\x91\x9C/scan,1.jpg";  // /home/画像/scan,1.jpg
+    const std::string source = "/home/画像/scan,1.jpg";  // a host path, UTF-8
     TCheckRecord record;
     record.Add({"07"}, Table2004, Marks("--|-|--|-|---"), Morning);
-    const std::string typedCsv = record.CsvText();
+    const std::string typedCsv = Csv(record);
     const TRecordedCheck* read = record.Add({"834131"}, Table2004, Marks("H-|-|--|-|---"), Morning, source);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(RecordLine(*read), "09:05:07" + WideSpace + "834131" + WideSpace + First + " " + Hit +
+    EXPECT_EQ(Line(*read), "09:05:07" + WideSpace + "834131" + WideSpace + First + " " + Hit +
                                      "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46"
                                      "scan,1.jpg\x81\x6A");
-    EXPECT_EQ(RecordLine(record.Checks()[0]), "09:05:07" + WideSpace + "07" + WideSpace + Miss);
+    EXPECT_EQ(Line(record.Checks()[0]), "09:05:07" + WideSpace + "07" + WideSpace + Miss);
     EXPECT_EQ(typedCsv, "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
                         "07," + Miss + ",2026-01-15 09:05:07\r\n");
-    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F,\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3\r\n"
+    EXPECT_EQ(Csv(record), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F,\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x8C\xB3\r\n"
                                 "07," + Miss + ",2026-01-15 09:05:07,\r\n"
-                                "834131," + First + " " + Hit + ",2026-01-15 09:05:07,\"" + source + "\"\r\n");
+                                "834131," + First + " " + Hit + ",2026-01-15 09:05:07,\"" + Cp932Of(source) + "\"\r\n");
     EXPECT_TRUE(record.HasReadCards());
     record.Clear();
     EXPECT_FALSE(record.HasReadCards());
     record.Add({"07"}, Table2004, Marks("--|-|--|-|---"), Morning);
-    EXPECT_EQ(record.CsvText(), typedCsv);
+    EXPECT_EQ(Csv(record), typedCsv);
 }
+
+// An image name that CP932 cannot write stays the host's name, byte for
+// byte, in the list's line, the copy and the CSV; so does a name whose
+// UTF-8 bytes a CP932 scan would split (ソ's second byte is "\\", and
+// 83 2F would swallow a "/").
+class HostImageName : public testing::TestWithParam<const char*> {};
+
+TEST_P(HostImageName, StaysWholeInEveryText)
+{
+    const std::string name = GetParam();
+    TCheckRecord record;
+    const TRecordedCheck* read =
+        record.Add({"834131"}, Table2004, Marks("H-|-|--|-|---"), Morning, "/tmp/\xF0\xA0\xAE\xB7/" + name);
+    ASSERT_NE(read, nullptr);
+    const std::string line = RecordLine(*read, Cp932ToUtf8Lossy);
+    EXPECT_EQ(line, Cp932ToUtf8Lossy("09:05:07" + WideSpace + "834131" + WideSpace + First + " " + Hit
+                                     + "\x81\x69\x89\xE6\x91\x9C\x82\xA9\x82\xE7\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x81\x46")
+                        + name + Cp932ToUtf8Lossy("\x81\x6A"));
+    EXPECT_EQ(CopiedLine(*read, Cp932ToUtf8Lossy), Cp932ToUtf8Lossy("09:05:07\t834131\t" + First + " " + Hit + "\t") + name);
+    const std::string csv = record.CsvText(Cp932ToUtf8Lossy);
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+              Cp932ToUtf8Lossy("834131," + First + " " + Hit + ",2026-01-15 09:05:07,") + "/tmp/\xF0\xA0\xAE\xB7/" + name
+                  + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckRecord, HostImageName,
+                         testing::Values("\xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6.png",  // 𠮷野家.png
+                                         "\xED\x95\x9C\xEA\xB8\x80.jpg",                  // 한글.jpg
+                                         "caf\xC3\xA9.tif",                                 // café.tif
+                                         "\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88.png"));  // ソフト.png
 
 // A cell that a spreadsheet program would take for a formula (a prize name
 // or an image name starting with = + - @, a tab or a CR) gets a ' in front,
@@ -230,7 +274,7 @@ TEST_P(CsvFormulaCell, StartsWithAQuoteMark)
     const FormulaCellCase& c = GetParam();
     TCheckRecord record;
     record.Add({"12"}, TPrizeTable{{Row(c.prize, 2, 1)}}, Marks("H"), Morning, c.source);
-    const std::string text = record.CsvText();
+    const std::string text = Csv(record);
     EXPECT_EQ(text.substr(text.find("\r\n") + 2), "12," + c.line + "\r\n");
 }
 
@@ -264,14 +308,14 @@ TEST(CheckRecord, ALineCutsALongNoteNeverItsResult)
     TCheckRecord record;
     const TRecordedCheck* check = record.Add({"5037"}, table, Marks("H|-"), Morning);
     ASSERT_NE(check, nullptr);
-    EXPECT_EQ(RecordLine(*check), "09:05:07" + WideSpace + "5037" + WideSpace + Special + "\x81\xA6\x81\x69" + sixteen
+    EXPECT_EQ(Line(*check), "09:05:07" + WideSpace + "5037" + WideSpace + Special + "\x81\xA6\x81\x69" + sixteen
                                       + "\x81\x63\x81\x6A " + Hit);
     EXPECT_NE(SpokenResult(*check).find(longNote), std::string::npos);
-    EXPECT_NE(record.CsvText().find(longNote), std::string::npos);
+    EXPECT_NE(Csv(record).find(longNote), std::string::npos);
     // A short note stays whole in the line.
     const TRecordedCheck* shortOne = record.Add({"37"}, table, Marks("-|H"), Morning);
     ASSERT_NE(shortOne, nullptr);
-    EXPECT_EQ(RecordLine(*shortOne), "09:05:07" + WideSpace + "37" + WideSpace + Third + NoteMark + " " + Hit);
+    EXPECT_EQ(Line(*shortOne), "09:05:07" + WideSpace + "37" + WideSpace + Third + NoteMark + " " + Hit);
 }
 
 // The copy for a spreadsheet: a column per field apart by tabs, the whole
@@ -299,8 +343,8 @@ TEST_P(CopiedLineTable, ColumnsApartByTabs)
     check->Source = c.source;
     check->Duplicate = c.duplicate;
     check->Sender = c.sender;
-    EXPECT_EQ(CopiedLine(*check), c.copied);
-    EXPECT_EQ(CopiedLine(*check).find('\n'), std::string::npos);
+    EXPECT_EQ(Copied(*check), c.copied);
+    EXPECT_EQ(Copied(*check).find('\n'), std::string::npos);
 }
 
 const std::string LongNote = [] {
@@ -333,7 +377,7 @@ TEST(CheckRecord, CsvCarriesANoteAndQuotesItsComma)
     TCheckRecord record;
     record.Add({"5037"}, table, Marks("H|-"), Morning);
     record.Add({"73"}, table, Marks("-|H"), Morning);
-    EXPECT_EQ(record.CsvText(), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
+    EXPECT_EQ(Csv(record), "\x94\xD4\x8D\x86,\x8C\x8B\x89\xCA,\x8E\x9E\x8D\x8F\r\n"
                                 "5037," + Special + NoteMark + " " + Hit + ",2026-01-15 09:05:07\r\n"
                                 "73,\"" + Third + "\x81\xA6\x81\x69" "a,b\x81\x6A " + Hit + "\",2026-01-15 09:05:07\r\n");
     // The summary counts the prize by its name alone.
@@ -408,12 +452,12 @@ TEST(CheckRecord, SummaryCountsChecksAgainstEmptyFields)
     record.Check({"9"}, full, Morning);
     const TRecordedCheck* line = record.Check({"640145"}, untyped, Morning);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(RecordLine(*line), "09:05:07" + WideSpace + "640145" + WideSpace + Miss + EmptyFieldsNote);
+    EXPECT_EQ(Line(*line), "09:05:07" + WideSpace + "640145" + WideSpace + Miss + EmptyFieldsNote);
     // 　当せん番号が入っていない欄のまま確認 3 枚
     EXPECT_EQ(record.Summary(), Summary(4, 1, Second + " 1") + WideSpace +
                                     "\x93\x96\x82\xB9\x82\xF1\x94\xD4\x8D\x86\x82\xAA\x93\xFC\x82\xC1\x82\xC4"
                                     "\x82\xA2\x82\xC8\x82\xA2\x97\x93\x82\xCC\x82\xDC\x82\xDC\x8A\x6D\x94\x46 3 \x96\x87");
-    EXPECT_NE(record.CsvText().find("640144," + Miss + EmptyFieldsNote + ","), std::string::npos);
+    EXPECT_NE(Csv(record).find("640144," + Miss + EmptyFieldsNote + ","), std::string::npos);
     record.Clear();
     record.Check({"9"}, full, Morning);
     EXPECT_EQ(record.Summary(), Summary(1, 0, ""));

@@ -7,12 +7,15 @@
 #include "FormFixture.h"
 #include "qt/ReadingWindow.h"
 #include "qt/RecordWindow.h"
+#include "store/TextCodec.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QRegularExpression>
@@ -85,14 +88,24 @@ void TReadImagesCommandTest::AFolderNamedLikeTheReaderIsNoReader()
     QVERIFY(FindCardReader() != beside);
 }
 
+// The image's name and the crops' temporary folder have a character CP932
+// lacks (𠮷): both stay host paths, so the crop shows and the record names
+// the image as it is.
 void TReadImagesCommandTest::DroppedImagesAreReadAndConfirmedCardsRecorded()
 {
     TPathFolder path;
     path.LinkReader();
     TRecordingDesktop desktop;
     TStartedFolder started;
+    const QString temporary = started.Folder.Host(QStringLiteral("𠮷"));
+    QVERIFY(QDir().mkdir(temporary));
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const std::unique_ptr<void, std::function<void(void*)>> restored(&path, [&](void*) {
+        qputenv("TMPDIR", savedTemporary);
+    });
     auto form = ShowForm(desktop, started.Folder);
-    const QString image = started.Folder.Host(QStringLiteral("はがき.png"));
+    const QString image = started.Folder.Host(QStringLiteral("𠮷野家.png"));
     QVERIFY(ScanImage(CardOf("834131", TCardFace::FreeSansBold), {200, 0}, 3).Image.save(image));
 
     QMimeData data;
@@ -110,15 +123,20 @@ void TReadImagesCommandTest::DroppedImagesAreReadAndConfirmedCardsRecorded()
     QCOMPARE(reading->Cards->rowCount(), 1);
     // The 2004 numbers: 834131 is the first prize.
     QCOMPARE(reading->Cards->item(0, 3)->text(), QStringLiteral("１等 当せん"));
+    QVERIFY(reading->Cards->item(0, 4)->text().startsWith(QStringLiteral("𠮷野家.png")));
+    QVERIFY(!reading->Cards->item(0, 0)->data(Qt::DecorationRole).value<QPixmap>().isNull());
     QTest::mouseClick(reading->BtnRecord, Qt::LeftButton);
     form->mmmRecord->trigger();
     QVERIFY(form->RecordWindow);
     QCOMPARE(form->Record.Checks().size(), std::size_t(1));
     const TRecordedCheck& check = form->Record.Checks()[0];
     QCOMPARE(check.Number.Digits, std::string("834131"));
-    QCOMPARE(FromCp932(check.Source), image);
-    QVERIFY(FromCp932(RecordLine(check)).endsWith(QStringLiteral("１等 当せん（画像から読み取り：はがき.png）")));
-    QVERIFY(FromCp932(form->Record.CsvText()).startsWith(QStringLiteral("番号,結果,時刻,読み取り元\r\n")));
+    QCOMPARE(QString::fromStdString(check.Source), image);
+    QVERIFY(form->RecordWindow->RecordList->model()->index(0, 0).data().toString().endsWith(
+        QStringLiteral("１等 当せん（画像から読み取り：𠮷野家.png）")));
+    const QString csv = QString::fromStdString(form->Record.CsvText(Cp932ToUtf8Lossy));
+    QVERIFY(csv.startsWith(QStringLiteral("番号,結果,時刻,読み取り元\r\n")));
+    QVERIFY(csv.endsWith(u',' + image + QStringLiteral("\r\n")));
     QVERIFY(desktop.Messages.isEmpty());
 }
 

@@ -93,7 +93,7 @@ TCheckRecord FullRecord()
 {
     return TwoLines([](TRecordedCheck& c) {
         c.Number.Group = "B12";
-        c.Source = Cp932("/tmp/画像/scan, \"1\".jpg");
+        c.Source = "/tmp/𠮷/画像 scan, \"1\".jpg";  // a host path, with a character CP932 lacks
         c.Origin = TLineSource::Read;
         c.Place = Cp932("2 枚目");
         c.Pile = Cp932("仕事場");
@@ -217,9 +217,9 @@ TEST(RecordReadBack, RowsBecomeLinesByTheseRules)
         for (const auto& row : c.Rows) {
             rows.emplace_back();
             for (const std::string& cell : row)
-                rows.back().push_back(Cp932(cell));
+                rows.back().push_back(cell);  // UTF-8, as both files hold them
         }
-        const TReadRecord read = ReadRecordRows(rows);
+        const TReadRecord read = ReadRecordRows(rows, Utf8ToCp932Lossy);
         EXPECT_EQ(read.Recognised, c.Recognised);
         std::vector<std::string> numbers;
         for (const TRecordedCheck& line : read.Lines)

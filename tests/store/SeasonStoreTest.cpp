@@ -129,6 +129,36 @@ TEST_F(SeasonStore, ARecordOfTheFirstSchemaIsMigratedAndKeepsItsLines)
     EXPECT_EQ(Pragma(File, "PRAGMA user_version"), std::to_string(SeasonSchemaVersion));
 }
 
+// Up to the second schema a read card's image was kept in CP932; it is a
+// host path (UTF-8) now, so the kept ones are converted, and a typed line
+// keeps its empty image.
+TEST_F(SeasonStore, ARecordOfTheSecondSchemaKeepsItsImagesAsHostPaths)
+{
+    {
+        TSeasonStore store(File);
+        const std::int64_t season = NewSeason(store);
+        TSeasonLine read = Line("834131", TCheckOutcome::Won, {"\x82\x50\x93\x99"});
+        read.Source = TLineSource::Read;
+        read.Image = "/tmp/\x89\xE6\x91\x9C/\x83\x5C.png";  // /tmp/画像/ソ.png in CP932
+        TSeasonLine typed = Line("111111");
+        ASSERT_TRUE(store.AddLine(season, read));
+        ASSERT_TRUE(store.AddLine(season, typed));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Utf8(File).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    {
+        TSeasonStore store(File);
+        EXPECT_EQ(store.Open().Fault, TSeasonFault::None);
+        const std::vector<TSeasonLine> lines = store.Lines(1);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].Image, "/tmp/画像/ソ.png");
+        EXPECT_EQ(lines[1].Image, "");
+    }
+    EXPECT_EQ(Pragma(File, "PRAGMA user_version"), std::to_string(SeasonSchemaVersion));
+}
+
 TEST_F(SeasonStore, EveryFieldOfALineReadsBackAfterARestart)
 {
     // Texts are CP932 bytes, any of them: a colon, a line of its own, a lead byte.

@@ -100,19 +100,22 @@ TEST(XlsxFile, NumbersAreTextAndResultsCarryTheirNotes)
 }
 
 // A card read from an image gives the book and the CSV the column 読み取り元,
-// empty for a typed card; a record of typed cards has none (above).
+// empty for a typed card; a record of typed cards has none (above). The
+// image is its host path, also where CP932 has no form of it (𠮷).
 TEST(XlsxFile, AReadCardAddsTheColumnOfItsImageToTheBookAndTheCsv)
 {
     TPrizeTable table{{{Cp932("１等"), 6, {"012345"}, ""}}};
     TCheckRecord record;
     record.Check({"99"}, table, Noon);
     const TTableCheckResult result = CheckPrizeTable({"012345"}, table);
-    record.Add({"012345"}, table, result, Noon, Cp932("/tmp/画像/scan 1.jpg"));
+    record.Add({"012345"}, table, result, Noon, "/tmp/画像/scan 1.jpg");
+    record.Add({"012345"}, table, result, Noon, "/tmp/𠮷/𠮷野家.png");
     TTempFolder folder;
     ASSERT_EQ(SaveRecordCsv(folder.Path() / "record.csv", record), TStoreFault::None);
     EXPECT_EQ(ReadBytes(folder.Path() / "record.csv"), "\xEF\xBB\xBF番号,結果,時刻,読み取り元\r\n"
                                                      "99,はずれ,2026-01-15 12:00:05,\r\n"
-                                                     "012345,１等 当せん,2026-01-15 12:00:05,/tmp/画像/scan 1.jpg\r\n");
+                                                     "012345,１等 当せん,2026-01-15 12:00:05,/tmp/画像/scan 1.jpg\r\n"
+                                                     "012345,１等 当せん,2026-01-15 12:00:05,/tmp/𠮷/𠮷野家.png\r\n");
     if (!XlsxWriterAvailable()) {
         GTEST_SKIP() << "built without libxlsxwriter";
     }
@@ -122,7 +125,8 @@ TEST(XlsxFile, AReadCardAddsTheColumnOfItsImageToTheBookAndTheCsv)
     ExpectReadBack(book, SheetCells,
                    "s:番号|s:結果|s:時刻|s:読み取り元\n"
                    "s:99|s:はずれ|" + time + "|n:None\n"
-                   "s:012345|s:１等 当せん|" + time + "|s:/tmp/画像/scan 1.jpg\n");
+                   "s:012345|s:１等 当せん|" + time + "|s:/tmp/画像/scan 1.jpg\n"
+                   "s:012345|s:１等 当せん|" + time + "|s:/tmp/𠮷/𠮷野家.png\n");
 }
 
 TEST(XlsxFile, FailsAsTheCsvDoesAndLeavesNothing)
@@ -233,15 +237,13 @@ TEST(RecordExports, TheCsvMadeInPiecesIsTheRecordsCsvText)
     const TCheckRecord record = LongRecord(30000);
     TTempFolder folder;
     const fs::path pieces = folder.Path() / "pieces.csv";
-    const fs::path whole = folder.Path() / "whole.csv";
     std::vector<std::size_t> asked;
     ASSERT_EQ(SaveRecordCsv(pieces, record, [&](std::size_t done) {
                   asked.push_back(done);
                   return true;
               }),
               TStoreFault::None);
-    ASSERT_EQ(SaveCsvFile(whole, record.CsvText()), TStoreFault::None);
-    EXPECT_TRUE(ReadBytes(pieces) == ReadBytes(whole));
+    EXPECT_TRUE(ReadBytes(pieces) == "\xEF\xBB\xBF" + record.CsvText(Cp932ToUtf8Lossy));
     EXPECT_FALSE(asked.empty());
     EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
     // An empty record is the header alone.

@@ -162,20 +162,27 @@ TEST_F(ReadingWindowTest, TheCommandIsEnabledOnlyWithTheReaderBesideTheProgram)
     EXPECT_TRUE(IsWindowVisible(Reading().Handle()));
 }
 
-// The names arrive as they are: an argument list, quoted, never a shell's line.
+// The names arrive as they are: an argument list, quoted, never a shell's
+// line; and stay the host's names (UTF-16 here), with characters CP932 lacks.
 TEST_F(ReadingWindowTest, FilesDroppedOnTheMainOrRecordWindowAreReadWhateverTheirNames)
 {
     StartWith(FakeReader());
     const std::vector<std::filesystem::path> existing{Image(L"111111-read a b %PATH% &^.png"),
-                                                      Image(L"333333-read 年賀　はがき .png")};
+                                                      Image(L"333333-read 年賀　はがき .png"),
+                                                      Image(L"834131-read \U00020BB7野家 한글 café.png")};
     Drop(Form->Handle(), existing);
     ASSERT_TRUE(ReadAll());
-    ASSERT_EQ(ListView_GetItemCount(Cards()), 2) << (Prompts.Boxes.empty() ? "" : Prompts.Boxes[0].Text);
+    ASSERT_EQ(ListView_GetItemCount(Cards()), 3) << (Prompts.Boxes.empty() ? "" : Prompts.Boxes[0].Text);
     std::map<std::wstring, std::string> images;
     for (const TCardRow& row : Reading().Reading().Rows())
         images[WideOfCp932(row.Number.Digits)] = row.Image;
-    EXPECT_EQ(images[L"111111"], Cp932OfWideLossy(existing[0].wstring()));
-    EXPECT_EQ(images[L"333333"], Cp932OfWideLossy(existing[1].wstring()));
+    EXPECT_EQ(images[L"111111"], Utf8OfWide(existing[0].wstring()));
+    EXPECT_EQ(images[L"333333"], Utf8OfWide(existing[1].wstring()));
+    EXPECT_EQ(images[L"834131"], Utf8OfWide(existing[2].wstring()));
+    bool shown = false;
+    for (int row = 0; row < 3; ++row)
+        shown = shown || CellText(Cards(), row, 3).starts_with(L"834131-read \U00020BB7野家 한글 café.png");
+    EXPECT_TRUE(shown) << "the image's column shows the name as it is";
     EXPECT_TRUE(Prompts.Boxes.empty()) << Prompts.Boxes[0].Text;
 
     Menu(CmdRecord);
@@ -184,7 +191,7 @@ TEST_F(ReadingWindowTest, FilesDroppedOnTheMainOrRecordWindowAreReadWhateverThei
     EXPECT_TRUE(IsWindowEnabled(record->Control("BtnImages")));
     Drop(record->Handle(), {Image(L"444444-notfound.png")});
     ASSERT_TRUE(ReadAll());
-    EXPECT_EQ(ListView_GetItemCount(Cards()), 3);
+    EXPECT_EQ(ListView_GetItemCount(Cards()), 4);
     EXPECT_EQ(CellText(Cards(), 0, 0), L"") << "the card without a number first, to be looked at";
 }
 

@@ -71,6 +71,22 @@ protected:
     {
         return ListView_GetItemCount(record.Control("RecordList"));
     }
+    // The list's line as the list view itself gives it (LVM_GETITEMTEXT,
+    // answered through the window's LVN_GETDISPINFO).
+    static std::wstring ItemText(const TRecordWindow& record, int item)
+    {
+        std::wstring text(4096, L'\0');
+        LVITEMW request{};
+        request.iSubItem = 0;
+        request.pszText = text.data();
+        request.cchTextMax = static_cast<int>(text.size());
+        const auto length = SendMessageW(record.Control("RecordList"), LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                                          reinterpret_cast<LPARAM>(&request));
+        text.resize(static_cast<std::size_t>(length));
+        return text;
+    }
+    // The line without its time ("10:20:30"), which the clock gives.
+    static std::wstring Untimed(const std::wstring& line) { return line.size() > 8 ? line.substr(8) : line; }
 };
 
 TEST_F(RecordWindowTest, ShowsEveryCheckBesideTheWindowWithoutTakingTheKeyboard)
@@ -83,9 +99,8 @@ TEST_F(RecordWindowTest, ShowsEveryCheckBesideTheWindowWithoutTakingTheKeyboard)
     EXPECT_EQ(GetFocus(), Control("Edit"));
     EXPECT_EQ(WindowText(record.Handle()), WideOfCp932(RecordWindowTitle()));
     ASSERT_EQ(LineCount(record), 2);
-    const auto& checks = form.CheckingRef().Record().Checks();
-    EXPECT_EQ(record.LineText(0), WideOfCp932(RecordLine(checks[0])));
-    EXPECT_NE(record.LineText(0).find(L"834131"), std::wstring::npos);
+    EXPECT_EQ(Untimed(ItemText(record, 0)), L"\u3000" L"834131\u3000１等 当せん");
+    EXPECT_EQ(Untimed(ItemText(record, 1)), L"\u3000" L"999999\u3000はずれ");
     EXPECT_EQ(WindowText(record.Control("LabSummary")), WideOfCp932(form.CheckingRef().Record().Summary()));
 
     // A check while it is shown is a line more; at the right of the main window.
@@ -118,7 +133,7 @@ TEST_F(RecordWindowTest, PasteChecksEveryNumberAndTheLastAsTyped)
     record.CopySelectedLines();
     // The line shown, its columns apart by tabs for a spreadsheet's paste.
     const auto copied = [&record](int line) {
-        std::wstring text = record.LineText(line);
+        std::wstring text = ItemText(record, line);
         std::replace(text.begin(), text.end(), L'\u3000', L'\t');
         return text + L"\r\n";
     };
@@ -140,6 +155,29 @@ TEST_F(RecordWindowTest, PasteChecksEveryNumberAndTheLastAsTyped)
     EXPECT_EQ(ClipboardText(), copied(0) + copied(1));
 }
 
+// A card read from an image whose name CP932 lacks (𠮷) keeps its host
+// name in the list, the copy and the CSV.
+TEST_F(RecordWindowTest, AReadCardNamesItsImageAsTheHostNamesIt)
+{
+    TForm1& form = StartForm();
+    const std::filesystem::path image = Folder.Path() / L"\U00020BB7\u91CE\u5BB6.png";  // 𠮷野家.png
+    const std::string imageUtf8 = Utf8OfWide(image.wstring());
+    form.CheckingRef().CheckRead({"834131"}, imageUtf8);
+    TRecordWindow& record = OpenRecord();
+    ASSERT_EQ(LineCount(record), 1);
+    EXPECT_EQ(Untimed(ItemText(record, 0)), L"\u3000" L"834131\u3000１等 当せん（画像から読み取り：\U00020BB7野家.png）");
+    ListView_SetItemState(record.Control("RecordList"), 0, LVIS_SELECTED, LVIS_SELECTED);
+    record.CopySelectedLines();
+    EXPECT_EQ(Untimed(ClipboardText()), L"\t834131\t１等 当せん\t\U00020BB7野家.png\r\n");
+
+    const std::filesystem::path chosen = Folder.Host("record.csv");
+    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(chosen); });
+    SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
+    const std::string csv = ReadBytes(chosen);
+    EXPECT_NE(csv.find("\xEF\xBB\xBF番号,結果,時刻,読み取り元\r\n834131,１等 当せん,"), std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(csv.size() - imageUtf8.size() - 3), "," + imageUtf8 + "\r\n");
+}
+
 TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
 {
     StartForm();
@@ -150,7 +188,7 @@ TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
     SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
     const std::string csv = ReadBytes(chosen);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(csv.substr(3), Cp932ToUtf8Lossy(Form->CheckingRef().Record().CsvText()));
+    EXPECT_EQ(csv.substr(3), Form->CheckingRef().Record().CsvText(Cp932ToUtf8Lossy));
 
     Prompts.Boxes.clear();
     chosen = Folder.Host("missing") / L"record.csv";
@@ -308,7 +346,7 @@ TEST_F(RecordWindowTest, AStoppedCsvWritesNothingAndALongCopyTakesEveryLine)
     record.CopySelectedLines();
     std::wstring all;
     for (const TRecordedCheck& check : form.CheckingRef().Record().Checks())
-        all += WideOfCp932(CopiedLine(check)) + L"\r\n";
+        all += WideOfUtf8(CopiedLine(check, Cp932ToUtf8Lossy)) + L"\r\n";
     EXPECT_EQ(ClipboardText(), all);
 }
 
