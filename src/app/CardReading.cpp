@@ -438,3 +438,25 @@ std::string AllFilesFilterName()
 {
     return Utf8ToCp932Lossy("すべてのファイル");
 }
+
+std::string DuplicateReadText(bool inRecord, std::size_t same)
+{
+    std::string text = "二重: ";
+    if (inRecord)
+        text += "確認の記録にあります";
+    if (same > 1)
+        text += std::string(inRecord ? "・" : "") + "この読み取りに " + std::to_string(same) + " 枚あります";
+    return Utf8ToCp932Lossy(text);
+}
+
+std::string ImagesReadBeforeQuestion(const std::vector<std::string>& names)
+{
+    return "読み取り済みの画像が " + std::to_string(names.size()) + " 件あります:\r\n" + ListedLines(names) +
+           "\r\n\r\nこれらの画像を飛ばしますか？（「いいえ」でもう一度読み取ります）";
+}
+
+std::string CloseWithLooksQuestion(std::size_t waiting)
+{
+    return "確認していない「要確認」「未検出」のはがきが " + std::to_string(waiting) +
+           " 枚あります。\r\n画面を閉じますか？（一覧は次に開いたときも残っています）";
+}

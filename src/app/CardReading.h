@@ -194,6 +194,14 @@ std::string_view ReaderNotBuiltNoteUtf8();                     // "（Linux 版�
 // name and cause.
 std::string ImageNotReadText(std::string_view imageName, std::string_view cause);
 std::string NothingToRecordText();
+// Of a card read (CP932): "二重: 確認の記録にあります" when the season's record
+// has its number, "二重: この読み取りに 2 枚あります" for `same` rows of it.
+std::string DuplicateReadText(bool inRecord, std::size_t same);
+// Questions (UTF-8, as boxes take them): images read before, named, to be
+// passed over (はい) or read again; closing the window while `waiting`
+// cards wait for a look.
+std::string ImagesReadBeforeQuestion(const std::vector<std::string>& names);
+std::string CloseWithLooksQuestion(std::size_t waiting);
 // The image files' dialog: its filters' names ("画像", "すべてのファイル").
 std::string ImageFilesFilterName();
 std::string AllFilesFilterName();

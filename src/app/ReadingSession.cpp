@@ -276,8 +276,34 @@ TReadingSession::TReadingSession(TReadingView& view, TTableInUse table, TRecordC
 {
 }
 
+bool TReadingSession::ImageReadBefore(const std::string& cp932Image) const
+{
+    const auto& rows = Rows.Rows();
+    if (std::any_of(rows.begin(), rows.end(), [&](const TCardRow& row) { return row.Image == cp932Image; }))
+        return true;
+    if (!Season)
+        return false;
+    const auto& lines = Season->Checks();
+    return std::any_of(lines.begin(), lines.end(), [&](const TRecordedCheck& line) { return line.Source == cp932Image; });
+}
+
 void TReadingSession::Queue(const std::vector<std::string>& files)
 {
+    std::vector<std::string> again;
+    for (const std::string& file : files)
+        if (ImageReadBefore(Cp932PathOf(file)))
+            again.push_back(file);
+    if (!again.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& file : again)
+            names.push_back(FileNameOf(file));
+        if (View.Ask(ImagesReadBeforeQuestion(names), true)) {
+            for (const std::string& file : files)
+                if (std::find(again.begin(), again.end(), file) == again.end())
+                    Waiting.push_back(file);
+            return;
+        }
+    }
     Waiting.insert(Waiting.end(), files.begin(), files.end());
 }
 
@@ -349,9 +375,11 @@ void TReadingSession::TakeLine(std::string_view text)
         row.Reason = row.Reason.empty() ? damage : row.Reason + Utf8ToCp932Lossy("・") + damage;
     row.Crop = std::move(line->Crop);
     const std::string image = row.Image;
+    const TCardNumber number = row.Number;
     View.RowAdded(Rows.Add(std::move(row)));
-    // The image's other rows show the new count.
+    // The image's other rows show the new count, the number's its twin.
     ShowImageRows(image);
+    ShowNumberRows(number);
     AnyCard = true;
     View.SummaryChanged();
 }
@@ -361,6 +389,30 @@ void TReadingSession::ShowImageRows(const std::string& image)
     for (std::size_t r = 0; r < Rows.Rows().size(); ++r)
         if (Rows.Rows()[r].Image == image)
             View.RowChanged(r);
+}
+
+void TReadingSession::ShowNumberRows(const TCardNumber& number)
+{
+    if (number.Digits.empty())
+        return;
+    for (std::size_t r = 0; r < Rows.Rows().size(); ++r)
+        if (Rows.Rows()[r].Number == number)
+            View.RowChanged(r);
+}
+
+std::optional<std::string> TReadingSession::DuplicateNote(std::size_t row) const
+{
+    const TCardRow& card = Rows.Rows().at(row);
+    if (card.Number.Digits.empty())
+        return std::nullopt;
+    std::size_t same = 0;
+    for (const TCardRow& other : Rows.Rows())
+        same += other.Number == card.Number;
+    // A card this window put into the record is that line itself.
+    const bool inRecord = !card.Recorded && Season && Season->Contains(card.Number);
+    if (!inRecord && same < 2)
+        return std::nullopt;
+    return DuplicateReadText(inRecord, same);
 }
 
 void TReadingSession::RunEnded(TReaderEnd endKind, int exitCode)
@@ -415,6 +467,8 @@ TShownCard TReadingSession::ShownRow(std::size_t row) const
     shown.Look = Rows.NeedsLook(row);
     if (shown.Look && !card.Reason.empty())
         shown.Status += "\n" + card.Reason;
+    if (const std::optional<std::string> duplicate = DuplicateNote(row))
+        shown.Status += "\n" + *duplicate;
     shown.Result = Rows.ResultText(row, table);
     shown.Image = card.ImageName + " " + Cp932ToUtf8Lossy(Rows.CardPlaceText(row));
     shown.ImagePath = card.Image;
@@ -422,6 +476,12 @@ TShownCard TReadingSession::ShownRow(std::size_t row) const
     shown.CropScale = Rows.ShowsBothEnds(row) ? BothEndsCropScale : Rows.ShowsLarge(row, table) ? LargeCropScale : 1;
     shown.Recorded = card.Recorded;
     return shown;
+}
+
+bool TReadingSession::MayClose()
+{
+    const std::size_t waiting = Rows.LooksNeeded();
+    return waiting == 0 || View.Ask(CloseWithLooksQuestion(waiting), false);
 }
 
 void TReadingSession::NumberTyped(std::size_t row, std::string_view text)
@@ -432,12 +492,16 @@ void TReadingSession::NumberTyped(std::size_t row, std::string_view text)
         text.remove_suffix(1);
     if (row >= Rows.Rows().size())
         return;
+    const TCardNumber before = Rows.Rows()[row].Number;
     if (!Rows.SetNumber(row, text)) {
         View.Beep();
         View.RowChanged(row);  // the number as it was
         return;
     }
     View.RowChanged(row);
+    // Rows that shared the old number or share the new one say so anew.
+    ShowNumberRows(before);
+    ShowNumberRows(Rows.Rows()[row].Number);
     View.SummaryChanged();
     if (const std::optional<std::size_t> next = Rows.NextToLook(row))
         View.FocusRow(*next);

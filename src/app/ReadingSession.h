@@ -8,6 +8,7 @@
 // edits.
 
 #include "app/CardReading.h"
+#include "core/CheckRecord.h"
 
 #include <cstddef>
 #include <functional>
@@ -68,6 +69,9 @@ public:
     // A box over the window, with the product's name for a title (UTF-8).
     virtual void Warn(const std::string& text) = 0;
     virtual void Inform(const std::string& text) = 0;
+    // A question with はい and いいえ (UTF-8); whether the answer is はい.
+    // `yesByDefault`: the button Enter chooses.
+    virtual bool Ask(const std::string& text, bool yesByDefault) = 0;
 };
 
 // A run of the reader to start: its arguments after the program's name
@@ -84,7 +88,14 @@ public:
 
     TReadingSession(TReadingView& view, TTableInUse table, TRecordCard record);
 
+    // The season's record, for the cards already in it (二重) and the images
+    // read into it before; none for no record.
+    void SetRecord(const TCheckRecord* record) { Season = record; }
+
     // Files to read (host paths, UTF-8); they wait for a running reading.
+    // Images read before, into this window or the season's record, are
+    // named and offered to be passed over, so that their cards do not come
+    // twice.
     void Queue(const std::vector<std::string>& files);
     // The next run, crops going into `cropFolder`; none when no file waits.
     // The view hears that a reading runs.
@@ -120,15 +131,24 @@ public:
     void Confirm();
     // 確認の記録に入れる.
     void Record();
+    // The window is to close: asked first while cards wait for a look;
+    // whether it may.
+    bool MayClose();
+    // The row's number is one the season's record has, or another row's:
+    // its words, none when it is not.
+    std::optional<std::string> DuplicateNote(std::size_t row) const;
 
 private:
     void TakeLine(std::string_view line);
     void ShowImageRows(const std::string& image);
+    void ShowNumberRows(const TCardNumber& number);
+    bool ImageReadBefore(const std::string& cp932Image) const;
 
     TReadingView& View;
     TTableInUse TableInUse;
     TRecordCard RecordCard;
     TCardReading Rows;
+    const TCheckRecord* Season = nullptr;
     std::vector<std::string> Waiting;  // files given while a reading runs
     std::vector<std::string> RunFiles; // the running run's files
     bool RunGoing = false;

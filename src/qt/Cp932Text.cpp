@@ -15,7 +15,7 @@ std::string_view View(const QByteArray& bytes)
 
 QString FromCp932(std::string_view bytes)
 {
-    const std::string utf8 = Cp932ToUtf8Lossy(bytes);
+    const std::string utf8 = Utf8OfCp932(bytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -25,12 +25,12 @@ std::optional<std::string> ToCp932(QStringView text)
     // A lone surrogate has no UTF-8 form: it would come back as another character.
     if (QString::fromUtf8(utf8) != text)
         return std::nullopt;
-    return Utf8ToCp932(View(utf8));
+    return ExactCp932OfUtf8(View(utf8));
 }
 
 std::string ToCp932Lossy(QStringView text)
 {
-    return Utf8ToCp932Lossy(View(text.toUtf8()));
+    return Cp932OfUtf8(View(text.toUtf8()));
 }
 
 std::size_t Cp932Length(QStringView text)

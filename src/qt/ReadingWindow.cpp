@@ -6,6 +6,7 @@
 #include "app/HostSeam.h"
 #include "app/Product.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -392,6 +393,13 @@ void TReadingWindow::Inform(const std::string& text)
                           QMessageBox::Ok);
 }
 
+bool TReadingWindow::Ask(const std::string& text, bool yesByDefault)
+{
+    return DesktopRef.Question(this, QString::fromStdString(text), FromCp932(ProductName()),
+                               QMessageBox::Yes | QMessageBox::No, yesByDefault ? QMessageBox::Yes : QMessageBox::No, {})
+           == QMessageBox::Yes;
+}
+
 void TReadingWindow::BtnNextClick()
 {
     Session.Next();
@@ -453,6 +461,15 @@ void TReadingWindow::dropEvent(QDropEvent* event)
 {
     ReadImages(DroppedFiles(event->mimeData()->urls()));
     event->acceptProposedAction();
+}
+
+void TReadingWindow::closeEvent(QCloseEvent* event)
+{
+    if (!Session.MayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TReadingWindow::hideEvent(QHideEvent* event)

@@ -59,6 +59,8 @@ public:
     // given while a reading runs wait for it.
     void ReadImages(const QStringList& files);
     bool IsReading() const { return Session.IsReading(); }
+    // The season's record, for the cards already in it and the images read into it.
+    void SetRecord(const TCheckRecord* record) { Session.SetRecord(record); }
     const TCardReading& Reading() const { return Session.Cards(); }
 
     void BtnNextClick();
@@ -72,6 +74,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void RowAdded(std::size_t row) override;
@@ -82,6 +85,7 @@ private:
     void Beep() override;
     void Warn(const std::string& text) override;
     void Inform(const std::string& text) override;
+    bool Ask(const std::string& text, bool yesByDefault) override;
 
     void BuildButtons();
     void StartNext();

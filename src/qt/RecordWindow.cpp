@@ -18,6 +18,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -215,8 +219,13 @@ TRecordTime CurrentRecordTime()
 TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
                              TCleared cleared, QWidget* parent)
     : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
-      Progress(std::make_unique<TLongCommandProgress>(*this)), Session(record, *Progress, CheckNumbers),
-      Cleared(std::move(cleared))
+      Progress(std::make_unique<TLongCommandProgress>(*this)),
+      Session(record, *Progress, CheckNumbers,
+              [this](const std::vector<TRecordedCheck>& lines) {
+                  if (Season.TakeLines)
+                      Season.TakeLines(lines);
+              }),
+      Cleared(std::move(cleared)), Choices(record, [this] { return Season.Kept ? Season.Kept() : nullptr; })
 {
     ShowWindowsToScreenReaders();
     setObjectName(QStringLiteral("RecordWindow"));
@@ -266,6 +275,7 @@ TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumb
     column->addWidget(LabSummary);
     column->addWidget(LabNotes);
     column->addWidget(RecordList, 1);
+    BuildSeasonControls(*column);
     column->addWidget(LabPaste);
     column->addWidget(LabSkipped);
     BtnImages = new QPushButton(FromCp932(ReadImagesCommandCaption()), this);
@@ -310,9 +320,145 @@ void TRecordWindow::BuildWinnerActions()
             [this] { PreviewWinnersPage(*this, WinnersPageOf(Record, Season.Table())); });
 }
 
+void TRecordWindow::BuildSeasonControls(QVBoxLayout& column)
+{
+    // Under the list: which season, the pile new lines go into, and the
+    // sender and 引換済み of the lines selected; two pairs a row, or one
+    // when the window is narrow (ArrangeButtons).
+    SeasonGrid = new QGridLayout;
+    const auto labelled = [this](std::size_t pair, const std::string& caption, QWidget* control) {
+        QLabel* label = nullptr;
+        if (!caption.empty()) {
+            label = new QLabel(FromCp932(caption), this);
+            label->setBuddy(control);
+        }
+        SeasonPairs[pair] = {label, control};
+    };
+    CmbSeason = new QComboBox(this);
+    CmbSeason->setObjectName(QStringLiteral("CmbSeason"));
+    CmbSeason->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CmbSeason->setMinimumContentsLength(4);
+    CmbPile = new QComboBox(this);
+    CmbPile->setObjectName(QStringLiteral("CmbPile"));
+    CmbPile->setEditable(true);
+    CmbPile->setInsertPolicy(QComboBox::NoInsert);  // a new name goes to the store, then into the list
+    CmbPile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CmbPile->setMinimumContentsLength(4);
+    EditSender = new QLineEdit(this);
+    EditSender->setObjectName(QStringLiteral("EditSender"));
+    ChkExchanged = new QCheckBox(FromCp932(ExchangedCaption()), this);
+    ChkExchanged->setObjectName(QStringLiteral("ChkExchanged"));
+    labelled(0, SeasonChooserCaption(), CmbSeason);
+    labelled(1, PileChooserCaption(), CmbPile);
+    labelled(2, SenderCaption(), EditSender);
+    labelled(3, {}, ChkExchanged);
+    column.addLayout(SeasonGrid);
+    connect(CmbSeason, &QComboBox::activated, this, [this](int item) {
+        Choices.ChooseSeason(static_cast<std::size_t>(item));
+        ShowNewChecks();
+    });
+    const auto choosePile = [this] {
+        Choices.ChoosePile(ToCp932Lossy(CmbPile->currentText()));
+        ChoicesOf.reset();
+        ShowSeasonChoices();
+    };
+    connect(CmbPile, &QComboBox::activated, this, choosePile);
+    connect(CmbPile->lineEdit(), &QLineEdit::editingFinished, this, choosePile);
+
+    connect(EditSender, &QLineEdit::editingFinished, this, [this] {
+        if (!EditSender->isModified())
+            return;
+        EditSender->setModified(false);
+        Choices.SetSender(SelectedLines(), ToCp932Lossy(EditSender->text()));
+        ShowNewChecks();
+    });
+    connect(ChkExchanged, &QCheckBox::clicked, this, [this](bool ticked) {
+        ChkExchanged->setTristate(false);
+        Choices.SetExchanged(SelectedLines(), ticked);
+        ShowNewChecks();
+    });
+    connect(RecordList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ShowSelectedMarks(); });
+    ShowSelectedMarks();
+
+    ActImport = new QAction(FromCp932(RecordCommandCaption(TRecordCommand::Import)), RecordList);
+    ActImport->setObjectName(QStringLiteral("ActImport"));
+    RecordList->addAction(ActImport);
+    connect(ActImport, &QAction::triggered, this, [this] { ImportRecordFile(); });
+}
+
+std::vector<std::size_t> TRecordWindow::SelectedLines() const
+{
+    std::vector<std::size_t> lines;
+    for (const QItemSelectionRange& range : RecordList->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            lines.push_back(Lines->RecordIndex(row));
+    return lines;
+}
+
+void TRecordWindow::ShowSelectedMarks()
+{
+    const TSelectedMarks marks = Choices.MarksOf(SelectedLines());
+    EditSender->setEnabled(marks.Editable);
+    ChkExchanged->setEnabled(marks.Editable);
+    if (!EditSender->hasFocus() || !marks.Editable)
+        EditSender->setText(FromCp932(marks.Sender));
+    EditSender->setModified(false);
+    ChkExchanged->setTristate(marks.Exchanged == TTick::Mixed);
+    ChkExchanged->setCheckState(marks.Exchanged == TTick::Mixed ? Qt::PartiallyChecked
+                                : marks.Exchanged == TTick::On  ? Qt::Checked
+                                                                : Qt::Unchecked);
+}
+
+void TRecordWindow::ShowSeasonChoices()
+{
+    // The store is asked only when the season shown changed: not at every check.
+    TSeason* kept = Season.Kept ? Season.Kept() : nullptr;
+    const std::optional<std::int64_t> shown = kept ? kept->Shown() : std::nullopt;
+    if (ChoicesOf && shown == ChoicesOf)
+        return;
+    ChoicesOf = shown;
+    const auto fill = [](QComboBox& box, const TChoices& choices) {
+        const QString typed = box.isEditable() && box.lineEdit()->hasFocus() ? box.currentText() : QString();
+        box.clear();
+        for (const std::string& item : choices.Items)
+            box.addItem(FromCp932(item));
+        box.setCurrentIndex(choices.Current ? static_cast<int>(*choices.Current) : -1);
+        if (!typed.isEmpty())
+            box.setEditText(typed);
+    };
+    fill(*CmbSeason, Choices.Seasons());
+    fill(*CmbPile, Choices.Piles());
+    CmbSeason->setEnabled(kept != nullptr);
+    CmbPile->setEnabled(kept != nullptr);
+}
+
+void TRecordWindow::ImportRecordFile()
+{
+    if (!OpenRecordFile) {
+        OpenRecordFile = new TFileDialog(DesktopRef, this);
+        OpenRecordFile->setObjectName(QStringLiteral("OpenRecordFile"));
+        OpenRecordFile->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenRecordFile->setFileMode(QFileDialog::ExistingFile);
+        OpenRecordFile->setNameFilter(FromCp932(RecordImportFilter()));
+    }
+    if (!DesktopRef.RunFileDialog(*OpenRecordFile) || OpenRecordFile->selectedFiles().isEmpty())
+        return;
+    const QString file = OpenRecordFile->selectedFiles().first();
+    const TRecordImported imported =
+        Session.Import(std::filesystem::path(QFile::encodeName(file).toStdString()), ToCp932Lossy(file));
+    if (!imported.FailureText.empty()) {
+        DesktopRef.MessageBox(this, FromCp932(imported.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    ShowNewChecks();
+    LabPaste->setText(FromCp932(imported.Counts + (imported.Repeats.empty() ? "" : "\n" + imported.Repeats)));
+}
+
 void TRecordWindow::SetSeasonCommands(TSeasonCommands commands)
 {
     Season = std::move(commands);
+    ChoicesOf.reset();
     ActDelete->setEnabled(static_cast<bool>(Season.Delete));
     for (QAction* action : {ActWinnersOnly, ActByPrize, ActCopyWinners, ActPrint})
         action->setEnabled(static_cast<bool>(Season.Table));
@@ -321,10 +467,7 @@ void TRecordWindow::SetSeasonCommands(TSeasonCommands commands)
 
 void TRecordWindow::DeleteSelectedLines()
 {
-    std::vector<std::size_t> lines;
-    for (const QItemSelectionRange& range : RecordList->selectionModel()->selection())
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            lines.push_back(Lines->RecordIndex(row));
+    const std::vector<std::size_t> lines = SelectedLines();
     if (lines.empty() || !Season.Delete)
         return;
     Season.Delete(lines);
@@ -400,6 +543,20 @@ void TRecordWindow::ArrangeButtons(int columns)
     }
     for (int column = 0; column < static_cast<int>(std::size(Buttons)); ++column)
         ButtonGrid->setColumnStretch(column, column < columns ? 1 : 0);
+    // The season's pairs: two a row beside buttons in one row, else one.
+    const int pairs = columns >= ButtonColumns[0] ? 2 : 1;
+    for (std::size_t pair = 0; pair < std::size(SeasonPairs); ++pair) {
+        const auto [label, control] = SeasonPairs[pair];
+        const int row = static_cast<int>(pair) / pairs, first = static_cast<int>(pair) % pairs * 2;
+        if (label) {
+            SeasonGrid->removeWidget(label);
+            SeasonGrid->addWidget(label, row, first);
+        }
+        SeasonGrid->removeWidget(control);
+        SeasonGrid->addWidget(control, row, first + 1);
+    }
+    for (int column = 0; column < 4; ++column)
+        SeasonGrid->setColumnStretch(column, column % 2 == 1 && column / 2 < pairs ? 1 : 0);
 }
 
 void TRecordWindow::resizeEvent(QResizeEvent* event)
@@ -430,6 +587,7 @@ void TRecordWindow::ShowNewChecks()
     // The summary first: its wrapping may give the list another height,
     // which must be in place before the list scrolls to its last line.
     ShowSummary();
+    ShowSeasonChoices();
     if (!Session.PasteLabelCurrent()) {  // the last paste's counts no longer tell of the record
         LabPaste->clear();
         LabSkipped->clear();
@@ -445,6 +603,7 @@ void TRecordWindow::ShowNewChecks()
     else
         Lines->Update();
     RecordList->scrollToBottom();
+    ShowSelectedMarks();
 }
 
 void TRecordWindow::ShowSummary()

@@ -7,6 +7,7 @@
 #include "core/CheckRecord.h"
 #include "app/RecordSession.h"
 #include "app/RecordCommands.h"
+#include "app/SeasonChoices.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,15 +15,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QGridLayout;
+class QLineEdit;
 class QFileDialog;
 class QLabel;
 class QListView;
 class QPushButton;
+class QVBoxLayout;
 class TDesktop;
 class TRecordLines;
 
@@ -54,6 +61,9 @@ public:
         std::function<bool()> Undo;
         std::function<std::string()> Notes;  // CP932
         std::function<TPrizeTable()> Table;  // the numbers the lines are judged against
+        std::function<TSeason*()> Kept;      // the season kept; null: the record is not kept
+        // Lines read back from a record file, into the season.
+        std::function<void(const std::vector<TRecordedCheck>& lines)> TakeLines;
     };
     void SetSeasonCommands(TSeasonCommands commands);
 
@@ -69,6 +79,14 @@ public:
     QAction* ActByPrize = nullptr;
     QAction* ActCopyWinners = nullptr;
     QAction* ActPrint = nullptr;
+    // The season shown and the pile new lines go into (typed or chosen);
+    // the sender and 引換済み of the selected lines.
+    QComboBox* CmbSeason = nullptr;
+    QComboBox* CmbPile = nullptr;
+    QLineEdit* EditSender = nullptr;
+    QCheckBox* ChkExchanged = nullptr;
+    QAction* ActImport = nullptr;  // 読み込み: a record's CSV or book back into the season
+    QFileDialog* OpenRecordFile = nullptr;
     QLabel* LabPaste = nullptr;
     QLabel* LabSkipped = nullptr;  // the first parts a paste skipped
     QPushButton* BtnPaste = nullptr;
@@ -102,6 +120,7 @@ public:
     void CopySelectedLines();
     void DeleteSelectedLines();
     void UndoDelete();
+    void ImportRecordFile();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +130,10 @@ protected:
 private:
     void BuildButtons();
     void BuildWinnerActions();
+    void BuildSeasonControls(QVBoxLayout& column);
+    void ShowSeasonChoices();
+    void ShowSelectedMarks();
+    std::vector<std::size_t> SelectedLines() const;
     void ArrangeButtons(int columns);
     QFileDialog* SaveDialog(TRecordFormat format);
     void SaveRecord(TRecordFormat format);
@@ -125,13 +148,17 @@ private:
     TCleared Cleared;
     TReadImages ReadImages;
     TSeasonCommands Season;
+    TSeasonChoices Choices;
+    std::optional<std::int64_t> ChoicesOf;  // the season the choosers were filled for
     TRecordLines* Lines = nullptr;  // the list's model over the record
     QString DocumentsFolder;
     QString CsvFileName;   // the file last saved, offered by the next Save
     QString XlsxFileName;
     bool Placed = false;
     int PreferredWidth = 0;  // as it comes up, before any narrowing
-    QGridLayout* ButtonGrid = nullptr;  // side by side, or fewer a row when the window is narrow
+    QGridLayout* ButtonGrid = nullptr;
+    QGridLayout* SeasonGrid = nullptr;  // the season's controls, arranged with the buttons
+    std::pair<QLabel*, QWidget*> SeasonPairs[4] = {};  // side by side, or fewer a row when the window is narrow
     int ShownColumns = 0;
     int ArrangementWidths[3] = {};  // the least width of each arrangement, widest first
     int RowWidth = 0;  // the least width with the buttons side by side

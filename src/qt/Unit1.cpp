@@ -209,7 +209,11 @@ void TForm1::mmmRecordClick()
         RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
                                          [this] { return Checking.UndoDelete() && Checking.Season()->CanUndo(); },
                                          [this] { return Checking.SeasonNotes(); },
-                                         [this] { return Numbers.Table(); }});
+                                         [this] { return Numbers.Table(); },
+                                         [this] { return Checking.Season(); },
+                                         [this](const std::vector<TRecordedCheck>& lines) {
+                                             Checking.TakeReadLines(lines);
+                                         }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowBeside(*this);
@@ -229,7 +233,7 @@ void TForm1::ReadImageFiles(const QStringList& files)
     // have been installed since the start.
     const QString reader = FindCardReader();
     if (reader.isEmpty()) {
-        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(ReaderMissingText()), TBoxScope::Window);
         return;
     }
     const QStringList chosen = files.isEmpty() ? ChooseImageFiles(DesktopRef, this) : files;
@@ -240,6 +244,7 @@ void TForm1::ReadImageFiles(const QStringList& files)
             DesktopRef, reader, [this] { return Numbers.Table(); },
             [this](const TCardNumber& number, const std::string& image) { Checking.CheckRead(number, image); },
             this);
+    ReadingWindow->SetRecord(&Record);
     if (!ReadingWindow->KeptSize) {
         ReadingWindow->KeptSize = [this] { return Checking.KeptValue(ReadingSizeKey); };
         ReadingWindow->KeepSize = [this](const std::string& size) { Checking.KeepValue(ReadingSizeKey, size); };

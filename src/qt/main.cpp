@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         // The user's data folder serves when the program folder cannot, as
         // for a program installed into a system folder; with no home for it
         // there is none.
-        const bool hasHome = HasUserDataHome(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"));
+        const bool hasHome = HasUserDataFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"));
         TForm1Folders folders{
             QCoreApplication::applicationDirPath(),
             hasHome ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : QString(),

@@ -218,7 +218,7 @@ void TPrizeTableEditor::Accept()
 {
     auto accepted = Lines.Accept();
     if (const auto* fault = std::get_if<TEditorFault>(&accepted)) {
-        Prompts.Warn(Cp932ToUtf8Lossy(fault->Message), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(fault->Message), TBoxScope::Window);
         if (fault->Date) {
             SetFocus(Dates[*fault->Date]);
             SendMessageW(Dates[*fault->Date], EM_SETSEL, 0, -1);
@@ -231,7 +231,7 @@ void TPrizeTableEditor::Accept()
     // Numbers that the new shape throws away go only when the user says so.
     const std::string question = DroppedNumbersQuestion(Lines.DroppedNumbers(std::get<TEditedTable>(accepted)));
     if (!question.empty()
-        && Prompts.Ask({Cp932ToUtf8Lossy(question), TQuestionKind::YesNo, TAnswer::No}) != TAnswer::Yes)
+        && Prompts.Ask({Utf8OfCp932(question), TQuestionKind::YesNo, TAnswer::No}) != TAnswer::Yes)
         return;
     Result = std::get<TEditedTable>(std::move(accepted));
     Closed = true;

@@ -6,7 +6,7 @@
 int RunMainWindow(TForm1& form, TPrompts& prompts, const std::vector<std::filesystem::path>& files)
 {
     if (!form.Handle()) {
-        prompts.Warn(Cp932ToUtf8Lossy(MainWindowFailedText()), TBoxScope::Application);
+        prompts.Warn(Utf8OfCp932(MainWindowFailedText()), TBoxScope::Application);
         return 1;
     }
     form.Start();

@@ -486,6 +486,11 @@ void TReadingWindow::Inform(const std::string& text)
     Prompts.Inform(text, TBoxScope::Window);
 }
 
+bool TReadingWindow::Ask(const std::string& text, bool yesByDefault)
+{
+    return Prompts.Ask({text, TQuestionKind::YesNo, yesByDefault ? TAnswer::Yes : TAnswer::No}) == TAnswer::Yes;
+}
+
 void TReadingWindow::BtnNextClick()
 {
     Session.Next();
@@ -630,6 +635,8 @@ LRESULT TReadingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_CLOSE:
         // A reading stops with the window; what was read stays for its next showing.
+        if (!Session.MayClose())
+            return 0;
         BtnCancelClick();
         ShowWindow(Window, SW_HIDE);
         return 0;

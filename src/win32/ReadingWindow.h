@@ -41,6 +41,8 @@ public:
     HWND Control(std::string_view name) const;
     const TCardReading& Reading() const { return Session.Cards(); }
     bool IsReading() const { return Session.IsReading(); }
+    // The season's record, for the cards already in it and the images read into it.
+    void SetRecord(const TCheckRecord* record) { Session.SetRecord(record); }
 
     // Shows the window, at its first showing in the middle of the work area.
     void ShowWindowNow();
@@ -81,6 +83,7 @@ private:
     void Beep() override;
     void Warn(const std::string& text) override;
     void Inform(const std::string& text) override;
+    bool Ask(const std::string& text, bool yesByDefault) override;
 
     TPrompts& Prompts;
     std::filesystem::path Reader;

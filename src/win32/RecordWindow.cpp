@@ -12,6 +12,7 @@
 #include "win32/PrizeGrid.h"
 #include "app/RecordCommands.h"
 #include "app/HostSeam.h"
+#include "app/Season.h"
 #include "win32/Win32Text.h"
 #include "win32/Win32Window.h"
 #include "win32/WorkArea.h"
@@ -52,8 +53,10 @@ constexpr WORD CmdSelectAll = 2001;
 constexpr WORD CmdDelete = 2002;
 constexpr WORD CmdUndo = 2003;
 constexpr WORD CmdPrint = 2004;
+constexpr WORD CmdImport = 2005;
+constexpr int RowHeight = 23;  // a line of the season's controls
 
-enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdButton0 };
+enum : int { IdSummary = 10, IdList, IdPaste, IdSkipped, IdSeason, IdPile, IdSender, IdExchanged, IdButton0 };
 
 struct TButtonRow {
     const char* Name;
@@ -82,10 +85,16 @@ TRect RectOf(const RECT& rect)
 
 TRecordWindow::TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers,
                              TChooseFile chooseFile, TCleared cleared, HWND owner, const TAccessibility& accessible)
-    : Prompts(prompts), Record(record), CheckNumbers(std::move(checkNumbers)),
-      Progress(std::make_unique<TLongCommandProgress>(Window)), Session(record, *Progress, CheckNumbers),
-      ChooseFile(std::move(chooseFile)),
-      Cleared(std::move(cleared)), Owner(owner), Accessible(accessible)
+    : Prompts(prompts, Window), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Progress(std::make_unique<TLongCommandProgress>(Window)),
+      Session(record, *Progress, CheckNumbers,
+              [this](const std::vector<TRecordedCheck>& lines) {
+                  if (Season.TakeLines)
+                      Season.TakeLines(lines);
+              }),
+      ChooseFile(std::move(chooseFile)), Cleared(std::move(cleared)),
+      Choices(record, [this] { return Season.Kept ? Season.Kept() : nullptr; }), Owner(owner),
+      Accessible(accessible)
 {
     const auto instance = GetModuleHandleW(nullptr);
     RegisterObjectClass(ClassName, &ObjectWindowProc<TRecordWindow>);
@@ -132,6 +141,7 @@ void TRecordWindow::Build()
     column.mask = LVCF_WIDTH;
     column.cx = scale(Preferred.cx);
     ListView_InsertColumn(RecordList, 0, &column);
+    BuildSeasonControls(scale);
     LabPaste = child(IdPaste, L"STATIC", L"", Label);
     LabSkipped = child(IdSkipped, L"STATIC", L"", Label);
     for (std::size_t i = 0; i < Buttons.size(); ++i)
@@ -186,11 +196,14 @@ void TRecordWindow::Layout()
     MoveWindow(LabSummary, scale(Margin), top, width, labelHeight, TRUE);
     top += labelHeight;
     const int rows = ButtonRows(scale);
-    const int bottomBlock = 2 * labelHeight + rows * (scale(ButtonHeight) + scale(4)) + 2 * scale(Margin);
+    const int seasonRows = 2 * (scale(RowHeight) + scale(4));
+    const int bottomBlock =
+        2 * labelHeight + seasonRows + rows * (scale(ButtonHeight) + scale(4)) + 2 * scale(Margin);
     const int listHeight = std::max<int>(scale(40), client.bottom - top - bottomBlock);
     MoveWindow(RecordList, scale(Margin), top, width, listHeight, TRUE);
     FitColumn();
     top += listHeight + scale(Margin) / 2;
+    top = LayoutSeasonControls(top, width, scale);
     MoveWindow(LabPaste, scale(Margin), top, width, labelHeight, TRUE);
     top += labelHeight;
     MoveWindow(LabSkipped, scale(Margin), top, width, labelHeight, TRUE);
@@ -251,6 +264,8 @@ HWND TRecordWindow::Control(std::string_view name) const
         {"LabSummary", LabSummary}, {"RecordList", RecordList}, {"LabPaste", LabPaste},
         {"LabSkipped", LabSkipped}, {"BtnPaste", Buttons[0]},   {"BtnSave", Buttons[1]},
         {"BtnSaveXlsx", Buttons[2]}, {"BtnClear", Buttons[3]},   {"BtnImages", Buttons[4]},
+        {"CmbSeason", CmbSeason},    {"CmbPile", CmbPile},       {"EditSender", EditSender},
+        {"ChkExchanged", ChkExchanged},
     };
     for (const auto& [controlName, control] : named)
         if (controlName == name)
@@ -315,6 +330,176 @@ void TRecordWindow::FitColumn()
         ListView_SetColumnWidth(RecordList, 0, std::max(room, 0));
 }
 
+void TRecordWindow::BuildSeasonControls(const TScale& scale)
+{
+    const auto instance = GetModuleHandleW(nullptr);
+    auto child = [&](int id, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD extended = 0) {
+        HWND control = CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                       Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+        return control;
+    };
+    // Each label just before its control, so that its access key goes there.
+    const std::string captions[] = {SeasonChooserCaption(), PileChooserCaption(), SenderCaption()};
+    const int ids[] = {IdSeason, IdPile, IdSender};
+    HWND* controls[] = {&CmbSeason, &CmbPile, &EditSender};
+    const DWORD styles[] = {WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                            WS_TABSTOP | ES_AUTOHSCROLL};
+    const wchar_t* kinds[] = {WC_COMBOBOXW, WC_COMBOBOXW, L"EDIT"};
+    for (std::size_t i = 0; i < SeasonLabels.size(); ++i) {
+        SeasonLabels[i] = child(0, L"STATIC", WideOfCp932(captions[i]), SS_LEFT);
+        *controls[i] = child(ids[i], kinds[i], L"", styles[i], i == 2 ? WS_EX_CLIENTEDGE : 0);
+        Accessible.SetName(*controls[i], WideOfCp932(captions[i]));
+    }
+    ChkExchanged = child(IdExchanged, L"BUTTON", WideOfCp932(ExchangedCaption()), WS_TABSTOP | BS_3STATE);
+    (void)scale;
+}
+
+int TRecordWindow::LayoutSeasonControls(int top, int width, const TScale& scale)
+{
+    // Two lines: 記録 and 束 side by side, then 差出人 and 引換済み.
+    const auto textWidth = [this](HWND control) {
+        const std::wstring text = WindowText(control);
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, Font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        return static_cast<int>(size.cx);
+    };
+    const int gap = scale(4);
+    const int height = scale(RowHeight);
+    const int left = scale(Margin);
+    const auto pair = [&](HWND label, HWND control, int x, int w, bool combo) {
+        const int labelWidth = textWidth(label) + gap;
+        MoveWindow(label, x, top + scale(4), labelWidth, height - scale(4), TRUE);
+        // A combo box's height is its list's too.
+        MoveWindow(control, x + labelWidth, top, std::max(w - labelWidth, scale(30)), combo ? scale(200) : height, TRUE);
+    };
+    const int half = (width - gap) / 2;
+    pair(SeasonLabels[0], CmbSeason, left, half, true);
+    pair(SeasonLabels[1], CmbPile, left + half + gap, width - half - gap, true);
+    top += height + gap;
+    const int tick = textWidth(ChkExchanged) + scale(24);
+    pair(SeasonLabels[2], EditSender, left, width - tick - gap, false);
+    MoveWindow(ChkExchanged, left + width - tick, top, tick, height, TRUE);
+    return top + height + gap;
+}
+
+void TRecordWindow::SetSeasonCommands(TSeasonCommands commands)
+{
+    Season = std::move(commands);
+    ChoicesOf.reset();
+    ShowNewChecks();
+}
+
+std::vector<std::size_t> TRecordWindow::SelectedLines() const
+{
+    std::vector<std::size_t> lines;
+    for (int item = ListView_GetNextItem(RecordList, -1, LVNI_SELECTED); item >= 0;
+         item = ListView_GetNextItem(RecordList, item, LVNI_SELECTED))
+        lines.push_back(static_cast<std::size_t>(item));
+    return lines;
+}
+
+void TRecordWindow::ShowSeasonChoices()
+{
+    // The store is asked only when the season shown changed: not at every check.
+    TSeason* kept = Season.Kept ? Season.Kept() : nullptr;
+    const std::optional<std::int64_t> shown = kept ? kept->Shown() : std::nullopt;
+    if (ChoicesOf && shown == ChoicesOf)
+        return;
+    ChoicesOf = shown;
+    const auto fill = [](HWND box, const TChoices& choices) {
+        SendMessageW(box, CB_RESETCONTENT, 0, 0);
+        for (const std::string& item : choices.Items)
+            SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideOfCp932(item).c_str()));
+        SendMessageW(box, CB_SETCURSEL, choices.Current ? static_cast<WPARAM>(*choices.Current) : static_cast<WPARAM>(-1), 0);
+    };
+    fill(CmbSeason, Choices.Seasons());
+    fill(CmbPile, Choices.Piles());
+    EnableWindow(CmbSeason, kept != nullptr);
+    EnableWindow(CmbPile, kept != nullptr);
+}
+
+void TRecordWindow::ShowSelectedMarks()
+{
+    const TSelectedMarks marks = Choices.MarksOf(SelectedLines());
+    EnableWindow(EditSender, marks.Editable);
+    EnableWindow(ChkExchanged, marks.Editable);
+    if (GetFocus() != EditSender || !marks.Editable) {
+        SetWindowTextIfChanged(EditSender, WideOfCp932(marks.Sender));
+        SendMessageW(EditSender, EM_SETMODIFY, FALSE, 0);
+    }
+    SendMessageW(ChkExchanged, BM_SETCHECK,
+                 marks.Exchanged == TTick::Mixed ? BST_INDETERMINATE
+                 : marks.Exchanged == TTick::On  ? BST_CHECKED
+                                                 : BST_UNCHECKED,
+                 0);
+}
+
+void TRecordWindow::ChoosePile()
+{
+    Choices.ChoosePile(Cp932OfWideLossy(WindowText(CmbPile)));
+    ChoicesOf.reset();
+    ShowSeasonChoices();
+}
+
+void TRecordWindow::TakeSender()
+{
+    if (!SendMessageW(EditSender, EM_GETMODIFY, 0, 0))
+        return;
+    SendMessageW(EditSender, EM_SETMODIFY, FALSE, 0);
+    Choices.SetSender(SelectedLines(), Cp932OfWideLossy(WindowText(EditSender)));
+    ShowNewChecks();
+}
+
+void TRecordWindow::ToggleExchanged()
+{
+    const bool ticked = SendMessageW(ChkExchanged, BM_GETCHECK, 0, 0) != BST_CHECKED;
+    Choices.SetExchanged(SelectedLines(), ticked);
+    ShowNewChecks();
+}
+
+void TRecordWindow::ImportRecordFile()
+{
+    if (!Season.ChooseToRead)
+        return;
+    const std::optional<std::filesystem::path> file = Season.ChooseToRead(ImportFileName);
+    if (!file)
+        return;
+    ImportFileName = *file;
+    const TRecordImported imported = Session.Import(*file, Cp932OfWideLossy(file->wstring()));
+    if (!imported.FailureText.empty()) {
+        Prompts.Warn(Cp932ToUtf8Lossy(imported.FailureText), TBoxScope::Window);
+        return;
+    }
+    ShowNewChecks();
+    SetLabel(LabPaste, imported.Counts + (imported.Repeats.empty() ? "" : "\r\n" + imported.Repeats));
+}
+
+void TRecordWindow::ShowListMenu(LPARAM at)
+{
+    // The list's commands, where the pointer is or (from the keyboard) at the list.
+    POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == static_cast<LPARAM>(-1)) {
+        RECT list{};
+        GetWindowRect(RecordList, &list);
+        point = {list.left + 8, list.top + 8};
+    }
+    HMENU menu = CreatePopupMenu();
+    const std::pair<WORD, std::string> items[] = {
+        {CmdDelete, DeleteLinesCaption()}, {CmdUndo, UndoDeleteCaption()},
+        {CmdImport, RecordCommandCaption(TRecordCommand::Import)}};
+    for (const auto& [command, caption] : items)
+        AppendMenuW(menu, MF_STRING, command, WideOfCp932(caption).c_str());
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, Window, nullptr);
+    DestroyMenu(menu);
+    if (chosen != 0)
+        SendMessageW(Window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+}
+
 void TRecordWindow::ShowNewChecks()
 {
     const int count = static_cast<int>(Record.Checks().size());
@@ -329,6 +514,8 @@ void TRecordWindow::ShowNewChecks()
         SetLabel(LabPaste, {});
         SetLabel(LabSkipped, {});
     }
+    ShowSeasonChoices();
+    ShowSelectedMarks();
 }
 
 void TRecordWindow::SetLabel(HWND label, const std::string& cp932)
@@ -406,7 +593,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     // The writer's DLL is loaded now, not at start-up; one that is missing
     // is said before the dialog, not after.
     if (const std::optional<std::string> refusal = Session.SaveRefusal(format)) {
-        Prompts.Warn(Cp932ToUtf8Lossy(*refusal), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(*refusal), TBoxScope::Window);
         return;
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
@@ -421,7 +608,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         lastName = *file;
         return;
     }
-    Prompts.Warn(Cp932ToUtf8Lossy(saved.FailureText), TBoxScope::Window);
+    Prompts.Warn(Utf8OfCp932(saved.FailureText), TBoxScope::Window);
 }
 
 void TRecordWindow::BtnClearClick()
@@ -429,7 +616,7 @@ void TRecordWindow::BtnClearClick()
     const std::optional<TRecordQuestion> question = Session.ClearQuestion();
     if (!question)
         return;
-    if (Prompts.Ask({Cp932ToUtf8Lossy(question->Text), TQuestionKind::YesNo,
+    if (Prompts.Ask({Utf8OfCp932(question->Text), TQuestionKind::YesNo,
                      question->DefaultYes ? TAnswer::Yes : TAnswer::No})
         != TAnswer::Yes)
         return;
@@ -547,10 +734,45 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ListView_SetItemState(RecordList, -1, LVIS_SELECTED, LVIS_SELECTED);
             return 0;
         }
-        if (id == CmdDelete || id == CmdUndo || id == CmdPrint) {
-            (this->*(id == CmdDelete ? &TRecordWindow::DeleteSelectedLines
-                     : id == CmdUndo ? &TRecordWindow::UndoDelete
-                                     : &TRecordWindow::PrintWinners))();
+        if (id == CmdDelete || id == CmdUndo || id == CmdPrint || id == CmdImport) {
+            (this->*(id == CmdDelete   ? &TRecordWindow::DeleteSelectedLines
+                     : id == CmdUndo   ? &TRecordWindow::UndoDelete
+                     : id == CmdImport ? &TRecordWindow::ImportRecordFile
+                                       : &TRecordWindow::PrintWinners))();
+            return 0;
+        }
+        const WORD code = HIWORD(wParam);
+        if (id == IdSeason && code == CBN_SELCHANGE) {
+            const LRESULT item = SendMessageW(CmbSeason, CB_GETCURSEL, 0, 0);
+            if (item >= 0)
+                Choices.ChooseSeason(static_cast<std::size_t>(item));
+            ShowNewChecks();
+            return 0;
+        }
+        if (id == IdPile && code == CBN_SELCHANGE) {
+            const LRESULT item = SendMessageW(CmbPile, CB_GETCURSEL, 0, 0);
+            if (item >= 0) {
+                std::wstring text(static_cast<std::size_t>(SendMessageW(CmbPile, CB_GETLBTEXTLEN, item, 0)), L'\0');
+                SendMessageW(CmbPile, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+                SetWindowTextW(CmbPile, text.c_str());
+            }
+            ChoosePile();
+            return 0;
+        }
+        if ((id == IdPile && code == CBN_KILLFOCUS) || (id == IdSender && code == EN_KILLFOCUS)) {
+            (this->*(id == IdPile ? &TRecordWindow::ChoosePile : &TRecordWindow::TakeSender))();
+            return 0;
+        }
+        if (id == IdExchanged && code == BN_CLICKED) {
+            ToggleExchanged();
+            return 0;
+        }
+        if (id == IDOK) {  // Enter in the pile or the sender takes what was typed
+            const HWND focus = GetFocus();
+            if (focus == EditSender)
+                TakeSender();
+            else if (focus && IsChild(CmbPile, focus))
+                ChoosePile();
             return 0;
         }
         const int button = id - IdButton0;
@@ -561,10 +783,19 @@ LRESULT TRecordWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_NOTIFY: {
         auto& header = *reinterpret_cast<NMHDR*>(lParam);
-        if (header.hwndFrom == RecordList)
+        if (header.hwndFrom == RecordList) {
+            if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED)
+                ShowSelectedMarks();
             return ListNotify(header);
+        }
         break;
     }
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == RecordList) {
+            ShowListMenu(lParam);
+            return 0;
+        }
+        break;
     case WM_DROPFILES: {
         const std::vector<std::filesystem::path> files = DroppedFiles(reinterpret_cast<HDROP>(wParam));
         if (ReadImages && !files.empty())

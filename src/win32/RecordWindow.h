@@ -9,6 +9,8 @@
 #include "app/Prompts.h"
 #include "app/RecordCommands.h"
 #include "app/RecordSession.h"
+#include "app/SeasonChoices.h"
+#include "win32/Win32Prompts.h"
 
 #include <windows.h>
 
@@ -43,12 +45,19 @@ public:
     // Delete key), undoing the last deletion (Ctrl+Z; false: nothing to
     // undo), and the numbers the lines are judged against, for the list of
     // winners printed with Ctrl+P.
+    // The season kept (null: the record is not kept) for the choosers of the
+    // season and the pile and the sender and 引換済み of the selected lines;
+    // lines read back from a record file go to TakeLines, and the open
+    // dialog of 読み込み is ChooseToRead.
     struct TSeasonCommands {
         std::function<void(std::span<const std::size_t> lines)> Delete;
         std::function<bool()> Undo;
         std::function<TPrizeTable()> Table;
+        std::function<TSeason*()> Kept;
+        std::function<void(const std::vector<TRecordedCheck>& lines)> TakeLines;
+        std::function<std::optional<std::filesystem::path>(const std::filesystem::path& startName)> ChooseToRead;
     };
-    void SetSeasonCommands(TSeasonCommands commands) { Season = std::move(commands); }
+    void SetSeasonCommands(TSeasonCommands commands);
     // 画像から読み取り: the button and files dropped on the window read images
     // (none: those the user chooses); without it the button is disabled.
     using TReadImages = std::function<void(const std::vector<std::filesystem::path>& files)>;
@@ -56,9 +65,12 @@ public:
     void DeleteSelectedLines();
     void UndoDelete();
     void PrintWinners();
+    // 読み込み (the list's menu): a record's CSV or book back into the season.
+    void ImportRecordFile();
 
     HWND Handle() const { return Window; }
-    // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear, BtnImages.
+    // LabSummary, RecordList, LabPaste, LabSkipped, BtnPaste, BtnSave, BtnSaveXlsx, BtnClear, BtnImages,
+    // CmbSeason, CmbPile, EditSender, ChkExchanged.
     HWND Control(std::string_view name) const;
     // The text of a line of the list, as it shows it.
     std::wstring LineText(int index) const;
@@ -98,8 +110,17 @@ private:
     int ButtonWidth(HWND button, const struct TScale& scale) const;
     LRESULT ListNotify(NMHDR& header);
     void SetLabel(HWND label, const std::string& cp932);
+    void BuildSeasonControls(const struct TScale& scale);
+    int LayoutSeasonControls(int top, int width, const struct TScale& scale);
+    void ShowSeasonChoices();
+    void ShowSelectedMarks();
+    void ChoosePile();
+    void TakeSender();
+    void ToggleExchanged();
+    void ShowListMenu(LPARAM at);
+    std::vector<std::size_t> SelectedLines() const;
 
-    TPrompts& Prompts;
+    TOwnedPrompts Prompts;  // boxes owned by this window: the keyboard comes back here after them
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
     std::unique_ptr<TRecordProgress> Progress;  // the progress window of a long command
@@ -107,6 +128,8 @@ private:
     TChooseFile ChooseFile;
     TCleared Cleared;
     TSeasonCommands Season;
+    TSeasonChoices Choices;
+    std::optional<std::int64_t> ChoicesOf;  // the season the choosers were filled for
     TReadImages ReadImages;
     HWND Owner;
     const TAccessibility& Accessible;
@@ -116,6 +139,10 @@ private:
     HWND LabPaste = nullptr;
     HWND LabSkipped = nullptr;
     std::array<HWND, 5> Buttons{};  // BtnPaste, BtnSave, BtnSaveXlsx, BtnClear, BtnImages
+    // The season's controls and their labels: 記録, 束, 差出人, then 引換済み alone.
+    HWND CmbSeason = nullptr, CmbPile = nullptr, EditSender = nullptr, ChkExchanged = nullptr;
+    std::array<HWND, 3> SeasonLabels{};
+    std::filesystem::path ImportFileName;  // the file last read back
     HWND Tips = nullptr;
     HFONT Font = nullptr;
     UINT Dpi = 96;  // the one laid out for

@@ -744,9 +744,15 @@ void TForm1::mmmRecordClick()
                                                        Window, Accessible);
         if (CardReaderIn(Folders.Program))
             RecordWindow->SetReadImages([this](const std::vector<std::filesystem::path>& files) { ReadImageFiles(files); });
-        RecordWindow->SetSeasonCommands({[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
-                                         [this] { return Checking.UndoDelete(); },
-                                         [this] { return Numbers.Table(); }});
+        RecordWindow->SetSeasonCommands(
+            {[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
+             [this] { return Checking.UndoDelete(); }, [this] { return Numbers.Table(); },
+             [this] { return Checking.Season(); },
+             [this](const std::vector<TRecordedCheck>& lines) { Checking.TakeReadLines(lines); },
+             [this](const std::filesystem::path& start) {
+                 return RecordImportDialog ? RecordImportDialog(start)
+                                           : ChooseRecordFileToRead(RecordWindow->Handle(), start);
+             }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowNewChecks();
@@ -760,7 +766,7 @@ void TForm1::ReadImageFiles(const std::vector<std::filesystem::path>& files)
     // The reader is looked for at each use: it may have gone since the start.
     const std::optional<std::filesystem::path> reader = CardReaderIn(Folders.Program);
     if (!reader) {
-        Prompts.Warn(Cp932ToUtf8Lossy(ReaderMissingText()), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(ReaderMissingText()), TBoxScope::Window);
         return;
     }
     const std::vector<std::filesystem::path> chosen =
@@ -775,6 +781,7 @@ void TForm1::ReadImageFiles(const std::vector<std::filesystem::path>& files)
                 Grid->RepaintMarks();
             },
             Window);
+    ReadingWindow->SetRecord(&Checking.Record());
     ReadingWindow->ShowWindowNow();
     ReadingWindow->ReadImages(chosen);
 }

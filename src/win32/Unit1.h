@@ -92,6 +92,9 @@ public:
     // The CSV's save dialog of the record window; the common dialog unless
     // told otherwise.
     void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
+    // The record window's open dialog of 読み込み, answered by a test.
+    using TChooseToRead = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& start)>;
+    void SetRecordImportDialog(TChooseToRead dialog) { RecordImportDialog = std::move(dialog); }
     // The image files' open dialog of 画像から読み取り; the common dialog unless
     // told otherwise.
     using TChooseImages = std::function<std::vector<std::filesystem::path>()>;
@@ -195,6 +198,7 @@ private:
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;
+    TChooseToRead RecordImportDialog;
     std::unique_ptr<TReadingWindow> ReadingWindow;
     TChooseImages ImageFileDialog;
 

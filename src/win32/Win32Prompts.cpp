@@ -188,7 +188,7 @@ bool TWin32Prompts::OpenDocument(const std::filesystem::path& file)
         ShellExecuteW(Owner, nullptr, file.wstring().c_str(), nullptr, nullptr, SW_SHOW));
     if (result > 32)
         return true;
-    Warn(Cp932ToUtf8Lossy(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
+    Warn(Utf8OfCp932(ReadmeNotOpenedText(Cp932OfWideLossy(file.wstring()), {})), TBoxScope::Application);
     return false;
 }
 
@@ -196,4 +196,70 @@ void TWin32Prompts::OpenWebAddress(const std::string& address)
 {
     // Its result is not looked at: a browser that cannot start says nothing.
     ShellExecuteW(Owner, nullptr, WideOfUtf8(address).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+std::optional<std::filesystem::path> ChooseRecordFileToRead(HWND owner, const std::filesystem::path& startName)
+{
+    const std::wstring filter = WideOfCp932(RecordImportFilter()) + L'\0' + L"*.csv;*.xlsx" + L'\0';
+    return RunFileDialog(owner, true, filter, nullptr, startName);
+}
+
+template <typename TCall>
+auto TOwnedPrompts::Owned(TCall call)
+{
+    auto* win32 = dynamic_cast<TWin32Prompts*>(&Inner);
+    const HWND before = win32 ? win32->OwnerWindow() : nullptr;
+    if (win32 && Owner)
+        win32->SetOwner(Owner);
+    struct TRestore {
+        TWin32Prompts* Prompts;
+        HWND Owner;
+        ~TRestore()
+        {
+            if (Prompts)
+                Prompts->SetOwner(Owner);
+        }
+    } restore{win32, before};
+    return call();
+}
+
+void TOwnedPrompts::Inform(const std::string& text, TBoxScope scope)
+{
+    Owned([&] { Inner.Inform(text, scope); });
+}
+
+void TOwnedPrompts::Warn(const std::string& text, TBoxScope scope)
+{
+    Owned([&] { Inner.Warn(text, scope); });
+}
+
+void TOwnedPrompts::ShowError(const std::string& text)
+{
+    Owned([&] { Inner.ShowError(text); });
+}
+
+TAnswer TOwnedPrompts::Ask(const TQuestion& question)
+{
+    return Owned([&] { return Inner.Ask(question); });
+}
+
+std::optional<std::filesystem::path> TOwnedPrompts::ChooseFile(TFileDialogKind kind,
+                                                               const std::filesystem::path& startName)
+{
+    return Owned([&] { return Inner.ChooseFile(kind, startName); });
+}
+
+void TOwnedPrompts::Beep(TCheckSound sound)
+{
+    Inner.Beep(sound);
+}
+
+bool TOwnedPrompts::OpenDocument(const std::filesystem::path& file)
+{
+    return Owned([&] { return Inner.OpenDocument(file); });
+}
+
+void TOwnedPrompts::OpenWebAddress(const std::string& address)
+{
+    Owned([&] { Inner.OpenWebAddress(address); });
 }

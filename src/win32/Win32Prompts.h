@@ -13,6 +13,7 @@ class TWin32Prompts final : public TPrompts {
 public:
     // The window that owns the boxes of its commands; none until it exists.
     void SetOwner(HWND owner) { Owner = owner; }
+    HWND OwnerWindow() const { return Owner; }
 
     void Inform(const std::string& text, TBoxScope scope) override;
     void Warn(const std::string& text, TBoxScope scope) override;
@@ -29,6 +30,35 @@ private:
 
     HWND Owner = nullptr;
 };
+
+// The prompts of another window than the main one: the same boxes, owned
+// by `owner` (read at each box, as the window may be made after these), so
+// that after a box the keyboard goes back to that window. Prompts other than
+// the Win32 ones (a test's) pass everything through as it is.
+class TOwnedPrompts final : public TPrompts {
+public:
+    TOwnedPrompts(TPrompts& prompts, const HWND& owner) : Inner(prompts), Owner(owner) {}
+
+    void Inform(const std::string& text, TBoxScope scope) override;
+    void Warn(const std::string& text, TBoxScope scope) override;
+    void ShowError(const std::string& text) override;
+    TAnswer Ask(const TQuestion& question) override;
+    std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
+                                                    const std::filesystem::path& startName) override;
+    void Beep(TCheckSound sound) override;
+    bool OpenDocument(const std::filesystem::path& file) override;
+    void OpenWebAddress(const std::string& address) override;
+
+private:
+    template <typename TCall>
+    auto Owned(TCall call);
+
+    TPrompts& Inner;
+    const HWND& Owner;
+};
+
+// The record window's open dialog for a record's CSV or book.
+std::optional<std::filesystem::path> ChooseRecordFileToRead(HWND owner, const std::filesystem::path& startName);
 
 // The record window's save dialog for its CSV, owned by `owner`, coming up
 // with `startName`: the host path accepted, or none.

@@ -28,21 +28,21 @@ std::string Utf8OfWide(std::wstring_view wide)
 
 std::wstring WideOfCp932(std::string_view cp932)
 {
-    if (auto wide = Cp932ToWide(cp932))
+    if (auto wide = ExactWideOfCp932(cp932))
         return *wide;
-    return WideOfUtf8(Cp932ToUtf8Lossy(cp932));
+    return WideOfUtf8(Utf8OfCp932(cp932));
 }
 
 std::optional<std::string> Cp932OfWide(std::wstring_view wide)
 {
-    return WideToCp932(wide);
+    return ExactCp932OfWide(wide);
 }
 
 std::string Cp932OfWideLossy(std::wstring_view wide)
 {
-    if (auto exact = WideToCp932(wide))
+    if (auto exact = ExactCp932OfWide(wide))
         return *exact;
-    return Utf8ToCp932Lossy(Utf8OfWide(wide));
+    return Cp932OfUtf8(Utf8OfWide(wide));
 }
 
 std::wstring WindowText(HWND window)

@@ -1,5 +1,6 @@
 #include "app/ReadingSession.h"
 
+#include "core/PrizeTable.h"
 #include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,13 @@ public:
     void Beep() override { Told.push_back("beep"); }
     void Warn(const std::string& text) override { Boxes.push_back(text); }
     void Inform(const std::string& text) override { Boxes.push_back(text); }
+    bool Ask(const std::string& text, bool yesByDefault) override
+    {
+        Questions.push_back(text);
+        return Answers.empty() ? yesByDefault : std::exchange(Answers, {}).front();
+    }
+    std::vector<std::string> Questions;
+    std::vector<bool> Answers;  // the next question's answer, else the default
     bool Saw(const std::string& word) const { return std::find(Told.begin(), Told.end(), word) != Told.end(); }
 };
 
@@ -299,6 +307,102 @@ TEST(ReadingSession, ATypedNumberIsTakenOrRefusedWithABeep)
     f.Session.Record();
     ASSERT_EQ(f.View.Boxes.size(), 1u) << "nothing more to record is said";
     EXPECT_EQ(f.Recorded.size(), 1u);
+}
+
+// The warnings of the season's record: a number it has or another row
+// has is marked 二重 on both, until the row's number changes; a card this
+// window put in the record is no duplicate of itself.
+TEST(ReadingSession, ACardAlreadyInTheRecordOrReadTwiceIsMarkedTwice)
+{
+    TSessionFixture f;
+    TCheckRecord record;
+    TPrizeTable table = Table2026();
+    record.Check(TCardNumber{"834131"}, table, {});
+    f.Session.SetRecord(&record);
+    f.Session.Queue({"a.png"});
+    ASSERT_TRUE(f.Session.NextRun("/tmp/c"));
+    f.Session.TakeOutput(CardLine("a.png", 1, "834131", "read") + CardLine("a.png", 2, "222222", "read") +
+                         CardLine("a.png", 3, "222222", "read") + CardLine("a.png", 4, "333333", "read"));
+    f.Session.RunEnded(TReaderEnd::Exited, 0);
+    const auto note = [&](std::size_t row) {
+        const std::optional<std::string> text = f.Session.DuplicateNote(row);
+        return text ? Cp932ToUtf8Lossy(*text) : std::string("-");
+    };
+    EXPECT_EQ(note(0), "二重: 確認の記録にあります");
+    EXPECT_EQ(note(1), "二重: この読み取りに 2 枚あります");
+    EXPECT_EQ(note(2), "二重: この読み取りに 2 枚あります");
+    EXPECT_EQ(note(3), "-");
+    EXPECT_EQ(Cp932ToUtf8Lossy(f.Session.ShownRow(1).Status), "読み取り済み\n二重: この読み取りに 2 枚あります");
+
+    // Corrected, the twin is one no more; the corrected one now meets the record.
+    f.Session.SetUserRow(2);
+    f.Session.NumberTyped(2, "834131");
+    EXPECT_EQ(note(1), "-");
+    EXPECT_EQ(note(2), "二重: 確認の記録にあります・この読み取りに 2 枚あります");
+
+    // Recorded by this window, a card is its own line, not a duplicate of it.
+    TSessionFixture g;
+    TCheckRecord empty;
+    g.Session.SetRecord(&empty);
+    g.Session.Queue({"b.png"});
+    ASSERT_TRUE(g.Session.NextRun("/tmp/c"));
+    g.Session.TakeOutput(CardLine("b.png", 1, "444444", "read"));
+    g.Session.RunEnded(TReaderEnd::Exited, 0);
+    TPrizeTable t = Table2026();
+    empty.Check(TCardNumber{"444444"}, t, {});  // as the record callback does
+    g.Session.Record();
+    EXPECT_FALSE(g.Session.DuplicateNote(0));
+}
+
+// Images read before, in this window or into the season's record, are
+// offered to be passed over; はい passes them, いいえ reads them again.
+TEST(ReadingSession, ImagesReadBeforeAreOfferedToBePassedOver)
+{
+    TSessionFixture f;
+    TCheckRecord record;
+    TPrizeTable table = Table2026();
+    record.Add(TCardNumber{"555555"}, table, CheckPrizeTable(TCardNumber{"555555"}, table), {}, Utf8ToCp932Lossy("/p/記録.png"));
+    f.Session.SetRecord(&record);
+    f.Session.Queue({"/p/a.png"});
+    ASSERT_TRUE(f.Session.NextRun("/tmp/c"));
+    f.Session.TakeOutput(CardLine("/p/a.png", 1, "111111", "read"));
+    f.Session.RunEnded(TReaderEnd::Exited, 0);
+    EXPECT_TRUE(f.View.Questions.empty());
+
+    f.Session.Queue({"/p/a.png", "/p/new.png", "/p/記録.png"});
+    ASSERT_EQ(f.View.Questions.size(), 1u);
+    EXPECT_NE(f.View.Questions[0].find("2 件"), std::string::npos) << f.View.Questions[0];
+    EXPECT_NE(f.View.Questions[0].find("a.png\r\n記録.png"), std::string::npos) << f.View.Questions[0];
+    const std::optional<TReaderRun> run = f.Session.NextRun("/tmp/c");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->Arguments.back(), "/p/new.png");
+    EXPECT_EQ(run->Arguments.size(), 5u) << "only the new image";
+    f.Session.RunEnded(TReaderEnd::Exited, 0);
+
+    f.View.Answers = {false};
+    f.Session.Queue({"/p/a.png"});
+    const std::optional<TReaderRun> again = f.Session.NextRun("/tmp/c");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Arguments.back(), "/p/a.png") << "read again, as the user said";
+}
+
+// Closing asks only while cards wait for a look; いいえ keeps the window.
+TEST(ReadingSession, ClosingWithCardsToLookAtAsksFirst)
+{
+    TSessionFixture f;
+    EXPECT_TRUE(f.Session.MayClose());
+    f.Session.Queue({"a.png"});
+    ASSERT_TRUE(f.Session.NextRun("/tmp/c"));
+    f.Session.TakeOutput(CardLine("a.png", 1, "111111", "read") + CardLine("a.png", 2, "", "notfound", "no-number"));
+    f.Session.RunEnded(TReaderEnd::Exited, 1);
+    EXPECT_TRUE(f.View.Questions.empty());
+    f.View.Answers = {false};
+    EXPECT_FALSE(f.Session.MayClose());
+    ASSERT_EQ(f.View.Questions.size(), 1u);
+    EXPECT_NE(f.View.Questions[0].find("1 枚"), std::string::npos) << f.View.Questions[0];
+    f.Session.NumberTyped(0, "123456");
+    EXPECT_TRUE(f.Session.MayClose()) << "nothing waits for a look";
+    EXPECT_EQ(f.View.Questions.size(), 1u);
 }
 
 } // namespace

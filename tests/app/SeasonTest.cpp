@@ -1,13 +1,15 @@
 #include "app/Season.h"
 
 #include "app/RecordSession.h"
+#include "app/SeasonChoices.h"
 
 #include "AppFixture.h"
-#include "app/RecordSession.h"
+#include "store/LocalTime.h"
 #include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -447,6 +449,87 @@ TEST_F(SeasonRuns, AFileThatIsNoRecordIsNamedAndTakesNothing)
     EXPECT_TRUE(Run->Record().Checks().empty());
     const TRecordImported missing = session.Session.Import(Folder.Path() / "gone.csv", "gone.csv");
     EXPECT_NE(missing.FailureText.find("gone.csv"), std::string::npos);
+}
+
+// The record window's choosers over a run's season.
+TSeasonChoices ChoicesOf(TRun& run)
+{
+    return TSeasonChoices(run.Checking.Record(), [&run] { return run.Checking.Season(); });
+}
+
+TEST_F(SeasonRuns, TheSeasonChooserNamesEachSeasonAndShowsTheOneChosen)
+{
+    Run->Type("834131");
+    Run->Type("999999");
+    Run->Document.New(TableOf2004({"111111"}));
+    Run->Type("111111");
+    TSeasonChoices choices = ChoicesOf(*Run);
+    const TRecordTime today = LocalNow();  // a season is dated by the system's clock
+    char made[40];
+    std::snprintf(made, sizeof made, "（%04d-%02d-%02d から）", today.Year, today.Month, today.Day);
+    EXPECT_EQ(choices.Seasons(),
+              (TChoices{{Cp932(std::string("2004年の当せん番号.dat") + made), Cp932(std::string("無題") + made)}, 1}));
+    choices.ChooseSeason(0);
+    EXPECT_EQ(Run->Lines(), (std::vector<std::string>{"10:20:30　834131　１等 当せん", "10:20:30　999999　はずれ"}));
+    EXPECT_EQ(choices.Seasons().Current, 0u);
+    choices.ChooseSeason(7);  // no such season: nothing changes
+    EXPECT_EQ(Run->Record().Checks().size(), 2u);
+}
+
+struct TPileCase {
+    const char* Typed;  // UTF-8
+    std::string Pile;   // the pile new lines go into, UTF-8
+};
+
+TEST_F(SeasonRuns, ThePileChooserTakesATypedNameAndOffersItNextTime)
+{
+    const std::vector<TPileCase> cases = {
+        {"家", "家"}, {"　仕事場 ", "仕事場"}, {"（束なし）", ""}, {"", ""}, {"  ", ""}, {"家", "家"},
+    };
+    TSeasonChoices choices = ChoicesOf(*Run);
+    for (const TPileCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        choices.ChoosePile(Cp932(c.Typed));
+        EXPECT_EQ(Cp932ToUtf8Lossy(Run->Season().Pile()), c.Pile);
+    }
+    Restart();
+    TSeasonChoices again = ChoicesOf(*Run);
+    EXPECT_EQ(again.Piles(), (TChoices{{Cp932("（束なし）"), Cp932("家"), Cp932("仕事場")}, 0}));
+    again.ChoosePile(Cp932("仕事場"));
+    EXPECT_EQ(again.Piles().Current, 2u);
+}
+
+TEST_F(SeasonRuns, SenderAndExchangedGoToTheSelectedLinesAndStay)
+{
+    for (const char* number : {"834131", "854332", "999999"})
+        Run->Type(number);
+    TSeasonChoices choices = ChoicesOf(*Run);
+    const std::size_t firstTwo[] = {0, 1}, last[] = {2}, none[] = {99};
+    EXPECT_FALSE(choices.MarksOf(none).Editable);
+    choices.SetSender(firstTwo, Cp932(" 母 "));
+    choices.SetExchanged(last, true);
+    EXPECT_EQ(choices.MarksOf(firstTwo), (TSelectedMarks{true, Cp932("母"), TTick::Off}));
+    const std::size_t all[] = {0, 1, 2};
+    EXPECT_EQ(choices.MarksOf(all), (TSelectedMarks{true, "", TTick::Mixed}));
+    Restart();
+    Run->Ready();
+    EXPECT_EQ(Run->Lines(), (std::vector<std::string>{"10:20:30　834131　１等 当せん　差出人：母",
+                                                      "10:20:30　854332　３等 当せん　差出人：母",
+                                                      "10:20:30　999999　はずれ　引換済み"}));
+}
+
+TEST(SeasonChoicesUnkept, MarksStayInTheRunsRecordWithoutASeason)
+{
+    TCheckRecord record;
+    TPrizeTable table = TableOf2004({"834131"});
+    record.Check({"834131"}, table, {});
+    TSeasonChoices choices(record, [] { return static_cast<TSeason*>(nullptr); });
+    const std::size_t one[] = {0};
+    choices.SetSender(one, "x");
+    choices.SetExchanged(one, true);
+    EXPECT_EQ(choices.MarksOf(one), (TSelectedMarks{true, "x", TTick::On}));
+    EXPECT_TRUE(choices.Seasons().Items.empty());
+    EXPECT_EQ(choices.Piles(), (TChoices{{Cp932("（束なし）")}, 0}));
 }
 
 TEST_F(SeasonRuns, ARecordHeldByAnotherInstanceStillShowsTheCheckAndSaysItIsNotKept)

@@ -42,7 +42,36 @@ private slots:
     void EveryColumnAndTheStatusShowWhole();
     void F1ShowsTheWindowsOwnHelp();
     void AClickedCropZoomsAndEscOrAClickClosesIt();
+    void ReadingAgainAndClosingWithCardsToLookAtAskFirst();
 };
+
+// The season's questions, as the Win32 window asks them: an image read
+// before is offered to be passed over (はい), and closing while a card waits
+// for a look asks (いいえ keeps the window).
+void TReadingWindowTest::ReadingAgainAndClosingWithCardsToLookAtAskFirst()
+{
+    TReadingFixture f;
+    f.Window.show();
+    const QString marked = f.Card("marked.png", "123456", true);
+    f.Window.ReadImages({marked});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Window.IsReading(), 30000);
+    QVERIFY(f.Desktop.Questions.isEmpty());
+    f.Desktop.QuestionAnswers = {QMessageBox::Yes};
+    f.Window.ReadImages({marked});
+    QCOMPARE(f.Desktop.Questions.size(), 1);
+    QVERIFY(f.Desktop.Questions[0].Text.contains(QStringLiteral("marked.png")));
+    QCOMPARE(f.Desktop.Questions[0].Default, QMessageBox::Yes);
+    QVERIFY(!f.Window.IsReading());
+    QCOMPARE(f.Window.Cards->rowCount(), 1);
+
+    QVERIFY(!f.Window.close());
+    QCOMPARE(f.Desktop.Questions.size(), 2);
+    QCOMPARE(f.Desktop.Questions[1].Default, QMessageBox::No);
+    QVERIFY(f.Window.isVisible());
+    f.Desktop.QuestionAnswers = {QMessageBox::Yes};
+    QVERIFY(f.Window.close());
+    QVERIFY(!f.Window.isVisible());
+}
 
 // At opening no column is cut by the window's edge; after a row with a long
 // reason no line of the status is cut by its column's.

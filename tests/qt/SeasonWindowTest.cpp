@@ -7,7 +7,10 @@
 #include "store/SeasonStore.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +72,8 @@ private slots:
     void ARecordHeldElsewhereSaysTheLinesAreNotKept();
     void TheListShowsTheWinnersByPrizeAndCopiesThemAsText();
     void APasteNamesTheNumbersTheSeasonHadAlready();
+    void TheSeasonControlsChooseTheSeasonAndPileAndMarkTheSelectedLines();
+    void ASavedRecordReadsBackWithItsRepeatsNamed();
 };
 
 void TSeasonWindowTest::ALineCheckedBeforeAKillIsThereAfterARestart()
@@ -189,6 +194,94 @@ void TSeasonWindowTest::APasteNamesTheNumbersTheSeasonHadAlready()
     window.BtnPaste->click();
     QCOMPARE(window.LabPaste->text(), QStringLiteral("読み取り 3 件　読み飛ばし 0 件\n二重 2 件: 834131、999999"));
     QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 2 枚　当せん 1 枚（１等 1）"));
+    QCOMPARE(Lines(window).size(), 4);
+}
+
+void TSeasonWindowTest::TheSeasonControlsChooseTheSeasonAndPileAndMarkTheSelectedLines()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder.Folders());
+    Type(*form, QStringLiteral("834131"));
+    TRecordWindow& window = OpenRecord(*form);
+    QCOMPARE(window.CmbSeason->count(), 1);
+    QVERIFY(window.CmbSeason->currentText().startsWith(QStringLiteral("2004年の当せん番号.dat（")));
+    QCOMPARE(window.CmbPile->currentText(), QStringLiteral("（束なし）"));
+
+    // A pile typed into its chooser takes the next lines, and is offered from then on.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.CmbPile->setFocus();
+    window.CmbPile->lineEdit()->selectAll();
+    window.CmbPile->lineEdit()->insert(QStringLiteral("家"));  // as an input method gives it
+    QTest::keyClick(window.CmbPile->lineEdit(), Qt::Key_Return);
+    QCOMPARE(window.CmbPile->count(), 2);
+    form->activateWindow();
+    Type(*form, QStringLiteral("999999"));
+    QCOMPARE(Lines(window).last(), QStringLiteral("999999　はずれ　束：家"));
+
+    // The sender and 引換済み go to the line selected; nothing selected, nothing to edit.
+    window.RecordList->clearSelection();
+    QVERIFY(!window.EditSender->isEnabled());
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.RecordList->setCurrentIndex(window.RecordList->model()->index(0, 0));
+    QVERIFY(window.EditSender->isEnabled());
+    window.EditSender->setFocus();
+    window.EditSender->insert(QStringLiteral("母"));
+    QTest::keyClick(window.EditSender, Qt::Key_Return);
+    QTest::mouseClick(window.ChkExchanged, Qt::LeftButton);
+    QCOMPARE(Lines(window), (QStringList{QStringLiteral("834131　１等 当せん　差出人：母　引換済み"),
+                                         QStringLiteral("999999　はずれ　束：家")}));
+
+    // Another set's season, and the first one chosen back.
+    desktop.FileAnswers = {folder.Host(QStringLiteral("other.dat"))};
+    form->mmmSave->trigger();
+    form->activateWindow();
+    Type(*form, QStringLiteral("111111"));
+    QCOMPARE(window.CmbSeason->count(), 2);
+    QCOMPARE(window.CmbSeason->currentIndex(), 1);
+    QCOMPARE(Lines(window), QStringList{QStringLiteral("111111　はずれ　束：家")});
+    window.CmbSeason->setFocus();
+    QTest::keyClick(window.CmbSeason, Qt::Key_Up);
+    QCOMPARE(window.CmbSeason->currentIndex(), 0);
+    QCOMPARE(Lines(window).size(), 2);
+    QCOMPARE(Lines(window).first(), QStringLiteral("834131　１等 当せん　差出人：母　引換済み"));
+}
+
+void TSeasonWindowTest::ASavedRecordReadsBackWithItsRepeatsNamed()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = CreateForm(desktop, folder.Folders());
+    Type(*form, QStringLiteral("834131"));
+    Type(*form, QStringLiteral("999999"));
+    TRecordWindow& window = OpenRecord(*form);
+    const qsizetype atStart = desktop.Messages.size();  // the notice of the file made at start
+    const QString csv = folder.Host(QStringLiteral("record.csv"));
+    desktop.FileAnswers = {csv};
+    window.BtnSave->click();
+    QVERIFY(QFile::exists(csv));
+    QCOMPARE(desktop.Messages.size(), atStart);
+    QVERIFY(window.RecordList->actions().contains(window.ActImport));
+    desktop.FileAnswers = {csv};
+    window.ActImport->trigger();
+    QCOMPARE(window.LabPaste->text(), QStringLiteral("読み込み 2 件　読み飛ばし 0 件\n二重 2 件: 834131、999999"));
+    QCOMPARE(window.LabSummary->text(), QStringLiteral("確認 2 枚　当せん 1 枚（１等 1）"));
+    QCOMPARE(Lines(window).size(), 4);
+
+    // A file that is no record says so, in a box of the record window, and takes nothing.
+    const QString other = folder.Host(QStringLiteral("list.csv"));
+    QFile list(other);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("a,b\r\n1,2\r\n");
+    list.close();
+    desktop.FileAnswers = {other};
+    const qsizetype before = desktop.Messages.size();
+    window.ActImport->trigger();
+    QCOMPARE(desktop.Messages.size(), before + 1);
+    QCOMPARE(desktop.Messages.last().Owner, &window);
+    QVERIFY(desktop.Messages.last().Text.contains(QStringLiteral("確認の記録として読み込めませんでした")));
     QCOMPARE(Lines(window).size(), 4);
 }
 

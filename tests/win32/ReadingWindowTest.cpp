@@ -376,4 +376,39 @@ TEST_F(ReadingWindowTest, RowsToLookAtAreYellowAndRecordedOnesGreyAndClosed)
     EXPECT_NE(ListView_EditLabel(Cards(), 1), nullptr);
 }
 
+// The season's warnings: an image read again is offered to be passed over,
+// a card read twice says 二重, and closing with cards to look at asks first.
+TEST_F(ReadingWindowTest, ReadingAgainAndClosingWithCardsToLookAtAskFirst)
+{
+    StartWith(FakeReader());
+    const std::filesystem::path card = Image(L"222222-check.png");
+    Drop(Form->Handle(), {card});
+    ASSERT_TRUE(ReadAll());
+    ASSERT_TRUE(Prompts.Boxes.empty());
+
+    Prompts.Answers = {TAnswer::Yes};
+    Drop(Form->Handle(), {card});
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_NE(Prompts.Boxes[0].Text.find("222222-check.png"), std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_FALSE(Reading().IsReading()) << "passed over";
+    EXPECT_EQ(ListView_GetItemCount(Cards()), 1);
+
+    Prompts.Answers = {TAnswer::No};
+    Drop(Form->Handle(), {card});
+    ASSERT_TRUE(ReadAll());
+    ASSERT_EQ(ListView_GetItemCount(Cards()), 2) << "read again, as asked";
+    EXPECT_NE(CellText(Cards(), 0, 1).find(WideOfUtf8("二重")), std::wstring::npos) << Utf8OfWide(CellText(Cards(), 0, 1));
+    Prompts.Boxes.clear();
+
+    Prompts.Answers = {TAnswer::No};
+    SendMessageW(Reading().Handle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Ask);
+    EXPECT_TRUE(IsWindowVisible(Reading().Handle())) << "kept open";
+    Prompts.Answers = {TAnswer::Yes};
+    SendMessageW(Reading().Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Reading().Handle()));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include "win32/LongCommand.h"
+#include "win32/Win32Prompts.h"
 #include "app/RecordCommands.h"
 #include "store/XlsxFile.h"
 #include "store/TextCodec.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -454,3 +456,139 @@ TEST_F(RecordWindowTest, SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord)
 }
 
 } // namespace
+
+namespace {
+
+// The real message boxes of a test, answered as Enter answers them (their
+// default button), each one's owner noted: a thread timer, which the box's
+// own loop runs.
+struct TBoxesAnswered {
+    std::vector<HWND> Owners;
+    UINT_PTR Timer = 0;
+};
+TBoxesAnswered* Answered = nullptr;
+
+BOOL CALLBACK FindShownBox(HWND window, LPARAM found)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK PressEnterInBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || !Answered)
+        return;
+    const LRESULT defaultId = SendMessageW(box, DM_GETDEFID, 0, 0);
+    if (HIWORD(defaultId) != DC_HASDEFID)
+        return;  // its buttons not made yet: the next tick
+    Answered->Owners.push_back(GetWindow(box, GW_OWNER));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(LOWORD(defaultId), BN_CLICKED), 0);
+}
+
+class RecordWindowBoxes : public RecordWindowTest {
+protected:
+    void SetUp() override
+    {
+        Answered = &Boxes;
+        Boxes.Timer = SetTimer(nullptr, 0, 10, &PressEnterInBox);
+    }
+    void TearDown() override
+    {
+        KillTimer(nullptr, Boxes.Timer);
+        Answered = nullptr;
+        RecordWindowTest::TearDown();
+    }
+    TBoxesAnswered Boxes;
+    TWin32Prompts RealPrompts;
+};
+
+}  // namespace
+
+// Ctrl+L, a click into the record, 記録を消去 (Alt+C) and Enter: the question
+// is the record window's, and the keyboard comes back to it, not to the main window.
+TEST_F(RecordWindowBoxes, ABoxOfTheRecordWindowGivesTheKeyboardBackToIt)
+{
+    Form = std::make_unique<TForm1>(RealPrompts, TProgramFolders{Folder.Path() / L"", {}});
+    RealPrompts.SetOwner(Form->Handle());
+    Form->Start();
+    Form->Show();
+    Check(L"834131");
+    TRecordWindow& record = OpenRecord();
+    SetActiveWindow(record.Handle());
+    SetFocus(record.Control("RecordList"));
+    ASSERT_EQ(GetActiveWindow(), record.Handle());
+    Boxes.Owners.clear();  // the notice of the file made at start
+    SendMessageW(record.Control("BtnClear"), BM_CLICK, 0, 0);
+    ASSERT_EQ(Boxes.Owners.size(), 1u);
+    EXPECT_EQ(Boxes.Owners[0], record.Handle());
+    EXPECT_EQ(LineCount(record), 1);  // Enter is いいえ: the record stays
+    EXPECT_EQ(GetActiveWindow(), record.Handle());
+    EXPECT_EQ(RealPrompts.OwnerWindow(), Form->Handle());  // the main window's boxes stay its own
+}
+
+namespace {
+
+// Characters typed into a control, as the keyboard gives them.
+void TypeInto(HWND control, std::wstring_view text)
+{
+    SetFocus(control);
+    for (wchar_t c : text)
+        SendMessageW(control, WM_CHAR, c, 1);
+}
+
+}  // namespace
+
+// The season's controls of the record window: the pile typed and taken with
+// Enter for the next lines, the sender and 引換済み of the line selected,
+// the season chosen, and a saved record read back with its repeats named.
+TEST_F(RecordWindowTest, TheSeasonControlsChooseThePileAndMarkTheSelectedLine)
+{
+    TForm1& form = StartForm();
+    Check(L"834131");
+    TRecordWindow& record = OpenRecord();
+    HWND seasons = record.Control("CmbSeason");
+    HWND piles = record.Control("CmbPile");
+    EXPECT_EQ(SendMessageW(seasons, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(seasons, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(WindowText(piles), L"（束なし）");
+
+    COMBOBOXINFO pileParts{};
+    pileParts.cbSize = sizeof pileParts;
+    ASSERT_TRUE(GetComboBoxInfo(piles, &pileParts));
+    SetWindowTextW(pileParts.hwndItem, L"");
+    TypeInto(pileParts.hwndItem, L" 家");
+    MSG enter{pileParts.hwndItem, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    ASSERT_TRUE(form.TranslateKeys(enter));
+    EXPECT_EQ(SendMessageW(piles, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(WindowText(piles), L"家");
+    Check(L"999999");
+    EXPECT_NE(record.LineText(1).find(L"束：家"), std::wstring::npos) << record.LineText(1).size();
+
+    HWND list = record.Control("RecordList");
+    HWND sender = record.Control("EditSender");
+    EXPECT_FALSE(IsWindowEnabled(sender));
+    ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_TRUE(IsWindowEnabled(sender));
+    TypeInto(sender, L"母");
+    MSG enterSender{sender, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    ASSERT_TRUE(form.TranslateKeys(enterSender));
+    SendMessageW(record.Control("ChkExchanged"), BM_CLICK, 0, 0);
+    EXPECT_NE(record.LineText(0).find(L"差出人：母　引換済み"), std::wstring::npos);
+    EXPECT_EQ(SendMessageW(record.Control("ChkExchanged"), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    // Saved, then read back into the same season: every line a repeat.
+    const std::filesystem::path csv = Folder.Path() / L"record.csv";
+    form.SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(csv); });
+    SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
+    form.SetRecordImportDialog([&](const std::filesystem::path&) { return std::optional(csv); });
+    record.ImportRecordFile();
+    EXPECT_EQ(WindowText(record.Control("LabPaste")), L"読み込み 2 件　読み飛ばし 0 件\r\n二重 2 件: 834131、999999");
+    EXPECT_EQ(LineCount(record), 4);
+    EXPECT_EQ(WindowText(record.Control("LabSummary")), L"確認 2 枚　当せん 1 枚（１等 1）");
+}
