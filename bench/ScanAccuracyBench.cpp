@@ -54,6 +54,7 @@ struct TVariant {
 
 struct TTally {
     int Cards = 0, Exact = 0, WrongAccepted = 0, ToUser = 0, ToUserRight = 0, NotFound = 0;
+    int GroupRight = 0, GroupWrong = 0;  // of the cards found, the 組 given right and given wrong
     double CpuSeconds = 0;
     std::array<int, 9> Reasons{};  // of the cards passed to the user, by TCheckReason
     void Add(const TTally& t)
@@ -62,6 +63,7 @@ struct TTally {
             Reasons[r] += t.Reasons[r];
         Cards += t.Cards, Exact += t.Exact, WrongAccepted += t.WrongAccepted, ToUser += t.ToUser;
         ToUserRight += t.ToUserRight, NotFound += t.NotFound, CpuSeconds += t.CpuSeconds;
+        GroupRight += t.GroupRight, GroupWrong += t.GroupWrong;
     }
 };
 
@@ -188,6 +190,12 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, 
         }
         used[best] = true;
         const TCardRead& read = reads[best];
+        if (!read.Group.empty() && read.Group == card.Group)
+            ++tally.GroupRight;
+        else if (!read.Group.empty()) {
+            ++tally.GroupWrong;
+            std::fprintf(stderr, "wrong group: %s組 read as %s\n", card.Group.c_str(), read.Group.c_str());
+        }
         if (read.Status == TReadStatus::NotFound) {
             ++tally.NotFound;
             if (!DumpFolder.isEmpty() && read.Crop.Width > 0)
@@ -298,13 +306,13 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
 
 void PrintTable(const std::vector<TVariant>& variants, const std::vector<TTally>& tallies)
 {
-    std::printf("%-34s %6s %8s %8s %8s %8s %9s  %s\n", "variant", "cards", "exact%", "wrong", "to user",
-                "not found", "CPU ms", "why to user: disagree/unsure/no label/mark/both ends/other on line/no postcard");
+    std::printf("%-34s %6s %8s %8s %8s %8s %9s %9s  %s\n", "variant", "cards", "exact%", "wrong", "to user",
+                "not found", "CPU ms", "組 ok/bad", "why to user: disagree/unsure/no label/mark/both ends/other on line/no postcard");
     for (std::size_t v = 0; v < variants.size(); ++v) {
         const TTally& t = tallies[v];
-        std::printf("%-34s %6d %7.2f%% %8d %8d %8d %9.1f  %d/%d/%d/%d/%d/%d/%d\n", variants[v].Name.c_str(), t.Cards,
-                    t.Cards ? 100.0 * t.Exact / t.Cards : 0.0, t.WrongAccepted, t.ToUser, t.NotFound,
-                    t.Cards ? 1000 * t.CpuSeconds / t.Cards : 0.0, t.Reasons[1], t.Reasons[2], t.Reasons[3],
+        std::printf("%-34s %6d %7.2f%% %8d %8d %8d %9.1f %5d/%-3d  %d/%d/%d/%d/%d/%d/%d\n", variants[v].Name.c_str(),
+                    t.Cards, t.Cards ? 100.0 * t.Exact / t.Cards : 0.0, t.WrongAccepted, t.ToUser, t.NotFound,
+                    t.Cards ? 1000 * t.CpuSeconds / t.Cards : 0.0, t.GroupRight, t.GroupWrong, t.Reasons[1], t.Reasons[2], t.Reasons[3],
                     t.Reasons[4], t.Reasons[5], t.Reasons[7], t.Reasons[8]);
     }
 }
@@ -423,6 +431,11 @@ int main(int argc, char** argv)
                   " ms", TGoal::Below, 1000);
         PrintGoal("wrong numbers accepted in " + std::to_string(all.Cards) + " cards of every kind" + set,
                   all.Cards ? std::optional<double>(all.WrongAccepted) : std::nullopt, "", TGoal::AtMost, 0);
+        // The 組 is given only when read surely: how often, and never wrong.
+        std::printf("組 given for %.1f%% of the cards read exactly\n",
+                    all.Exact ? 100.0 * all.GroupRight / all.Exact : 0.0);
+        PrintGoal("wrong 組 given in " + std::to_string(all.Cards) + " cards of every kind" + set,
+                  all.Cards ? std::optional<double>(all.GroupWrong) : std::nullopt, "", TGoal::AtMost, 0);
     }
     if (batch > 0) {
         const QString command = QCoreApplication::applicationDirPath() + "/../program/tavinko-scan";

@@ -17,6 +17,9 @@
 
 namespace {
 
+// A 組's characters are taken only when Tesseract reads each this surely.
+constexpr int MinGroupConfidence = 60;
+
 // Below these a reader is unsure of a digit, whatever the other one says.
 constexpr double MinShapeMargin = 1.12;
 constexpr int MinOcrConfidence = 40;
@@ -77,6 +80,37 @@ std::string Majority(const std::string& ocr, const std::string& shapes, const st
 struct TCardReader::TEngine {
     TDigitOcr Ocr;
 };
+
+namespace {
+
+// The 組 before the number, only when it is read surely: digits, one a
+// glyph, that Tesseract reads with confidence and the shape reader reads
+// the same, each surely. Letters, which only Tesseract knows, and anything
+// less stay unknown: the 組 is never guessed.
+std::string SureGroup(TDigitOcr& ocr, const TNumberLine& line)
+{
+    if (!line.GroupLabel || line.GroupInk.empty() ||
+        static_cast<int>(line.GroupInk.size()) != line.GroupCharacters)
+        return {};
+    // Each glyph alone: a label's few characters read badly as a line.
+    std::string digits;
+    for (const cv::Mat& glyph : line.GroupInk) {
+        const TOcrRead read = ocr.ReadDigit(glyph);
+        const TShapeRead shape = ReadDigitShape(glyph);
+        if (read.Digits.size() != 1 || read.LeastConfidence < MinGroupConfidence || shape.Digit < 0 ||
+            read.Digits[0] != static_cast<char>('0' + shape.Digit) || shape.Margin < MinShapeMargin)
+            return {};
+        digits += read.Digits;
+    }
+    // A 組 may begin with a letter, and some letters are drawn like digits
+    // (B and 8, D and 0, S and 5): a first glyph that reads surely as a
+    // letter too is not known.
+    if (ocr.ReadLetter(line.GroupInk.front()).LeastConfidence >= MinGroupConfidence)
+        return {};
+    return digits;
+}
+
+} // namespace
 
 TCardReader::TCardReader(std::unique_ptr<TEngine> engine) : Engine(std::move(engine)) {}
 TCardReader::~TCardReader() = default;
@@ -210,6 +244,7 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
                 read.Reason = TCheckReason::ReadsDisagree;
         }
         read.Status = read.Reason == TCheckReason::None ? TReadStatus::Read : TReadStatus::Check;
+        read.Group = SureGroup(Engine->Ocr, *line);
         reads.push_back(std::move(read));
     }
     return reads;

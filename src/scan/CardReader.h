@@ -46,6 +46,7 @@ struct TCardRead {
     // card as it stands with its number at the bottom.
     std::array<TPoint, 4> Corners;
     std::string Number;   // six ASCII digits: the number read or the best guess; empty when none
+    std::string Group;    // the 組 printed before it ("12", "B3"), ASCII, only when read surely; else empty
     TReadStatus Status = TReadStatus::NotFound;
     TCheckReason Reason = TCheckReason::None;
     TGreyImage Crop;      // the number; both ends of the card, one above the other, when none was found;

@@ -5,6 +5,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 TDigitOcr::TDigitOcr()
@@ -16,7 +17,6 @@ TDigitOcr::TDigitOcr()
     std::vector<std::string> values{"0", "0", "/dev/null"};
     if (engine->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
         return;
-    engine->SetVariable("tessedit_char_whitelist", "0123456789");
     engine->SetVariable("user_defined_dpi", "300");
     Engine = std::move(engine);
 }
@@ -27,7 +27,14 @@ TDigitOcr::~TDigitOcr()
         Engine->End();
 }
 
-TOcrRead TDigitOcr::Recognise(const cv::Mat& grey, int pageSegMode)
+namespace {
+
+constexpr const char* Digits = "0123456789";
+constexpr const char* Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+} // namespace
+
+TOcrRead TDigitOcr::Recognise(const cv::Mat& grey, int pageSegMode, const char* allowed)
 {
     TOcrRead read;
     if (!Engine || grey.empty())
@@ -35,6 +42,7 @@ TOcrRead TDigitOcr::Recognise(const cv::Mat& grey, int pageSegMode)
     cv::Mat padded;
     const int pad = std::max(8, grey.rows / 3);
     cv::copyMakeBorder(grey, padded, pad, pad, pad, pad, cv::BORDER_CONSTANT, cv::Scalar(255));
+    Engine->SetVariable("tessedit_char_whitelist", allowed);
     Engine->SetPageSegMode(static_cast<tesseract::PageSegMode>(pageSegMode));
     Engine->SetImage(padded.data, padded.cols, padded.rows, 1, static_cast<int>(padded.step));
     if (Engine->Recognize(nullptr) != 0)
@@ -47,7 +55,7 @@ TOcrRead TDigitOcr::Recognise(const cv::Mat& grey, int pageSegMode)
             if (!text)
                 continue;
             for (const char* c = text.get(); *c; ++c)
-                if (*c >= '0' && *c <= '9')
+                if (std::string_view(allowed).find(*c) != std::string_view::npos)
                     read.Digits += *c;
             read.LeastConfidence =
                 std::min(read.LeastConfidence, static_cast<int>(symbols->Confidence(tesseract::RIL_SYMBOL)));
@@ -61,12 +69,20 @@ TOcrRead TDigitOcr::Recognise(const cv::Mat& grey, int pageSegMode)
 
 TOcrRead TDigitOcr::ReadLine(const cv::Mat& grey)
 {
-    return Recognise(grey, tesseract::PSM_SINGLE_LINE);
+    return Recognise(grey, tesseract::PSM_SINGLE_LINE, Digits);
 }
 
 TOcrRead TDigitOcr::ReadDigit(const cv::Mat& ink)
 {
     cv::Mat grey;
     cv::bitwise_not(ink, grey);
-    return Recognise(grey, tesseract::PSM_SINGLE_CHAR);
+    return Recognise(grey, tesseract::PSM_SINGLE_CHAR, Digits);
+}
+
+
+TOcrRead TDigitOcr::ReadLetter(const cv::Mat& ink)
+{
+    cv::Mat grey;
+    cv::bitwise_not(ink, grey);
+    return Recognise(grey, tesseract::PSM_SINGLE_CHAR, Letters);
 }

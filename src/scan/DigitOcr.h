@@ -24,8 +24,10 @@ public:
     TOcrRead ReadLine(const cv::Mat& grey);
     // One digit alone: its ink (255 on 0) cut to its bounds.
     TOcrRead ReadDigit(const cv::Mat& ink);
+    // One glyph's ink (255 on 0) read as a capital letter alone, in Digits.
+    TOcrRead ReadLetter(const cv::Mat& ink);
 
 private:
-    TOcrRead Recognise(const cv::Mat& grey, int pageSegMode);
+    TOcrRead Recognise(const cv::Mat& grey, int pageSegMode, const char* allowed);
     std::unique_ptr<tesseract::TessBaseAPI> Engine;
 };

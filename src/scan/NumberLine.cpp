@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -167,7 +168,15 @@ bool SplitLeftRight(const cv::Mat& band, const cv::Rect& kanji)
 // 組 a space and at most two digits' heights before the first digit, nothing
 // between them. `marks` and `ink` are of the faintest level, where the
 // label's thin strokes hold together.
-bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, const cv::Rect& number)
+// The label's letters and digits before its 組, when it is one.
+struct TGroupLabel {
+    cv::Rect Characters;  // in the band
+    int Count = 0;        // how many characters they look like
+    std::vector<cv::Rect> Glyphs;  // each glyph's bounds, left to right
+};
+
+std::optional<TGroupLabel> GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band,
+                                            const cv::Rect& number)
 {
     const double h = number.height;
     const double middle = number.y + h / 2.0;
@@ -181,14 +190,14 @@ bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, cons
     }
     const std::vector<TGlyph> glyphs = GlyphsOf(pieces, h);
     if (glyphs.empty())
-        return false;
+        return std::nullopt;
     // The kanji: the one to three glyphs nearest the number, close together.
     const std::size_t last = glyphs.size() - 1;
     // A space before the number: the halves of 組 stand closer than that,
     // so 且 is never taken for the number's first digit.
     const double gap = number.x - glyphs[last].Box.br().x;
     if (gap < 0.15 * h || gap > 2.0 * h)
-        return false;
+        return std::nullopt;
     for (std::size_t first = last + 1; first-- > 0 && last - first < 3;) {
         if (first < last && glyphs[first + 1].Box.x - glyphs[first].Box.br().x > 0.25 * h)
             break;
@@ -205,6 +214,8 @@ bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, cons
         // as tall as the 組 and on its line.
         int before = 0;
         double right = kanji.x;
+        cv::Rect characters;
+        std::vector<cv::Rect> glyphBoxes;
         for (std::size_t g = first; g-- > 0 && before < 4;) {
             const cv::Rect& b = glyphs[g].Box;
             const double r = static_cast<double>(b.width) / b.height;
@@ -214,11 +225,15 @@ bool GroupLabelBefore(const std::vector<TMark>& marks, const cv::Mat& band, cons
                 break;
             before += r > 0.95 ? 2 : 1;
             right = b.x;
+            characters = characters.empty() ? b : characters | b;
+            glyphBoxes.insert(glyphBoxes.begin(), b);
         }
+        // A 組 wider than square may have taken a narrow digit beside it
+        // (a "1"): the label is one, but its characters are not known.
         if (before >= 1 && before <= 3)
-            return true;
+            return TGroupLabel{characters, ratio <= 1.12 ? before : 0, glyphBoxes};
     }
-    return false;
+    return std::nullopt;
 }
 
 // The grey line levelled and cut round `digits`; `angle` in degrees.
@@ -353,19 +368,20 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
     struct TRun {
         std::size_t Chain = 0, Start = 0;
         cv::Rect All;
+        std::optional<TGroupLabel> Label;
     };
     auto runOf = [&](std::size_t c, std::size_t start) {
         const std::vector<cv::Rect> six(chains[c].begin() + static_cast<std::ptrdiff_t>(start),
                                         chains[c].begin() + static_cast<std::ptrdiff_t>(start + 6));
-        return TRun{c, start, Union(six)};
+        return TRun{c, start, Union(six), std::nullopt};
     };
     std::vector<TRun> labelled;
     std::optional<TRun> guess;
     for (std::size_t c = 0; c < chains.size(); ++c) {
         for (std::size_t start = 0; start + 6 <= chains[c].size(); ++start) {
             const TRun run = runOf(c, start);
-            if (GroupLabelBefore(faintMarks, band, run.All))
-                labelled.push_back(run);
+            if (const std::optional<TGroupLabel> label = GroupLabelBefore(faintMarks, band, run.All))
+                labelled.push_back({run.Chain, run.Start, run.All, label});
         }
         if (chains[c].size() == 6) {
             const TRun run = runOf(c, 0);
@@ -390,6 +406,27 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
                                         chain.begin() + static_cast<std::ptrdiff_t>(chosen->Start + 6));
         TNumberLine line = LineOf(band, run, level);
         line.GroupLabel = !labelled.empty();
+        if (chosen->Label) {
+            // Each of the group's glyphs as ink, by the threshold of the
+            // characters with a margin of paper round them; what lies outside
+            // them (the 組's edge, small print beside) is none of theirs.
+            const cv::Rect& c = chosen->Label->Characters;
+            const int margin = std::max(2, c.height / 4);
+            const cv::Rect around =
+                cv::Rect(c.x - margin, c.y - margin, c.width + 2 * margin, c.height + 2 * margin) &
+                cv::Rect(0, 0, band.cols, band.rows);
+            line.GroupCharacters = chosen->Label->Count;
+            cv::Mat ink;
+            cv::threshold(band(around), ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+            cv::Mat outside(ink.size(), CV_8U, cv::Scalar(255));
+            outside(((c - around.tl()) & cv::Rect(0, 0, ink.cols, ink.rows))).setTo(0);
+            ink.setTo(0, outside);
+            for (const cv::Rect& g : chosen->Label->Glyphs) {
+                const cv::Rect inCrop = (g - around.tl()) & cv::Rect(0, 0, ink.cols, ink.rows);
+                if (inCrop.area() > 0)
+                    line.GroupInk.push_back(ink(inCrop).clone());
+            }
+        }
         // Anything else on the number's line: more digit-like marks after
         // it, another six-digit run, a second label, text to its right.
         const cv::Rect& all = chosen->All;
@@ -422,7 +459,7 @@ std::optional<TNumberLine> NumberLineAt(const cv::Mat& band, double level, const
             m.Area < 0.2 * b.area())
             continue;
         TNumberLine line;
-        line.GroupLabel = GroupLabelBefore(faintMarks, band, b);
+        line.GroupLabel = GroupLabelBefore(faintMarks, band, b).has_value();
         line.MarkOnNumber = true;
         line.EdgeMm = (band.rows - b.br().y) / BandPxPerMm;
         line.Crop = LevelledCrop(band, b, 0);

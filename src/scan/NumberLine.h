@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 inline constexpr double BandPxPerMm = 10;  // the resolution cards are read at
 inline constexpr double BandMm = 18;       // how far in from the edge the number is looked for
@@ -20,6 +21,11 @@ struct TNumberLine {
     cv::Mat Crop;               // grey, the line levelled, the digits with a margin
     cv::Mat Ink;                // the crop's ink (255) on 0, when SixDigits
     std::array<cv::Mat, 6> Digits;  // each digit's ink (255) on 0, cut to its bounds, when SixDigits
+    // The label's letters and digits before its 組, when GroupLabel: how
+    // many characters they look like, and each glyph's ink (255) on 0, cut
+    // to its bounds.
+    int GroupCharacters = 0;
+    std::vector<cv::Mat> GroupInk;
 };
 
 // The number on `band` (grey, BandPxPerMm, the card's edge at the bottom),

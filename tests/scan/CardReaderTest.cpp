@@ -312,6 +312,39 @@ TEST(GreyPixels, KeepHowColouredEachPixelIs)
     EXPECT_TRUE(GreyPixels(grey.convertToFormat(QImage::Format_RGB32)).Saturation.empty());
 }
 
+struct TGroupCase {
+    const char* Name;
+    std::string Group;     // printed before the number
+    std::string Expected;  // what the reader gives: digits read surely, a letter never
+    double Dpi;
+};
+
+class GroupCase : public CardReaderTest, public testing::WithParamInterface<TGroupCase> {};
+
+// The 組 before the number: its digits when both readers are sure of them;
+// a letter, which only one of them knows, or a digit drawn like one, never.
+TEST_P(GroupCase, IsGivenOnlyWhenReadSurely)
+{
+    const TGroupCase& c = GetParam();
+    for (const std::uint32_t seed : {21u, 22u, 23u}) {
+        TCardContent card = CardOf("508142", TCardFace::NimbusSansBold);
+        card.Group = c.Group;
+        const std::vector<TCardRead> reads = Reader->Read(GreyPixels(ScanImage(card, {c.Dpi, 0}, seed).Image));
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].Number, "508142");
+        EXPECT_EQ(reads[0].Group, c.Expected) << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, GroupCase,
+                         testing::Values(TGroupCase{"two_digits", "37", "37", 300},
+                                         TGroupCase{"two_digits_150dpi", "62", "62", 150},
+                                         TGroupCase{"one_digit", "5", "5", 200},
+                                         TGroupCase{"a_letter", "C", "", 300},
+                                         TGroupCase{"b_like_eight", "B", "", 300},
+                                         TGroupCase{"letter_and_digit", "D3", "", 200}),
+                         [](const testing::TestParamInfo<TGroupCase>& info) { return std::string(info.param.Name); });
+
 // A sheet of one dpi whose bright region cannot be parted into cards is a
 // row of its own, never read as a card.
 TEST_F(CardReaderTest, ASheetThatCannotBePartedIsOneRowNeverRead)

@@ -66,6 +66,15 @@ TEST_F(ScanCommandTest, ACardToLookAtExitsOneAndTheJsonSaysWhy)
     EXPECT_NE(run.Out.find("\"reason_key\":\"mark-on-number\""), std::string::npos) << run.Out;
 }
 
+// The 組 printed before the number goes with it when it was read surely.
+TEST_F(ScanCommandTest, TheJsonGivesTheGroupReadBeforeTheNumber)
+{
+    const TRun run = RunScan({"--json", Scan("grouped.png", "271828")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"number\":\"271828\",\"status\":\"read\""), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(",\"group\":\"12\"}"), std::string::npos) << run.Out;
+}
+
 TEST_F(ScanCommandTest, TheTableGivesEachCardsResult)
 {
     const QString table =

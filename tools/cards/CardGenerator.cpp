@@ -483,7 +483,7 @@ TGeneratedImage ScanImage(const TCardContent& card, const TScanVariant& variant,
         image = JpegRoundTrip(image, variant.JpegQuality);
     image.setDotsPerMeterX(static_cast<int>(std::lround(variant.Dpi / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(variant.Dpi / 0.0254)));
-    return {image, {{card.Number, centre}}};
+    return {image, {{card.Number, centre, card.Group}}};
 }
 
 TGeneratedImage SheetImage(const std::vector<TCardContent>& cards, const TSheetVariant& variant, std::uint32_t seed)
@@ -541,7 +541,7 @@ TGeneratedImage SheetImage(const std::vector<TCardContent>& cards, const TSheetV
         place.rotate(turns[i] + Uniform(random, -variant.JitterDeg, variant.JitterDeg));
         place.translate(-face.width() / 2.0, -face.height() / 2.0);
         PlaceCard(painter, face, place, variant.Lid != TLid::Dark, random);
-        result.Cards.push_back({cards[i].Number, CentreOf(face, place)});
+        result.Cards.push_back({cards[i].Number, CentreOf(face, place), cards[i].Group});
     }
     painter.end();
     Damage(image, random, 2, 0.4, false);
@@ -743,7 +743,8 @@ TGeneratedImage PhotoImage(const std::vector<TCardContent>& cards, const TPhotoV
         painter.setTransform(whole);
         painter.drawImage(QPointF(0, 0), face);
         result.Cards.push_back({cards[static_cast<std::size_t>(i)].Number,
-                                whole.map(QPointF(face.width() / 2.0, face.height() / 2.0))});
+                                whole.map(QPointF(face.width() / 2.0, face.height() / 2.0)),
+                                cards[static_cast<std::size_t>(i)].Group});
     }
     painter.end();
     if (variant.Textured)

@@ -93,6 +93,7 @@ struct TPhotoVariant {
 struct TPlacedCard {
     std::string Number;
     QPointF Centre;          // in the image's pixels
+    std::string Group;       // the 組 printed before it
 };
 
 struct TGeneratedImage {

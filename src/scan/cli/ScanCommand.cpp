@@ -447,7 +447,7 @@ struct TLinePrinter {
                            std::to_string(static_cast<int>(p.Y)) + "]";
             std::fprintf(Out,
                          "{\"image\":%s,\"card\":%zu,\"corners\":[%s],\"number\":%s,\"status\":\"%s\","
-                         "\"status_text\":%s,\"reason\":%s,\"reason_key\":%s%s%s%s%s}\n",
+                         "\"status_text\":%s,\"reason\":%s,\"reason_key\":%s%s%s%s%s%s}\n",
                          JsonString(name).c_str(), index + 1, corners.c_str(),
                          card.Number.empty() ? "null" : JsonString(card.Number).c_str(),
                          std::string(CardStatusKey(card.Status)).c_str(), JsonString(status).c_str(),
@@ -458,7 +458,9 @@ struct TLinePrinter {
                              : "",
                          Table ? (",\"result\":" + JsonString(result)).c_str() : "",
                          Crops ? (",\"crop\":" + JsonString(crop)).c_str() : "",
-                         page > 0 ? (",\"page\":" + std::to_string(page)).c_str() : "");
+                         page > 0 ? (",\"page\":" + std::to_string(page)).c_str() : "",
+                         // The 組 only where it was read surely.
+                         card.Group.empty() ? "" : (",\"group\":" + JsonString(card.Group)).c_str());
         } else {
             std::fprintf(Out, "%s\t%zu\t%d,%d\t%s\t%s\t%s%s%s\n", TsvField(name).c_str(), index + 1,
                          static_cast<int>(cx), static_cast<int>(cy),
