@@ -327,7 +327,15 @@ void TDocument::New(const TPrizeTable& table)
 
 void TDocument::NewFromAnnouncement(const std::string& utf8Text)
 {
-    const TAnnouncedTable made = TableOfAnnouncement(ParseAnnouncement(utf8Text, Clock().Year));
+    TAnnouncement announcement = ParseAnnouncement(utf8Text, Clock().Year);
+    // Digits that neither the text nor the numbers tell are the user's to give, never guessed.
+    for (const std::size_t prize : PrizesToAsk(announcement)) {
+        if (announcement.Prizes[prize].Pieces.empty())
+            continue;  // nothing to make numbers of: named as left out
+        if (const auto digits = Prompts.AskNumber(PrizeDigitsQuestion(announcement.Prizes[prize]), 1, MaxPrizeDigits))
+            announcement.Prizes[prize].Digits = *digits;
+    }
+    const TAnnouncedTable made = TableOfAnnouncement(announcement);
     if (made.Table.Rows.empty()) {
         Prompts.Warn(NoAnnouncedNumbersText(), TBoxScope::Window);
         return;

@@ -1,5 +1,7 @@
 #include "win32/Win32Prompts.h"
 
+#include "win32/NumberDialog.h"
+
 #include "app/CardReading.h"
 #include "app/HelpTexts.h"
 #include "app/MainTexts.h"
@@ -124,6 +126,12 @@ std::optional<std::filesystem::path> RunFileDialog(HWND owner, bool open, const 
 
 } // namespace
 
+std::optional<int> TWin32Prompts::AskNumber(const std::string& text, int least, int most)
+{
+    TNumberDialog dialog(Owner, text, least, most);
+    return dialog.ShowModal();
+}
+
 std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
                                                                const std::filesystem::path& startName)
 {
@@ -241,6 +249,11 @@ void TOwnedPrompts::ShowError(const std::string& text)
 TAnswer TOwnedPrompts::Ask(const TQuestion& question)
 {
     return Owned([&] { return Inner.Ask(question); });
+}
+
+std::optional<int> TOwnedPrompts::AskNumber(const std::string& text, int least, int most)
+{
+    return Owned([&] { return Inner.AskNumber(text, least, most); });
 }
 
 std::optional<std::filesystem::path> TOwnedPrompts::ChooseFile(TFileDialogKind kind,

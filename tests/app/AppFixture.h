@@ -35,6 +35,17 @@ public:
     void Warn(const std::string& text, TBoxScope) override { Boxes.push_back({TBoxKind::Warn, text}); }
     void ShowError(const std::string& text) override { Boxes.push_back({TBoxKind::Error, text}); }
     TAnswer Ask(const TQuestion& question) override;
+    std::vector<std::string> NumberQuestions;  // as asked
+    std::deque<std::optional<int>> Numbers;    // none queued: cancelled
+    std::optional<int> AskNumber(const std::string& text, int least, int most) override
+    {
+        NumberQuestions.push_back(text + " [" + std::to_string(least) + "-" + std::to_string(most) + "]");
+        if (Numbers.empty())
+            return std::nullopt;
+        const std::optional<int> number = Numbers.front();
+        Numbers.pop_front();
+        return number;
+    }
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
                                                     const std::filesystem::path& startName) override;
     void Beep(TCheckSound sound) override { Sounds.push_back(sound); }

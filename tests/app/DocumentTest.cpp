@@ -656,4 +656,32 @@ TEST(Calendar, SaysWhyItWroteNothing)
     EXPECT_TRUE(app.Prompts.OpenedDocuments.empty());
 }
 
+
+TEST(Announced, DigitsNoOneToldAreAskedForAndTheAnswerMakesTheRow)
+{
+    const std::string text = "1等 176357\n特別賞 71632 620161\n3等 86";
+    struct TCase {
+        std::optional<int> Answer;
+        std::vector<std::size_t> RowDigits;
+        bool NamedAsLeftOut;
+    };
+    for (const TCase& c : {TCase{5, {6, 5, 2}, false}, TCase{std::nullopt, {6, 2}, true}}) {
+        TStarted app;
+        app.Prompts.Numbers.push_back(c.Answer);
+        app.Prompts.Answers.push_back(TAnswer::Yes);  // the preview
+        app.Document.NewFromAnnouncement(text);
+        ASSERT_EQ(app.Prompts.NumberQuestions.size(), 1u);
+        EXPECT_EQ(app.Prompts.NumberQuestions[0],
+                  "貼り付けた文からは「特別賞」の桁数がわかりませんでした。\r\n番号: 71632, 620161\r\n"
+                  "下何けたの番号ですか？（1～6）\r\nキャンセルすると、この等級は入れません。 [1-6]");
+        std::vector<std::size_t> digits;
+        for (const TPrizeRow& row : app.View.Table.Rows)
+            digits.push_back(static_cast<std::size_t>(row.Digits));
+        EXPECT_EQ(digits, c.RowDigits);
+        ASSERT_FALSE(app.Prompts.Questions.empty());
+        EXPECT_EQ(app.Prompts.Questions.back().Text.find("特別賞") != std::string::npos, c.NamedAsLeftOut)
+            << app.Prompts.Questions.back().Text;
+    }
+}
+
 } // namespace

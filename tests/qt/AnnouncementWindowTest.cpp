@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <QClipboard>
+#include <QInputDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -42,6 +43,7 @@ private slots:
     void APreviewSaidNoToChangesNothing();
     void AKumiFieldStandsForASetWithAKumiCondition();
     void TheDeadlineLineAndTheCalendarFile();
+    void DigitsNoOneToldAreAskedFor();
 };
 
 void TAnnouncementWindowTest::PastedAnnouncementBecomesANewSetSavedAsTheCommandWrites()
@@ -220,6 +222,34 @@ void TAnnouncementWindowTest::TheDeadlineLineAndTheCalendarFile()
     QVERIFY(form->LabDeadline->isHidden());
     QVERIFY(!form->mmmCalendar->isEnabled());
     QCOMPARE(form->centralWidget()->size(), QSize(341, 177));
+}
+
+void TAnnouncementWindowTest::DigitsNoOneToldAreAskedFor()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1等 176357\n特別賞 71632 620161\n"));
+    QString asked;
+    desktop.WhileModal = [&](QDialog& dialog) {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        QVERIFY(input);
+        asked = input->labelText();
+        QCOMPARE(input->intMinimum(), 1);
+        QCOMPARE(input->intMaximum(), 6);
+        input->setIntValue(5);
+        input->accept();
+    };
+    desktop.Answers.push_back(QMessageBox::Yes);
+    form->mmmFromAnnouncement->trigger();
+    desktop.WhileModal = nullptr;
+
+    QVERIFY2(asked.contains(QStringLiteral("「特別賞」の桁数がわかりませんでした")), qPrintable(asked));
+    QVERIFY2(asked.contains(QStringLiteral("71632, 620161")), qPrintable(asked));
+    // The answer made the row: 71632 of five digits; 620161 is too long for them and is listed.
+    QCOMPARE(Texts(*form), (QStringList{"176357", "71632"}));
+    QVERIFY(form->LabT2()->text().startsWith(QStringLiteral("特別賞(下５桁)")));
+    QVERIFY2(desktop.Messages[0].Text.contains(QStringLiteral("特別賞 71632 620161")), qPrintable(desktop.Messages[0].Text));
 }
 
 QTEST_MAIN(TAnnouncementWindowTest)

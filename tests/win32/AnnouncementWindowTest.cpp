@@ -6,10 +6,12 @@
 #include "FormFixture.h"
 
 #include "core/PrizeSlots.h"
+#include "win32/NumberDialog.h"
 #include "win32/Win32Text.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -137,6 +139,43 @@ TEST_F(AnnouncementWindowTest, TheDeadlineLineWarnsAndTheCalendarFileIsWrittenTh
     GetClientRect(form.Handle(), &client);
     EXPECT_EQ(client.bottom, 177);
     EXPECT_EQ(GetMenuState(menu, CmdCalendar, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+}
+
+TEST(NumberDialog, TakesANumberInRangeAndCancelGivesNone)
+{
+    struct TCase {
+        std::vector<std::wstring> Typed;  // each tried with OK in turn
+        bool Cancel;                      // キャンセル after them
+        std::optional<int> Result;
+    };
+    const TCase cases[] = {
+        {{L"5"}, false, 5},
+        {{L"0", L"7", L"", L"6"}, false, 6},  // out of range or empty: it stays
+        {{L"9"}, true, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        TNumberDialog dialog(nullptr, "下何けたですか？", 1, 6);
+        for (const std::wstring& typed : c.Typed) {
+            SetWindowTextW(dialog.Field(), typed.c_str());
+            SendMessageW(dialog.OkButton(), BM_CLICK, 0, 0);
+        }
+        if (c.Cancel)
+            PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(dialog.ShowModal(), c.Result);
+    }
+}
+
+TEST_F(AnnouncementWindowTest, DigitsNoOneToldAreAskedForAndTheAnswerMakesTheRow)
+{
+    StartForm();
+    SetClipboardText(L"1等 176357\r\n特別賞 71632 620161\r\n");
+    Prompts.Numbers.push_back(5);
+    Prompts.Answers.push_back(TAnswer::Yes);
+    Menu(CmdFromAnnouncement);
+    ASSERT_GE(Prompts.Boxes.size(), 2u);
+    EXPECT_NE(Prompts.Boxes[Prompts.Boxes.size() - 2].Text.find("「特別賞」の桁数がわかりませんでした"), std::string::npos);
+    EXPECT_EQ(Text("LabT2").substr(0, 9), L"特別賞(下５桁)");
+    EXPECT_EQ(Text("Edit2_1"), L"71632");
 }
 
 }  // namespace

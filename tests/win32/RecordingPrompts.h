@@ -31,6 +31,11 @@ public:
         Boxes.push_back({TKind::Ask, question.Text});
         return Take(Answers, TAnswer::Cancel);
     }
+    std::optional<int> AskNumber(const std::string& text, int, int) override
+    {
+        Boxes.push_back({TKind::Ask, text});
+        return Take(Numbers, std::optional<int>());
+    }
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind, const std::filesystem::path& start) override
     {
         DialogStarts.push_back(start);
@@ -50,6 +55,7 @@ public:
     std::vector<std::filesystem::path> Opened;
     std::vector<std::string> OpenedAddresses;  // given to the browser
     std::deque<TAnswer> Answers;                                 // for the questions, in order
+    std::deque<std::optional<int>> Numbers;                      // for the numbers asked, in order
     std::deque<std::optional<std::filesystem::path>> Files;      // for the file dialogs
     std::function<void()> WhileWarning;                          // runs while a warning is "up"
 
