@@ -276,22 +276,22 @@ TReadingSession::TReadingSession(TReadingView& view, TTableInUse table, TRecordC
 {
 }
 
-bool TReadingSession::ImageReadBefore(const std::string& cp932Image) const
+bool TReadingSession::ImageReadBefore(const std::string& image) const
 {
     const auto& rows = Rows.Rows();
-    if (std::any_of(rows.begin(), rows.end(), [&](const TCardRow& row) { return row.Image == cp932Image; }))
+    if (std::any_of(rows.begin(), rows.end(), [&](const TCardRow& row) { return row.Image == image; }))
         return true;
     if (!Season)
         return false;
     const auto& lines = Season->Checks();
-    return std::any_of(lines.begin(), lines.end(), [&](const TRecordedCheck& line) { return line.Source == cp932Image; });
+    return std::any_of(lines.begin(), lines.end(), [&](const TRecordedCheck& line) { return line.Source == image; });
 }
 
 void TReadingSession::Queue(const std::vector<std::string>& files)
 {
     std::vector<std::string> again;
     for (const std::string& file : files)
-        if (ImageReadBefore(Cp932PathOf(file)))
+        if (ImageReadBefore(file))
             again.push_back(file);
     if (!again.empty()) {
         std::vector<std::string> names;

@@ -142,7 +142,7 @@ private:
     void TakeLine(std::string_view line);
     void ShowImageRows(const std::string& image);
     void ShowNumberRows(const TCardNumber& number);
-    bool ImageReadBefore(const std::string& cp932Image) const;
+    bool ImageReadBefore(const std::string& image) const;  // its host path, as the reader names it
 
     TReadingView& View;
     TTableInUse TableInUse;

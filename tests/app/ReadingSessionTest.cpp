@@ -361,7 +361,7 @@ TEST(ReadingSession, ImagesReadBeforeAreOfferedToBePassedOver)
     TSessionFixture f;
     TCheckRecord record;
     TPrizeTable table = Table2026();
-    record.Add(TCardNumber{"555555"}, table, CheckPrizeTable(TCardNumber{"555555"}, table), {}, Utf8ToCp932Lossy("/p/記録.png"));
+    record.Add(TCardNumber{"555555"}, table, CheckPrizeTable(TCardNumber{"555555"}, table), {}, "/p/記録.png");
     f.Session.SetRecord(&record);
     f.Session.Queue({"/p/a.png"});
     ASSERT_TRUE(f.Session.NextRun("/tmp/c"));
