@@ -3,6 +3,7 @@
 #include "core/Cp932Path.h"
 #include "app/CitedText.h"
 #include "app/Product.h"
+#include "store/HostPath.h"
 #include "store/TextCodec.h"
 
 namespace {
@@ -131,7 +132,9 @@ std::string RowsReadAfterSaveQuestion(const std::string& cp932Path, const std::v
 
 std::string UnusableFileNameText(const std::filesystem::path& chosen)
 {
-    return Quoted("ファイル名 '", HostDisplayName(chosen), "' には、このプログラムで扱えない文字が含まれています。\r\n"
+    const std::optional<std::string> character = FirstCharacterWithoutCp932Form(chosen);
+    const std::string which = character ? "「" + *character + "」" : std::string();
+    return Quoted("ファイル名 '", HostDisplayName(chosen), "' には、このプログラムで扱えない文字" + which + "が含まれています。\r\n"
                                                           "別の名前のファイルを選んでください。");
 }
 

@@ -40,7 +40,8 @@ std::string RowsLeftOutText(const std::string& cp932Path, const std::vector<std:
 // Whether to save though the saved file would read these kept sections as rows.
 std::string RowsReadAfterSaveQuestion(const std::string& cp932Path, const std::vector<std::string>& sections);
 
-// A name chosen in a dialog that the program cannot hold.
+// A name chosen in a dialog that the program cannot hold, naming the
+// character that keeps it from a CP932 form (UTF-8, as every box text).
 std::string UnusableFileNameText(const std::filesystem::path& chosen);
 std::string NotADatFileText();
 // Open found no table it can take: a file too large or an invalid table

@@ -21,9 +21,20 @@ TPoint CentreInWorkArea(int w, int h, const TRect& workArea);
 // The version dialog's place: centred over the foreground window.
 TPoint CentreOverWindow(const TRect& window, int w, int h, const TRect& workArea);
 
-// The record window's outer rectangle (frame and all), w x h at most: at the
-// right of the main window, top edges level; at its left when only the left
-// has room. When neither side has room it is narrowed to the room on the
-// wider side, down to `minW`, and goes there. Then pushed inside the work
-// area, left and top edges first: only a window narrowed to `minW` overlaps.
-TRect BesideWindow(const TRect& window, int w, int h, int minW, const TRect& workArea);
+// Where the record window goes beside the main window, and where the main
+// window goes for it (both outer rectangles, frames and all).
+struct TBesidePlacement {
+    TRect Record;
+    TRect Main;  // the main window's own rectangle unless it had to move aside
+};
+
+// The record window, w x h at most: at the right of the main window, top
+// edges level; at its left when only the left has room. When neither side
+// has room it is narrowed to the room on the wider side, down to `minW`, and
+// goes there. When neither side has room for `minW` either, the main window
+// moves toward the other side, as far as needed and no further than the work
+// area, so that the record never covers its numbers; only a work area
+// narrower than both windows overlaps them, the record at the right over the
+// main window's last column, away from the entry. Then the record is pushed
+// inside the work area, left and top edges first.
+TBesidePlacement BesideWindow(const TRect& window, int w, int h, int minW, const TRect& workArea);

@@ -616,7 +616,7 @@ void TRecordWindow::ShowSummary()
     LabNotes->setVisible(!notes.isEmpty());
 }
 
-void TRecordWindow::PlaceBeside(const QWidget& window)
+void TRecordWindow::PlaceBeside(QWidget& window)
 {
     const QScreen* screen = window.screen();
     if (!screen)
@@ -631,9 +631,12 @@ void TRecordWindow::PlaceBeside(const QWidget& window)
     const int frameWidth = frame.left() + frame.right();
     // A window narrowed for want of room takes its width back when there is room again.
     const int wanted = std::max(width(), PreferredWidth);
-    const TRect place = BesideWindow(ToRect(window.frameGeometry()), wanted + frameWidth,
-                                     height() + frame.top() + frame.bottom(), minimumWidth() + frameWidth,
-                                     ToRect(screen->availableGeometry()));
+    const TBesidePlacement placed =
+        BesideWindow(ToRect(window.frameGeometry()), wanted + frameWidth, height() + frame.top() + frame.bottom(),
+                     minimumWidth() + frameWidth, ToRect(screen->availableGeometry()));
+    if (placed.Main.Left != window.frameGeometry().left())
+        window.move(placed.Main.Left, placed.Main.Top);
+    const TRect& place = placed.Record;
     move(place.Left, place.Top);  // where the frame goes
     resize(place.Right - place.Left - frameWidth, height());
 }

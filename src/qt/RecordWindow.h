@@ -138,7 +138,8 @@ private:
     QFileDialog* SaveDialog(TRecordFormat format);
     void SaveRecord(TRecordFormat format);
     void ShowSummary();
-    void PlaceBeside(const QWidget& window);
+    // Beside `window`, which moves aside when no side of it has room.
+    void PlaceBeside(QWidget& window);
 
     TDesktop& DesktopRef;
     TCheckRecord& Record;

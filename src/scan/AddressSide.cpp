@@ -16,14 +16,10 @@ constexpr double MinBoxHeightMm = 5.5, MaxBoxHeightMm = 10.5;
 // a box's side or a faint line may hide the others.
 constexpr int MinBoxesInRow = 3;
 
-} // namespace
-
-bool HasPostalCodeBoxes(const cv::Mat& top)
+bool BoxesAt(const cv::Mat& top, double level)
 {
-    if (top.empty())
-        return false;
     cv::Mat ink;
-    cv::adaptiveThreshold(top, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 31, 12);
+    cv::adaptiveThreshold(top, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 31, level);
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(ink, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
     std::vector<cv::Rect> boxes;
@@ -64,4 +60,13 @@ bool HasPostalCodeBoxes(const cv::Mat& top)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool HasPostalCodeBoxes(const cv::Mat& top)
+{
+    // Thin outlines of a photographed card keep little contrast: a fainter
+    // level where the usual one finds no row.
+    return !top.empty() && (BoxesAt(top, 12) || BoxesAt(top, 7));
 }

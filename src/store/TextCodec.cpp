@@ -163,6 +163,15 @@ std::optional<std::string> FromWide(UINT codePage, std::wstring_view wide, bool 
 
 #endif
 
+// The other form of a kin character; none for any other.
+std::optional<char32_t> KinFormOf(char32_t code, bool jis)
+{
+    for (const TCp932Kin& kin : Cp932Kin)
+        if (code == (jis ? kin.Windows : kin.Jis))
+            return jis ? kin.Jis : kin.Windows;
+    return std::nullopt;
+}
+
 void AppendUtf16Le(std::string& out, std::uint32_t unit)
 {
     out += static_cast<char>(unit & 0xFF);
@@ -190,6 +199,32 @@ void AppendUtf8(std::string& out, std::uint32_t code)
     }
 }
 
+std::string Cp932KinAs(std::string_view utf8, bool jis)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[k])); };
+        // Every kin is a two- or three-byte sequence.
+        const std::size_t length = (byte(i) & 0xE0) == 0xC0 ? 2 : (byte(i) & 0xF0) == 0xE0 ? 3 : 1;
+        bool whole = length > 1 && i + length <= utf8.size();
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = (byte(i + k) & 0xC0) == 0x80;
+        if (whole) {
+            const char32_t code = length == 2 ? (byte(i) & 0x1F) << 6 | (byte(i + 1) & 0x3F)
+                                              : (byte(i) & 0x0F) << 12 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F);
+            if (const std::optional<char32_t> other = KinFormOf(code, jis)) {
+                AppendUtf8(out, *other);
+                i += length;
+                continue;
+            }
+        }
+        out += utf8[i];
+        ++i;
+    }
+    return out;
+}
+
 #ifndef _WIN32
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
@@ -204,18 +239,21 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932)
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8)
 {
-    auto cp932 = ToCp932().Run(utf8);
+    // In the forms that read back: iconv takes 〜 too, but as a conversion it
+    // calls irreversible.
+    const std::string windows = Cp932KinAs(utf8, false);
+    auto cp932 = ToCp932().Run(windows);
     if (!cp932)
         return std::nullopt;
     const auto back = Cp932ToUtf8(*cp932);
-    if (!back || *back != utf8)
+    if (!back || *back != windows)
         return std::nullopt;
     return cp932;
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8)
 {
-    return ToCp932().Run(utf8, "?").value_or(std::string());
+    return ToCp932().Run(Cp932KinAs(utf8, false), "?").value_or(std::string());
 }
 
 #else
@@ -225,13 +263,24 @@ std::optional<std::wstring> Cp932ToWide(std::string_view cp932)
     return ToWide(932, cp932, MB_ERR_INVALID_CHARS);
 }
 
+std::wstring Cp932KinAs(std::wstring_view wide, bool jis)
+{
+    std::wstring out(wide);
+    for (wchar_t& unit : out)
+        if (const std::optional<char32_t> other = KinFormOf(static_cast<char32_t>(unit), jis))
+            unit = static_cast<wchar_t>(*other);
+    return out;
+}
+
 std::optional<std::string> WideToCp932(std::wstring_view wide)
 {
-    auto cp932 = FromWide(932, wide, true);
+    // Windows has no code for 〜 and its kin: they go as their Windows forms.
+    const std::wstring windows = Cp932KinAs(wide, false);
+    auto cp932 = FromWide(932, windows, true);
     if (!cp932)
         return std::nullopt;
     const auto back = Cp932ToWide(*cp932);
-    if (!back || *back != wide)
+    if (!back || *back != windows)
         return std::nullopt;
     return cp932;
 }
@@ -257,7 +306,7 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8)
 std::string Utf8ToCp932Lossy(std::string_view utf8)
 {
     const auto wide = ToWide(CP_UTF8, utf8, 0);
-    return wide ? FromWide(932, *wide, false).value_or(std::string()) : std::string();
+    return wide ? FromWide(932, Cp932KinAs(*wide, false), false).value_or(std::string()) : std::string();
 }
 
 #endif

@@ -15,8 +15,23 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 // character (a lone lead byte at the end, say) becomes U+FFFD.
 std::string Cp932ToUtf8Lossy(std::string_view cp932);
 
-// CP932 for UTF-8 text whose every character has an exact CP932 form, checked
-// by converting back: none otherwise (U+301C goes to 81 60, which is U+FF5E).
+// Characters that Unicode has twice for one CP932 code: the JIS reading,
+// which Linux input methods type (〜 U+301C WAVE DASH), and Windows' own,
+// which every CP932 text reads as here (～ U+FF5E FULLWIDTH TILDE), on Linux
+// as on Windows. Both forms write the one code: 〜 ‖ − ¢ £ ¬ —.
+struct TCp932Kin {
+    char32_t Jis;
+    char32_t Windows;
+};
+inline constexpr TCp932Kin Cp932Kin[] = {{0x301C, 0xFF5E}, {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x00A2, 0xFFE0},
+                                         {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015}};
+// `utf8` with each of those characters in its JIS form (`jis`) or Windows'
+// form; any other byte as it is.
+std::string Cp932KinAs(std::string_view utf8, bool jis);
+
+// CP932 for UTF-8 text whose every character has a CP932 form, checked by
+// converting back: none otherwise. 〜 and its kin go to the code their
+// Windows form has (U+301C to 81 60, which reads back as U+FF5E).
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
 // CP932 for any bytes taken as UTF-8: what has no CP932 form becomes "?", as
@@ -29,6 +44,7 @@ void AppendUtf8(std::string& out, std::uint32_t code);
 #ifdef _WIN32
 std::optional<std::wstring> Cp932ToWide(std::string_view cp932);
 std::optional<std::string> WideToCp932(std::wstring_view wide);  // exact, as Utf8ToCp932
+std::wstring Cp932KinAs(std::wstring_view wide, bool jis);
 #endif
 
 // UTF-16LE bytes as "WTF-8": UTF-8 that also encodes lone surrogates, so that

@@ -185,6 +185,19 @@ void TRecordWindow::Build()
     ShowNewChecks();
 }
 
+namespace {
+
+// The lines a label shows; none when it is empty.
+int LineCount(HWND label)
+{
+    const std::wstring text = WindowText(label);
+    if (text.empty())
+        return 0;
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
+}
+
+} // namespace
+
 void TRecordWindow::Layout()
 {
     const TScale scale{Dpi};
@@ -196,18 +209,22 @@ void TRecordWindow::Layout()
     MoveWindow(LabSummary, scale(Margin), top, width, labelHeight, TRUE);
     top += labelHeight;
     const int rows = ButtonRows(scale);
+    // The paste's labels take room only for the lines they hold: with none,
+    // the list and the season's rows reach down to the buttons.
+    const int pasteHeight = LineCount(LabPaste) * labelHeight;
+    const int skippedHeight = LineCount(LabSkipped) * labelHeight;
     const int seasonRows = 2 * (scale(RowHeight) + scale(4));
     const int bottomBlock =
-        2 * labelHeight + seasonRows + rows * (scale(ButtonHeight) + scale(4)) + 2 * scale(Margin);
+        pasteHeight + skippedHeight + seasonRows + rows * (scale(ButtonHeight) + scale(4)) + 2 * scale(Margin);
     const int listHeight = std::max<int>(scale(40), client.bottom - top - bottomBlock);
     MoveWindow(RecordList, scale(Margin), top, width, listHeight, TRUE);
     FitColumn();
     top += listHeight + scale(Margin) / 2;
     top = LayoutSeasonControls(top, width, scale);
-    MoveWindow(LabPaste, scale(Margin), top, width, labelHeight, TRUE);
-    top += labelHeight;
-    MoveWindow(LabSkipped, scale(Margin), top, width, labelHeight, TRUE);
-    top += labelHeight;
+    MoveWindow(LabPaste, scale(Margin), top, width, pasteHeight, TRUE);
+    top += pasteHeight;
+    MoveWindow(LabSkipped, scale(Margin), top, width, skippedHeight, TRUE);
+    top += skippedHeight;
     // The buttons at their captions' widths, in rows as the width allows.
     int left = scale(Margin);
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
@@ -291,7 +308,13 @@ void TRecordWindow::PlaceBeside()
     GetWindowRect(Owner, &main);
     GetWindowRect(Window, &own);
     const int wanted = std::max<int>(own.right - own.left, scale(Preferred.cx));
-    const TRect at = BesideWindow(RectOf(main), wanted, own.bottom - own.top, scale(LeastWidth), WorkArea());
+    const TBesidePlacement placed =
+        BesideWindow(RectOf(main), wanted, own.bottom - own.top, scale(LeastWidth), WorkArea());
+    // No side had room: the main window moved aside, so that its numbers stay in view.
+    if (placed.Main.Left != main.left)
+        SetWindowPos(Owner, nullptr, placed.Main.Left, placed.Main.Top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect& at = placed.Record;
     SetWindowPos(Window, nullptr, at.Left, at.Top, at.Right - at.Left, at.Bottom - at.Top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -472,7 +495,7 @@ void TRecordWindow::ImportRecordFile()
     ImportFileName = *file;
     const TRecordImported imported = Session.Import(*file, Cp932OfWideLossy(file->wstring()));
     if (!imported.FailureText.empty()) {
-        Prompts.Warn(Cp932ToUtf8Lossy(imported.FailureText), TBoxScope::Window);
+        Prompts.Warn(Utf8OfCp932(imported.FailureText), TBoxScope::Window);
         return;
     }
     ShowNewChecks();
@@ -520,7 +543,10 @@ void TRecordWindow::ShowNewChecks()
 
 void TRecordWindow::SetLabel(HWND label, const std::string& cp932)
 {
+    const int before = LineCount(label);
     SetWindowTextIfChanged(label, WideOfCp932(cp932));
+    if (LineCount(label) != before && label != LabSummary)
+        Layout();
 }
 
 bool TRecordWindow::TranslateKeys(MSG& message)

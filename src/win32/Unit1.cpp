@@ -127,6 +127,30 @@ COLORREF ShownColour(TSlotMark mark)
 }
 
 // A label sizes itself to its caption in its face.
+// The width of `text` in the control's face.
+int TextWidth(HWND control, const std::wstring& text)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// The height of a line in the control's face.
+int TextHeight(HWND control)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"桁", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cy;
+}
+
 void FitLabel(HWND label, int left, int top, int height, const TScale& scale)
 {
     const std::wstring caption = WindowText(label);
@@ -353,11 +377,9 @@ void TForm1::PlaceKumiRow()
 
 void TForm1::GridChanged()
 {
-    RECT grp{};
-    GetWindowRect(Grp, &grp);
-    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&grp), 2);
-    const SIZE box = Grid->Place({grp.left, grp.top}, Scale, Fonts.Window, Fonts.Digits);
-    MoveWindow(Grp, Scale(GrpAt.x), Scale(GrpAt.y), Scale(box.cx), Scale(box.cy), TRUE);
+    const POINT grp{Scale(GrpAt.x) + CaptionShift, Scale(GrpAt.y)};
+    const SIZE box = Grid->Place(grp, Scale, Fonts.Window, Fonts.Digits);
+    MoveWindow(Grp, grp.x, grp.y, Scale(box.cx), Scale(box.cy), TRUE);
     // The keypad's side stays as laid out; the group box takes what its rows need.
     const int body = std::max(LeastClient.cy + (KumiShown ? KumiRowHeight : 0), GrpAt.y + box.cy + GrpMargin);
     const bool deadline = LabDeadline && (GetWindowLongW(LabDeadline, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -366,13 +388,14 @@ void TForm1::GridChanged()
         SendMessageW(LabDeadline, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Window), FALSE);
         FitLabel(LabDeadline, DeadlineLeft, body, 12, Scale);
     }
-    MoveWindow(Bev1, 0, 0, Scale(client.cx), Scale(2), TRUE);
+    const int clientWidth = Scale(client.cx) + CaptionShift;
+    MoveWindow(Bev1, 0, 0, clientWidth, Scale(2), TRUE);
     // The outer size for that client area, with the menu bar as it wraps.
     RECT outer{};
     RECT inner{};
     GetWindowRect(Window, &outer);
     GetClientRect(Window, &inner);
-    const int width = (outer.right - outer.left) - inner.right + Scale(client.cx);
+    const int width = (outer.right - outer.left) - inner.right + clientWidth;
     int height = (outer.bottom - outer.top) - inner.bottom + Scale(client.cy);
     SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetClientRect(Window, &inner);
@@ -388,6 +411,9 @@ void TForm1::GridChanged()
     // the new fields.
     const TPoint at = CentreInWorkArea(width, height, WorkArea());
     SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The record followed the new size at the old place: it follows the move too.
+    if (RecordWindow)
+        RecordWindow->FollowOwner();
     RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -573,20 +599,35 @@ void TForm1::SetDigitCountCaption(const std::string& caption)
 
 void TForm1::PlaceDigitCount()
 {
-    // "（" and "桁）" around the count; where a face makes the count wider
-    // than its room, "桁）" moves right instead of hiding its end.
+    // "下１桁～６桁:", "（" with the count, "桁）": each part after the one
+    // before, wherever a face makes one wider than its room; the group box
+    // leaves room for the widest count, so that "桁）" never goes under it.
+    // Each label moves once, straight to its place, and is drawn anew there:
+    // a move by way of another place left parts of the old picture.
+    const TControlRow& lab1 = FixedControls[1];
     const TControlRow& lab2 = FixedControls[2];
     const TControlRow& lab3 = FixedControls[3];
-    FitLabel(Lab2, lab2.Left, lab2.Top, lab2.Height, Scale);
-    RECT count{};
-    GetWindowRect(Lab2, &count);
-    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&count), 2);
-    FitLabel(Lab3, lab3.Left, lab3.Top, lab3.Height, Scale);
-    RECT end{};
-    GetWindowRect(Lab3, &end);
-    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&end), 2);
-    const int left = std::max<int>(Scale(lab3.Left), count.right);
-    SetWindowPos(Lab3, nullptr, left, end.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto place = [this](HWND label, const TControlRow& row, int left) {
+        const int top = Scale(row.Top + ShiftOf(row.Id));
+        const int height = std::max<int>(TextHeight(label), Scale(row.Height));
+        const int width = TextWidth(label, WindowText(label));
+        SetWindowPos(label, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        InvalidateRect(label, nullptr, TRUE);
+        return left + width;
+    };
+    const int countLeft = std::max<int>(Scale(lab2.Left), place(Lab1, lab1, Scale(lab1.Left)));
+    const int countRight = place(Lab2, lab2, countLeft);
+    const int endRight = place(Lab3, lab3, std::max<int>(Scale(lab3.Left), countRight));
+    int widestCount = 0;
+    for (std::size_t length = 0; const auto caption = DigitCountCaption(length); ++length)
+        widestCount = std::max(widestCount, TextWidth(Lab2, WideOfCp932(*caption)));
+    const int captionEnd = countLeft + widestCount + (endRight - std::max<int>(Scale(lab3.Left), countRight));
+    const int shift = std::max(0, captionEnd + Scale(2) - Scale(GrpAt.x));
+    if (shift != CaptionShift) {
+        CaptionShift = shift;
+        if (Grid)
+            GridChanged();
+    }
 }
 
 void TForm1::SetSpokenResult(const std::string& text)

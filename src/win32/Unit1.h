@@ -205,4 +205,6 @@ private:
     // The program is putting texts into the fields: no change is the user's.
     bool Setting = false;
     bool Shown = false;
+    // How far a face too wide for the digit count's caption moves the group box right (pixels).
+    int CaptionShift = 0;
 };

@@ -679,7 +679,8 @@ TEST(Announced, DigitsNoOneToldAreAskedForAndTheAnswerMakesTheRow)
             digits.push_back(static_cast<std::size_t>(row.Digits));
         EXPECT_EQ(digits, c.RowDigits);
         ASSERT_FALSE(app.Prompts.Questions.empty());
-        EXPECT_EQ(app.Prompts.Questions.back().Text.find("特別賞") != std::string::npos, c.NamedAsLeftOut)
+        EXPECT_EQ(app.Prompts.Questions.back().Text.find("入れなかった等級: 特別賞") != std::string::npos,
+                  c.NamedAsLeftOut)
             << app.Prompts.Questions.back().Text;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -47,6 +48,7 @@ struct BesideCase {
     const char* name;
     TRect main;  // the main window's outer rectangle
     int x, y, width;
+    std::optional<int> movedMainLeft = std::nullopt;  // none: the main window stays
 };
 
 std::ostream& operator<<(std::ostream& os, const BesideCase& c) { return os << c.name; }
@@ -58,11 +60,21 @@ class BesideWindowTable : public testing::TestWithParam<BesideCase> {};
 TEST_P(BesideWindowTable, Place)
 {
     const BesideCase& c = GetParam();
-    const TRect place = BesideWindow(c.main, 320, 360, 240, {0, 30, 1024, 768});
+    const TBesidePlacement placed = BesideWindow(c.main, 320, 360, 240, {0, 30, 1024, 768});
+    const TRect& place = placed.Record;
     EXPECT_EQ(place.Left, c.x);
     EXPECT_EQ(place.Top, c.y);
     EXPECT_EQ(place.Right - place.Left, c.width);
     EXPECT_EQ(place.Bottom - place.Top, 360);
+    const int mainLeft = c.movedMainLeft.value_or(c.main.Left);
+    EXPECT_EQ(placed.Main.Left, mainLeft);
+    EXPECT_EQ(placed.Main.Right, mainLeft + c.main.Right - c.main.Left);
+    EXPECT_EQ(placed.Main.Top, c.main.Top);
+    EXPECT_EQ(placed.Main.Bottom, c.main.Bottom);
+    // The record never covers the main window while the work area holds both.
+    const bool bothFit = (c.main.Right - c.main.Left) + 240 <= 1024;
+    if (bothFit)
+        EXPECT_TRUE(place.Right <= placed.Main.Left || place.Left >= placed.Main.Right);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,9 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"NeitherSideNarrowedAtTheLeft", {260, 100, 860, 325}, 0, 100, 260},
         BesideCase{"NeitherSideNarrowedAtTheRight", {150, 100, 750, 325}, 750, 100, 274},
         BesideCase{"BothSidesAlikeTheRight", {250, 100, 774, 325}, 774, 100, 250},
-        // Less room than the least width: that width, overlapping from the wider side's edge.
-        BesideCase{"TooWideOverlapsAtTheLeft", {200, 100, 900, 325}, 0, 100, 240},
-        BesideCase{"TooWideOverlapsAtTheRight", {62, 100, 962, 325}, 784, 100, 240},
+        // Less room than the least width at either side: the main window moves
+        // aside as far as needed, toward the side with less room.
+        BesideCase{"NoRoomTheMainWindowMovesRight", {200, 100, 900, 325}, 0, 100, 320, 320},
+        BesideCase{"NoRoomTheMainWindowMovesLeft", {212, 100, 812, 325}, 704, 100, 320, 104},
+        BesideCase{"NoRoomTheRecordNarrowedBesideTheMovedMainWindow", {150, 100, 910, 325}, 0, 100, 264, 264},
+        // A work area narrower than both: the main window at the edge, the
+        // record at its least width overlapping it.
+        BesideCase{"NarrowerThanBothOverlaps", {62, 100, 962, 325}, 784, 100, 240, 0},
+        // ... at the right even when the left had more room: the entry stays in view.
+        BesideCase{"NarrowerThanBothOverlapsAtTheRight", {80, 100, 980, 325}, 784, 100, 240, 0},
         BesideCase{"LowMainWindowPushedUp", {100, 600, 451, 825}, 451, 408, 320},
         BesideCase{"AboveTheWorkAreaPushedDown", {100, 0, 451, 225}, 451, 30, 320},
         // The main window grown by a row: the record window follows its new edge.

@@ -3,7 +3,7 @@
 //
 // Tests run as root, which writes through every permission bit, so folders
 // are made unusable in ways that stop root too: "file" is a regular file, and
-// nothing can be made under it; "〜" (U+301C) is a writable folder whose name
+// nothing can be made under it; "é" (U+00E9) is a writable folder whose name
 // has no CP932 form.
 
 #include "FormFixture.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString NoCp932 = QStringLiteral("\u301c");
+const QString NoCp932 = QStringLiteral("\u00e9");
 
 // Every file and folder under the program folder, with each file's bytes.
 QStringList Tree(const TProgramFolder& folder)

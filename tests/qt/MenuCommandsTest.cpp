@@ -76,6 +76,7 @@ private slots:
     void OpenAfterACheckLeavesAllWhite();
     void CancelledDialogsChangeNothing();
     void NameWithoutCp932FormIsRefused();
+    void AWaveDashNameOpensAndSavesAsItself();
 
     void SaveAddsTheExtensionAndMovesEverything();
     void SaveWritesTheFieldsAsTheyAre();
@@ -242,8 +243,8 @@ void TMenuCommandsTest::CancelledDialogsChangeNothing()
 void TMenuCommandsTest::NameWithoutCp932FormIsRefused()
 {
     TStartedFolder started;
-    // U+301C WAVE DASH turns into U+FF5E through CP932: another file.
-    const QString name = QStringLiteral("a\u301Cb.dat");
+    // U+1F600 has no CP932 code: the message names it.
+    const QString name = QStringLiteral("a\U0001F600b.dat");
     started.Folder.Write(name, NumberFile("First1=111111\r\n"));
     const QByteArray settings = started.Settings();
     TRecordingDesktop desktop;
@@ -257,6 +258,7 @@ void TMenuCommandsTest::NameWithoutCp932FormIsRefused()
     QCOMPARE(desktop.Messages.size(), 2);
     for (const TRecordedMessage& message : desktop.Messages) {
         QVERIFY(message.Text.contains(started.Folder.Host(name)));
+        QVERIFY2(message.Text.contains(QStringLiteral("扱えない文字「\U0001F600」")), qPrintable(message.Text));
         QCOMPARE(message.Icon, QMessageBox::Warning);
         QCOMPARE(message.Owner, form.get());
     }
@@ -264,7 +266,46 @@ void TMenuCommandsTest::NameWithoutCp932FormIsRefused()
     QCOMPARE(started.Settings(), settings);
     QCOMPARE(form->Document.OpenDialogName(), started.Folder.Cp932(File2004));
     QCOMPARE(form->Document.Path(), started.Folder.Cp932(File2004));
-    QVERIFY(!QFile::exists(started.Folder.Host(QStringLiteral("a\uFF5Eb.dat"))));
+}
+
+// 〜 as Linux input methods type it (U+301C): its file opens, is saved as
+// itself and is the file of the next start; a file named with Windows' ～
+// (U+FF5E, as one copied from Windows) opens as itself too.
+void TMenuCommandsTest::AWaveDashNameOpensAndSavesAsItself()
+{
+    TStartedFolder started;
+    const QString name = QStringLiteral("a\u301Cb.dat");
+    started.Folder.Write(name, NumberFile("First1=111111\r\n"));
+    const QString windowsName = QStringLiteral("c\uFF5Ed.dat");
+    started.Folder.Write(windowsName, NumberFile("First1=222222\r\n"));
+    {
+        TRecordingDesktop desktop;
+        auto form = ShowForm(desktop, started.Folder);
+        desktop.FileAnswers.push_back(started.Folder.Host(name));
+        form->mmmOpen->trigger();
+        QVERIFY2(desktop.Messages.isEmpty(), qPrintable(desktop.Messages.value(0).Text));
+        QCOMPARE(Texts(*form).value(0), QStringLiteral("111111"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("a\u301Cb.dat - タビンコ").replace(u'\u301C', u'\uFF5E'));
+
+        form->SlotFields()[0]->selectAll();
+        QTest::keyClicks(form->SlotFields()[0], QStringLiteral("333333"));
+        desktop.FileAnswers.push_back(started.Folder.Host(name));
+        form->mmmSave->trigger();
+        QVERIFY2(desktop.Messages.isEmpty(), qPrintable(desktop.Messages.value(0).Text));
+        QVERIFY(started.Folder.Read(name).contains("First1=333333"));
+        QCOMPARE(QDir(started.Folder.Host(".")).entryList({QStringLiteral("a*b.dat")}), QStringList{name});
+
+        desktop.FileAnswers.push_back(started.Folder.Host(windowsName));
+        form->mmmOpen->trigger();
+        QVERIFY2(desktop.Messages.isEmpty(), qPrintable(desktop.Messages.value(0).Text));
+        QCOMPARE(Texts(*form).value(0), QStringLiteral("222222"));
+        desktop.FileAnswers.push_back(started.Folder.Host(name));
+        form->mmmOpen->trigger();
+    }
+    // The settings name the file: the next start opens it.
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QCOMPARE(Texts(*form).value(0), QStringLiteral("333333"));
 }
 
 void TMenuCommandsTest::SaveAddsTheExtensionAndMovesEverything()

@@ -569,7 +569,7 @@ void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()
         {TPrizeTableEditor::colCount, "0", "２行目の番号の数は１～６"},
         {TPrizeTableEditor::colCount, "2.5", "２行目の番号の数は１～６"},
         {TPrizeTableEditor::colName, QString::fromUtf8("\xF0\x9F\x8E\x8D"), "２行目の等級名"},
-        {TPrizeTableEditor::colNote, QStringLiteral("〜"), "２行目の備考"},  // U+301C has no CP932 form
+        {TPrizeTableEditor::colNote, QStringLiteral("é"), "２行目の備考"},  // U+00E9 has no CP932 form
         {TPrizeTableEditor::colName, "", "２行目の等級: 名前"},
         {TPrizeTableEditor::colName, QStringLiteral("特別賞特別賞特別賞"), "２行目の等級: 名前"},  // 18 bytes
         {TPrizeTableEditor::colNote, QString(201, u'n'), "２行目の等級: 備考は２００バイト（全角で１００文字）まで"},
@@ -790,7 +790,7 @@ void TPrizeTableWindowTest::SaveAndOpenOfATable()
     T2019Window window;
     TForm1& form = *window.Form;
     // A pasted text that a file cannot hold: the field is named, nothing written.
-    form.PrizeField(3, 3)->setText(QStringLiteral("8\u301C"));
+    form.PrizeField(3, 3)->setText(QStringLiteral("8\u00E9"));
     window.Desktop.FileAnswers.push_back(window.Folder.Host(File2026));
     form.mmmSave->trigger();
     QCOMPARE(window.Desktop.Messages.size(), 1);
@@ -1016,7 +1016,7 @@ void TPrizeTableWindowTest::EditorCitesALongTextCut()
     T2019Window window;
     TForm1& form = *window.Form;
     // 20,001 characters, one of which no file can hold.
-    const QString name = QString(20000, u'賞') + QStringLiteral("\u301C");
+    const QString name = QString(20000, u'賞') + QStringLiteral("\u00E9");
     RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
         SetCell(editor, 1, TPrizeTableEditor::colName, name);
         QTest::mouseClick(editor.BtnOk, Qt::LeftButton);

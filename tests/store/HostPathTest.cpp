@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -43,8 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"japanese", "/tmp/" + Name2004Cp932, "/tmp/" + Name2004Utf8},
                     // 構 ends in the byte of "\": still one character.
                     NameCase{"kou", "/tmp/\x8D\x5C.dat", "/tmp/\xE6\xA7\x8B.dat"},
-                    // ～ (81 60) is U+FF5E, which comes back as 81 60.
+#ifndef _WIN32
+                    // 〜 (81 60) of a new file: in the form Linux input methods type, U+301C.
+                    NameCase{"wave dash", "\x81\x60", "\xE3\x80\x9C"},
+                    NameCase{"its kin", "\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C",
+                             "\xE2\x80\x96\xE2\x88\x92\xC2\xA2\xC2\xA3\xC2\xAC\xE2\x80\x94"},  // ‖−¢£¬—
+#else
+                    // On Windows in Windows' own form, U+FF5E, as its ANSI functions name it.
                     NameCase{"fullwidth tilde", "\x81\x60", "\xEF\xBD\x9E"},
+#endif
                     NameCase{"halfwidth katakana", "\xB1", "\xEF\xBD\xB1"},
                     NameCase{"nec special", "\x87\x40", "\xE2\x91\xA0"}));
 
@@ -56,13 +64,43 @@ TEST(ToHostPath, RefusesTextThatIsNoCp932)
     EXPECT_FALSE(ToHostPath(std::string("/tmp/a\0b", 8)));  // would open "/tmp/a"
 }
 
-TEST(ToCp932Path, RefusesNamesThatDoNotComeBack)
+TEST(ToCp932Path, RefusesNamesThatDoNotComeBackAndNamesTheCharacter)
 {
-    // U+301C WAVE DASH converts to 81 60, which is U+FF5E: another file.
-    EXPECT_FALSE(ToCp932Path(FromUtf8("/tmp/\xE3\x80\x9C.dat")));
-    // No CP932 form at all.
-    EXPECT_FALSE(ToCp932Path(FromUtf8("/tmp/\xF0\x9F\x98\x80.dat")));  // U+1F600
-    EXPECT_FALSE(ToCp932Path(FromUtf8("/tmp/\xC3\xA9")));              // é
+    struct TRefused {
+        const char* Name;  // UTF-8
+        const char* Character;
+    };
+    for (const TRefused& refused : {TRefused{"/tmp/\xF0\x9F\x98\x80.dat", "\xF0\x9F\x98\x80"},  // U+1F600
+                                    TRefused{"/tmp/a\xC3\xA9", "\xC3\xA9"},                      // é
+#ifndef _WIN32
+                                    // A new file named with Windows' ～: its form would make 〜.
+                                    TRefused{"/tmp/no-such-folder/a\xEF\xBD\x9E.dat", "\xEF\xBD\x9E"},
+#else
+                                    TRefused{"C:\\no-such-folder\\a\xE3\x80\x9C.dat", "\xE3\x80\x9C"},
+#endif
+         }) {
+        EXPECT_FALSE(ToCp932Path(FromUtf8(refused.Name))) << refused.Name;
+        EXPECT_EQ(FirstCharacterWithoutCp932Form(FromUtf8(refused.Name)), refused.Character) << refused.Name;
+    }
+    EXPECT_EQ(FirstCharacterWithoutCp932Form(FromUtf8("/tmp/\xE5\xB9\xB4.dat")), std::nullopt);  // 年
+}
+
+// Whichever form of 〜 and its kin a file on disk has, its CP932 path names
+// it: the host's own form first, else the other.
+TEST(HostPath, AFileNamedInEitherFormOfTheWaveDashIsFound)
+{
+    TTempFolder folder;
+    const std::string jis = "a\xE3\x80\x9C\xE2\x88\x92.dat";      // a〜−.dat
+    const std::string windows = "b\xEF\xBD\x9E\xEF\xBC\x8D.dat";  // b～－.dat
+    for (const std::string& name : {jis, windows}) {
+        const fs::path file = folder.Path() / FromUtf8(name);
+        WriteBytes(file, name);
+        const std::optional<std::string> cp932 = ToCp932Path(file);
+        ASSERT_TRUE(cp932) << name;
+        EXPECT_EQ(cp932->substr(cp932->size() - 9), std::string(1, name[0]) + "\x81\x60\x81\x7C.dat");
+        EXPECT_EQ(ToHostPath(*cp932), file);
+        EXPECT_EQ(ReadBytes(*ToHostPath(*cp932)), name);
+    }
 }
 
 #ifndef _WIN32

@@ -367,8 +367,8 @@ TEST_F(StartupTest, SettingWritesGoToTheSettingsFile)
 }
 
 // The data folder chosen from real folders. "file" is a regular file, so
-// nothing can be made under it, not even by root; "〜" (U+301C) has no CP932
-// form; "prog" and "〜" are empty, writable folders.
+// nothing can be made under it, not even by root; "é" (U+00E9) has no CP932
+// form; "prog" and "é" are empty, writable folders.
 struct TDataFolderCase {
     const char* Name;
     const char* Program;  // UTF-8 name inside the temporary folder; "" for none
@@ -392,7 +392,7 @@ TEST_P(DataFolderChoiceTest, TakesTheFirstUsableFolderAndLeavesNothingBehind)
     const TDataFolderCase& c = GetParam();
     WriteBytes(Folder.Path() / "file", "x");
     fs::create_directory(Folder.Path() / "prog");
-    fs::create_directory(Folder.Path() / FromUtf8("\u301c"));
+    fs::create_directory(Folder.Path() / FromUtf8("\u00e9"));
     const std::vector<std::string> before = Folder.Names();
 
     const TDataFolder chosen = ChooseDataFolder(Host(c.Program), Host(c.User));
@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                         TFolderUse::NotWritable, TFolderUse::Usable},
         TDataFolderCase{"ProgramFolderIsAFile", "file", "user", TDataFolderKind::User,
                         TFolderUse::NotWritable, TFolderUse::Usable},
-        TDataFolderCase{"ProgramFolderWithoutCp932Form", "\u301c", "user", TDataFolderKind::User,
+        TDataFolderCase{"ProgramFolderWithoutCp932Form", "\u00e9", "user", TDataFolderKind::User,
                         TFolderUse::NoCp932Form, TFolderUse::Usable},
         TDataFolderCase{"UserFolderMadeWithItsParents", "file/prog", "share/data/user",
                         TDataFolderKind::User, TFolderUse::NotWritable, TFolderUse::Usable},
@@ -443,9 +443,9 @@ INSTANTIATE_TEST_SUITE_P(
                         TFolderUse::NoFolder, TFolderUse::Usable},
         TDataFolderCase{"NeitherCanBeWritten", "file/prog", "file/user", TDataFolderKind::None,
                         TFolderUse::NotWritable, TFolderUse::NotWritable},
-        TDataFolderCase{"UserFolderWithoutCp932Form", "file/prog", "\u301c/user",
+        TDataFolderCase{"UserFolderWithoutCp932Form", "file/prog", "\u00e9/user",
                         TDataFolderKind::None, TFolderUse::NotWritable, TFolderUse::NoCp932Form},
-        TDataFolderCase{"NoUserFolder", "\u301c", "", TDataFolderKind::None,
+        TDataFolderCase{"NoUserFolder", "\u00e9", "", TDataFolderKind::None,
                         TFolderUse::NoCp932Form, TFolderUse::NoFolder}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -482,7 +482,7 @@ TEST(DataFolderTest, ProgramFolderTheUserCannotWriteGivesTheUserFolder)
 TEST(DataFolderTest, StartupInTheUserFolderKeepsEverythingThere)
 {
     TTempFolder folder;
-    const fs::path program = folder.Path() / FromUtf8("\u301c");
+    const fs::path program = folder.Path() / FromUtf8("\u00e9");
     fs::create_directory(program);
     const TDataFolder data = ChooseDataFolder(program, folder.Path() / "user");
     ASSERT_EQ(data.Kind, TDataFolderKind::User);

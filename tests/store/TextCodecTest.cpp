@@ -57,4 +57,45 @@ TEST(TextCodecTest, ExactConversionsRefuseWhatTheOtherSideLacks)
     EXPECT_EQ(Utf8ToCp932(std::string(200, 'a') + "\xE3\x81\x82"), std::string(200, 'a') + "\x82\xA0");
 }
 
+// 〜 and its kin: the JIS form (as Linux input methods type it) and Windows'
+// form write one code, which reads back in Windows' form, on both hosts, in
+// exact and lossy conversions, also inside other text and after a long run.
+struct TKinCase {
+    const char* What;
+    std::string_view Jis;      // UTF-8
+    std::string_view Windows;  // UTF-8
+    std::string_view Cp932;
+};
+
+const TKinCase KinCases[] = {
+    {"wave dash", "\xE3\x80\x9C", "\xEF\xBD\x9E", "\x81\x60"},
+    {"double vertical line", "\xE2\x80\x96", "\xE2\x88\xA5", "\x81\x61"},
+    {"minus sign", "\xE2\x88\x92", "\xEF\xBC\x8D", "\x81\x7C"},
+    {"cent sign", "\xC2\xA2", "\xEF\xBF\xA0", "\x81\x91"},
+    {"pound sign", "\xC2\xA3", "\xEF\xBF\xA1", "\x81\x92"},
+    {"not sign", "\xC2\xAC", "\xEF\xBF\xA2", "\x81\xCA"},
+    {"em dash", "\xE2\x80\x94", "\xE2\x80\x95", "\x81\x5C"},
+};
+
+TEST(TextCodecTest, BothFormsOfTheWaveDashAndItsKinWriteOneCode)
+{
+    for (const TKinCase& c : KinCases) {
+        for (const std::string& padding : {std::string(), std::string(100, 'a')}) {
+            const std::string cp932 = padding + "\x82\xA0" + std::string(c.Cp932) + "1";  // あ〜1
+            for (std::string_view form : {c.Jis, c.Windows}) {
+                const std::string utf8 = padding + "\xE3\x81\x82" + std::string(form) + "1";
+                EXPECT_EQ(Utf8ToCp932(utf8), cp932) << c.What;
+                EXPECT_EQ(Utf8ToCp932Lossy(utf8), cp932) << c.What;
+            }
+            const std::string windows = padding + "\xE3\x81\x82" + std::string(c.Windows) + "1";
+            EXPECT_EQ(Cp932ToUtf8(cp932), windows) << c.What;
+            EXPECT_EQ(Cp932ToUtf8Lossy(cp932), windows) << c.What;
+            EXPECT_EQ(Cp932KinAs(windows, true), padding + "\xE3\x81\x82" + std::string(c.Jis) + "1") << c.What;
+            EXPECT_EQ(Cp932KinAs(Cp932KinAs(windows, true), false), windows) << c.What;
+        }
+    }
+    // A broken sequence before one stays as it is.
+    EXPECT_EQ(Cp932KinAs("\xE3\x80" "\xEF\xBD\x9E", true), "\xE3\x80" "\xE3\x80\x9C");
+}
+
 }  // namespace

@@ -93,3 +93,59 @@ TEST_F(DpiTest, EveryWindowLaysItselfOutAgainAtANewDpi)
 }
 
 } // namespace
+
+namespace {
+
+RECT ClientRectOf(HWND window, HWND control)
+{
+    RECT at{};
+    GetWindowRect(control, &at);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&at), 2);
+    return at;
+}
+
+// The digit count's caption, "下１桁～６桁:" "（　 ６" "桁）", stays whole
+// left of the group box at every length of the entry and every DPI, its
+// three parts in a row without overlapping; also in a face wider than the
+// layout's (a Japanese Wine without the Windows faces).
+TEST_F(DpiTest, TheDigitCountCaptionEndsBeforeTheGroupBox)
+{
+    TForm1& form = StartForm();
+    const auto expectWhole = [&](const std::string& when) {
+        for (std::wstring entry : {L"", L"2", L"25", L"256", L"2565", L"25654", L"256540"}) {
+            SetText("Edit", entry);
+            Key("Edit", VK_RETURN);
+            const RECT lab1 = ClientRectOf(form.Handle(), Control("Lab1"));
+            const RECT lab2 = ClientRectOf(form.Handle(), Control("Lab2"));
+            const RECT lab3 = ClientRectOf(form.Handle(), Control("Lab3"));
+            const RECT grp = ClientRectOf(form.Handle(), Control("Grp"));
+            const RECT first = ClientRectOf(form.Handle(), Control("Edit1_1"));
+            EXPECT_LE(lab1.right, lab2.left) << when << ", entry " << entry.size();
+            EXPECT_LE(lab2.right, lab3.left) << when << ", entry " << entry.size();
+            EXPECT_LT(lab3.right, grp.left) << when << ", entry " << entry.size();
+            EXPECT_GT(first.left, grp.left) << when;  // the fields went with their box
+            EXPECT_EQ(Text("Lab3"), L"桁）");
+        }
+    };
+    UINT dpi = 96;
+    for (const UINT next : {96u, 144u, 192u, 120u}) {
+        if (next != dpi)
+            MoveTo(form.Handle(), dpi, next);
+        dpi = next;
+        expectWhole(std::to_string(dpi) + " dpi");
+    }
+    MoveTo(form.Handle(), dpi, 96);
+    // Half as wide again as the layout's face, as Wine's stand-ins for the Japanese faces are.
+    HFONT wide = CreateFontW(-12, 9, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS UI Gothic");
+    for (const char* label : {"Lab1", "Lab2", "Lab3"})
+        SendMessageW(Control(label), WM_SETFONT, reinterpret_cast<WPARAM>(wide), FALSE);
+    expectWhole("a wide face");
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_GE(client.right, ClientRectOf(form.Handle(), Control("Grp")).right);
+    Form.reset();
+    DeleteObject(wide);
+}
+
+} // namespace

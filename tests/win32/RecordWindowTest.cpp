@@ -459,6 +459,96 @@ TEST_F(RecordWindowTest, SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord)
 
 namespace {
 
+RECT RectOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// A main window with no room for the record at either side (a high DPI on
+// a small screen): it moves aside, and the record covers none of it.
+TEST_F(RecordWindowTest, TheMainWindowMovesAsideWhenNeitherSideHasRoom)
+{
+    TForm1& form = StartForm();
+    const TRect area = WorkArea();
+    const int areaWidth = area.Right - area.Left;
+    RECT main = RectOf(form.Handle());
+    const int mainWidth = areaWidth - 440;  // 220 at each side, below the least width
+    SetWindowPos(form.Handle(), nullptr, area.Left + 220, area.Top, mainWidth, main.bottom - main.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    TRecordWindow& record = OpenRecord();
+    main = RectOf(form.Handle());
+    const RECT beside = RectOf(record.Handle());
+    EXPECT_EQ(main.right - main.left, mainWidth);
+    EXPECT_TRUE(beside.right <= main.left || beside.left >= main.right)
+        << "record " << beside.left << ".." << beside.right << ", main " << main.left << ".." << main.right;
+    EXPECT_GE(main.left, area.Left);
+    EXPECT_LE(beside.right, area.Right);
+    EXPECT_GE(beside.left, area.Left);
+}
+
+// The main window re-centred after a new table changed its size: the
+// record follows it to its new place, beside it, never over it.
+TEST_F(RecordWindowTest, TheRecordFollowsTheMainWindowAfterANewTableMovesIt)
+{
+    std::string wide = Cp932OfWideLossy(L"[構成要素]\r\n");
+    for (int row = 1; row <= 3; ++row)
+        wide += "[Prize" + std::to_string(row) + "]\r\nDigits=6\r\nCount=6\r\n";
+    WriteBytes(Folder.Host("wide.dat"), wide);
+    TForm1& form = StartForm();
+    const std::filesystem::path narrow = Folder.Host(Form->DocumentRef().Path().substr(Folder.Cp932().size()));
+    TRecordWindow& record = OpenRecord();
+    const TRect area = WorkArea();
+    for (const std::filesystem::path& file : {Folder.Host("wide.dat"), narrow, Folder.Host("wide.dat")}) {
+        Prompts.Files.push_back(file);
+        Menu(CmdOpen);
+        const RECT main = RectOf(form.Handle());
+        const RECT beside = RectOf(record.Handle());
+        if ((main.right - main.left) + (beside.right - beside.left) > area.Right - area.Left)
+            continue;  // no room for both: the rule's last resort, tested in the application layer
+        EXPECT_TRUE(beside.right <= main.left || beside.left >= main.right)
+            << Utf8(file) << ": record " << beside.left << ".." << beside.right << ", main " << main.left << ".."
+            << main.right;
+        EXPECT_EQ(beside.top, main.top) << Utf8(file);
+    }
+}
+
+// The paste's labels take room only while they say something: with
+// nothing pasted the list reaches down to the buttons.
+TEST_F(RecordWindowTest, TheListFillsTheWindowDownToTheButtonsUnlessAPasteIsReported)
+{
+    StartForm();
+    TRecordWindow& record = OpenRecord();
+    HWND list = record.Control("RecordList");
+    HWND paste = record.Control("BtnPaste");
+    // Below the list the season's two rows, then the paste's labels, then the buttons.
+    HWND season = record.Control("CmbSeason");
+    HWND sender = record.Control("EditSender");
+    EXPECT_LE(RectOf(season).top - RectOf(list).bottom, 8);
+    const auto gap = [&] { return RectOf(paste).top - RectOf(sender).bottom; };
+    EXPECT_LE(gap(), 8);
+
+    SetClipboardText(L"834131\r\n43\r\nabc\r\n");
+    SendMessageW(paste, BM_CLICK, 0, 0);
+    const RECT counts = RectOf(record.Control("LabPaste"));
+    const RECT skipped = RectOf(record.Control("LabSkipped"));
+    EXPECT_GE(counts.top, RectOf(sender).bottom);
+    EXPECT_GT(counts.bottom, counts.top);
+    EXPECT_GT(skipped.bottom, skipped.top);  // "abc" is named
+    EXPECT_LE(skipped.bottom, RectOf(paste).top);
+
+    // A check: the counts no longer tell of the record, the list takes their room.
+    SetText("Edit", L"999999");
+    Key("Edit", VK_RETURN);
+    EXPECT_EQ(WindowText(record.Control("LabPaste")), L"");
+    EXPECT_LE(gap(), 8);
+}
+
+} // namespace
+
+namespace {
+
 // The real message boxes of a test, answered as Enter answers them (their
 // default button), each one's owner noted: a thread timer, which the box's
 // own loop runs.

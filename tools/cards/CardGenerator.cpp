@@ -273,8 +273,11 @@ void OtherPaper(QPainter& painter, std::mt19937& random, const TCardContent& car
                                   3, 12, 40 + line * 9),
                          ink);
     const double bottom = CardHeightMm - Uniform(random, 4, 8);
-    const QString label = Pick(random, std::vector<QString>{QStringLiteral("整理番号"), QStringLiteral("会員番号"),
-                                                            QStringLiteral("受付番号"), QStringLiteral("管理番号")});
+    // Some papers print a raffle's own "12組" before the number, as a
+    // lottery card does: only the missing address side tells them.
+    const QString label = random() % 2 ? QString::fromStdString(card.Group) + QStringLiteral("組")
+                                       : Pick(random, std::vector<QString>{QStringLiteral("整理番号"), QStringLiteral("会員番号"),
+                                                                           QStringLiteral("受付番号"), QStringLiteral("管理番号")});
     const double height = card.NumberHeightMm;
     const QPainterPath number = TextPath(FaceFont(card.Face), QString::fromStdString(card.Number), height,
                                          CardWidthMm - Uniform(random, 6, 12), bottom, true);

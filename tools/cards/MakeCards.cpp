@@ -62,6 +62,7 @@ int main(int argc, char** argv)
         variant.Table = static_cast<TTable>(t);
         variant.TiltDeg = 10 + 4 * t;
         variant.OverlapMm = t % 2 ? 2 : -4;
+        variant.Shadows = t >= 3;
         write(PhotoImage(many, variant, 4000u + t), QStringLiteral("table-%1.jpg").arg(t));
     }
     std::vector<TCardContent> desk;
