@@ -174,7 +174,7 @@ TEST_F(AnnouncementWindowTest, DigitsNoOneToldAreAskedForAndTheAnswerMakesTheRow
     Menu(CmdFromAnnouncement);
     ASSERT_GE(Prompts.Boxes.size(), 2u);
     EXPECT_NE(Prompts.Boxes[Prompts.Boxes.size() - 2].Text.find("「特別賞」の桁数がわかりませんでした"), std::string::npos);
-    EXPECT_EQ(Text("LabT2").substr(0, 9), L"特別賞(下５桁)");
+    EXPECT_EQ(Text("LabT2").substr(0, 8), L"特別賞(下５桁)");
     EXPECT_EQ(Text("Edit2_1"), L"71632");
 }
 
