@@ -256,12 +256,19 @@ std::string ReadingWindowTitle()
 
 std::string ReaderMissingText()
 {
+#ifdef _WIN32
+    // The reader comes in the program's zip, beside tavinko.exe.
+    return Utf8ToCp932Lossy("画像からはがきの番号を読み取るには、読み取りプログラム tavinko-scan.exe が必要です。\r\n"
+                            "タビンコの zip ファイルにある tavinko-scan.exe と tessdata フォルダを、"
+                            "tavinko.exe と同じフォルダに置いてください。");
+#else
     // Both ways a package comes: from a repository by its name, or as a
     // .deb file downloaded beside タビンコ's, which apt takes only by its path.
     return Utf8ToCp932Lossy("画像からはがきの番号を読み取るには、読み取りプログラム tavinko-scan が必要です。\r\n"
                             "パッケージ tavinko-scan をインストールしてください。\r\n"
                             "・パッケージのリポジトリから: sudo apt install tavinko-scan\r\n"
                             "・ダウンロードした .deb ファイルから（そのフォルダで）: sudo apt install ./tavinko-scan_*.deb");
+#endif
 }
 
 std::string_view ReaderNotBuiltNoteUtf8()

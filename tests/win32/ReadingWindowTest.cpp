@@ -142,6 +142,10 @@ TEST_F(ReadingWindowTest, TheCommandIsEnabledOnlyWithTheReaderBesideTheProgram)
     Menu(CmdImages);
     ASSERT_EQ(Prompts.Boxes.size(), 1u) << "the reader is looked for, and missed, at the use";
     EXPECT_EQ(Prompts.Boxes[0].Text, Cp932ToUtf8Lossy(ReaderMissingText()));
+    // Where Windows' reader comes from: the zip, beside the program; no apt here.
+    EXPECT_NE(Prompts.Boxes[0].Text.find("tavinko-scan.exe と tessdata フォルダを、tavinko.exe と同じフォルダに"),
+              std::string::npos) << Prompts.Boxes[0].Text;
+    EXPECT_EQ(Prompts.Boxes[0].Text.find("apt"), std::string::npos);
     EXPECT_EQ(Form->ReadingWindowRef(), nullptr);
 
     Form.reset();

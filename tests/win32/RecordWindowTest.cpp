@@ -682,3 +682,68 @@ TEST_F(RecordWindowTest, TheSeasonControlsChooseThePileAndMarkTheSelectedLine)
     EXPECT_EQ(LineCount(record), 4);
     EXPECT_EQ(WindowText(record.Control("LabSummary")), L"確認 2 枚　当せん 1 枚（１等 1）");
 }
+
+namespace {
+
+constexpr wchar_t KillProbeFolder[] = L"TAVINKO_KILL_PROBE_FOLDER";
+constexpr UINT KilledCode = 9;
+
+// The child's part of the kill test: the window on the folder, one check
+// typed, then the process ended at once, as a power cut or the task manager
+// would: no destructor runs, no file is closed.
+class TKilledProgram final : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        wchar_t folder[MAX_PATH] = {};
+        if (GetEnvironmentVariableW(KillProbeFolder, folder, MAX_PATH) == 0)
+            return;
+        TRecordingPrompts prompts;
+        TForm1 form(prompts, TProgramFolders{std::filesystem::path(folder) / L"", {}});
+        form.Start();
+        form.Show();
+        HWND edit = form.Control("Edit");
+        SetWindowTextW(edit, L"834131");
+        SetFocus(edit);
+        MSG enter{edit, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+        if (!form.TranslateKeys(enter)) {
+            TranslateMessage(&enter);
+            DispatchMessageW(&enter);
+        }
+        TerminateProcess(GetCurrentProcess(), KilledCode);
+    }
+};
+[[maybe_unused]] testing::Environment* const KilledProgram = testing::AddGlobalTestEnvironment(new TKilledProgram);
+
+}  // namespace
+
+TEST_F(RecordWindowTest, ALineCheckedRightBeforeTheProgramIsKilledIsThereAfterARestart)
+{
+    wchar_t program[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    // The child runs this test, so that gtest sets up its environments, which end it first.
+    const testing::TestInfo& self = *testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(self.test_suite_name()) + "." + self.name();
+    std::wstring command =
+        L"\"" + std::wstring(program) + L"\" --gtest_filter=" + std::wstring(filter.begin(), filter.end());
+    ASSERT_TRUE(SetEnvironmentVariableW(KillProbeFolder, Folder.Path().c_str()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const BOOL started =
+        CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableW(KillProbeFolder, nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(WaitForSingleObject(child.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_EQ(code, KilledCode) << "the child did not get as far as its check";
+
+    StartForm();
+    TRecordWindow& record = OpenRecord();
+    ASSERT_EQ(LineCount(record), 1);
+    EXPECT_NE(record.LineText(0).find(L"834131　１等 当せん"), std::wstring::npos);
+    EXPECT_EQ(WindowText(record.Control("LabSummary")), L"確認 1 枚　当せん 1 枚（１等 1）");
+}
