@@ -13,6 +13,7 @@
 #include "app/StartArguments.h"
 #include "qt/ReadingWindow.h"
 #include "qt/RecordWindow.h"
+#include "qt/SpokenResult.h"
 #include "app/HostSeam.h"
 #include "qt/UnitVersion.h"
 #include "qt/WorkAreaCentring.h"
@@ -391,7 +392,9 @@ void TForm1::SetDigitCountCaption(const std::string& caption)
 
 void TForm1::SetSpokenResult(const std::string& text)
 {
+    // Where a screen reader finds it on the entry, and said at once.
     Edit->setAccessibleDescription(FromCp932(text));
+    Spoken->Say(FromCp932(text));
 }
 
 void TForm1::SetAutoCheckTick(int digits)

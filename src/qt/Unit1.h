@@ -41,6 +41,7 @@ class TDesktop;
 class TForm1;
 class TReadingWindow;
 class TRecordWindow;
+class TSpokenResult;
 class TWorkAreaCentring;
 
 // The product's short name: application title, end of the caption, caption
@@ -163,6 +164,7 @@ public:
     TCheckRecord& Record;
     TRecordWindow* RecordWindow = nullptr;
     TReadingWindow* ReadingWindow = nullptr;  // built at the first reading
+    TSpokenResult* Spoken = nullptr;  // the last check's result, for screen readers
 
     // The same controls by role.
     // Every winning-number field, row by row: for the 2004 table Edit1_1 ... Edit5_3 in slot order.

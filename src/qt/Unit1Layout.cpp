@@ -13,6 +13,7 @@
 #include "app/MainTexts.h"
 #include "app/MenuTexts.h"
 #include "qt/PrizeGrid.h"
+#include "qt/SpokenResult.h"
 #include "core/PrizeTable.h"
 #include "qt/TopLineBevel.h"
 #include "qt/WorkAreaCentring.h"
@@ -233,6 +234,8 @@ void TForm1::BuildEntry(QWidget& client)
     Edit->setFont(DigitFieldFont(16, true));
     Edit->setAccessibleName(QString::fromUtf8(EntryAccessibleName().data(), static_cast<qsizetype>(EntryAccessibleName().size())));
     Edit->installEventFilter(this);
+    Spoken = new TSpokenResult(&client);
+    Spoken->setObjectName(QStringLiteral("SpokenResult"));
     Edit->SetRefusalSound([this] { DesktopRef.Beep(TSound::Refused); });
     // Several numbers pasted: offered to the record once the paste is over
     // (a box inside the field's validation would run in the middle of it).

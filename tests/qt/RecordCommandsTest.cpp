@@ -6,6 +6,7 @@
 #include "app/Placement.h"
 #include "qt/PrizeTableEditor.h"
 #include "qt/RecordWindow.h"
+#include "qt/SpokenResult.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -82,6 +83,7 @@ private slots:
     void EntryKeepsTheKeyboardAfterCtrlLAndAfterAPaste();
     void AGrownMainWindowPutsTheRecordBesideItAgain();
     void SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord();
+    void EachResultIsShownAsANotification();
 };
 
 void TRecordCommandsTest::MenuItemAndShortcutShowTheWindowBeside()
@@ -294,10 +296,14 @@ void TRecordCommandsTest::AGrownMainWindowPutsTheRecordBesideItAgain()
         const QRect main = form->frameGeometry();
         const QRect record = window.frameGeometry();
         // Top edges level unless that would leave the work area; over none of
-        // it unless narrowed to its least width.
+        // it (the main window moves aside for it) unless the work area is
+        // narrower than both, the record at its least width.
         const int top = std::max(area.top(), std::min(main.top(), area.bottom() + 1 - record.height()));
+        const int frame = record.width() - window.width();
+        const bool bothFit = main.width() + window.minimumWidth() + frame <= area.width();
         const bool narrowest = window.width() == window.minimumWidth();
-        return record.top() == top && (!record.intersects(main) || narrowest) && area.contains(record);
+        return record.top() == top && (!record.intersects(main) || (!bothFit && narrowest)) && area.contains(record)
+               && area.contains(main);
     };
     QTRY_VERIFY2(besideIt(), qPrintable(QStringLiteral("main %1,%2 %3x%4, record %5,%6 %7x%8")
                                             .arg(form->frameGeometry().x()).arg(form->frameGeometry().y())
@@ -346,6 +352,33 @@ void TRecordCommandsTest::SeveralNumbersPastedIntoTheEntryAreOfferedToTheRecord(
     QCOMPARE(form->Edit->text(), QStringLiteral("455756"));
     QTest::qWait(0);
     QCOMPARE(desktop.Messages.size(), 2);
+}
+
+// Each check's result is an accessible notification, shown from the first
+// result on: what Orca speaks at its showing (the AT-SPI events themselves
+// are read in screen-reader-hears-results, as offscreen Qt makes none).
+void TRecordCommandsTest::EachResultIsShownAsANotification()
+{
+    TProgramFolder folder;
+    TRecordingDesktop desktop;
+    auto form = ShowFormWithAutoCheck(desktop, folder, 6);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(form->Spoken);
+    QVERIFY(spoken);
+    QCOMPARE(spoken->role(), QAccessible::Notification);
+    // A window coming up says nothing.
+    QVERIFY(form->Spoken->isHidden());
+    form->Edit->setFocus();
+    QTest::keyClicks(form->Edit, QStringLiteral("834131"));
+    QVERIFY(form->Spoken->isVisible());
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("834131 １等 当せん"));
+    QTest::keyClicks(form->Edit, QStringLiteral("43"));
+    QTest::keyClick(form->Edit, Qt::Key_Return);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("43 ５等 当せん"));
+    QTest::keyClicks(form->Edit, QStringLiteral("1"));  // the next card: the last result is gone
+    QCOMPARE(spoken->text(QAccessible::Name), QString());
+    // It takes no room and never the keyboard.
+    QCOMPARE(form->Spoken->size(), QSize(0, 0));
+    QCOMPARE(form->Spoken->focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(TRecordCommandsTest)
