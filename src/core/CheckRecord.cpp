@@ -503,14 +503,26 @@ std::vector<TRecordColumn> RecordColumns(std::span<const TRecordedCheck> checks)
                                           TRecordColumn::Place,     TRecordColumn::Pile,   TRecordColumn::Sender,
                                           TRecordColumn::Exchanged, TRecordColumn::FirstResult,
                                           TRecordColumn::FirstNumbers};
+    // Whether a line has something in the column, without making its text:
+    // this looks at every line of records of millions.
+    const auto has = [](const TRecordedCheck& check, TRecordColumn column) {
+        switch (column) {
+        case TRecordColumn::Image: return !check.Source.empty();
+        case TRecordColumn::Group: return check.Number.Group && !check.Number.Group->empty();
+        // Typed and read cards are told apart by 読み取り元 already.
+        case TRecordColumn::Origin: return check.Origin == TLineSource::Pasted || check.Origin == TLineSource::Imported;
+        case TRecordColumn::Place: return !check.Place.empty();
+        case TRecordColumn::Pile: return !check.Pile.empty();
+        case TRecordColumn::Sender: return !check.Sender.empty();
+        case TRecordColumn::Exchanged: return check.Exchanged;
+        case TRecordColumn::FirstResult: return !check.FirstResult.empty();
+        case TRecordColumn::FirstNumbers: return !check.FirstResult.empty() && !check.FirstNumbers.empty();
+        default: return true;
+        }
+    };
     std::vector<TRecordColumn> columns = FirstColumns(false);
     for (TRecordColumn column : Optional)
-        if (std::any_of(checks.begin(), checks.end(), [&](const TRecordedCheck& check) {
-                // Typed and read cards are told apart by 読み取り元 already.
-                return column == TRecordColumn::Origin
-                           ? check.Origin == TLineSource::Pasted || check.Origin == TLineSource::Imported
-                           : !RecordCell(check, column).empty();
-            }))
+        if (std::any_of(checks.begin(), checks.end(), [&](const TRecordedCheck& check) { return has(check, column); }))
             columns.push_back(column);
     return columns;
 }
