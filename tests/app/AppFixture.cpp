@@ -2,27 +2,6 @@
 
 #include "store/TextCodec.h"
 
-TAnswer TFakePrompts::Ask(const TQuestion& question)
-{
-    Boxes.push_back({TBoxKind::Ask, question.Text});
-    Questions.push_back(question);
-    if (Answers.empty())
-        return TAnswer::Cancel;
-    const TAnswer answer = Answers.front();
-    Answers.pop_front();
-    return answer;
-}
-
-std::optional<std::filesystem::path> TFakePrompts::ChooseFile(TFileDialogKind, const std::filesystem::path& startName)
-{
-    FileStartNames.push_back(startName);
-    if (Files.empty())
-        return std::nullopt;
-    auto file = Files.front();
-    Files.pop_front();
-    return file;
-}
-
 bool TFakeView::Marked() const
 {
     for (const auto& row : Marks)

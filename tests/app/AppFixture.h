@@ -6,6 +6,7 @@
 #include "app/Document.h"
 #include "app/MainView.h"
 #include "app/Prompts.h"
+#include "RecordingPrompts.h"
 #include "TempFolder.h"
 
 #include <deque>
@@ -13,49 +14,8 @@
 #include <string>
 #include <vector>
 
-enum class TBoxKind { Inform, Warn, Error, Ask };
-
-struct TBox {
-    TBoxKind Kind;
-    std::string Text;  // UTF-8
-};
-
-class TFakePrompts final : public TPrompts {
-public:
-    std::vector<TBox> Boxes;
-    std::vector<TCheckSound> Sounds;
-    std::vector<std::filesystem::path> FileStartNames;
-    std::vector<std::filesystem::path> OpenedDocuments;
-    std::vector<std::string> OpenedAddresses;
-    std::vector<TQuestion> Questions;                          // as asked
-    std::deque<TAnswer> Answers;                               // none queued: Cancel
-    std::deque<std::optional<std::filesystem::path>> Files;   // none queued: cancelled
-
-    void Inform(const std::string& text, TBoxScope) override { Boxes.push_back({TBoxKind::Inform, text}); }
-    void Warn(const std::string& text, TBoxScope) override { Boxes.push_back({TBoxKind::Warn, text}); }
-    void ShowError(const std::string& text) override { Boxes.push_back({TBoxKind::Error, text}); }
-    TAnswer Ask(const TQuestion& question) override;
-    std::vector<std::string> NumberQuestions;  // as asked
-    std::deque<std::optional<int>> Numbers;    // none queued: cancelled
-    std::optional<int> AskNumber(const std::string& text, int least, int most) override
-    {
-        NumberQuestions.push_back(text + " [" + std::to_string(least) + "-" + std::to_string(most) + "]");
-        if (Numbers.empty())
-            return std::nullopt;
-        const std::optional<int> number = Numbers.front();
-        Numbers.pop_front();
-        return number;
-    }
-    std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
-                                                    const std::filesystem::path& startName) override;
-    void Beep(TCheckSound sound) override { Sounds.push_back(sound); }
-    bool OpenDocument(const std::filesystem::path& file) override
-    {
-        OpenedDocuments.push_back(file);
-        return true;
-    }
-    void OpenWebAddress(const std::string& address) override { OpenedAddresses.push_back(address); }
-};
+using TBoxKind = TRecordingPrompts::TKind;
+using TBox = TRecordingPrompts::TBox;
 
 // The window as the layer drives it: what it was told to show.
 class TFakeView final : public TMainView {
@@ -103,7 +63,7 @@ public:
 // whose clock stands at 2026-01-15 10:20:30.
 struct TAppFixture {
     TTempFolder Folder;
-    TFakePrompts Prompts;
+    TRecordingPrompts Prompts;
     TFakeView View;
     TShownTable Shown{View};
     TChecking Checking{Prompts, View, Shown, [] { return Today; }};

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.Prompts.Answers.push_back(TAnswer::No);
                          a.Document.OpenNamed(a.Folder.Host("other.dat"));
                          EXPECT_EQ(a.View.Table.Rows[0].Numbers[0], "999999");
-                         EXPECT_TRUE(a.Prompts.FileStartNames.empty());
+                         EXPECT_TRUE(a.Prompts.DialogStarts.empty());
                      },
                      {TBoxKind::Ask}, "other.dat - タビンコ", "other.dat", Mine},
         TCommandCase{"OpenNamedRefusesANameWithoutDat", Mine,
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.Type(0, 0, "111111");
                          a.Prompts.Files.push_back(a.Folder.Host("mine.dat"));
                          a.Document.Overwrite();
-                         EXPECT_EQ(a.Prompts.FileStartNames.size(), 1u);
+                         EXPECT_EQ(a.Prompts.DialogStarts.size(), 1u);
                      },
                      {}, "mine.dat - タビンコ", "mine.dat", NineKeys("111111", "")},
         // The start-up warns about the rows; a save of the nine keys keeps them for mending.
@@ -491,7 +491,7 @@ TEST(DocumentDiscard, AFailedOrCancelledSaveKeepsTheWindow)
     app.Prompts.Answers = {TAnswer::Yes, TAnswer::Yes};
     EXPECT_FALSE(app.Document.MayClose());
     EXPECT_EQ(app.Prompts.Boxes[0].Text, "無題 の当せん番号は変更されています。保存しますか？");
-    EXPECT_EQ(app.Prompts.FileStartNames.size(), 1u);
+    EXPECT_EQ(app.Prompts.DialogStarts.size(), 1u);
 
     app.Type(0, 0, "?", false);
     app.Prompts.Files.push_back(app.Folder.Host("new.dat"));
@@ -623,11 +623,11 @@ TEST(Calendar, WritesTheDeadlineThroughTheDialogAndGivesItToTheDesktop)
     const std::filesystem::path file = app.Folder.Host("deadline.ics");
     app.Prompts.Files.push_back(file);
     app.Document.AddToCalendar();
-    EXPECT_EQ(app.Prompts.FileStartNames.back(), app.Folder.Host(Cp932("2026年の引換期限.ics")));
+    EXPECT_EQ(app.Prompts.DialogStarts.back(), app.Folder.Host(Cp932("2026年の引換期限.ics")));
     const std::string written = ReadBytes(file);
     EXPECT_NE(written.find("DTSTART;VALUE=DATE:20260721\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("TRIGGER:-P14D\r\n"), std::string::npos) << written;
-    EXPECT_EQ(app.Prompts.OpenedDocuments, std::vector<std::filesystem::path>{file});
+    EXPECT_EQ(app.Prompts.Opened, std::vector<std::filesystem::path>{file});
     EXPECT_TRUE(app.Prompts.Boxes.empty());
 }
 
@@ -639,7 +639,7 @@ TEST(Calendar, SaysWhyItWroteNothing)
     ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
     EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Warn);
     EXPECT_EQ(app.Prompts.Boxes[0].Text, NoExchangePeriodText());
-    EXPECT_TRUE(app.Prompts.FileStartNames.empty());
+    EXPECT_TRUE(app.Prompts.DialogStarts.empty());
 
     // Cancelled: nothing said, nothing written.
     app.Document.New(TableExchangedIn({{2026, 1, 20}, {2026, 7, 21}}));
@@ -653,7 +653,7 @@ TEST(Calendar, SaysWhyItWroteNothing)
     EXPECT_EQ(app.Prompts.Boxes[1].Kind, TBoxKind::Warn);
     EXPECT_EQ(app.Prompts.Boxes[1].Text, CalendarNotSavedText(app.Folder.Cp932("missing/deadline.ics"),
                                                               TStoreFault::FolderMissing));
-    EXPECT_TRUE(app.Prompts.OpenedDocuments.empty());
+    EXPECT_TRUE(app.Prompts.Opened.empty());
 }
 
 
@@ -670,10 +670,11 @@ TEST(Announced, DigitsNoOneToldAreAskedForAndTheAnswerMakesTheRow)
         app.Prompts.Numbers.push_back(c.Answer);
         app.Prompts.Answers.push_back(TAnswer::Yes);  // the preview
         app.Document.NewFromAnnouncement(text);
-        ASSERT_EQ(app.Prompts.NumberQuestions.size(), 1u);
-        EXPECT_EQ(app.Prompts.NumberQuestions[0],
+        ASSERT_EQ(app.Prompts.NumberRanges, (std::vector<std::pair<int, int>>{{1, 6}}));
+        ASSERT_FALSE(app.Prompts.Boxes.empty());
+        EXPECT_EQ(app.Prompts.Boxes[0].Text,
                   "貼り付けた文からは「特別賞」の桁数がわかりませんでした。\r\n番号: 71632, 620161\r\n"
-                  "下何けたの番号ですか？（1～6）\r\nキャンセルすると、この等級は入れません。 [1-6]");
+                  "下何けたの番号ですか？（1～6）\r\nキャンセルすると、この等級は入れません。");
         std::vector<std::size_t> digits;
         for (const TPrizeRow& row : app.View.Table.Rows)
             digits.push_back(static_cast<std::size_t>(row.Digits));

@@ -50,18 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShowReadme, OpensTheReadmeElseWarns)
 {
-    TFakePrompts prompts;
+    TRecordingPrompts prompts;
     TTempFolder folder;
     ShowReadme(prompts, folder.Path());
     ASSERT_EQ(prompts.Boxes.size(), 1u);
     EXPECT_EQ(prompts.Boxes[0].Kind, TBoxKind::Warn);
     EXPECT_EQ(prompts.Boxes[0].Text, ReadmeMissingText());
-    EXPECT_TRUE(prompts.OpenedDocuments.empty());
+    EXPECT_TRUE(prompts.Opened.empty());
 
     WriteBytes(folder.Path() / "tavinko.txt", "readme");
     ShowReadme(prompts, folder.Path());
     EXPECT_EQ(prompts.Boxes.size(), 1u);
-    EXPECT_EQ(prompts.OpenedDocuments, std::vector<fs::path>{(folder.Path() / "tavinko.txt").lexically_normal()});
+    EXPECT_EQ(prompts.Opened, std::vector<fs::path>{(folder.Path() / "tavinko.txt").lexically_normal()});
 }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 // One run of the program over a data folder: the window's fakes, the
 // checking and the document, started as the program starts.
 struct TRun {
-    TFakePrompts Prompts;
+    TRecordingPrompts Prompts;
     TFakeView View;
     TShownTable Shown{View};
     TChecking Checking{Prompts, View, Shown, [] { return TAppFixture::Today; }};

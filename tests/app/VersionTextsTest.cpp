@@ -58,7 +58,7 @@ class VisitHomePageTest : public testing::TestWithParam<TVisitCase> {};
 TEST_P(VisitHomePageTest, AsksTheApplicationsQuestionThenOpensOnlyAWebAddressOnYes)
 {
     const TVisitCase& c = GetParam();
-    TFakePrompts prompts;
+    TRecordingPrompts prompts;
     prompts.Answers = c.Answers;
     VisitHomePage(prompts, c.Address);
 

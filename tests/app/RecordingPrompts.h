@@ -1,6 +1,8 @@
 #pragma once
-// The prompts of the tests: every box and sound recorded, questions and file
-// dialogs answered from queues, nothing shown and nothing opened.
+// The prompts of the tests of the application layer and of the Win32 windows
+// (one fake for both): every box, question and sound recorded, questions and
+// file dialogs answered from queues (none queued: Cancel, and cancelled),
+// nothing shown and nothing opened.
 
 #include "app/Prompts.h"
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TRecordingPrompts final : public TPrompts {
@@ -29,11 +32,13 @@ public:
     TAnswer Ask(const TQuestion& question) override
     {
         Boxes.push_back({TKind::Ask, question.Text});
+        Questions.push_back(question);
         return Take(Answers, TAnswer::Cancel);
     }
-    std::optional<int> AskNumber(const std::string& text, int, int) override
+    std::optional<int> AskNumber(const std::string& text, int least, int most) override
     {
         Boxes.push_back({TKind::Ask, text});
+        NumberRanges.emplace_back(least, most);
         return Take(Numbers, std::optional<int>());
     }
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind, const std::filesystem::path& start) override
@@ -54,8 +59,10 @@ public:
     std::vector<std::filesystem::path> DialogStarts;
     std::vector<std::filesystem::path> Opened;
     std::vector<std::string> OpenedAddresses;  // given to the browser
+    std::vector<TQuestion> Questions;          // as asked
     std::deque<TAnswer> Answers;                                 // for the questions, in order
     std::deque<std::optional<int>> Numbers;                      // for the numbers asked, in order
+    std::vector<std::pair<int, int>> NumberRanges;               // each number asked for: its least and most
     std::deque<std::optional<std::filesystem::path>> Files;      // for the file dialogs
     std::function<void()> WhileWarning;                          // runs while a warning is "up"
 
