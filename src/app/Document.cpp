@@ -262,7 +262,7 @@ bool TDocument::StoreAt(const std::string& path)
     // Pasted text may hold what a file cannot: say which field, write nothing.
     const TStorableTable storable = Shown.Storable();
     if (!storable.Table) {
-        Prompts.Warn(UnstorableFieldText(storable.BadField), TBoxScope::Window);
+        Prompts.Warn(UnstorableFieldText(storable.BadField, storable.BadCharacter), TBoxScope::Window);
         return false;
     }
     std::string refusedField;

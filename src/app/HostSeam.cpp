@@ -13,6 +13,11 @@ std::optional<std::string> ExactCp932OfUtf8(std::string_view utf8)
     return Utf8ToCp932(utf8);
 }
 
+std::string FirstCharacterWithoutCp932Of(std::string_view utf8)
+{
+    return FirstCharacterWithoutCp932(utf8).value_or(std::string());
+}
+
 std::string Cp932OfUtf8(std::string_view utf8)
 {
     return Utf8ToCp932Lossy(utf8);

@@ -17,6 +17,9 @@ std::string Utf8OfCp932(std::string_view cp932);
 std::optional<std::string> ExactCp932OfUtf8(std::string_view utf8);
 // CP932 for any UTF-8: what has no CP932 form becomes "?".
 std::string Cp932OfUtf8(std::string_view utf8);
+// The first character of UTF-8 text that has no CP932 form, for a message to
+// name; empty when every one has its form.
+std::string FirstCharacterWithoutCp932Of(std::string_view utf8);
 
 #ifdef _WIN32
 std::optional<std::wstring> ExactWideOfCp932(std::string_view cp932);

@@ -133,7 +133,7 @@ std::string RowsReadAfterSaveQuestion(const std::string& cp932Path, const std::v
 std::string UnusableFileNameText(const std::filesystem::path& chosen)
 {
     const std::optional<std::string> character = FirstCharacterWithoutCp932Form(chosen);
-    const std::string which = character ? "「" + *character + "」" : std::string();
+    const std::string which = character ? "「" + *character + "」(" + CodePointName(*character) + ") " : std::string();
     return Quoted("ファイル名 '", HostDisplayName(chosen), "' には、このプログラムで扱えない文字" + which + "が含まれています。\r\n"
                                                           "別の名前のファイルを選んでください。");
 }
@@ -170,10 +170,11 @@ std::string EmptyFileText(const std::string& cp932Path)
                                                        "番号を入れて保存すると、このファイルに書き込みます。");
 }
 
-std::string UnstorableFieldText(const std::string& cp932FieldName)
+std::string UnstorableFieldText(const std::string& cp932FieldName, const std::string& character)
 {
-    return Quoted("「", FromCp932(cp932FieldName), "」の欄に、ファイルに保存できない文字か改行があります。\r\n"
-                                                   "構成は保存しませんでした。");
+    const std::string what = character.empty() ? "ファイルに保存できない文字か改行があります。"
+                                               : "ファイルに保存できない文字「" + character + "」(" + CodePointName(character) + ") があります。";
+    return Quoted("「", FromCp932(cp932FieldName), "」の欄に、" + what + "\r\n構成は保存しませんでした。");
 }
 
 std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField)

@@ -53,7 +53,9 @@ std::string NotOpenedText(const std::string& cp932Path, const TLoadedTable& load
 std::string BadNumbersText(const std::string& cp932Path, const std::vector<TBadNumber>& numbers);
 // An empty file was opened: it holds no numbers.
 std::string EmptyFileText(const std::string& cp932Path);
-std::string UnstorableFieldText(const std::string& cp932FieldName);
+// A field whose text a file cannot hold, by its name (CP932), naming the
+// character (UTF-8) where it is known; UTF-8, as every box text.
+std::string UnstorableFieldText(const std::string& cp932FieldName, const std::string& character = {});
 // `refusedField` (CP932, may be empty): the key of a value the file's encoding cannot hold.
 std::string NotSavedText(const std::string& cp932Path, TStoreFault fault, const std::string& refusedField);
 

@@ -16,6 +16,7 @@
 struct TStorableTable {
     std::optional<TPrizeTable> Table;
     std::string BadField;  // CP932, when Table is none
+    std::string BadCharacter{};  // UTF-8: the character it cannot hold; empty: a line end or NUL, or not known
 };
 
 // Where each row of an edited table takes its texts from: a row of the
@@ -26,6 +27,7 @@ using TRowOrigins = std::vector<std::optional<std::size_t>>;
 struct TFieldText {
     std::string Cp932;  // its CP932 form, with a stand-in for a character that has none
     bool Exact = true;  // every character has a CP932 form: Cp932 is the text itself
+    std::string Refused{};  // UTF-8: the first character without a CP932 form; empty when Exact
     friend bool operator==(const TFieldText&, const TFieldText&) = default;
 };
 

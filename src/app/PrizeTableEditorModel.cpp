@@ -77,7 +77,10 @@ TEditorFault UnstorableText(std::size_t line, TEditorColumn column, const TEdito
 {
     return {line, column,
             LineColumnWords(line, column) + Utf8ToCp932Lossy("「") + CitedText(text.Bytes) +
-                Utf8ToCp932Lossy("」には、ファイルに保存できない文字か改行があります。")};
+                Utf8ToCp932Lossy(text.Refused.empty() || text.Whole
+                                     ? "」には、ファイルに保存できない文字か改行があります。"
+                                     // The character itself has no CP932 form: it is told by its code.
+                                     : "」には、ファイルに保存できない文字 " + CodePointName(text.Refused) + " があります。")};
 }
 
 TEditorFault NotInRange(std::size_t line, TEditorColumn column)

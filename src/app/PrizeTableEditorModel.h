@@ -28,6 +28,7 @@ inline constexpr std::size_t EditorDateCount = 3;
 struct TEditorText {
     std::string Bytes;
     bool Whole = true;
+    std::string Refused{};  // UTF-8: the first character without a CP932 form; empty when Whole
     friend bool operator==(const TEditorText&, const TEditorText&) = default;
 };
 

@@ -96,7 +96,8 @@ TStorableTable TShownTable::Storable() const
         for (std::size_t k = 0; k < row.Fields.size(); ++k) {
             const TShownField& field = row.Fields[k];
             if ((!field.Loaded && !field.Text.Exact) || !IsStorableIniValue(field.Number()))
-                return {std::nullopt, PrizeFieldName(row.Shape, k)};
+                return {std::nullopt, PrizeFieldName(row.Shape, k),
+                        !field.Loaded && !field.Text.Exact ? field.Text.Refused : std::string()};
             out.Numbers[k] = field.Number();
         }
     }

@@ -1,5 +1,6 @@
 #include "qt/DigitEdit.h"
 
+#include "app/HostSeam.h"
 #include "qt/Cp932Text.h"
 #include "core/NumberEntry.h"
 
@@ -113,7 +114,7 @@ TFieldText TDigitEdit::Cp932Text() const
     const QString shown = text();
     if (std::optional<std::string> exact = ToCp932(shown))
         return {std::move(*exact), true};
-    return {ToCp932Lossy(shown), false};
+    return {ToCp932Lossy(shown), false, FirstCharacterWithoutCp932Of(shown.toStdString())};
 }
 
 void TDigitEdit::focusOutEvent(QFocusEvent* event)

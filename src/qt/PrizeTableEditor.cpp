@@ -1,5 +1,6 @@
 #include "qt/PrizeTableEditor.h"
 
+#include "app/HostSeam.h"
 #include "qt/Cp932Text.h"
 #include "qt/Desktop.h"
 
@@ -31,7 +32,7 @@ TEditorText EditorText(const QString& text)
 {
     if (auto bytes = ToCp932(text))
         return {std::move(*bytes), true};
-    return {ToCp932Lossy(text), false};
+    return {ToCp932Lossy(text), false, FirstCharacterWithoutCp932Of(text.toStdString())};
 }
 
 // A cell shows its text as typed, or as the lines hold it.

@@ -97,11 +97,10 @@ std::optional<std::string> FirstCharacterWithoutCp932Form(const fs::path& hostPa
 {
     if (ToCp932Path(hostPath))
         return std::nullopt;
-    const std::vector<std::string> characters = Characters(Utf8Of(hostPath));
     // A character without any code...
-    for (const std::string& character : characters)
-        if (!Utf8ToCp932(character))
-            return character;
+    if (std::optional<std::string> character = FirstCharacterWithoutCp932(Utf8Of(hostPath)))
+        return character;
+    const std::vector<std::string> characters = Characters(Utf8Of(hostPath));
     // ...else the first that the name's CP932 form gives back otherwise.
     const std::optional<std::string> cp932 = Utf8ToCp932(Utf8Of(hostPath));
     const std::optional<fs::path> back = cp932 ? ToHostPath(*cp932) : std::nullopt;

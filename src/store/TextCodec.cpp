@@ -4,6 +4,7 @@
 // (TextCodecPosix.cpp: iconv, TextCodecWin32.cpp: the code-page functions).
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -78,6 +79,33 @@ std::wstring Cp932KinAs(std::wstring_view wide, bool jis)
     return out;
 }
 #endif
+
+std::optional<std::string> FirstCharacterWithoutCp932(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = std::min<std::size_t>(
+            lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1,
+            utf8.size() - i);
+        const std::string_view character = utf8.substr(i, length);
+        if (!Utf8ToCp932(character))
+            return std::string(character);
+        i += length;
+    }
+    return std::nullopt;
+}
+
+std::string CodePointName(std::string_view utf8)
+{
+    const auto lead = static_cast<unsigned char>(utf8.empty() ? 0 : utf8[0]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && k < utf8.size(); ++k)
+        code = code << 6 | (static_cast<unsigned char>(utf8[k]) & 0x3F);
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+    return name;
+}
 
 std::string Utf16LeToWtf8(std::string_view utf16le)
 {

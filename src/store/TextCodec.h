@@ -34,6 +34,13 @@ std::string Cp932KinAs(std::string_view utf8, bool jis);
 // Windows form has (U+301C to 81 60, which reads back as U+FF5E).
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
+// The first character of UTF-8 text that has no CP932 form ("é", "😀"), as
+// UTF-8, for a message to name; none when every one has its form.
+std::optional<std::string> FirstCharacterWithoutCp932(std::string_view utf8);
+// "U+00E9": the code of the first character of UTF-8 text, for a CP932
+// message, which cannot show a character that CP932 lacks.
+std::string CodePointName(std::string_view utf8);
+
 // CP932 for any bytes taken as UTF-8: what has no CP932 form becomes "?", as
 // the platform's ANSI functions give it.
 std::string Utf8ToCp932Lossy(std::string_view utf8);

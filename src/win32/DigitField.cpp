@@ -1,6 +1,7 @@
 #include "win32/DigitField.h"
 
 #include "core/NumberEntry.h"
+#include "app/HostSeam.h"
 #include "win32/Win32Text.h"
 
 #include <commctrl.h>
@@ -44,7 +45,7 @@ TFieldText TDigitField::Cp932Text() const
 {
     if (std::optional<std::string> exact = Cp932OfWide(Shown))
         return {std::move(*exact), true};
-    return {Cp932OfWideLossy(Shown), false};
+    return {Cp932OfWideLossy(Shown), false, FirstCharacterWithoutCp932Of(Utf8OfWide(Shown))};
 }
 
 std::size_t TDigitField::BytesWithoutSelection() const

@@ -188,7 +188,9 @@ void TPrizeTableEditor::CellChanged(std::size_t line, TEditorColumn column)
         return;
     }
     Taken[line][column] = text;
-    Lines.SetText(line, column, {std::move(bytes), exact.has_value()});
+    Lines.SetText(line, column,
+                  {std::move(bytes), exact.has_value(),
+                   exact ? std::string() : FirstCharacterWithoutCp932Of(Utf8OfWide(text))});
 }
 
 void TPrizeTableEditor::ButtonClick(TEditorButton button)

@@ -15,6 +15,7 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"TavinkoReading";
 constexpr UINT ReaderMessage = WM_APP + 1;  // the reader's process has something to take
+constexpr UINT ActivateMessage = WM_APP + 2;
 constexpr SIZE Preferred{900, 520};         // 96-dpi pixels
 constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
@@ -295,7 +296,9 @@ void TReadingWindow::ShowWindowNow()
     if (IsIconic(Window))
         ShowWindow(Window, SW_RESTORE);
     ShowWindow(Window, SW_SHOW);
-    SetForegroundWindow(Window);
+    // Active once the file dialog's owner has taken the focus back, which
+    // comes after the dialog has gone.
+    PostMessageW(Window, ActivateMessage, 0, 0);
 }
 
 void TReadingWindow::ReadImages(const std::vector<std::filesystem::path>& files)
@@ -399,6 +402,8 @@ void TReadingWindow::RowChanged(std::size_t row)
         ListView_SetItemText(Cards, static_cast<int>(row), c, const_cast<wchar_t*>(texts[c].c_str()));
         wider = FitColumn(c, texts[c]) || wider;
     }
+    // Its colours may change with the same texts (recorded: grey).
+    ListView_RedrawItems(Cards, static_cast<int>(row), static_cast<int>(row));
     if (wider)
         FitWidth();
 }
@@ -614,6 +619,12 @@ LRESULT TReadingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case ReaderMessage:
         TakeReader();
+        return 0;
+    case ActivateMessage:
+        SetForegroundWindow(Window);
+        SetActiveWindow(Window);
+        // The keys go to the cards: Enter confirms, digits correct.
+        SetFocus(Cards);
         return 0;
     case WM_DROPFILES:
         ReadImages(DroppedFiles(reinterpret_cast<HDROP>(wParam)));

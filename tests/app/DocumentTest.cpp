@@ -114,10 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {}, "*mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"SaveRefusesAnUnstorableField", Mine,
                      [](TStarted& a) {
-                         // A text with no CP932 form: the save names its field.
-                         a.Type(2, 1, "?", false);
+                         // A text with no CP932 form: the save names its field and the character.
+                         a.View.Table.Rows.at(2).Numbers.at(1) = "1?";
+                         a.Document.FieldEdited(2, 1, {"1?", false, "\xE2\x82\xAC"});  // 1€
                          a.Document.Overwrite();
-                         EXPECT_NE(a.Prompts.Boxes.back().Text.find("３等 2"), std::string::npos);
+                         EXPECT_EQ(a.Prompts.Boxes.back().Text,
+                                   "「３等 2」の欄に、ファイルに保存できない文字「€」(U+20AC) があります。\r\n"
+                                   "構成は保存しませんでした。");
                      },
                      {TBoxKind::Warn}, "*mine.dat - タビンコ", "mine.dat", Mine},
         TCommandCase{"OpenRefusesANameWithoutDat", Mine,

@@ -568,8 +568,8 @@ void TPrizeTableWindowTest::EditorRefusesBadValuesAndCancelChangesNothing()
         {TPrizeTableEditor::colDigits, "", "２行目の桁数は１～６"},
         {TPrizeTableEditor::colCount, "0", "２行目の番号の数は１～６"},
         {TPrizeTableEditor::colCount, "2.5", "２行目の番号の数は１～６"},
-        {TPrizeTableEditor::colName, QString::fromUtf8("\xF0\x9F\x8E\x8D"), "２行目の等級名"},
-        {TPrizeTableEditor::colNote, QStringLiteral("é"), "２行目の備考"},  // U+00E9 has no CP932 form
+        {TPrizeTableEditor::colName, QString::fromUtf8("\xF0\x9F\x8E\x8D"), "２行目の等級名「?」には、ファイルに保存できない文字 U+1F38D があります"},
+        {TPrizeTableEditor::colNote, QStringLiteral("aé"), "２行目の備考「a?」には、ファイルに保存できない文字 U+00E9 があります"},  // U+00E9 has no CP932 form
         {TPrizeTableEditor::colName, "", "２行目の等級: 名前"},
         {TPrizeTableEditor::colName, QStringLiteral("特別賞特別賞特別賞"), "２行目の等級: 名前"},  // 18 bytes
         {TPrizeTableEditor::colNote, QString(201, u'n'), "２行目の等級: 備考は２００バイト（全角で１００文字）まで"},
@@ -795,6 +795,8 @@ void TPrizeTableWindowTest::SaveAndOpenOfATable()
     form.mmmSave->trigger();
     QCOMPARE(window.Desktop.Messages.size(), 1);
     QVERIFY2(window.Desktop.Messages.front().Text.contains(QStringLiteral("「３等 3」")),
+             qPrintable(window.Desktop.Messages.front().Text));
+    QVERIFY2(window.Desktop.Messages.front().Text.contains(QStringLiteral("保存できない文字「é」(U+00E9)")),
              qPrintable(window.Desktop.Messages.front().Text));
     QVERIFY(!QFile::exists(window.Folder.Host(File2026)));
     window.Desktop.Messages.clear();
@@ -1024,7 +1026,7 @@ void TPrizeTableWindowTest::EditorCitesALongTextCut()
         QCOMPARE(window.Desktop.Messages.size(), 1);
         const QString text = window.Desktop.Messages.front().Text;
         QCOMPARE(text, QStringLiteral("２行目の等級名「") + QString(40, u'賞')
-                           + QStringLiteral("…」には、ファイルに保存できない文字か改行があります。"));
+                           + QStringLiteral("…」には、ファイルに保存できない文字 U+00E9 があります。"));
         // The cell at fault is the one chosen.
         QCOMPARE(editor.Rows->currentRow(), 1);
         QCOMPARE(editor.Rows->currentColumn(), static_cast<int>(TPrizeTableEditor::colName));

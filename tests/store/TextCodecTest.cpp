@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,26 @@ TEST(TextCodecTest, BothFormsOfTheWaveDashAndItsKinWriteOneCode)
     }
     // A broken sequence before one stays as it is.
     EXPECT_EQ(Cp932KinAs("\xE3\x80" "\xEF\xBD\x9E", true), "\xE3\x80" "\xE3\x80\x9C");
+}
+
+// What a message names of a text no file can hold: its first character
+// without a CP932 form, and that character's code.
+TEST(TextCodecTest, TheFirstCharacterWithoutACp932FormIsNamedByItselfAndItsCode)
+{
+    struct TCase {
+        std::string_view Text;
+        std::optional<std::string> Character;
+        std::string_view Code;
+    };
+    for (const TCase& c : {TCase{"1\xE2\x82\xAC" "2\xC3\xA9", "\xE2\x82\xAC", "U+20AC"},    // 1€2é
+                           TCase{"\xE3\x81\x82\xF0\x9F\x8E\x8D", "\xF0\x9F\x8E\x8D", "U+1F38D"},  // あ🎍
+                           TCase{"a\xC3\xA9", "\xC3\xA9", "U+00E9"},
+                           TCase{"\xE3\x80\x9C\xE5\xB9\xB4", std::nullopt, ""}}) {  // 〜年: both have codes
+        EXPECT_EQ(FirstCharacterWithoutCp932(c.Text), c.Character) << c.Text;
+        if (c.Character) {
+            EXPECT_EQ(CodePointName(*c.Character), c.Code);
+        }
+    }
 }
 
 }  // namespace

@@ -122,10 +122,11 @@ TEST_F(DigitFieldTest, ReportsItsTextInCp932)
     Type(field, L"1");
     EXPECT_EQ(field.Cp932Text(), (TFieldText{"\x81\xe0" "1", true}));
 
-    // A text with no CP932 form is reported as not exact, "?" standing in.
+    // A text with no CP932 form is reported as not exact, "?" standing in,
+    // with the character that has none for a message to name.
     SendMessageW(field.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1\x20ac"));
     field.TextChanged();
-    EXPECT_EQ(field.Cp932Text(), (TFieldText{"1?", false}));
+    EXPECT_EQ(field.Cp932Text(), (TFieldText{"1?", false, "\xE2\x82\xAC"}));
 }
 
 } // namespace

@@ -93,7 +93,8 @@ TEST_F(MenuCommandsTest, SaveWritesTheNineKeysAndRefusesATextAFileCannotHold)
     Prompts.Files.push_back(Folder.Host("new.dat"));
     Menu(CmdSave);
     ASSERT_FALSE(Prompts.Boxes.empty());
-    EXPECT_EQ(Prompts.Boxes.back().Text, UnstorableFieldText("\x82\x52\x93\x99 1"));  // ３等 1
+    EXPECT_EQ(Prompts.Boxes.back().Text, UnstorableFieldText("\x82\x52\x93\x99 1", "\xE2\x82\xAC"));  // ３等 1, €
+    EXPECT_NE(Prompts.Boxes.back().Text.find("\xE3\x80\x8C\xE2\x82\xAC\xE3\x80\x8D(U+20AC)"), std::string::npos);  // 「€」
     EXPECT_FALSE(std::filesystem::exists(Folder.Host("new.dat")));
 
     SetText("Edit3_1", L"4332");
