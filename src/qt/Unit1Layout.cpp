@@ -34,39 +34,18 @@
 
 namespace {
 
-constexpr int ClientWidth = 341;
-constexpr int ClientHeight = 177;
-constexpr int GrpLeft = 132;
-constexpr int GrpTop = 8;
-constexpr int GrpMargin = 8;  // between the group box and the client's right and bottom edges
+constexpr int ClientWidth = MainClientWidth;
+constexpr int ClientHeight = MainClientHeight;
 constexpr const char* TagProperty = "Tag";
 
-struct TLabelRow {
-    QLabel* TForm1::*Member;
-    const char* Name;
-    int Left, Top;
-    const char* Caption;
-};
+// The members the app's layout rows bind to, in their order.
+constexpr QLabel* TForm1::*EntryLabelMembers[] = {&TForm1::Lab1, &TForm1::Lab2, &TForm1::Lab3};
+static_assert(std::size(EntryLabelMembers) == std::size(EntryLabelsAt));
 
-constexpr TLabelRow EntryLabels[] = {
-    {&TForm1::Lab1, "Lab1", 8, 12, "下１桁～６桁:"},
-    {&TForm1::Lab2, "Lab2", 80, 12, "（"},
-    {&TForm1::Lab3, "Lab3", 108, 12, "桁）"},
-};
-
-// In tab order: the calculator's rows 7 8 9, 4 5 6, 1 2 3, then 0.
-struct TKeyRow {
-    QPushButton* TForm1::*Member;
-    int Digit;
-    int Left, Top;
-};
-
-constexpr TKeyRow KeypadKeys[] = {
-    {&TForm1::BtnN7, 7, 8, 60},   {&TForm1::BtnN8, 8, 48, 60},   {&TForm1::BtnN9, 9, 88, 60},
-    {&TForm1::BtnN4, 4, 8, 88},   {&TForm1::BtnN5, 5, 48, 88},   {&TForm1::BtnN6, 6, 88, 88},
-    {&TForm1::BtnN1, 1, 8, 116},  {&TForm1::BtnN2, 2, 48, 116},  {&TForm1::BtnN3, 3, 88, 116},
-    {&TForm1::BtnN0, 0, 8, 144},
-};
+// Each digit's key.
+constexpr QPushButton* TForm1::*KeyMembers[] = {&TForm1::BtnN0, &TForm1::BtnN1, &TForm1::BtnN2, &TForm1::BtnN3,
+                                               &TForm1::BtnN4, &TForm1::BtnN5, &TForm1::BtnN6, &TForm1::BtnN7,
+                                               &TForm1::BtnN8, &TForm1::BtnN9};
 
 // The menus' and items' members and names; captions and shortcuts are the
 // application layer's (MainMenu).
@@ -136,14 +115,15 @@ QKeySequence KeySequence(const TShortcut& shortcut)
 }
 
 // Labels size themselves to their caption; the row says where they stand.
-void BuildLabels(TForm1& form, std::span<const TLabelRow> rows, QWidget& parent)
+void BuildEntryLabels(TForm1& form, QWidget& parent)
 {
-    for (const TLabelRow& row : rows) {
+    for (std::size_t i = 0; i < std::size(EntryLabelsAt); ++i) {
+        const TFixedLabel& row = EntryLabelsAt[i];
         auto* label = new QLabel(QString::fromUtf8(row.Caption), &parent);
         label->setObjectName(QString::fromLatin1(row.Name));
         label->move(row.Left, row.Top);
         label->adjustSize();
-        form.*row.Member = label;
+        form.*EntryLabelMembers[i] = label;
     }
 }
 
@@ -205,9 +185,9 @@ void TForm1::BuildWindow()
 
     // Tab order: the entry, the keypad row by row, the check button, the slots.
     QWidget* previous = Edit;
-    for (const TKeyRow& key : KeypadKeys) {
-        setTabOrder(previous, this->*key.Member);
-        previous = this->*key.Member;
+    for (const TKeypadKey& key : KeypadKeysAt) {
+        setTabOrder(previous, this->*KeyMembers[key.Digit]);
+        previous = this->*KeyMembers[key.Digit];
     }
     setTabOrder(previous, BtnOk);
     ChainTabOrder();
@@ -225,12 +205,12 @@ void TForm1::ChainTabOrder()
 
 void TForm1::BuildEntry(QWidget& client)
 {
-    BuildLabels(*this, EntryLabels, client);
+    BuildEntryLabels(*this, client);
     DigitCaption.emplace(std::vector<QLabel*>{Lab1, Lab2, Lab3});
 
     Edit = new TDigitEdit(EntryMaxBytes, TDigitEdit::TFocusOut::KeepSelection, &client);
     Edit->setObjectName(QStringLiteral("Edit"));
-    Edit->setGeometry(8, 28, 117, 24);
+    Edit->setGeometry(EntryAt.Left, EntryAt.Top, EntryAt.Width, EntryAt.Height);
     Edit->setFont(DigitFieldFont(16, true));
     Edit->setAccessibleName(QString::fromUtf8(EntryAccessibleName().data(), static_cast<qsizetype>(EntryAccessibleName().size())));
     Edit->installEventFilter(this);
@@ -253,22 +233,22 @@ void TForm1::BuildEntry(QWidget& client)
 
 void TForm1::BuildKeypad(QWidget& client)
 {
-    for (const TKeyRow& key : KeypadKeys) {
+    for (const TKeypadKey& key : KeypadKeysAt) {
         auto* button = new QPushButton(QString(QChar(u'０' + key.Digit)), &client);
         button->setObjectName(QStringLiteral("BtnN%1").arg(key.Digit));
-        button->resize(37, 25);
+        button->resize(KeypadKeyWidth, KeypadKeyHeight);
         button->setFont(LayoutFont(15));
         button->setProperty(TagProperty, key.Digit);
         button->setAccessibleName(QString::fromStdString(KeypadKeyName(key.Digit)));
         // Enter on a focused button clicks it; Qt does that only in dialogs unless told.
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, digit = key.Digit] { BtnN0Click(digit); });
-        this->*key.Member = button;
+        this->*KeyMembers[key.Digit] = button;
     }
 
     BtnOk = new QPushButton(QStringLiteral("確認"), &client);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->resize(77, 25);
+    BtnOk->resize(OkAt.Width, OkAt.Height);
     PlaceKeypad();
     BtnOk->setAccessibleName(QStringLiteral("確認"));
     BtnOk->setDefault(true);
@@ -278,11 +258,11 @@ void TForm1::BuildKeypad(QWidget& client)
 void TForm1::PlaceKeypad()
 {
     const int shift = KumiShown ? KumiRowHeight : 0;
-    for (const TKeyRow& key : KeypadKeys)
-        if (QPushButton* button = this->*key.Member)
+    for (const TKeypadKey& key : KeypadKeysAt)
+        if (QPushButton* button = this->*KeyMembers[key.Digit])
             button->move(key.Left, key.Top + shift);
     if (BtnOk)
-        BtnOk->move(48, 144 + shift);
+        BtnOk->move(OkAt.Left, OkAt.Top + shift);
 }
 
 int TForm1::LeftColumnHeight() const
@@ -324,7 +304,7 @@ void TForm1::BuildSlots(QWidget& client)
         *this, [this] { DesktopRef.Beep(TSound::Refused); },
         [this](std::size_t row, std::size_t number, const TFieldText& text) { Document.FieldEdited(row, number, text); },
         &client);
-    Grp->move(GrpLeft, GrpTop);
+    Grp->move(GroupBoxAt.Left, GroupBoxAt.Top);
     // Its rows come with the table of the start-up (see the constructor).
 }
 
@@ -348,9 +328,10 @@ const std::vector<TDigitEdit*>& TForm1::SlotFields() const
 void TForm1::FitToGrid()
 {
     // The keypad's side stays as laid out; the group box takes what its rows need.
-    const int body = std::max(LeftColumnHeight(), GrpTop + Grp->height() + GrpMargin);
+    const int body = std::max(LeftColumnHeight(), GroupBoxAt.Top + Grp->height() + GroupBoxMargin);
     const bool deadline = LabDeadline && !LabDeadline->isHidden();
-    const QSize client(std::max(ClientWidth, GrpLeft + Grp->width() + GrpMargin), body + (deadline ? DeadlineHeight : 0));
+    const QSize client(std::max(ClientWidth, GroupBoxAt.Left + Grp->width() + GroupBoxMargin),
+                       body + (deadline ? DeadlineHeight : 0));
     if (deadline) {
         LabDeadline->move(DeadlineLeft, body);
         LabDeadline->adjustSize();
@@ -454,6 +435,6 @@ void TForm1::FitLabels()
 {
     // Labels size themselves to their caption; the group box sizes its own
     // on a change of face.
-    for (const TLabelRow& row : EntryLabels)
-        (this->*row.Member)->adjustSize();
+    for (QLabel* TForm1::*label : EntryLabelMembers)
+        (this->*label)->adjustSize();
 }

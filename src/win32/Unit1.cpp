@@ -32,9 +32,9 @@ constexpr wchar_t ClassName[] = L"TavinkoMainWindow";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // The layout at 96 dpi: the client area, and where the group box stands in it.
-constexpr SIZE LeastClient{341, 177};
-constexpr POINT GrpAt{132, 8};
-constexpr int GrpMargin = 8;
+constexpr SIZE LeastClient{MainClientWidth, MainClientHeight};
+constexpr POINT GrpAt{GroupBoxAt.Left, GroupBoxAt.Top};
+constexpr int GrpMargin = GroupBoxMargin;
 
 // Posted by the first showing: the controls named for a screen reader.
 constexpr UINT StartAccessibility = WM_APP + 1;
@@ -55,27 +55,38 @@ constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 // In tab order, after the bevel and the labels: the entry (a digit field of
 // its own), the keypad in the calculator's rows, 確認, the group box.
+// The places are the app's layout (MainLayout.h); these rows bind them.
+constexpr TControlRow LabelRow(int id, const TFixedLabel& at)
+{
+    return {id, L"STATIC", at.Caption, Label, at.Left, at.Top, 0, 12, &TFonts::Window};
+}
+constexpr TControlRow KeyRow(const TKeypadKey& key, const char* caption)
+{
+    return {IdBtnN0 + key.Digit, L"BUTTON", caption, Button, key.Left, key.Top, KeypadKeyWidth, KeypadKeyHeight,
+            &TFonts::Digits};
+}
+constexpr TControlRow BoxRow(int id, const char* caption, DWORD style, const TLayoutBox& at)
+{
+    return {id, L"BUTTON", caption, style, at.Left, at.Top, at.Width, at.Height, &TFonts::Window};
+}
+constexpr const char* KeyCaptions[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+constexpr TControlRow KeyRowAt(std::size_t i)
+{
+    return KeyRow(KeypadKeysAt[i], KeyCaptions[KeypadKeysAt[i].Digit]);
+}
+
 constexpr TControlRow FixedControls[] = {
-    {IdBev1, L"STATIC", "", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, 341, 2, &TFonts::Window},
-    {IdLab1, L"STATIC", "下１桁～６桁:", Label, 8, 12, 0, 12, &TFonts::Window},
-    {IdLab2, L"STATIC", "（", Label, 80, 12, 0, 12, &TFonts::Window},
-    {IdLab3, L"STATIC", "桁）", Label, 108, 12, 0, 12, &TFonts::Window},
-    {IdBtnN0 + 7, L"BUTTON", "７", Button, 8, 60, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 8, L"BUTTON", "８", Button, 48, 60, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 9, L"BUTTON", "９", Button, 88, 60, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 4, L"BUTTON", "４", Button, 8, 88, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 5, L"BUTTON", "５", Button, 48, 88, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 6, L"BUTTON", "６", Button, 88, 88, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 1, L"BUTTON", "１", Button, 8, 116, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 2, L"BUTTON", "２", Button, 48, 116, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 3, L"BUTTON", "３", Button, 88, 116, 37, 25, &TFonts::Digits},
-    {IdBtnN0 + 0, L"BUTTON", "０", Button, 8, 144, 37, 25, &TFonts::Digits},
-    {IdBtnOk, L"BUTTON", "確認", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 48, 144, 77, 25,
-     &TFonts::Window},
-    {IdGrp, L"BUTTON", "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 132, 8, 201, 161,
-     &TFonts::Window},
+    {IdBev1, L"STATIC", "", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, MainClientWidth, 2, &TFonts::Window},
+    LabelRow(IdLab1, EntryLabelsAt[0]),
+    LabelRow(IdLab2, EntryLabelsAt[1]),
+    LabelRow(IdLab3, EntryLabelsAt[2]),
+    KeyRowAt(0), KeyRowAt(1), KeyRowAt(2), KeyRowAt(3), KeyRowAt(4),
+    KeyRowAt(5), KeyRowAt(6), KeyRowAt(7), KeyRowAt(8), KeyRowAt(9),
+    BoxRow(IdBtnOk, "確認", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, OkAt),
+    BoxRow(IdGrp, "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, GroupBoxAt),
 };
-constexpr RECT EntryAt{8, 28, 8 + 117, 28 + 24};
+static_assert(std::size(KeypadKeysAt) == 10);
+constexpr RECT EntryRect{EntryAt.Left, EntryAt.Top, EntryAt.Left + EntryAt.Width, EntryAt.Top + EntryAt.Height};
 
 // The menu items' commands and pictures (icon resources); the captions and
 // shortcuts are the application layer's (MainMenu). New is the submenu of
@@ -336,8 +347,8 @@ void TForm1::Layout()
     PlaceDigitCount();
     PlaceKumiRow();
     SendMessageW(Edit->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Entry), FALSE);
-    MoveWindow(Edit->Handle(), Scale(EntryAt.left), Scale(EntryAt.top), Scale(EntryAt.right - EntryAt.left),
-               Scale(EntryAt.bottom - EntryAt.top), TRUE);
+    MoveWindow(Edit->Handle(), Scale(EntryRect.left), Scale(EntryRect.top), Scale(EntryRect.right - EntryRect.left),
+               Scale(EntryRect.bottom - EntryRect.top), TRUE);
     GridChanged();
 }
 

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
@@ -45,6 +47,7 @@ private slots:
     void UnusableProgramFolderKeepsTheFilesInTheUserFolder();
     void NoUsableFolderWarnsAndWritesNothing();
     void InstalledProgramWithoutAUserFolderWarnsAndWritesNothing();
+    void AnInstalledProgramsNewSetIsFirstSavedInTheDocumentsFolder();
 };
 
 void TDataFolderTest::UnusableProgramFolderKeepsTheFilesInTheUserFolder()
@@ -147,6 +150,25 @@ void TDataFolderTest::InstalledProgramWithoutAUserFolderWarnsAndWritesNothing()
                  .arg(folder.Host("usr/bin"), folder.Host("file/data")));
     QCOMPARE(Texts(*form), Texts2004);
     QCOMPARE(Tree(folder), before);
+}
+
+// The user's data folder is hidden: a new set's first save starts in the
+// documents folder the window is given.
+void TDataFolderTest::AnInstalledProgramsNewSetIsFirstSavedInTheDocumentsFolder()
+{
+    TProgramFolder folder;
+    for (const char* made : {"usr/bin", "usr/share/tavinko", "Documents"})
+        QVERIFY(QDir(folder.Host(QString())).mkpath(QString::fromLatin1(made)));
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, TForm1Folders{folder.Host("usr/bin"), folder.Host("user"), folder.Host("Documents")});
+    // The 2004 file made in the user's data folder, and said so.
+    QCOMPARE(desktop.Messages.size(), 1);
+    QVERIFY2(desktop.Messages[0].Text.contains(QStringLiteral("ユーザーのデータ フォルダ")), qPrintable(desktop.Messages[0].Text));
+    form->mmmNew->actions().first()->trigger();
+    form->mmmSave->trigger();  // cancelled: no answer given
+    QCOMPARE(desktop.FileDialogStartNames.size(), 1);
+    QCOMPARE(QFileInfo(desktop.FileDialogStartNames[0]).absolutePath(), folder.Host("Documents"));
+    QVERIFY(desktop.FileDialogStartNames[0].endsWith(QStringLiteral("年の当せん番号.dat")));
 }
 
 QTEST_MAIN(TDataFolderTest)

@@ -2,6 +2,7 @@
 
 #include "core/PrizeSlots.h"
 #include "win32/Program.h"
+#include "app/MainLayout.h"
 #include "app/PrizeGridLayout.h"
 #include "app/StartupTexts.h"
 #include "store/TextCodec.h"
@@ -33,6 +34,15 @@ std::string ColourName(COLORREF colour)
 }
 
 using MainWindowTest = FormFixture;
+
+// A control's place in the window's client coordinates.
+RECT ClientRectOf(HWND form, HWND control)
+{
+    RECT at{};
+    GetWindowRect(control, &at);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&at), 2);
+    return at;
+}
 
 TEST_F(MainWindowTest, FirstStartMakesThe2004FileAndShowsItAtTheLayoutsPlaces)
 {
@@ -72,6 +82,20 @@ TEST_F(MainWindowTest, FirstStartMakesThe2004FileAndShowsItAtTheLayoutsPlaces)
         EXPECT_EQ(at.top, place.At.top) << place.Name;
         EXPECT_EQ(at.right, place.At.right) << place.Name;
         EXPECT_EQ(at.bottom, place.At.bottom) << place.Name;
+    }
+    // Every key and label where the one layout table of both front-ends puts it.
+    for (const TKeypadKey& key : KeypadKeysAt) {
+        const std::string name = "BtnN" + std::to_string(key.Digit);
+        const RECT at = ClientRectOf(form.Handle(), Control(name));
+        EXPECT_EQ(at.left, key.Left) << name;
+        EXPECT_EQ(at.top, key.Top) << name;
+        EXPECT_EQ(at.right - at.left, KeypadKeyWidth) << name;
+        EXPECT_EQ(at.bottom - at.top, KeypadKeyHeight) << name;
+    }
+    for (const TFixedLabel& label : EntryLabelsAt) {
+        const RECT at = ClientRectOf(form.Handle(), Control(label.Name));
+        EXPECT_EQ(at.left, label.Left) << label.Name;
+        EXPECT_EQ(at.top, label.Top) << label.Name;
     }
     RECT client{};
     GetClientRect(form.Handle(), &client);
