@@ -31,7 +31,7 @@ std::string RecordCommandCaption(TRecordCommand command)
     case TRecordCommand::Paste: return Cp932("貼り付けて確認(&P)");
     case TRecordCommand::SaveCsv: return Cp932("CSV で保存(&S)...");
     case TRecordCommand::SaveXlsx: return Cp932("Excel 形式で保存(&X)...");
-    case TRecordCommand::Import: return Cp932("読み込み(&I)...");
+    case TRecordCommand::Import: return Cp932("記録を読み込み(&L)...");  // &I is the print's, in the same menu
     case TRecordCommand::Clear: break;
     }
     return Cp932("記録を消去(&C)");

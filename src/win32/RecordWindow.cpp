@@ -141,7 +141,7 @@ void TRecordWindow::Build()
     column.mask = LVCF_WIDTH;
     column.cx = scale(Preferred.cx);
     ListView_InsertColumn(RecordList, 0, &column);
-    BuildSeasonControls(scale);
+    BuildSeasonControls();
     LabPaste = child(IdPaste, L"STATIC", L"", Label);
     LabSkipped = child(IdSkipped, L"STATIC", L"", Label);
     for (std::size_t i = 0; i < Buttons.size(); ++i)
@@ -353,7 +353,7 @@ void TRecordWindow::FitColumn()
         ListView_SetColumnWidth(RecordList, 0, std::max(room, 0));
 }
 
-void TRecordWindow::BuildSeasonControls(const TScale& scale)
+void TRecordWindow::BuildSeasonControls()
 {
     const auto instance = GetModuleHandleW(nullptr);
     auto child = [&](int id, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD extended = 0) {
@@ -375,7 +375,6 @@ void TRecordWindow::BuildSeasonControls(const TScale& scale)
         Accessible.SetName(*controls[i], WideOfCp932(captions[i]));
     }
     ChkExchanged = child(IdExchanged, L"BUTTON", WideOfCp932(ExchangedCaption()), WS_TABSTOP | BS_3STATE);
-    (void)scale;
 }
 
 int TRecordWindow::LayoutSeasonControls(int top, int width, const TScale& scale)

@@ -110,7 +110,7 @@ private:
     int ButtonWidth(HWND button, const struct TScale& scale) const;
     LRESULT ListNotify(NMHDR& header);
     void SetLabel(HWND label, const std::string& cp932);
-    void BuildSeasonControls(const struct TScale& scale);
+    void BuildSeasonControls();
     int LayoutSeasonControls(int top, int width, const struct TScale& scale);
     void ShowSeasonChoices();
     void ShowSelectedMarks();

@@ -2,6 +2,8 @@
 
 #include "app/RecordSession.h"
 #include "app/SeasonChoices.h"
+#include "app/CardReading.h"
+#include "app/WinnersPage.h"
 
 #include "AppFixture.h"
 #include "store/LocalTime.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -530,6 +533,29 @@ TEST(SeasonChoicesUnkept, MarksStayInTheRunsRecordWithoutASeason)
     EXPECT_EQ(choices.MarksOf(one), (TSelectedMarks{true, "x", TTick::On}));
     EXPECT_TRUE(choices.Seasons().Items.empty());
     EXPECT_EQ(choices.Piles(), (TChoices{{Cp932("（束なし）")}, 0}));
+}
+
+// Alt and a letter reach one command only: within the list's menu, and
+// among the record window's own controls.
+TEST(SeasonTexts, AccessKeysAreDistinctWhereTheyAreShownTogether)
+{
+    const auto keys = [](const std::vector<std::string>& captions) {
+        std::vector<char> letters;
+        for (const std::string& caption : captions) {
+            const std::size_t at = caption.find("(&");
+            EXPECT_NE(at, std::string::npos) << Cp932ToUtf8Lossy(caption);
+            if (at != std::string::npos)
+                letters.push_back(caption[at + 2]);
+        }
+        std::sort(letters.begin(), letters.end());
+        return std::adjacent_find(letters.begin(), letters.end()) == letters.end();
+    };
+    EXPECT_TRUE(keys({DeleteLinesCaption(), UndoDeleteCaption(), WinnersOnlyCaption(), ByPrizeCaption(),
+                      CopyWinnersCaption(), PrintWinnersCaption(), RecordCommandCaption(TRecordCommand::Import)}));
+    EXPECT_TRUE(keys({SeasonChooserCaption(), PileChooserCaption(), SenderCaption(), ExchangedCaption(),
+                      RecordCommandCaption(TRecordCommand::Paste), RecordCommandCaption(TRecordCommand::SaveCsv),
+                      RecordCommandCaption(TRecordCommand::SaveXlsx), RecordCommandCaption(TRecordCommand::Clear),
+                      ReadImagesCommandCaption()}));
 }
 
 TEST_F(SeasonRuns, ARecordHeldByAnotherInstanceStillShowsTheCheckAndSaysItIsNotKept)
