@@ -251,6 +251,34 @@ const TFileFilter& DatFileFilter()
     return filter;
 }
 
+const TFileFilter& CalendarFileFilter()
+{
+    static constexpr TFileFilter filter{"カレンダー (*.ics)", "*.ics", "ics"};
+    return filter;
+}
+
+std::string CalendarFileName(int year)
+{
+    return Utf8ToCp932Lossy(std::to_string(year) + "年の引換期限.ics");
+}
+
+std::string CalendarNotSavedText(const std::string& cp932Path, TStoreFault fault)
+{
+    return Quoted("カレンダーのファイル '", FromCp932(cp932Path), "' に保存できませんでした。\r\n")
+           + FromCp932(StoreFaultText(fault));
+}
+
+std::string CalendarNotOpenedText(const std::string& cp932Path)
+{
+    return Quoted("引換期限をファイル '", FromCp932(cp932Path),
+                  "' に保存しました。お使いのカレンダーにこのファイルを読み込んでください。");
+}
+
+std::string NoExchangePeriodText()
+{
+    return "この構成には引換期間がありません。[等級の編集] で入れるか、当せん番号を貼り付けて作成してください。";
+}
+
 std::string_view EntryAccessibleName()
 {
     return "番号 下１桁～６桁";
