@@ -21,8 +21,10 @@ namespace {
 // (a few millimetres of a side); more, and one of them is misplaced.
 constexpr double MaxSharedArea = 0.2;
 
-// A 組's characters are taken only when Tesseract reads each this surely.
-constexpr int MinGroupConfidence = 60;
+// A 組's characters are taken only when Tesseract reads each this surely,
+// and the shape reader by this margin: a 組 wrong is worse than none.
+constexpr int MinGroupConfidence = 75;
+constexpr double MinGroupShapeMargin = 1.3;
 
 // Below these a reader is unsure of a digit, whatever the other one says.
 constexpr double MinShapeMargin = 1.12;
@@ -104,7 +106,7 @@ std::string SureGroup(TDigitOcr& ocr, const TNumberLine& line)
         const TOcrRead read = ocr.ReadDigit(glyph);
         const TShapeRead shape = ReadDigitShape(glyph);
         if (read.Digits.size() != 1 || read.LeastConfidence < MinGroupConfidence || shape.Digit < 0 ||
-            read.Digits[0] != static_cast<char>('0' + shape.Digit) || shape.Margin < MinShapeMargin)
+            read.Digits[0] != static_cast<char>('0' + shape.Digit) || shape.Margin < MinGroupShapeMargin)
             return {};
         digits += read.Digits;
     }
