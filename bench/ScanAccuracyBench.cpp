@@ -4,6 +4,7 @@
 // not found, and the CPU time a card. Then a sheet-feed batch of 500 cards
 // through tavinko-scan, timed on the machine's cores.
 //   tavinko_scan_bench [--cards N] [--tuning-faces | --held-out] [--batch N] [--jobs N] [--only TEXT]
+//                      [--seed N] [--dump FOLDER]
 // Each kind is measured twice, on the faces the reader was tuned on and on
 // faces it never saw; the held-out figures are the ones to trust.
 #include "scan/OneThread.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -33,6 +35,9 @@ namespace {
 
 // Where the crops of cards without a number found go (--dump), for a look.
 QString DumpFolder;
+// Added to every image's seed (--seed): other cards and layouts than the
+// ones the reader was tuned on.
+std::uint32_t SeedOffset = 0;
 
 // The kinds of image users give, each measured and judged on its own.
 enum class TKind { Scan, WhiteLid, Sheet, Photo, TablePhoto, OtherNumber, NotPostcard };
@@ -167,7 +172,8 @@ std::vector<TVariant> Variants()
 }
 
 // The reads of one image scored against what it shows.
-TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, bool neverRead)
+TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, bool neverRead,
+            const std::string& variant)
 {
     TTally tally;
     tally.Cards = static_cast<int>(truth.Cards.size());
@@ -194,7 +200,8 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, 
             ++tally.GroupRight;
         else if (!read.Group.empty()) {
             ++tally.GroupWrong;
-            std::fprintf(stderr, "wrong group: %s組 read as %s\n", card.Group.c_str(), read.Group.c_str());
+            std::fprintf(stderr, "wrong group: %s組 read as %s (%s)\n", card.Group.c_str(), read.Group.c_str(),
+                         variant.c_str());
         }
         if (read.Status == TReadStatus::NotFound) {
             ++tally.NotFound;
@@ -216,7 +223,10 @@ TTally Score(const TGeneratedImage& truth, const std::vector<TCardRead>& reads, 
             ++tally.Exact;
         } else {
             ++tally.WrongAccepted;
-            std::fprintf(stderr, "wrong and accepted: %s read as %s\n", card.Number.c_str(), read.Number.c_str());
+            std::fprintf(stderr, "wrong and accepted: %s read as %s (%s) at %.0f,%.0f\n", card.Number.c_str(),
+                         read.Number.c_str(), variant.c_str(), card.Centre.x(), card.Centre.y());
+            if (!DumpFolder.isEmpty())
+                truth.Image.save(QDir(DumpFolder).filePath(QString::fromStdString("wrong-" + card.Number + ".png")));
         }
     }
     return tally;
@@ -250,7 +260,8 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
             const TVariant& variant = variants[work[j].Variant];
             // Seeded by the variant's name: a variant shows the same cards
             // whichever others run beside it.
-            const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(variant.Name) + work[j].Index * 13 + 7);
+            const auto seed =
+                static_cast<std::uint32_t>(std::hash<std::string>{}(variant.Name) + work[j].Index * 13 + 7) + SeedOffset;
             TGeneratedImage image;
             switch (variant.Kind) {
             case TKind::Photo:
@@ -290,7 +301,7 @@ std::vector<TTally> Measure(const std::vector<TVariant>& variants, int cardsPerV
             const double start = ThreadCpuSeconds();
             const std::vector<TCardRead> reads = reader->Read(grey);
             TTally tally = Score(image, reads,
-                                 variant.Kind == TKind::OtherNumber || variant.Kind == TKind::NotPostcard);
+                                 variant.Kind == TKind::OtherNumber || variant.Kind == TKind::NotPostcard, variant.Name);
             tally.CpuSeconds = ThreadCpuSeconds() - start;
             std::lock_guard guard(lock);
             tallies[work[j].Variant].Add(tally);
@@ -375,6 +386,8 @@ int main(int argc, char** argv)
             jobs = std::atoi(argv[++i]);
         else if (a == "--only" && i + 1 < argc)
             filter = QString::fromUtf8(argv[++i]);
+        else if (a == "--seed" && i + 1 < argc)
+            SeedOffset = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10)) * 7919u;
         else if (a == "--dump" && i + 1 < argc)
             DumpFolder = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--tuning-faces")

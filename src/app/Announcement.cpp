@@ -823,6 +823,15 @@ std::vector<std::size_t> PrizesToAsk(const TAnnouncement& announcement)
     return ask;
 }
 
+std::string PrizeDigitsQuestion(const TAnnouncedPrize& prize)
+{
+    std::string numbers;
+    for (const TAnnouncedDigits& piece : prize.Pieces)
+        numbers += (numbers.empty() ? "" : ", ") + (piece.Kumi.empty() ? std::string() : piece.Kumi + "組 ") + piece.Digits;
+    return "貼り付けた文からは「" + prize.Name + "」の桁数がわかりませんでした。\r\n番号: " + numbers
+           + "\r\n下何けたの番号ですか？（1～" + std::to_string(MaxPrizeDigits) + "）\r\nキャンセルすると、この等級は入れません。";
+}
+
 TAnnouncedTable TableOfAnnouncement(const TAnnouncement& announcement)
 {
     TAnnouncedTable result;
@@ -909,7 +918,7 @@ std::string AnnouncementPreview(const TAnnouncedTable& made)
     if (made.Table.DrawDate)
         text += "抽せん日 " + ShortDate(*made.Table.DrawDate, 0) + "\n";
     if (const auto& period = made.Table.Exchange)
-        text += "引換期間 " + ShortDate(period->First, 0) + "～" + ShortDate(period->Last, period->First.Year) + "\n";
+        text += ExchangePeriodText(*period) + "\n";
     return text;
 }
 

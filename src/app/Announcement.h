@@ -63,6 +63,8 @@ TAnnouncedTable TableOfAnnouncement(const TAnnouncement& announcement);
 
 // The prizes whose digits the user must give, by index.
 std::vector<std::size_t> PrizesToAsk(const TAnnouncement& announcement);
+// The question for one of them, UTF-8: "「特別賞」の番号 71632, 620161 は下何けたですか？…".
+std::string PrizeDigitsQuestion(const TAnnouncedPrize& prize);
 
 // The suggested file name of a set of `year`'s draw: "2027年の当せん番号.dat", CP932.
 std::string AnnouncedSetName(int year);

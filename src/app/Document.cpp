@@ -11,6 +11,8 @@
 #include "app/Product.h"
 #include "app/StartupTexts.h"
 #include "store/TextCodec.h"
+#include "store/LocalTime.h"
+#include "store/TextFile.h"
 #include "store/WinningNumberFile.h"
 
 #include <utility>
@@ -155,6 +157,7 @@ void TDocument::ShowTableWide(const TPrizeTable& table)
 {
     const bool kumi = HasKumiCondition(table);
     View.ShowKumiField(kumi);
+    View.ShowDeadline(DeadlineNotice(table.Exchange, DateOf(Clock())));
     if (!kumi) {  // a 組 typed for the table before counts for none without a condition
         View.SetKumiText({});
         Checking.KumiEdited({});
@@ -324,13 +327,44 @@ void TDocument::New(const TPrizeTable& table)
 
 void TDocument::NewFromAnnouncement(const std::string& utf8Text)
 {
-    const TAnnouncedTable made = TableOfAnnouncement(ParseAnnouncement(utf8Text, Clock().Year));
+    TAnnouncement announcement = ParseAnnouncement(utf8Text, Clock().Year);
+    // Digits that neither the text nor the numbers tell are the user's to give, never guessed.
+    for (const std::size_t prize : PrizesToAsk(announcement)) {
+        if (announcement.Prizes[prize].Pieces.empty())
+            continue;  // nothing to make numbers of: named as left out
+        if (const auto digits = Prompts.AskNumber(PrizeDigitsQuestion(announcement.Prizes[prize]), 1, MaxPrizeDigits))
+            announcement.Prizes[prize].Digits = *digits;
+    }
+    const TAnnouncedTable made = TableOfAnnouncement(announcement);
     if (made.Table.Rows.empty()) {
         Prompts.Warn(NoAnnouncedNumbersText(), TBoxScope::Window);
         return;
     }
     if (Prompts.Ask({AnnouncedSetQuestion(made), TQuestionKind::YesNo, TAnswer::Yes}) == TAnswer::Yes)
         New(made.Table);
+}
+
+void TDocument::AddToCalendar()
+{
+    const TPrizeTable table = Shown.Table();
+    if (!table.Exchange) {
+        Prompts.Warn(NoExchangePeriodText(), TBoxScope::Window);
+        return;
+    }
+    const auto path = ChooseFile(TFileDialogKind::Calendar,
+                                 HostOrEmpty(Folder.Path + CalendarFileName(table.Exchange->Last.Year)));
+    if (!path)
+        return;
+    const std::string name = FilePath.empty() ? std::string() : Cp932ToUtf8Lossy(FileTitle());
+    const std::filesystem::path host = HostOrEmpty(*path);
+    if (const TStoreFault fault = WriteTextFile(host, DeadlineCalendar(*table.Exchange, name, UtcNow()));
+        fault != TStoreFault::None) {
+        Prompts.Warn(CalendarNotSavedText(*path, fault), TBoxScope::Window);
+        return;
+    }
+    // The desktop's calendar takes the file it is given.
+    if (!Prompts.OpenDocument(host))
+        Prompts.Inform(CalendarNotOpenedText(*path), TBoxScope::Window);
 }
 
 void TDocument::TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins)

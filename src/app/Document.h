@@ -54,9 +54,14 @@ public:
     // 新しい構成: asks about unsaved changes first; the set has no file yet.
     void New(const TPrizeTable& table);
     // 当せん番号を貼り付けて作成: the set that the pasted announcement (UTF-8)
-    // gives, shown for the user to take as a new 無題 set; what was not
-    // understood, and prizes whose digits could not be told, are named.
+    // gives, shown for the user to take as a new 無題 set; the digits of a
+    // prize that neither the text nor its numbers tell are asked for first;
+    // what was not understood, and prizes left without digits, are named.
     void NewFromAnnouncement(const std::string& utf8Text);
+    // カレンダーに追加: the exchange deadline of the table shown, with its
+    // reminder, into an .ics file chosen in the dialog, then given to the
+    // desktop's calendar.
+    void AddToCalendar();
     // The table editor accepted a new shape.
     void TakeEditedTable(const TPrizeTable& shape, const TRowOrigins& origins);
     // The user changed a winning-number field (row and number from 0): the
@@ -118,7 +123,7 @@ private:
     // Numbers of the file that a check cannot take as they stand, named; none: no word.
     void WarnOfBadNumbers(const std::string& path, const std::vector<TBadNumber>& numbers);
     void Loaded(const TPrizeTable& table, const std::string& path, std::optional<std::string> fileBytes);
-    // What the window shows of the table as a whole: the 組 field.
+    // What the window shows of the table as a whole: the 組 field, the deadline.
     void ShowTableWide(const TPrizeTable& table);
     void ShowCaption();
     std::string CaptionFor(bool changed) const;

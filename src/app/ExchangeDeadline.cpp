@@ -8,6 +8,11 @@ std::string ShortDate(const TCalendarDate& date, int year)
     return text + std::to_string(date.Month) + "月" + std::to_string(date.Day) + "日";
 }
 
+std::string ExchangePeriodText(const TExchangePeriod& period)
+{
+    return "引換期間 " + ShortDate(period.First, 0) + "～" + ShortDate(period.Last, period.First.Year);
+}
+
 TCalendarDate DateOf(const TRecordTime& time)
 {
     return {time.Year, time.Month, time.Day};
@@ -21,9 +26,9 @@ std::optional<TDeadlineNotice> DeadlineNotice(const std::optional<TExchangePerio
     const std::string last = ShortDate(period->Last, today.Year);
     const long left = DaysBetween(today, period->Last);
     if (left < 0)
-        return TDeadlineNotice{"引換期間は終わりました（" + last + "まで）", true};
+        return TDeadlineNotice{"引換期間は終わりました（" + last + "まで）", true, true};
     const std::string when = left == 0 ? std::string("今日まで") : "あと " + std::to_string(left) + " 日";
-    return TDeadlineNotice{"引換期限 " + last + "（" + when + "）", false};
+    return TDeadlineNotice{"引換期限 " + last + "（" + when + "）", false, left <= DeadlineWarningDays};
 }
 
 namespace {
@@ -80,8 +85,7 @@ std::string DeadlineCalendar(const TExchangePeriod& period, const std::string& s
                              const TRecordTime& stamp)
 {
     const std::string title = "お年玉賞品の引換期限" + (setName.empty() ? std::string() : "（" + setName + "）");
-    const std::string description = "引換期間 " + ShortDate(period.First, 0) + "～" + ShortDate(period.Last, period.First.Year)
-                                    + "。当せんしたはがきを郵便局で引き換えてください。";
+    const std::string description = ExchangePeriodText(period) + "。当せんしたはがきを郵便局で引き換えてください。";
     char when[32];
     std::snprintf(when, sizeof when, "%04d%02d%02dT%02d%02d%02dZ", stamp.Year, stamp.Month, stamp.Day, stamp.Hour,
                   stamp.Minute, stamp.Second);
@@ -101,7 +105,7 @@ std::string DeadlineCalendar(const TExchangePeriod& period, const std::string& s
         "BEGIN:VALARM",
         "ACTION:DISPLAY",
         "DESCRIPTION:" + CalendarText(title + " まであと 2 週間"),
-        "TRIGGER:-P14D",
+        "TRIGGER:-P" + std::to_string(DeadlineWarningDays) + "D",
         "END:VALARM",
         "END:VEVENT",
         "END:VCALENDAR",

@@ -241,7 +241,10 @@ std::string UsageText()
              "また、指定した桁数で自動的に確認することもできます。\r\n\r\n"
              "当せんした場合、該当するテキスト ボックスが [水色] に、\r\n"
              "当せんの可能性がある場合は [黄色] で表示されます。\r\n\r\n"
-             "今年の番号は、[ファイル] の [新しい構成] で今年の等級を選んで入力し、保存して下さい。\r\n"
+             "今年の番号は、[ファイル] の [新しい構成] で今年の等級を選んで入力するか、\r\n"
+             "発表の文をコピーして [当せん番号を貼り付けて作成] を選び、保存して下さい。\r\n"
+             "組の条件のある等級があるときは、番号の下の [組] にはがきの組も入れて下さい。\r\n"
+             "引換期間が分かっている構成では、ウィンドウの下に引換期限が出ます。\r\n"
              "確認した番号と結果は、[ファイル] の [確認の記録] (Ctrl+L) で見られます。";
 }
 
@@ -249,6 +252,34 @@ const TFileFilter& DatFileFilter()
 {
     static constexpr TFileFilter filter{"当せん番号構成ファイル (*.dat)", "*.dat", "dat"};
     return filter;
+}
+
+const TFileFilter& CalendarFileFilter()
+{
+    static constexpr TFileFilter filter{"カレンダー (*.ics)", "*.ics", "ics"};
+    return filter;
+}
+
+std::string CalendarFileName(int year)
+{
+    return Utf8ToCp932Lossy(std::to_string(year) + "年の引換期限.ics");
+}
+
+std::string CalendarNotSavedText(const std::string& cp932Path, TStoreFault fault)
+{
+    return Quoted("カレンダーのファイル '", FromCp932(cp932Path), "' に保存できませんでした。\r\n")
+           + FromCp932(StoreFaultText(fault));
+}
+
+std::string CalendarNotOpenedText(const std::string& cp932Path)
+{
+    return Quoted("引換期限をファイル '", FromCp932(cp932Path),
+                  "' に保存しました。お使いのカレンダーにこのファイルを読み込んでください。");
+}
+
+std::string NoExchangePeriodText()
+{
+    return "この構成には引換期間がありません。[等級の編集] で入れるか、当せん番号を貼り付けて作成してください。";
 }
 
 std::string_view EntryAccessibleName()

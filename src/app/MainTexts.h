@@ -94,6 +94,16 @@ struct TFileFilter {
     std::string_view Suffix;       // "dat"
 };
 const TFileFilter& DatFileFilter();
+// "カレンダー (*.ics)": the file カレンダーに追加 writes.
+const TFileFilter& CalendarFileFilter();
+// "<year>年の引換期限.ics" (CP932), the name the calendar's dialog suggests.
+std::string CalendarFileName(int year);
+// The calendar file could not be written: its name and the cause.
+std::string CalendarNotSavedText(const std::string& cp932Path, TStoreFault fault);
+// Written, but no program took it: where it is, to add it by hand.
+std::string CalendarNotOpenedText(const std::string& cp932Path);
+// カレンダーに追加 for a set without an exchange period.
+std::string NoExchangePeriodText();
 
 // The accessible names of the entry and of a keypad button, where the
 // caption alone says too little.

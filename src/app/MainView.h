@@ -2,6 +2,7 @@
 // What the application layer shows in the main window. Each front-end
 // implements it over its widgets. Texts are CP932 bytes.
 
+#include "app/ExchangeDeadline.h"
 #include "core/PrizeTable.h"
 
 #include <cstddef>
@@ -49,6 +50,9 @@ public:
     virtual void ShowKumiField(bool shown) = 0;
     virtual void SetKumiText(const std::string& text) = 0;
     virtual void FocusKumi() = 0;
+    // The deadline line at the foot of the window, in the warning colour when
+    // it warns; none: no line, and カレンダーに追加 disabled.
+    virtual void ShowDeadline(const std::optional<TDeadlineNotice>& notice) = 0;
 
     // Labels and fields for the table, its numbers in them.
     virtual void ShowTable(const TPrizeTable& table) = 0;

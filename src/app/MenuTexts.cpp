@@ -13,6 +13,7 @@ constexpr TMenuItemText FileItems[] = {
     {TMenuItem::Overwrite, "上書き保存(&W)"},
     {TMenuItem::New, "新しい構成(&N)"},
     {TMenuItem::FromAnnouncement, "当せん番号を貼り付けて作成(&P)"},
+    {TMenuItem::Calendar, "カレンダーに追加(&C)..."},
     {TMenuItem::Edit, "等級の編集(&E)..."},
     {TMenuItem::Record, "確認の記録(&L)...", Ctrl('L')},
     {TMenuItem::Images, "画像から読み取り(&I)..."},

@@ -10,7 +10,7 @@
 #include <string_view>
 
 enum class TMenuItem {
-    File, Open, Save, Overwrite, New, FromAnnouncement, Edit, Record, Images, FileSeparator, Exit,
+    File, Open, Save, Overwrite, New, FromAnnouncement, Calendar, Edit, Record, Images, FileSeparator, Exit,
     Auto, Auto1, Auto2, Auto3, Auto4, Auto5, Auto6, Auto0,
     Help, Use, Readme, HelpSeparator, Version,
 };

@@ -23,8 +23,44 @@ constexpr std::array<TColumnText, EditorColumnCount> ColumnTexts{{
     {"等級", "等級名", 0},
     {"桁数", "桁数", MaxPrizeDigits},
     {"番号の数", "番号の数", static_cast<int>(MaxRowNumbers)},
+    {"組", "組", 0},
     {"備考 (条件など)", "備考", 0},
 }};
+
+struct TDateText {
+    std::string_view Caption;
+    std::string_view What;
+};
+
+constexpr std::array<TDateText, EditorDateCount> DateTexts{{
+    {"抽せん日(&T):", "抽せん日"},
+    {"引換期間(&P):", "引換期間の初日"},
+    {"～(&Q)", "引換期間の最終日"},
+}};
+
+// "2025-01-21", "2025/1/21": the day; none for anything else or a day that does not exist.
+std::optional<TCalendarDate> ParseEditorDate(std::string_view text)
+{
+    std::array<int, 3> parts{};
+    std::size_t part = 0;
+    std::size_t digits = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > (part == 0 ? 4u : 2u))
+                return std::nullopt;
+            parts[part] = parts[part] * 10 + (c - '0');
+        } else if ((c == '-' || c == '/') && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const TCalendarDate date{parts[0], parts[1], parts[2]};
+    if (part != 2 || digits == 0 || !IsValidDate(date))
+        return std::nullopt;
+    return date;
+}
 
 constexpr bool IsNumberColumn(TEditorColumn column)
 {
@@ -84,6 +120,7 @@ TEditorLine LineOf(const TPrizeRow& row, std::optional<std::size_t> origin)
     line.Cells[colDigits].Bytes = std::to_string(row.Digits);
     line.Cells[colCount].Bytes = std::to_string(row.Numbers.size());
     line.Cells[colNote].Bytes = row.Note;
+    line.Cells[colKumi].Bytes = KumiConditionCell(row.Kumi);
     line.Origin = origin;
     return line;
 }
@@ -106,6 +143,18 @@ TPrizeTableEditorModel::TPrizeTableEditorModel(const TPrizeTable& table) : Edite
 {
     for (std::size_t row = 0; row < table.Rows.size(); ++row)
         Items.push_back(LineOf(table.Rows[row], row));
+    if (table.DrawDate)
+        Dates[dateDraw].Bytes = IsoDate(*table.DrawDate);
+    if (table.Exchange) {
+        Dates[dateFirst].Bytes = IsoDate(table.Exchange->First);
+        Dates[dateLast].Bytes = IsoDate(table.Exchange->Last);
+    }
+}
+
+void TPrizeTableEditorModel::SetDateText(TEditorDate date, TEditorText text)
+{
+    if (date < EditorDateCount)
+        Dates[date] = std::move(text);
 }
 
 void TPrizeTableEditorModel::SetText(std::size_t line, TEditorColumn column, TEditorText text)
@@ -163,8 +212,25 @@ std::size_t TPrizeTableEditorModel::Move(std::size_t line, int step)
 std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
 {
     TEditedTable edited;
-    edited.Table.DrawDate = Edited.DrawDate;
-    edited.Table.Exchange = Edited.Exchange;
+    std::array<std::optional<TCalendarDate>, EditorDateCount> dates;
+    for (std::size_t d = 0; d < EditorDateCount; ++d) {
+        const std::string_view text = Trimmed(Dates[d].Bytes);
+        if (text.empty())
+            continue;
+        dates[d] = Dates[d].Whole ? ParseEditorDate(text) : std::nullopt;
+        if (!dates[d])
+            return DateFault(static_cast<TEditorDate>(d),
+                             Utf8ToCp932Lossy("」は日付として読めません。2025-01-21 のように書いてください。"));
+    }
+    edited.Table.DrawDate = dates[dateDraw];
+    if (dates[dateFirst].has_value() != dates[dateLast].has_value())
+        return DateFault(dates[dateFirst] ? dateLast : dateFirst,
+                         Utf8ToCp932Lossy("」: 引換期間は初日と最終日の両方を書いてください。"));
+    if (dates[dateFirst]) {
+        if (*dates[dateLast] < *dates[dateFirst])
+            return DateFault(dateLast, Utf8ToCp932Lossy("」: 引換期間の最終日が初日より前です。"));
+        edited.Table.Exchange = TExchangePeriod{*dates[dateFirst], *dates[dateLast]};
+    }
     for (std::size_t line = 0; line < Items.size(); ++line) {
         const TEditorLine& item = Items[line];
         TPrizeRow& row = edited.Table.Rows.emplace_back();
@@ -185,13 +251,16 @@ std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
         row.Digits = numbers[colDigits];
         // One number more than a row may hold is enough for the limits to refuse it.
         row.Numbers.resize(std::min<std::size_t>(static_cast<std::size_t>(numbers[colCount]), MaxRowNumbers + 1));
-        // A row's 組 condition is not in the lines: dropping it would make a
-        // prize for some 組 a win for every card.
-        if (item.Origin && *item.Origin < Edited.Rows.size()) {
-            row.Kumi = Edited.Rows[*item.Origin].Kumi;
-            if (!row.Kumi.PerNumber.empty())
-                row.Kumi.PerNumber.resize(row.Numbers.size());
-        }
+        const TEditorText& kumi = item.Cells[colKumi];
+        const auto condition = kumi.Whole ? ParseKumiConditionCell(kumi.Bytes) : std::nullopt;
+        if (!condition)
+            return TEditorFault{line, colKumi,
+                                LineColumnWords(line, colKumi) + Utf8ToCp932Lossy("「") + CitedText(kumi.Bytes)
+                                    + Utf8ToCp932Lossy("」は組の条件として読めません。「C組」「末尾3」「B1246組、－」のように書いてください。")};
+        row.Kumi = *condition;
+        // Numbers past the 組 listed are for any 組; 組 past the numbers go with them.
+        if (!row.Kumi.PerNumber.empty())
+            row.Kumi.PerNumber.resize(row.Numbers.size());
         edited.Origins.push_back(item.Origin);
     }
     // The limits are the core's: a number out of them is named as one not
@@ -203,6 +272,12 @@ std::variant<TEditedTable, TEditorFault> TPrizeTableEditorModel::Accept() const
         return TEditorFault{fault->Row, column, *PrizeTableError(edited.Table)};
     }
     return edited;
+}
+
+TEditorFault TPrizeTableEditorModel::DateFault(TEditorDate date, const std::string& rest) const
+{
+    return {0, colName,
+            Utf8ToCp932Lossy(DateTexts[date].What) + Utf8ToCp932Lossy("「") + CitedText(Dates[date].Bytes) + rest, date};
 }
 
 std::vector<std::string> TPrizeTableEditorModel::DroppedNumbers(const TEditedTable& edited) const
@@ -246,6 +321,7 @@ bool EditorCellTakes(TEditorColumn column, std::string_view cp932)
     case colDigits: return oneDigitUpTo(MaxPrizeDigits);
     case colCount: return oneDigitUpTo(static_cast<int>(MaxRowNumbers));
     case colNote: return cp932.size() <= MaxPrizeNoteBytes;
+    case colKumi: return cp932.size() <= MaxKumiCellBytes;
     }
     return true;
 }
@@ -267,6 +343,11 @@ std::string EditorColumnTitle(TEditorColumn column)
     if (text.Most > 0)
         title += Utf8ToCp932Lossy(" (1～") + std::to_string(text.Most) + ')';
     return title;
+}
+
+std::string EditorDateCaption(TEditorDate date)
+{
+    return Utf8ToCp932Lossy(DateTexts[date].Caption);
 }
 
 std::string EditorButtonCaption(TEditorButton button)

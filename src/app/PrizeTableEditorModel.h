@@ -14,8 +14,14 @@
 #include <vector>
 
 // The columns of a line, in the order the editor shows them.
-enum TEditorColumn : std::size_t { colName, colDigits, colCount, colNote };
-inline constexpr std::size_t EditorColumnCount = 4;
+enum TEditorColumn : std::size_t { colName, colDigits, colCount, colKumi, colNote };
+inline constexpr std::size_t EditorColumnCount = 5;
+inline constexpr std::size_t MaxKumiCellBytes = 64;  // six 組 of a letter and four digits, with commas
+
+// The table's dates beside the lines: the draw's day and the exchange
+// period's first and last, each "2025-01-21" (or 2025/1/21) or empty.
+enum TEditorDate : std::size_t { dateDraw, dateFirst, dateLast };
+inline constexpr std::size_t EditorDateCount = 3;
 
 // A cell's text as CP932; `Whole` is false when what was typed had
 // characters CP932 lacks (then `Bytes` is its lossy form, for a message).
@@ -31,9 +37,9 @@ struct TEditorLine {
     std::optional<std::size_t> Origin;  // the row of the edited table; none: added
 };
 
-// The lines accepted: the rows with empty numbers of their counts, and for
-// each the row of the edited table it came from (none: added). A row keeps
-// its origin's 組 condition, and the table the edited table's dates.
+// The lines accepted: the rows with empty numbers of their counts, their
+// 組 conditions and the table's dates as the cells give them, and for each
+// row the row of the edited table it came from (none: added).
 struct TEditedTable {
     TPrizeTable Table;
     std::vector<std::optional<std::size_t>> Origins;
@@ -44,6 +50,7 @@ struct TEditorFault {
     std::size_t Line;
     TEditorColumn Column;
     std::string Message;
+    std::optional<TEditorDate> Date = std::nullopt;  // a date's fault: Line and Column say nothing
 };
 
 class TPrizeTableEditorModel {
@@ -52,6 +59,8 @@ public:
 
     const std::vector<TEditorLine>& Lines() const { return Items; }
     void SetText(std::size_t line, TEditorColumn column, TEditorText text);
+    const TEditorText& DateText(TEditorDate date) const { return Dates[date]; }
+    void SetDateText(TEditorDate date, TEditorText text);
 
     // What can be done with the line `line` (none: no line chosen).
     bool CanAdd() const;
@@ -72,9 +81,10 @@ public:
 
 private:
     std::vector<TEditorLine> Items;
-    // What the lines do not show, kept for Accept: the edited table's
-    // 組 conditions by row and its table-wide dates; and its numbers, for
-    // DroppedNumbers.
+    std::array<TEditorText, EditorDateCount> Dates;
+    // "<date's name>「<its text>" and the rest of the message.
+    TEditorFault DateFault(TEditorDate date, const std::string& rest) const;
+    // The table edited: its numbers, for DroppedNumbers.
     TPrizeTable Edited;
 };
 
@@ -92,6 +102,7 @@ bool EditorCellTakes(TEditorColumn column, std::string_view cp932);
 std::string EditorCaption();                        // 等級の編集
 std::string EditorListName();                       // 等級の一覧: the table's accessible name
 std::string EditorColumnTitle(TEditorColumn column);  // "桁数 (1～6)"
+std::string EditorDateCaption(TEditorDate date);      // "抽せん日(&T):", with its accelerator
 enum class TEditorButton { Add, Remove, Up, Down, Ok, Cancel };
 std::string EditorButtonCaption(TEditorButton button);  // with its "&" accelerator
 // "<column> <line from 1>": a cell's accessible name.

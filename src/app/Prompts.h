@@ -31,6 +31,7 @@ struct TQuestion {
 enum class TFileDialogKind {
     Open,  // an existing ".dat" file
     Save,  // any name; the overwrite question is the dialog's
+    Calendar,  // any name for an ".ics" file, as Save asks
 };
 
 // The two sounds of a check, distinguishable from each other.
@@ -47,6 +48,9 @@ public:
     // A question, modal to the main window or the application's box by its
     // scope. Closing the box answers Cancel where there is one, else No.
     virtual TAnswer Ask(const TQuestion& question) = 0;
+    // A whole number from `least` to `most` asked for, modal to the main
+    // window; none when the user cancels.
+    virtual std::optional<int> AskNumber(const std::string& text, int least, int most) = 0;
 
     // A file dialog that comes up showing `startName` (a host path: the
     // folder to list and, when not a folder, the name in the name field).

@@ -1,5 +1,7 @@
 #include "app/WinnersPage.h"
 
+#include "app/ExchangeDeadline.h"
+
 #include "store/TextCodec.h"
 
 #include <algorithm>
@@ -30,6 +32,8 @@ TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table)
     page.Title = Cp932("当せんしたはがき");
     page.Caution = Cp932("番号を切り取らないでください。はがきはそのまま窓口へ持って行きます。");
     page.BoxHeading = Cp932("窓口");
+    if (table.Exchange)
+        page.Deadline = Cp932(ExchangePeriodText(*table.Exchange));
     std::vector<TWinnersGroup> groups(table.Rows.size());
     for (std::size_t row = 0; row < table.Rows.size(); ++row)
         groups[row].Prize = table.Rows[row].Name;
@@ -38,6 +42,11 @@ TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table)
         if (row < groups.size())
             groups[row].Lines.push_back({CardNumberShown(check.Number), check.Pile, check.Sender, check.Exchanged});
     }
+    // The stamp sheet is the lowest prize for every 組: a special prize of
+    // some 組 after it (2025's 特別賞) is none.
+    std::size_t stampRow = table.Rows.size();
+    while (stampRow > 0 && !table.Rows[stampRow - 1].Kumi.IsAny())
+        --stampRow;
     bool topPrizes = false;
     for (std::size_t row = 0; row < groups.size(); ++row) {
         const std::size_t cards = groups[row].Lines.size();
@@ -45,7 +54,7 @@ TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table)
             continue;
         std::string count = groups[row].Prize + ' ' + std::to_string(cards) + Cp932(" 枚");
         // The lowest prize is the stamp sheet: one sheet a card, written on the slip the counter asks for.
-        if (row + 1 == groups.size() && groups.size() > 1)
+        if (row + 1 == stampRow && groups.size() > 1)
             count += Cp932("（切手シート " + std::to_string(cards) + " 枚。切手シート引渡証に枚数を書きます）");
         page.Counts.push_back(std::move(count));
         topPrizes = topPrizes || row < 2;
@@ -82,6 +91,8 @@ std::string WinnerLineText(const TWinnerLine& line, bool withExchanged)
 std::string WinnersText(const TWinnersPage& page)
 {
     std::string text = page.Title + "\r\n";
+    if (!page.Deadline.empty())
+        text += page.Deadline + "\r\n";
     for (const std::string& count : page.Counts)
         text += count + "\r\n";
     for (const TWinnersGroup& group : page.Groups) {

@@ -26,6 +26,7 @@ struct TWinnersGroup {
 
 struct TWinnersPage {
     std::string Title;                // "当せんしたはがき"
+    std::string Deadline;             // "引換期間 2025年1月21日～7月22日"; empty: the set has none
     std::vector<std::string> Counts;  // "１等 1 枚", ..., the stamp sheets with the slip they need
     std::vector<std::string> Bring;   // what to take to the counter
     std::string Caution;              // "番号を切り取らないでください"
@@ -34,7 +35,7 @@ struct TWinnersPage {
 };
 
 // The page of the record's winners (二重 lines left out) against `table`,
-// whose last row is the stamp sheet (切手シート).
+// whose last row for every 組 is the stamp sheet (切手シート).
 TWinnersPage WinnersPageOf(const TCheckRecord& record, const TPrizeTable& table);
 // The texts a printed page and the copied text share: "・" before each thing
 // to bring; "【１等】　□ 窓口", a group's heading naming the boxes ticked at

@@ -177,6 +177,99 @@ std::string CardNumberShown(const TCardNumber& number)
     return number.Group ? KumiText(*number.Group) + ' ' + number.Digits : number.Digits;
 }
 
+namespace {
+
+constexpr std::string_view EndingWord = "\x96\x96\x94\xF6";  // 末尾
+constexpr std::string_view AnyKumiMark = "\x81\x7C";       // －
+constexpr std::string_view CellComma = "\x81\x41";         // 、
+
+// The parts of a cell, parted by blanks and commas, as byte ranges.
+std::vector<std::string_view> CellParts(std::string_view cp932)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    const auto cut = [&](std::size_t end) {
+        if (end > start)
+            parts.push_back(cp932.substr(start, end - start));
+    };
+    while (i < cp932.size()) {
+        const auto b = static_cast<unsigned char>(cp932[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const std::string_view two = cp932.substr(i, 2);
+        const bool separator = (!lead && (b == ' ' || b == ',' || b == '\t'))
+                               || (lead && (two == "\x81\x40" || two == "\x81\x41" || two == "\x81\x43" || two == "\x81\x45"));
+        const std::size_t length = lead && i + 1 < cp932.size() ? 2 : 1;
+        if (separator) {
+            cut(i);
+            start = i + length;
+        }
+        i += length;
+    }
+    cut(cp932.size());
+    return parts;
+}
+
+// "末尾3", "末尾が３": the digit; none for any other part.
+std::optional<int> EndingOf(std::string_view part)
+{
+    if (!part.starts_with(EndingWord))
+        return std::nullopt;
+    part.remove_prefix(EndingWord.size());
+    if (part.starts_with("\x82\xAA"))  // が
+        part.remove_prefix(2);
+    if (part.size() == 1 && part[0] >= '0' && part[0] <= '9')
+        return part[0] - '0';
+    if (part.size() == 2 && part[0] == '\x82' && part[1] >= '\x4F' && part[1] <= '\x58')
+        return part[1] - '\x4F';
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string KumiConditionCell(const TKumiCondition& condition)
+{
+    std::vector<std::string> parts;
+    for (const char letter : condition.Letters)
+        parts.push_back(KumiText(std::string(1, letter)));
+    if (condition.LastDigit >= 0)
+        parts.push_back(std::string(EndingWord) + static_cast<char>('0' + condition.LastDigit));
+    if (!std::all_of(condition.PerNumber.begin(), condition.PerNumber.end(), [](const std::string& k) { return k.empty(); }))
+        for (const std::string& kumi : condition.PerNumber)
+            parts.push_back(kumi.empty() ? std::string(AnyKumiMark) : KumiText(kumi));
+    std::string cell;
+    for (const std::string& part : parts)
+        cell += (cell.empty() ? std::string() : std::string(CellComma)) + part;
+    return cell;
+}
+
+std::optional<TKumiCondition> ParseKumiConditionCell(std::string_view cp932)
+{
+    TKumiCondition condition;
+    for (const std::string_view part : CellParts(cp932)) {
+        if (const std::optional<int> ending = EndingOf(part)) {
+            if (condition.LastDigit >= 0)
+                return std::nullopt;
+            condition.LastDigit = *ending;
+        } else if (part == AnyKumiMark || part == "-") {
+            condition.PerNumber.emplace_back();
+        } else if (const std::optional<std::string> kumi = ParseKumi(part)) {
+            if (DigitsOf(*kumi).empty()) {
+                if (condition.Letters.find((*kumi)[0]) != std::string::npos)
+                    return std::nullopt;
+                condition.Letters += *kumi;
+            } else {
+                condition.PerNumber.push_back(*kumi);
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (std::all_of(condition.PerNumber.begin(), condition.PerNumber.end(), [](const std::string& k) { return k.empty(); }))
+        condition.PerNumber.clear();
+    return condition;
+}
+
 bool IsValidKumiCondition(const TKumiCondition& condition, std::size_t numbers)
 {
     for (std::size_t i = 0; i < condition.Letters.size(); ++i) {

@@ -37,6 +37,13 @@ std::string KumiText(std::string_view kumi);
 // it: "C08組 156540" with its 組, else its digits alone.
 std::string CardNumberShown(const TCardNumber& number);
 
+// A condition as the table editor's cell shows and takes it (CP932): the
+// letters ("C組"), the ending ("末尾3"), the 組 of each number in order
+// ("B1246組、－、B1230組", "－" for any), parted by blanks or 、 ， , ・;
+// empty for any 組. None for a text that is no condition.
+std::string KumiConditionCell(const TKumiCondition& condition);
+std::optional<TKumiCondition> ParseKumiConditionCell(std::string_view cp932);
+
 // Capitals only, each once; an ending of -1 to 9; 組 per number either
 // none or one (maybe "") for each of the row's `numbers`, each as ParseKumi gives it.
 bool IsValidKumiCondition(const TKumiCondition& condition, std::size_t numbers);

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPointer>
 
 namespace {
@@ -79,6 +80,21 @@ TAnswer TDesktopPrompts::Ask(const TQuestion& question)
     case QMessageBox::Discard: return TAnswer::No;
     default: return TAnswer::Cancel;
     }
+}
+
+std::optional<int> TDesktopPrompts::AskNumber(const std::string& text, int least, int most)
+{
+    QInputDialog dialog(&Owner);
+    dialog.setObjectName(QStringLiteral("AskNumber"));
+    dialog.setWindowTitle(Title());
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(least, most);
+    dialog.setIntValue(least);
+    dialog.setLabelText(FromUtf8(text));
+    Desktop.RunModal(dialog);
+    if (dialog.result() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 std::optional<std::filesystem::path> TDesktopPrompts::ChooseFile(TFileDialogKind kind,

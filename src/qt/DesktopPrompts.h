@@ -21,6 +21,7 @@ public:
     void Warn(const std::string& text, TBoxScope scope) override;
     void ShowError(const std::string& text) override;
     TAnswer Ask(const TQuestion& question) override;
+    std::optional<int> AskNumber(const std::string& text, int least, int most) override;
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
                                                     const std::filesystem::path& startName) override;
     void Beep(TCheckSound sound) override;

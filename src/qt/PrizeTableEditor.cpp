@@ -5,6 +5,7 @@
 #include "qt/Desktop.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -22,7 +23,9 @@
 
 namespace {
 
-constexpr std::array<TEditorColumn, EditorColumnCount> AllColumns{colName, colDigits, colCount, colNote};
+constexpr std::array<TEditorColumn, EditorColumnCount> AllColumns{colName, colDigits, colCount, colKumi, colNote};
+constexpr std::array<const char*, EditorDateCount> DateNames{"EditDrawDate", "EditFirstDate", "EditLastDate"};
+constexpr int DateCharacters = 10;  // 2025-01-21
 
 // A cell's text as the lines hold it.
 TEditorText EditorText(const QString& text)
@@ -120,8 +123,25 @@ TPrizeTableEditor::TPrizeTableEditor(TDesktop& desktop, const TPrizeTable& table
     auto* top = new QHBoxLayout;
     top->addWidget(Rows);
     top->addLayout(side);
+    auto* dates = new QHBoxLayout;
+    for (std::size_t d = 0; d < EditorDateCount; ++d) {
+        const auto which = static_cast<TEditorDate>(d);
+        auto* field = new QLineEdit(FromCp932(Model.DateText(which).Bytes), this);
+        field->setObjectName(QString::fromLatin1(DateNames[d]));
+        field->setMaxLength(DateCharacters + 2);
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(DateCharacters + 2, u'0')));
+        auto* label = new QLabel(FromCp932(EditorDateCaption(which)), this);
+        label->setBuddy(field);
+        dates->addWidget(label);
+        dates->addWidget(field);
+        connect(field, &QLineEdit::textEdited, this,
+                [this, which](const QString& text) { Model.SetDateText(which, EditorText(text)); });
+        DateFields[d] = field;
+    }
+    dates->addStretch();
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
+    all->addLayout(dates);
     all->addLayout(bottom);
 
     connect(BtnAdd, &QPushButton::clicked, this, [this] { BtnAddClick(); });
@@ -175,6 +195,8 @@ void TPrizeTableEditor::FitToLines()
 {
     // Every line and the columns' texts in view, as far as the work area allows.
     const QSize room = WorkAreaRoom(*this);
+    // A stretched last column keeps its width through resizeColumnsToContents.
+    Rows->horizontalHeader()->setStretchLastSection(false);
     Rows->resizeColumnsToContents();
     const int widest = room.width() / 2;
     for (int column = 0; column < Rows->columnCount(); ++column)
@@ -192,11 +214,13 @@ void TPrizeTableEditor::FitToLines()
     // takes when there is none: stretched, it is a pixel wider than its room.
     const int width = frame + Rows->verticalHeader()->sizeHint().width() + Rows->horizontalHeader()->length()
                       + Rows->verticalScrollBar()->sizeHint().width() + 1;
+    Rows->horizontalHeader()->setStretchLastSection(true);
     // Room for every line the table may get, so that adding one needs no scrolling.
     int height = frame + Rows->horizontalHeader()->sizeHint().height() + lineHeight * static_cast<int>(MaxPrizeRows);
     for (int line = 0; line < Rows->rowCount(); ++line)
         height += std::max(0, Rows->rowHeight(line) - lineHeight);
-    const int shownWidth = std::min(width, room.width() * 3 / 4);
+    // Five columns and the buttons beside them: most of the screen's width, if need be.
+    const int shownWidth = std::min(width, room.width() * 7 / 8 - BtnAdd->sizeHint().width());
     // A table narrower than its columns scrolls sideways: its scroll bar
     // takes room below the lines.
     if (shownWidth < width)
@@ -246,8 +270,11 @@ void TPrizeTableEditor::accept()
 {
     auto accepted = Model.Accept();
     if (const auto* fault = std::get_if<TEditorFault>(&accepted)) {
-        // The cell at fault, ready to be mended once the message is read.
-        Rows->setCurrentCell(static_cast<int>(fault->Line), static_cast<int>(fault->Column));
+        // The cell or date at fault, ready to be mended once the message is read.
+        if (fault->Date)
+            DateFields[*fault->Date]->setFocus();
+        else
+            Rows->setCurrentCell(static_cast<int>(fault->Line), static_cast<int>(fault->Column));
         DesktopRef.MessageBox(this, FromCp932(fault->Message), windowTitle(), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }

@@ -7,10 +7,12 @@
 
 #include <QDialog>
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -32,6 +34,8 @@ public:
     QPushButton* BtnDown = nullptr;
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnCancel = nullptr;
+    // The draw's day and the exchange period's first and last (TEditorDate order).
+    std::array<QLineEdit*, EditorDateCount> DateFields{};
 
     // After OK: the rows with empty numbers of their counts, and for each the
     // index of the row of the given table it came from (none: added).

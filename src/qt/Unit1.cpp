@@ -161,6 +161,7 @@ void TForm1::ConnectMenuCommands()
     connect(mmmSave, &QAction::triggered, this, [this] { Document.Save(); });
     connect(mmmOverwrite, &QAction::triggered, this, [this] { Document.Overwrite(); });
     connect(mmmEdit, &QAction::triggered, this, [this] { mmmEditClick(); });
+    connect(mmmCalendar, &QAction::triggered, this, [this] { Document.AddToCalendar(); });
     connect(mmmFromAnnouncement, &QAction::triggered, this, [this] {
         const QClipboard* clipboard = QGuiApplication::clipboard();
         Document.NewFromAnnouncement((clipboard ? clipboard->text() : QString()).toStdString());
@@ -335,6 +336,24 @@ void TForm1::FocusKumi()
         return;
     EditKumi->setFocus();
     EditKumi->selectAll();
+}
+
+void TForm1::ShowDeadline(const std::optional<TDeadlineNotice>& notice)
+{
+    mmmCalendar->setEnabled(notice.has_value());
+    if (!notice && !LabDeadline)
+        return;
+    if (!LabDeadline)
+        BuildDeadlineLine(*centralWidget());
+    if (notice) {
+        LabDeadline->setText(QString::fromStdString(notice->Text));
+        QPalette palette = LabDeadline->palette();
+        palette.setColor(QPalette::WindowText, notice->Warned ? ToQColor(DeadlineWarningColour, *LabDeadline)
+                                                              : this->palette().color(QPalette::WindowText));
+        LabDeadline->setPalette(palette);
+    }
+    LabDeadline->setVisible(notice.has_value());
+    FitToGrid();
 }
 
 void TForm1::ShowTable(const TPrizeTable& table)

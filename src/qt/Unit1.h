@@ -83,6 +83,9 @@ public:
     // first shown; none before.
     QLabel* LabKumi = nullptr;
     QLineEdit* EditKumi = nullptr;
+    // The deadline line at the foot, built when a table with exchange dates
+    // is first shown; none before.
+    QLabel* LabDeadline = nullptr;
     QPushButton* BtnN0 = nullptr;
     QPushButton* BtnN1 = nullptr;
     QPushButton* BtnN2 = nullptr;
@@ -124,6 +127,7 @@ public:
     std::vector<QAction*> NewItems;    // its items, in the order of the draws
     QAction* mmmEdit = nullptr;
     QAction* mmmFromAnnouncement = nullptr;  // 当せん番号を貼り付けて作成
+    QAction* mmmCalendar = nullptr;  // カレンダーに追加: enabled while the table has exchange dates
     QAction* mmmRecord = nullptr;
     QAction* mmmImages = nullptr;      // 画像から読み取り: cards read from image files
     QAction* mmm100 = nullptr;
@@ -149,6 +153,7 @@ public:
     // Built on their first showing and kept: none until then.
     QFileDialog* Open1 = nullptr;
     QFileDialog* Save1 = nullptr;
+    QFileDialog* SaveCalendar = nullptr;
 
     // What the window decides, in the application layer.
     TDesktopPrompts Prompts;
@@ -199,6 +204,7 @@ private:
     void ShowKumiField(bool shown) override;
     void SetKumiText(const std::string& text) override;
     void FocusKumi() override;
+    void ShowDeadline(const std::optional<TDeadlineNotice>& notice) override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
@@ -217,6 +223,7 @@ private:
     void PlaceKeypad();
     // The height the left column needs: the 2004 client's, and the 組 row's.
     int LeftColumnHeight() const;
+    void BuildDeadlineLine(QWidget& client);
     void BuildKeypad(QWidget& client);
     void BuildSlots(QWidget& client);
     void ChainTabOrder();

@@ -74,6 +74,7 @@ constexpr TItemBinding ItemBindings[] = {
     {TMenuItem::Save, &TForm1::mmmSave, "mmmSave", 1},
     {TMenuItem::Overwrite, &TForm1::mmmOverwrite, "mmmOverwrite", -1},
     {TMenuItem::FromAnnouncement, &TForm1::mmmFromAnnouncement, "mmmFromAnnouncement", -1},
+    {TMenuItem::Calendar, &TForm1::mmmCalendar, "mmmCalendar", -1},
     {TMenuItem::Edit, &TForm1::mmmEdit, "mmmEdit", -1},
     {TMenuItem::Record, &TForm1::mmmRecord, "mmmRecord", -1},
     {TMenuItem::Images, &TForm1::mmmImages, "mmmImages", -1},
@@ -127,13 +128,12 @@ void BuildEntryLabels(TForm1& form, QWidget& parent)
 }
 
 QFileDialog* BuildFileDialog(TDesktop& desktop, QWidget& owner, const char* name, QFileDialog::AcceptMode mode,
-                             QFileDialog::FileMode files)
+                             QFileDialog::FileMode files, const TFileFilter& filter = DatFileFilter())
 {
     auto* dialog = new TFileDialog(desktop, &owner);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setAcceptMode(mode);
     dialog->setFileMode(files);
-    const TFileFilter& filter = DatFileFilter();
     dialog->setNameFilter(QString::fromUtf8(filter.Description.data(), static_cast<qsizetype>(filter.Description.size())));
     dialog->setDefaultSuffix(QString::fromLatin1(filter.Suffix.data(), static_cast<qsizetype>(filter.Suffix.size())));
     // Windows lists X.DAT under *.dat too.
@@ -291,6 +291,13 @@ void TForm1::BuildKumiRow(QWidget& client)
     setTabOrder(Edit, EditKumi);
 }
 
+void TForm1::BuildDeadlineLine(QWidget& client)
+{
+    LabDeadline = new QLabel(&client);
+    LabDeadline->setObjectName(QStringLiteral("LabDeadline"));
+    LabDeadline->setTextFormat(Qt::PlainText);
+}
+
 void TForm1::BuildSlots(QWidget& client)
 {
     Grp = new TPrizeGrid(
@@ -321,8 +328,14 @@ const std::vector<TDigitEdit*>& TForm1::SlotFields() const
 void TForm1::FitToGrid()
 {
     // The keypad's side stays as laid out; the group box takes what its rows need.
+    const int body = std::max(LeftColumnHeight(), GroupBoxAt.Top + Grp->height() + GroupBoxMargin);
+    const bool deadline = LabDeadline && !LabDeadline->isHidden();
     const QSize client(std::max(ClientWidth, GroupBoxAt.Left + Grp->width() + GroupBoxMargin),
-                       std::max(LeftColumnHeight(), GroupBoxAt.Top + Grp->height() + GroupBoxMargin));
+                       body + (deadline ? DeadlineHeight : 0));
+    if (deadline) {
+        LabDeadline->move(DeadlineLeft, body);
+        LabDeadline->adjustSize();
+    }
     QWidget& area = *centralWidget();
     if (area.size() == client)
         return;
@@ -393,12 +406,22 @@ QFileDialog& TForm1::FileDialog(TFileDialogKind kind)
 {
     // Open: the folder and the file must exist. Save: the overwrite question
     // (Qt's default), and new names welcome.
-    QFileDialog*& dialog = kind == TFileDialogKind::Open ? Open1 : Save1;
-    if (!dialog)
-        dialog = kind == TFileDialogKind::Open
-                     ? BuildFileDialog(DesktopRef, *this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile)
-                     : BuildFileDialog(DesktopRef, *this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
-    return *dialog;
+    switch (kind) {
+    case TFileDialogKind::Open:
+        if (!Open1)
+            Open1 = BuildFileDialog(DesktopRef, *this, "Open1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+        return *Open1;
+    case TFileDialogKind::Calendar:
+        if (!SaveCalendar)
+            SaveCalendar = BuildFileDialog(DesktopRef, *this, "SaveCalendar", QFileDialog::AcceptSave,
+                                           QFileDialog::AnyFile, CalendarFileFilter());
+        return *SaveCalendar;
+    case TFileDialogKind::Save:
+        break;
+    }
+    if (!Save1)
+        Save1 = BuildFileDialog(DesktopRef, *this, "Save1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    return *Save1;
 }
 
 void TForm1::AttachMenuImages()

@@ -72,6 +72,8 @@ void PaintWinnersPage(QPagedPaintDevice& device, const TWinnersPage& page)
 {
     TPageWriter writer(device);
     writer.Text(FromCp932(page.Title), 1.6, true);
+    if (!page.Deadline.empty())
+        writer.Text(FromCp932(page.Deadline), 1.0, true);
     for (const std::string& count : page.Counts)
         writer.Text(FromCp932(count));
     writer.Gap();

@@ -430,11 +430,13 @@ std::optional<std::vector<TCardQuad>> PaperGrid(const TCardQuad& quad, const cv:
             if (lines == 0 || least < 0.3 || sum / lines < 0.5) {
                 // Cards of one paper lying over each other may show no
                 // edge between them: most must then show their address
-                // side where they lie (a card's own number is read only
-                // with its postal-code boxes, so a card missed is no harm).
+                // side where they lie, and only those are taken (a cell
+                // off its card would read a neighbour's number).
                 int postcards = 0;
-                for (std::size_t c = 0; c < cells.size(); ++c)
-                    postcards += isPaper[c] && EveryCellAPostcard({Snapped(cells[c], edges)}, grey, scale);
+                for (std::size_t c = 0; c < cells.size(); ++c) {
+                    isPaper[c] = isPaper[c] && EveryCellAPostcard({Snapped(cells[c], edges)}, grey, scale);
+                    postcards += isPaper[c];
+                }
                 if (postcards < 0.7 * cards)
                     continue;
             }

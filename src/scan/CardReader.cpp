@@ -17,8 +17,14 @@
 
 namespace {
 
-// A 組's characters are taken only when Tesseract reads each this surely.
-constexpr int MinGroupConfidence = 60;
+// Cards lying over each other share at most this much of their outline
+// (a few millimetres of a side); more, and one of them is misplaced.
+constexpr double MaxSharedArea = 0.2;
+
+// A 組's characters are taken only when Tesseract reads each this surely,
+// and the shape reader by this margin: a 組 wrong is worse than none.
+constexpr int MinGroupConfidence = 75;
+constexpr double MinGroupShapeMargin = 1.3;
 
 // Below these a reader is unsure of a digit, whatever the other one says.
 constexpr double MinShapeMargin = 1.12;
@@ -89,7 +95,9 @@ namespace {
 // less stay unknown: the 組 is never guessed.
 std::string SureGroup(TDigitOcr& ocr, const TNumberLine& line)
 {
-    if (!line.GroupLabel || line.GroupInk.empty() ||
+    // A single character may be a letter drawn like a digit (B and 8):
+    // only groups of two or three digits are given.
+    if (!line.GroupLabel || line.GroupInk.size() < 2 ||
         static_cast<int>(line.GroupInk.size()) != line.GroupCharacters)
         return {};
     // Each glyph alone: a label's few characters read badly as a line.
@@ -98,14 +106,18 @@ std::string SureGroup(TDigitOcr& ocr, const TNumberLine& line)
         const TOcrRead read = ocr.ReadDigit(glyph);
         const TShapeRead shape = ReadDigitShape(glyph);
         if (read.Digits.size() != 1 || read.LeastConfidence < MinGroupConfidence || shape.Digit < 0 ||
-            read.Digits[0] != static_cast<char>('0' + shape.Digit) || shape.Margin < MinShapeMargin)
+            read.Digits[0] != static_cast<char>('0' + shape.Digit) || shape.Margin < MinGroupShapeMargin)
             return {};
         digits += read.Digits;
     }
     // A 組 may begin with a letter, and some letters are drawn like digits
-    // (B and 8, D and 0, S and 5): a first glyph that reads surely as a
-    // letter too is not known.
-    if (ocr.ReadLetter(line.GroupInk.front()).LeastConfidence >= MinGroupConfidence)
+    // (B and 8, D and 0, S and 5): the first glyph must read as that digit
+    // where letters may be read too, and surely.
+    // In a photo even Tesseract takes a B for an 8 and a D or an O for a
+    // 0: a 組 that starts with those is not known.
+    const TOcrRead first = ocr.ReadCharacter(line.GroupInk.front());
+    if (first.Digits != digits.substr(0, 1) || first.LeastConfidence < MinGroupConfidence || digits[0] == '8' ||
+        digits[0] == '0')
         return {};
     return digits;
 }
@@ -246,6 +258,26 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
         read.Status = read.Reason == TCheckReason::None ? TReadStatus::Read : TReadStatus::Check;
         read.Group = SureGroup(Engine->Ocr, *line);
         reads.push_back(std::move(read));
+    }
+    // A card found lying largely over another one found is not sure of its
+    // place: it may be a neighbour's half with its number. Its read is only
+    // shown, as cards that could not be parted.
+    const std::size_t firstCard = found.Unsplit.size();
+    for (std::size_t i = 0; i < found.Cards.size(); ++i) {
+        const std::vector<cv::Point2f> own(found.Cards[i].begin(), found.Cards[i].end());
+        const double area = cv::contourArea(own);
+        for (std::size_t j = 0; j < found.Cards.size(); ++j) {
+            if (j == i || area <= 0)
+                continue;
+            const std::vector<cv::Point2f> other(found.Cards[j].begin(), found.Cards[j].end());
+            std::vector<cv::Point2f> common;
+            TCardRead& read = reads[firstCard + i];
+            if (cv::intersectConvexConvex(own, other, common) > MaxSharedArea * area &&
+                read.Status == TReadStatus::Read) {
+                read.Status = TReadStatus::Check;
+                read.Reason = TCheckReason::CannotSplit;
+            }
+        }
     }
     return reads;
 }

@@ -30,7 +30,7 @@ TDigitOcr::~TDigitOcr()
 namespace {
 
 constexpr const char* Digits = "0123456789";
-constexpr const char* Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 } // namespace
 
@@ -80,9 +80,9 @@ TOcrRead TDigitOcr::ReadDigit(const cv::Mat& ink)
 }
 
 
-TOcrRead TDigitOcr::ReadLetter(const cv::Mat& ink)
+TOcrRead TDigitOcr::ReadCharacter(const cv::Mat& ink)
 {
     cv::Mat grey;
     cv::bitwise_not(ink, grey);
-    return Recognise(grey, tesseract::PSM_SINGLE_CHAR, Letters);
+    return Recognise(grey, tesseract::PSM_SINGLE_CHAR, Characters);
 }

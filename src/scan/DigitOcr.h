@@ -24,8 +24,8 @@ public:
     TOcrRead ReadLine(const cv::Mat& grey);
     // One digit alone: its ink (255 on 0) cut to its bounds.
     TOcrRead ReadDigit(const cv::Mat& ink);
-    // One glyph's ink (255 on 0) read as a capital letter alone, in Digits.
-    TOcrRead ReadLetter(const cv::Mat& ink);
+    // One glyph's ink (255 on 0) read as a capital letter or a digit, in Digits.
+    TOcrRead ReadCharacter(const cv::Mat& ink);
 
 private:
     TOcrRead Recognise(const cv::Mat& grey, int pageSegMode, const char* allowed);

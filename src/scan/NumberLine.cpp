@@ -216,13 +216,20 @@ std::optional<TGroupLabel> GroupLabelBefore(const std::vector<TMark>& marks, con
         double right = kanji.x;
         cv::Rect characters;
         std::vector<cv::Rect> glyphBoxes;
+        // Whether something close before them is not one of them: then
+        // which characters the group has is not known.
+        bool ragged = false;
         for (std::size_t g = first; g-- > 0 && before < 4;) {
             const cv::Rect& b = glyphs[g].Box;
             const double r = static_cast<double>(b.width) / b.height;
             // Two digits run together in a coarse image are one glyph.
-            if (right - b.br().x > 0.8 * h || b.height < 0.72 * kanji.height || b.height > 1.25 * kanji.height ||
-                r < 0.12 || r > 1.45 || std::abs(b.br().y - kanji.br().y) > 0.25 * kanji.height)
+            if (right - b.br().x > 0.8 * h)
                 break;
+            if (b.height < 0.72 * kanji.height || b.height > 1.25 * kanji.height || r < 0.12 || r > 1.45 ||
+                std::abs(b.br().y - kanji.br().y) > 0.25 * kanji.height) {
+                ragged = true;
+                break;
+            }
             before += r > 0.95 ? 2 : 1;
             right = b.x;
             characters = characters.empty() ? b : characters | b;
@@ -231,7 +238,7 @@ std::optional<TGroupLabel> GroupLabelBefore(const std::vector<TMark>& marks, con
         // A 組 wider than square may have taken a narrow digit beside it
         // (a "1"): the label is one, but its characters are not known.
         if (before >= 1 && before <= 3)
-            return TGroupLabel{characters, ratio <= 1.12 ? before : 0, glyphBoxes};
+            return TGroupLabel{characters, ratio <= 1.12 && !ragged ? before : 0, glyphBoxes};
     }
     return std::nullopt;
 }

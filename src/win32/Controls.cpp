@@ -5,9 +5,10 @@
 
 std::string ControlName(int id)
 {
-    static constexpr std::array<std::pair<int, std::string_view>, 9> fixed{{
+    static constexpr std::array<std::pair<int, std::string_view>, 10> fixed{{
         {IdBev1, "Bev1"}, {IdLab1, "Lab1"}, {IdLab2, "Lab2"}, {IdLab3, "Lab3"},
         {IdEdit, "Edit"}, {IdBtnOk, "BtnOk"}, {IdGrp, "Grp"}, {IdLabKumi, "LabKumi"}, {IdEditKumi, "EditKumi"},
+        {IdLabDeadline, "LabDeadline"},
     }};
     for (const auto& [fixedId, name] : fixed)
         if (fixedId == id)

@@ -17,6 +17,7 @@ enum TControlId : int {
     IdGrp,
     IdLabKumi,   // the 組 row, made when a table with a 組 condition is first shown
     IdEditKumi,
+    IdLabDeadline,  // the deadline line, made when a table with exchange dates is first shown
     // Row r (from 0) of the prize grid: its label LabT<r+1>, its fields
     // Edit<r+1>_<k+1>.
     IdLabT = 200,

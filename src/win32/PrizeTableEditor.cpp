@@ -13,17 +13,22 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"TavinkoTableEditor";
 constexpr std::size_t MostLines = MaxPrizeRows;
-enum : int { IdTitle0 = 10, IdButton0 = 20, IdCell0 = 100 };  // a cell: IdCell0 + line * 4 + column
+// A cell: IdCell0 + line * EditorColumnCount + column; a date: IdDate0 + its TEditorDate, its caption IdDateCaption0 + it.
+enum : int { IdTitle0 = 10, IdButton0 = 20, IdDateCaption0 = 40, IdDate0 = 50, IdCell0 = 100 };
 
 // The columns at 96 dpi: left and width.
-constexpr std::array<std::pair<int, int>, EditorColumnCount> Columns{{{8, 90}, {104, 80}, {190, 92}, {288, 170}}};
+constexpr std::array<std::pair<int, int>, EditorColumnCount> Columns{
+    {{8, 90}, {104, 80}, {190, 92}, {288, 110}, {404, 170}}};
+// The dates' row under the lines: each caption's left and width, then its field's width.
+constexpr std::array<std::array<int, 3>, EditorDateCount> DatePlaces{{{8, 60, 90}, {170, 70, 90}, {334, 24, 90}}};
+constexpr int DateRowHeight = 30;
 constexpr int TitleTop = 8;
 constexpr int FirstLineTop = 28;
 constexpr int LinePitch = 26;
 constexpr int CellHeight = 22;
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
-constexpr int ClientWidth = 466;
+constexpr int ClientWidth = 582;
 // The chosen line, the one 削除, 上へ and 下へ act on, as a list shows its selection.
 constexpr COLORREF ChosenColour = RGB(0xCC, 0xE8, 0xFF);
 
@@ -90,7 +95,18 @@ void TPrizeTableEditor::Build()
             Accessible.SetName(row[column], WideOfCp932(EditorCellName(line, static_cast<TEditorColumn>(column))));
         }
     }
-    const int buttonsTop = FirstLineTop + LinePitch * static_cast<int>(MostLines) + 8;
+    const int datesTop = FirstLineTop + LinePitch * static_cast<int>(MostLines) + 8;
+    for (std::size_t d = 0; d < EditorDateCount; ++d) {
+        const auto [left, captionWidth, fieldWidth] = DatePlaces[d];
+        const auto which = static_cast<TEditorDate>(d);
+        child(IdDateCaption0 + static_cast<int>(d), L"STATIC", WideOfCp932(EditorDateCaption(which)), SS_LEFTNOWORDWRAP,
+              {left, datesTop + 4, left + captionWidth, datesTop + 18});
+        const int fieldLeft = left + captionWidth;
+        Dates[d] = child(IdDate0 + static_cast<int>(d), L"EDIT", WideOfCp932(Lines.DateText(which).Bytes),
+                         WS_TABSTOP | ES_AUTOHSCROLL, {fieldLeft, datesTop, fieldLeft + fieldWidth, datesTop + CellHeight},
+                         WS_EX_CLIENTEDGE);
+    }
+    const int buttonsTop = datesTop + DateRowHeight;
     for (std::size_t i = 0; i < ButtonOrder.size(); ++i) {
         // 追加, 削除, 上へ, 下へ on the left; OK and キャンセル on the right.
         const int left = i < 4 ? 8 + static_cast<int>(i) * (ButtonWidth / 2 + 22)
@@ -205,7 +221,10 @@ void TPrizeTableEditor::Accept()
     auto accepted = Lines.Accept();
     if (const auto* fault = std::get_if<TEditorFault>(&accepted)) {
         Prompts.Warn(Utf8OfCp932(fault->Message), TBoxScope::Window);
-        if (fault->Line < Cells.size()) {
+        if (fault->Date) {
+            SetFocus(Dates[*fault->Date]);
+            SendMessageW(Dates[*fault->Date], EM_SETSEL, 0, -1);
+        } else if (fault->Line < Cells.size()) {
             SetFocus(Cells[fault->Line][fault->Column]);
             SendMessageW(Cells[fault->Line][fault->Column], EM_SETSEL, 0, -1);
         }
@@ -251,6 +270,15 @@ LRESULT TPrizeTableEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (notification == EN_SETFOCUS && line < Lines.Lines().size()) {
                 Chosen = line;
                 UpdateButtons();
+            }
+            return 0;
+        }
+        if (id >= IdDate0 && id < IdDate0 + static_cast<int>(EditorDateCount)) {
+            const auto which = static_cast<TEditorDate>(id - IdDate0);
+            if (notification == EN_CHANGE) {
+                const std::wstring text = WindowText(Dates[which]);
+                const std::optional<std::string> exact = Cp932OfWide(text);
+                Lines.SetDateText(which, {exact ? *exact : Cp932OfWideLossy(text), exact.has_value()});
             }
             return 0;
         }

@@ -30,6 +30,8 @@ public:
     // The cell of a line (from 0) and column; null past the lines.
     HWND Cell(std::size_t line, TEditorColumn column) const;
     HWND Button(TEditorButton button) const;
+    // The field of the draw's day or an end of the exchange period.
+    HWND DateField(TEditorDate date) const { return Dates[date]; }
     const TPrizeTableEditorModel& Model() const { return Lines; }
 
 private:
@@ -55,6 +57,7 @@ private:
     std::vector<std::array<HWND, EditorColumnCount>> Cells;  // one row per possible line
     std::vector<std::array<std::wstring, EditorColumnCount>> Taken;  // each cell's text as last taken
     std::array<HWND, 6> Buttons{};
+    std::array<HWND, EditorDateCount> Dates{};
     std::optional<std::size_t> Chosen;  // the line of the focused cell
     std::optional<TEditedTable> Result;
     bool Closed = false;

@@ -100,7 +100,7 @@ struct TItemBinding {
 constexpr TItemBinding ItemBindings[] = {
     {TMenuItem::Open, CmdOpen, L"IMAGE_OPEN"}, {TMenuItem::Save, CmdSave, L"IMAGE_SAVE"},
     {TMenuItem::Overwrite, CmdOverwrite},      {TMenuItem::Edit, CmdEdit},
-    {TMenuItem::FromAnnouncement, CmdFromAnnouncement},
+    {TMenuItem::FromAnnouncement, CmdFromAnnouncement}, {TMenuItem::Calendar, CmdCalendar},
     {TMenuItem::Record, CmdRecord},            {TMenuItem::Exit, CmdExit, L"IMAGE_EXIT"},
     {TMenuItem::Auto1, CmdAuto0 + 1},          {TMenuItem::Auto2, CmdAuto0 + 2},
     {TMenuItem::Auto3, CmdAuto0 + 3},          {TMenuItem::Auto4, CmdAuto0 + 4},
@@ -392,8 +392,13 @@ void TForm1::GridChanged()
     const SIZE box = Grid->Place(grp, Scale, Fonts.Window, Fonts.Digits);
     MoveWindow(Grp, grp.x, grp.y, Scale(box.cx), Scale(box.cy), TRUE);
     // The keypad's side stays as laid out; the group box takes what its rows need.
-    const SIZE client{std::max(LeastClient.cx, GrpAt.x + box.cx + GrpMargin),
-                      std::max(LeastClient.cy + (KumiShown ? KumiRowHeight : 0), GrpAt.y + box.cy + GrpMargin)};
+    const int body = std::max(LeastClient.cy + (KumiShown ? KumiRowHeight : 0), GrpAt.y + box.cy + GrpMargin);
+    const bool deadline = LabDeadline && (GetWindowLongW(LabDeadline, GWL_STYLE) & WS_VISIBLE) != 0;
+    const SIZE client{std::max(LeastClient.cx, GrpAt.x + box.cx + GrpMargin), body + (deadline ? DeadlineHeight : 0)};
+    if (deadline) {
+        SendMessageW(LabDeadline, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.Window), FALSE);
+        FitLabel(LabDeadline, DeadlineLeft, body, 12, Scale);
+    }
     const int clientWidth = Scale(client.cx) + CaptionShift;
     MoveWindow(Bev1, 0, 0, clientWidth, Scale(2), TRUE);
     // The outer size for that client area, with the menu bar as it wraps.
@@ -542,6 +547,23 @@ void TForm1::FocusKumi()
     SendMessageW(EditKumi, EM_SETSEL, 0, -1);
 }
 
+void TForm1::ShowDeadline(const std::optional<TDeadlineNotice>& notice)
+{
+    EnableMenuItem(Menu1, CmdCalendar, MF_BYCOMMAND | (notice ? MF_ENABLED : MF_GRAYED));
+    if (!notice && !LabDeadline)
+        return;
+    if (!LabDeadline)
+        LabDeadline = CreateWindowExW(0, L"STATIC", L"", Label & ~WS_VISIBLE, 0, 0, 0, 0, Window,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdLabDeadline)),
+                                      GetModuleHandleW(nullptr), nullptr);
+    DeadlineWarned = notice && notice->Warned;
+    if (notice)
+        SetWindowTextW(LabDeadline, WideOfUtf8(notice->Text).c_str());
+    ShowWindow(LabDeadline, notice ? SW_SHOWNA : SW_HIDE);
+    GridChanged();
+    InvalidateRect(LabDeadline, nullptr, TRUE);
+}
+
 void TForm1::ShowTable(const TPrizeTable& table)
 {
     Setting = true;
@@ -688,6 +710,7 @@ void TForm1::Command(int id, int notification, HWND control)
     case CmdOverwrite: Document.Overwrite(); break;
     case CmdEdit: mmmEditClick(); break;
     case CmdFromAnnouncement: Document.NewFromAnnouncement(Utf8OfWide(ClipboardText(Window))); break;
+    case CmdCalendar: Document.AddToCalendar(); break;
     case CmdRecord: mmmRecordClick(); break;
     case CmdImages: ReadImageFiles({}); break;
     case CmdExit: mmmExitClick(); break;
@@ -876,6 +899,14 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DrawMenuImage(item);
         return TRUE;
     }
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lParam) == LabDeadline && LabDeadline && DeadlineWarned) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, static_cast<COLORREF>(DeadlineWarningColour));
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        break;
     case WM_CTLCOLOREDIT:
         if (HBRUSH brush = FieldBrush(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
             return reinterpret_cast<LRESULT>(brush);

@@ -39,6 +39,7 @@ enum TCommandId : int {
     CmdReadme,
     CmdVersion,
     CmdFromAnnouncement,
+    CmdCalendar,  // enabled while the table has exchange dates
     CmdAuto0 = 1100,  // CmdAuto0 + digits
     CmdNew1 = 1200,   // CmdNew1 + template number
 };
@@ -112,6 +113,7 @@ public:
     void ShowKumiField(bool shown) override;
     void SetKumiText(const std::string& text) override;
     void FocusKumi() override;
+    void ShowDeadline(const std::optional<TDeadlineNotice>& notice) override;
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;
@@ -191,6 +193,8 @@ private:
     HWND LabKumi = nullptr;   // none until a table with a 組 condition is shown
     HWND EditKumi = nullptr;
     bool KumiShown = false;
+    HWND LabDeadline = nullptr;  // none until a table with exchange dates is shown
+    bool DeadlineWarned = false;  // its text in the warning colour
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
     TRecordWindow::TChooseFile RecordFileDialog;

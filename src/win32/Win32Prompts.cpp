@@ -1,5 +1,7 @@
 #include "win32/Win32Prompts.h"
 
+#include "win32/NumberDialog.h"
+
 #include "app/CardReading.h"
 #include "app/HelpTexts.h"
 #include "app/MainTexts.h"
@@ -124,13 +126,19 @@ std::optional<std::filesystem::path> RunFileDialog(HWND owner, bool open, const 
 
 } // namespace
 
+std::optional<int> TWin32Prompts::AskNumber(const std::string& text, int least, int most)
+{
+    TNumberDialog dialog(Owner, text, least, most);
+    return dialog.ShowModal();
+}
+
 std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
                                                                const std::filesystem::path& startName)
 {
     // One entry: the pair of texts, each ended by a NUL, then the empty one.
-    const TFileFilter& dat = DatFileFilter();
-    const std::wstring filter = WideOfUtf8(dat.Description) + L'\0' + WideOfUtf8(dat.Pattern) + L'\0';
-    return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(dat.Suffix).c_str(), startName);
+    const TFileFilter& files = kind == TFileDialogKind::Calendar ? CalendarFileFilter() : DatFileFilter();
+    const std::wstring filter = WideOfUtf8(files.Description) + L'\0' + WideOfUtf8(files.Pattern) + L'\0';
+    return RunFileDialog(Owner, kind == TFileDialogKind::Open, filter, WideOfUtf8(files.Suffix).c_str(), startName);
 }
 
 // The formats WIC decodes on every Windows; a PDF is no image here.
@@ -241,6 +249,11 @@ void TOwnedPrompts::ShowError(const std::string& text)
 TAnswer TOwnedPrompts::Ask(const TQuestion& question)
 {
     return Owned([&] { return Inner.Ask(question); });
+}
+
+std::optional<int> TOwnedPrompts::AskNumber(const std::string& text, int least, int most)
+{
+    return Owned([&] { return Inner.AskNumber(text, least, most); });
 }
 
 std::optional<std::filesystem::path> TOwnedPrompts::ChooseFile(TFileDialogKind kind,

@@ -19,6 +19,7 @@ public:
     void Warn(const std::string& text, TBoxScope scope) override;
     void ShowError(const std::string& text) override;
     TAnswer Ask(const TQuestion& question) override;
+    std::optional<int> AskNumber(const std::string& text, int least, int most) override;
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
                                                     const std::filesystem::path& startName) override;
     void Beep(TCheckSound sound) override;
@@ -43,6 +44,7 @@ public:
     void Warn(const std::string& text, TBoxScope scope) override;
     void ShowError(const std::string& text) override;
     TAnswer Ask(const TQuestion& question) override;
+    std::optional<int> AskNumber(const std::string& text, int least, int most) override;
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind,
                                                     const std::filesystem::path& startName) override;
     void Beep(TCheckSound sound) override;

@@ -96,6 +96,8 @@ int PaintWinnersPage(HDC dc, int width, int height, const TWinnersPage& page, vo
     SetBkMode(dc, TRANSPARENT);
     TPageWriter writer(dc, width, height, newPage);
     writer.Text(page.Title, 1.6, true);
+    if (!page.Deadline.empty())
+        writer.Text(page.Deadline, 1.0, true);
     for (const std::string& count : page.Counts)
         writer.Text(count);
     writer.Gap();

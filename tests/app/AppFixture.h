@@ -32,6 +32,7 @@ public:
     bool KumiShown = false;
     std::string Kumi;          // the 組 field's text, as the program put it there
     std::string Focus;         // "entry" or "kumi": where the last check left the focus
+    std::optional<TDeadlineNotice> Deadline;
 
     // Some field shows a check's mark.
     bool Marked() const;
@@ -45,6 +46,7 @@ public:
     void ShowKumiField(bool shown) override { KumiShown = shown; }
     void SetKumiText(const std::string& text) override { Kumi = text; }
     void FocusKumi() override { Focus = "kumi"; }
+    void ShowDeadline(const std::optional<TDeadlineNotice>& notice) override { Deadline = notice; }
     void ShowTable(const TPrizeTable& table) override;
     void ReshapeTable(const TPrizeTable& shape, const TRowOrigins& origins) override;
     void SetFieldText(std::size_t row, std::size_t number, const std::string& bytes) override;

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/Document.h"
+#include "app/MainTexts.h"
 #include "store/HostPath.h"
 #include "store/TextCodec.h"
 
@@ -570,6 +571,122 @@ TEST(DocumentEditor, AnEditedTableIsAChangeAndKeepsTheRowsNumbers)
     app.Document.TakeEditedTable(shape, {0, 1, 2, 3});
     EXPECT_EQ(app.View.Table.Rows[0].Numbers[0], "455756");
     EXPECT_EQ(app.CaptionUtf8(), "*mine.dat - タビンコ");
+}
+
+
+// A set that knows its exchange period, the fixture's clock at 2026-01-15.
+TPrizeTable TableExchangedIn(const TExchangePeriod& period)
+{
+    TPrizeTable table{{{Cp932("１等"), 6, {"455756"}, ""}, {Cp932("２等"), 4, {"5037"}, ""}}};
+    table.Exchange = period;
+    return table;
+}
+
+struct TDeadlineShownCase {
+    const char* Name;
+    std::optional<TExchangePeriod> Period;
+    std::optional<TDeadlineNotice> Shown;
+};
+
+class DeadlineShown : public testing::TestWithParam<TDeadlineShownCase> {};
+
+TEST_P(DeadlineShown, FollowsTheTableInUse)
+{
+    const TDeadlineShownCase& c = GetParam();
+    TStarted app;
+    EXPECT_EQ(app.View.Deadline, std::nullopt);  // the 2004 file has no period
+    TPrizeTable table = TableExchangedIn({{2026, 1, 20}, {2026, 7, 21}});
+    table.Exchange = c.Period;
+    app.Document.New(table);
+    EXPECT_EQ(app.View.Deadline, c.Shown);
+    // A check after the end still shows its result.
+    app.Checking.EntryEdited("455756");
+    app.Checking.Check();
+    EXPECT_EQ(app.View.Marks[0][0], smHit);
+    // The editor's shape carries the period as the table does.
+    table.Exchange = {{{2026, 1, 16}, {2026, 1, 29}}};
+    app.Document.TakeEditedTable(table, {0, 1});
+    EXPECT_EQ(app.View.Deadline, (TDeadlineNotice{"引換期限 1月29日（あと 14 日）", false, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, DeadlineShown,
+    testing::Values(
+        TDeadlineShownCase{"ThisYears", TExchangePeriod{{2026, 1, 20}, {2026, 7, 21}},
+                           TDeadlineNotice{"引換期限 7月21日（あと 187 日）", false, false}},
+        TDeadlineShownCase{"LastYearsEnded", TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}},
+                           TDeadlineNotice{"引換期間は終わりました（2025年7月22日まで）", true, true}},
+        TDeadlineShownCase{"None", std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<TDeadlineShownCase>& info) { return std::string(info.param.Name); });
+
+TEST(Calendar, WritesTheDeadlineThroughTheDialogAndGivesItToTheDesktop)
+{
+    TStarted app;
+    app.Document.New(TableExchangedIn({{2026, 1, 20}, {2026, 7, 21}}));
+    const std::filesystem::path file = app.Folder.Host("deadline.ics");
+    app.Prompts.Files.push_back(file);
+    app.Document.AddToCalendar();
+    EXPECT_EQ(app.Prompts.DialogStarts.back(), app.Folder.Host(Cp932("2026年の引換期限.ics")));
+    const std::string written = ReadBytes(file);
+    EXPECT_NE(written.find("DTSTART;VALUE=DATE:20260721\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("TRIGGER:-P14D\r\n"), std::string::npos) << written;
+    EXPECT_EQ(app.Prompts.Opened, std::vector<std::filesystem::path>{file});
+    EXPECT_TRUE(app.Prompts.Boxes.empty());
+}
+
+TEST(Calendar, SaysWhyItWroteNothing)
+{
+    TStarted app;
+    // The 2004 set has no period: no dialog.
+    app.Document.AddToCalendar();
+    ASSERT_EQ(app.Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(app.Prompts.Boxes[0].Kind, TBoxKind::Warn);
+    EXPECT_EQ(app.Prompts.Boxes[0].Text, NoExchangePeriodText());
+    EXPECT_TRUE(app.Prompts.DialogStarts.empty());
+
+    // Cancelled: nothing said, nothing written.
+    app.Document.New(TableExchangedIn({{2026, 1, 20}, {2026, 7, 21}}));
+    app.Document.AddToCalendar();
+    EXPECT_EQ(app.Prompts.Boxes.size(), 1u);
+
+    // A folder that is not there: named with the cause, nothing opened.
+    app.Prompts.Files.push_back(app.Folder.Host("missing/deadline.ics"));
+    app.Document.AddToCalendar();
+    ASSERT_EQ(app.Prompts.Boxes.size(), 2u);
+    EXPECT_EQ(app.Prompts.Boxes[1].Kind, TBoxKind::Warn);
+    EXPECT_EQ(app.Prompts.Boxes[1].Text, CalendarNotSavedText(app.Folder.Cp932("missing/deadline.ics"),
+                                                              TStoreFault::FolderMissing));
+    EXPECT_TRUE(app.Prompts.Opened.empty());
+}
+
+
+TEST(Announced, DigitsNoOneToldAreAskedForAndTheAnswerMakesTheRow)
+{
+    const std::string text = "1等 176357\n特別賞 71632 620161\n3等 86";
+    struct TCase {
+        std::optional<int> Answer;
+        std::vector<std::size_t> RowDigits;
+        bool NamedAsLeftOut;
+    };
+    for (const TCase& c : {TCase{5, {6, 5, 2}, false}, TCase{std::nullopt, {6, 2}, true}}) {
+        TStarted app;
+        app.Prompts.Numbers.push_back(c.Answer);
+        app.Prompts.Answers.push_back(TAnswer::Yes);  // the preview
+        app.Document.NewFromAnnouncement(text);
+        ASSERT_EQ(app.Prompts.NumberRanges, (std::vector<std::pair<int, int>>{{1, 6}}));
+        ASSERT_FALSE(app.Prompts.Boxes.empty());
+        EXPECT_EQ(app.Prompts.Boxes[0].Text,
+                  "貼り付けた文からは「特別賞」の桁数がわかりませんでした。\r\n番号: 71632, 620161\r\n"
+                  "下何けたの番号ですか？（1～6）\r\nキャンセルすると、この等級は入れません。");
+        std::vector<std::size_t> digits;
+        for (const TPrizeRow& row : app.View.Table.Rows)
+            digits.push_back(static_cast<std::size_t>(row.Digits));
+        EXPECT_EQ(digits, c.RowDigits);
+        ASSERT_FALSE(app.Prompts.Questions.empty());
+        EXPECT_EQ(app.Prompts.Questions.back().Text.find("入れなかった等級: 特別賞") != std::string::npos,
+                  c.NamedAsLeftOut)
+            << app.Prompts.Questions.back().Text;
+    }
 }
 
 } // namespace

@@ -12,22 +12,25 @@ struct TDeadlineCase {
     TCalendarDate Today;
     const char* Text;
     bool Ended;
+    bool Warned;  // in the warning colour: ended, or two weeks or less left
 };
 
 const TDeadlineCase DeadlineCases[] = {
-    {"NewYearsDayBefore2027", {{2027, 1, 26}, {2027, 7, 26}}, {2027, 1, 1}, "引換期限 7月26日（あと 206 日）", false},
-    {"DayAfterTheDraw", {{2026, 1, 20}, {2026, 7, 21}}, {2026, 1, 20}, "引換期限 7月21日（あと 182 日）", false},
-    {"LeapFebruary", {{2024, 1, 18}, {2024, 7, 17}}, {2024, 2, 28}, "引換期限 7月17日（あと 140 日）", false},
-    {"LeapDay", {{2024, 1, 18}, {2024, 7, 17}}, {2024, 2, 29}, "引換期限 7月17日（あと 139 日）", false},
-    {"CommonFebruaryEnd", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 2, 28}, "引換期限 7月22日（あと 144 日）", false},
-    {"MarchFirstCommonYear", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 3, 1}, "引換期限 7月22日（あと 143 日）", false},
-    {"EndOfAThirtyDayMonth", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 6, 30}, "引換期限 7月22日（あと 22 日）", false},
-    {"LastDay", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 7, 22}, "引換期限 7月22日（今日まで）", false},
-    {"DayAfterTheLast", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 7, 23}, "引換期間は終わりました（7月22日まで）", true},
-    {"MonthTurnAfterTheEnd", {{2025, 1, 21}, {2025, 7, 31}}, {2025, 8, 1}, "引換期間は終わりました（7月31日まで）", true},
-    {"TheYearsTurnBefore", {{2027, 1, 26}, {2027, 7, 26}}, {2026, 12, 31}, "引換期限 2027年7月26日（あと 207 日）", false},
-    {"TheYearsTurnAcrossTheEnd", {{2026, 12, 1}, {2026, 12, 31}}, {2027, 1, 1}, "引換期間は終わりました（2026年12月31日まで）", true},
-    {"ExtendedAcrossAYear", {{2020, 1, 20}, {2021, 1, 5}}, {2020, 12, 31}, "引換期限 2021年1月5日（あと 5 日）", false},
+    {"NewYearsDayBefore2027", {{2027, 1, 26}, {2027, 7, 26}}, {2027, 1, 1}, "引換期限 7月26日（あと 206 日）", false, false},
+    {"DayAfterTheDraw", {{2026, 1, 20}, {2026, 7, 21}}, {2026, 1, 20}, "引換期限 7月21日（あと 182 日）", false, false},
+    {"LeapFebruary", {{2024, 1, 18}, {2024, 7, 17}}, {2024, 2, 28}, "引換期限 7月17日（あと 140 日）", false, false},
+    {"LeapDay", {{2024, 1, 18}, {2024, 7, 17}}, {2024, 2, 29}, "引換期限 7月17日（あと 139 日）", false, false},
+    {"CommonFebruaryEnd", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 2, 28}, "引換期限 7月22日（あと 144 日）", false, false},
+    {"MarchFirstCommonYear", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 3, 1}, "引換期限 7月22日（あと 143 日）", false, false},
+    {"EndOfAThirtyDayMonth", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 6, 30}, "引換期限 7月22日（あと 22 日）", false, false},
+    {"LastDay", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 7, 22}, "引換期限 7月22日（今日まで）", false, true},
+    {"DayAfterTheLast", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 7, 23}, "引換期間は終わりました（7月22日まで）", true, true},
+    {"MonthTurnAfterTheEnd", {{2025, 1, 21}, {2025, 7, 31}}, {2025, 8, 1}, "引換期間は終わりました（7月31日まで）", true, true},
+    {"TheYearsTurnBefore", {{2027, 1, 26}, {2027, 7, 26}}, {2026, 12, 31}, "引換期限 2027年7月26日（あと 207 日）", false, false},
+    {"TheYearsTurnAcrossTheEnd", {{2026, 12, 1}, {2026, 12, 31}}, {2027, 1, 1}, "引換期間は終わりました（2026年12月31日まで）", true, true},
+    {"FifteenDaysLeft", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 7, 7}, "引換期限 7月22日（あと 15 日）", false, false},
+    {"FourteenDaysLeft", {{2025, 1, 21}, {2025, 7, 22}}, {2025, 7, 8}, "引換期限 7月22日（あと 14 日）", false, true},
+    {"ExtendedAcrossAYear", {{2020, 1, 20}, {2021, 1, 5}}, {2020, 12, 31}, "引換期限 2021年1月5日（あと 5 日）", false, true},
 };
 
 class Deadline : public testing::TestWithParam<TDeadlineCase> {};
@@ -39,6 +42,7 @@ TEST_P(Deadline, SaysTheDaysLeftOrThatItEnded)
     ASSERT_TRUE(notice.has_value());
     EXPECT_EQ(notice->Text, c.Text);
     EXPECT_EQ(notice->Ended, c.Ended);
+    EXPECT_EQ(notice->Warned, c.Warned);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, Deadline, testing::ValuesIn(DeadlineCases),

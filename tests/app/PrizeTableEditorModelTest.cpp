@@ -25,6 +25,96 @@ TPrizeTable Table2019()
 
 using TOrigins = std::vector<std::optional<std::size_t>>;
 
+TEST(PrizeTableEditorModel, TheKumiCellGivesTheRowsCondition)
+{
+    TPrizeTable table = Table2019();
+    table.Rows[2].Kumi = {"", -1, {"B1246", "", "B1230"}};
+    TPrizeTableEditorModel model(table);
+    EXPECT_EQ(model.Lines()[0].Cells[colKumi].Bytes, "");
+    EXPECT_EQ(model.Lines()[2].Cells[colKumi].Bytes, Cp932("B1246組、－、B1230組"));
+    model.SetText(0, colKumi, {Cp932("Ｃ組"), true});
+    model.SetText(1, colKumi, {Cp932("B組 末尾3"), true});
+    model.SetText(2, colKumi, {Cp932("B1246組、B1231組、B1230組、B1229組"), true});  // one more than its numbers
+    const auto accepted = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted)) << std::get<TEditorFault>(accepted).Message;
+    const TPrizeTable& edited = std::get<TEditedTable>(accepted).Table;
+    EXPECT_EQ(edited.Rows[0].Kumi, (TKumiCondition{"C", -1, {}}));
+    EXPECT_EQ(edited.Rows[1].Kumi, (TKumiCondition{"B", 3, {}}));
+    EXPECT_EQ(edited.Rows[2].Kumi.PerNumber, (std::vector<std::string>{"B1246", "B1231", "B1230"}));
+
+    // What is no condition is named at its cell, and nothing is made.
+    model.SetText(1, colKumi, {Cp932("末尾12"), true});
+    const auto refused = model.Accept();
+    ASSERT_TRUE(std::holds_alternative<TEditorFault>(refused));
+    const TEditorFault& fault = std::get<TEditorFault>(refused);
+    EXPECT_EQ(fault.Line, 1u);
+    EXPECT_EQ(fault.Column, colKumi);
+    EXPECT_EQ(Cp932ToUtf8Lossy(fault.Message),
+              "２行目の組「末尾12」は組の条件として読めません。「C組」「末尾3」「B1246組、－」のように書いてください。");
+    EXPECT_TRUE(EditorCellTakes(colKumi, std::string(MaxKumiCellBytes, 'B')));
+    EXPECT_FALSE(EditorCellTakes(colKumi, std::string(MaxKumiCellBytes + 1, 'B')));
+}
+
+struct TDatesCase {
+    const char* Name;
+    std::array<const char*, EditorDateCount> Texts;  // draw, first, last
+    std::optional<TCalendarDate> Draw;
+    std::optional<TExchangePeriod> Exchange;
+    std::optional<TEditorDate> Fault;
+    const char* Message;  // UTF-8, for a fault
+};
+
+class EditorDates : public testing::TestWithParam<TDatesCase> {};
+
+TEST_P(EditorDates, GiveTheTablesDatesOrNameTheFault)
+{
+    const TDatesCase& c = GetParam();
+    TPrizeTableEditorModel model(Table2019());
+    for (std::size_t d = 0; d < EditorDateCount; ++d)
+        model.SetDateText(static_cast<TEditorDate>(d), {Cp932(c.Texts[d]), true});
+    const auto accepted = model.Accept();
+    if (c.Fault) {
+        ASSERT_TRUE(std::holds_alternative<TEditorFault>(accepted));
+        EXPECT_EQ(std::get<TEditorFault>(accepted).Date, c.Fault);
+        EXPECT_EQ(Cp932ToUtf8Lossy(std::get<TEditorFault>(accepted).Message), c.Message);
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<TEditedTable>(accepted)) << std::get<TEditorFault>(accepted).Message;
+    EXPECT_EQ(std::get<TEditedTable>(accepted).Table.DrawDate, c.Draw);
+    EXPECT_EQ(std::get<TEditedTable>(accepted).Table.Exchange, c.Exchange);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorDates,
+    testing::Values(
+        TDatesCase{"None", {"", "", ""}, std::nullopt, std::nullopt, std::nullopt, ""},
+        TDatesCase{"IsoAndSlashes", {"2025-01-20", "2025/1/21", " 2025/07/22 "}, TCalendarDate{2025, 1, 20},
+                   TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}}, std::nullopt, ""},
+        TDatesCase{"OnlyTheDraw", {"2024/1/1", "", ""}, TCalendarDate{2024, 1, 1}, std::nullopt, std::nullopt, ""},
+        TDatesCase{"LeapDay", {"", "2024-02-29", "2024-03-01"}, std::nullopt,
+                   TExchangePeriod{{2024, 2, 29}, {2024, 3, 1}}, std::nullopt, ""},
+        TDatesCase{"NoLeapDay", {"", "2025-02-29", "2025-03-01"}, std::nullopt, std::nullopt, dateFirst,
+                   "引換期間の初日「2025-02-29」は日付として読めません。2025-01-21 のように書いてください。"},
+        TDatesCase{"NoDate", {"1月20日", "", ""}, std::nullopt, std::nullopt, dateDraw,
+                   "抽せん日「1月20日」は日付として読めません。2025-01-21 のように書いてください。"},
+        TDatesCase{"OnlyTheFirst", {"", "2025-01-21", ""}, std::nullopt, std::nullopt, dateLast,
+                   "引換期間の最終日「」: 引換期間は初日と最終日の両方を書いてください。"},
+        TDatesCase{"EndBeforeStart", {"", "2025-07-22", "2025-01-21"}, std::nullopt, std::nullopt, dateLast,
+                   "引換期間の最終日「2025-01-21」: 引換期間の最終日が初日より前です。"}),
+    [](const testing::TestParamInfo<TDatesCase>& info) { return std::string(info.param.Name); });
+
+TEST(PrizeTableEditorModel, TheDatesShowAsTheTableHasThem)
+{
+    TPrizeTable table = Table2019();
+    table.DrawDate = TCalendarDate{2025, 1, 20};
+    table.Exchange = TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}};
+    const TPrizeTableEditorModel model(table);
+    EXPECT_EQ(model.DateText(dateDraw).Bytes, "2025-01-20");
+    EXPECT_EQ(model.DateText(dateFirst).Bytes, "2025-01-21");
+    EXPECT_EQ(model.DateText(dateLast).Bytes, "2025-07-22");
+    EXPECT_EQ(TPrizeTableEditorModel(Table2019()).DateText(dateDraw).Bytes, "");
+}
+
 TEST(PrizeTableEditorModel, LinesShowTheTableAndAcceptGivesItBackWithEmptyNumbers)
 {
     const TPrizeTableEditorModel model(Table2019());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TRecordingPrompts final : public TPrompts {
@@ -34,6 +35,12 @@ public:
         Questions.push_back(question);
         return Take(Answers, TAnswer::Cancel);
     }
+    std::optional<int> AskNumber(const std::string& text, int least, int most) override
+    {
+        Boxes.push_back({TKind::Ask, text});
+        NumberRanges.emplace_back(least, most);
+        return Take(Numbers, std::optional<int>());
+    }
     std::optional<std::filesystem::path> ChooseFile(TFileDialogKind, const std::filesystem::path& start) override
     {
         DialogStarts.push_back(start);
@@ -54,6 +61,8 @@ public:
     std::vector<std::string> OpenedAddresses;  // given to the browser
     std::vector<TQuestion> Questions;          // as asked
     std::deque<TAnswer> Answers;                                 // for the questions, in order
+    std::deque<std::optional<int>> Numbers;                      // for the numbers asked, in order
+    std::vector<std::pair<int, int>> NumberRanges;               // each number asked for: its least and most
     std::deque<std::optional<std::filesystem::path>> Files;      // for the file dialogs
     std::function<void()> WhileWarning;                          // runs while a warning is "up"
 

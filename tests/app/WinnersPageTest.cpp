@@ -102,6 +102,30 @@ TEST(WinnersPage, TheTextCarriesEveryLineWithItsPileAndSender)
               "番号を切り取らないでください。はがきはそのまま窓口へ持って行きます。\r\n");
 }
 
+TEST(WinnersPage, ASetWithItsExchangePeriodNamesItUnderTheTitle)
+{
+    TPrizeTable table;
+    table.Rows = {{Utf8ToCp932Lossy("１等"), 6, {"176357"}, ""},
+                  {Utf8ToCp932Lossy("３等"), 2, {"32"}, ""},
+                  {Utf8ToCp932Lossy("特別賞"), 5, {"56540"}, "", {"C", -1, {}}}};
+    table.Exchange = TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}};
+    TCheckRecord record;
+    record.Check({"156540", "C08"}, table, Evening);
+    record.Check({"156540", "B08"}, table, Evening);  // the 組 ruled out: no winner
+    record.Check({"000032"}, table, Evening);
+    const TWinnersPage page = WinnersPageOf(record, table);
+    EXPECT_EQ(Cp932ToUtf8Lossy(page.Deadline), "引換期間 2025年1月21日～7月22日");
+    EXPECT_EQ(GroupsOf(page), (std::vector<std::string>{"３等: 000032", "特別賞: C08組 156540"}));
+    // The stamp sheet is the ３等, not the special prize after it.
+    const std::string text = Cp932ToUtf8Lossy(WinnersText(page));
+    EXPECT_EQ(text.substr(0, text.find("\r\n【")),
+              "当せんしたはがき\r\n引換期間 2025年1月21日～7月22日\r\n"
+              "３等 1 枚（切手シート 1 枚。切手シート引渡証に枚数を書きます）\r\n特別賞 1 枚\r\n");
+    // The 2004 set knows no period: the page says none.
+    table.Exchange.reset();
+    EXPECT_EQ(WinnersPageOf(record, table).Deadline, "");
+}
+
 struct TOrderCase {
     const char* Name;
     TRecordViewChoice Choice;

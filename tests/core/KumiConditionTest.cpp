@@ -158,4 +158,41 @@ TEST(Kumi, WrittenForms)
     EXPECT_EQ(KumiText("C08"), "C08\x91\x67");
 }
 
+// The table editor's cell: what a text gives, and that what a condition
+// shows reads back as the same condition.
+TEST(Kumi, ConditionCells)
+{
+    struct TCase {
+        std::string Text;
+        std::optional<TKumiCondition> Condition;
+    };
+    const std::string K = "\x91\x67";              // 組
+    const std::string Ending = "\x96\x96\x94\xF6";  // 末尾
+    const std::string Comma = "\x81\x41";          // 、
+    const std::string Any = "\x81\x7C";            // －
+    const TCase cases[] = {
+        {"", TKumiCondition{}},
+        {"  ", TKumiCondition{}},
+        {"C" + K, TKumiCondition{"C", -1, {}}},
+        {"\x82\x62", TKumiCondition{"C", -1, {}}},                       // Ｃ
+        {"A" + K + Comma + "C" + K, TKumiCondition{"AC", -1, {}}},
+        {"B" + K + " " + Ending + "3", TKumiCondition{"B", 3, {}}},
+        {Ending + "\x82\xAA\x82\x52", TKumiCondition{"", 3, {}}},       // 末尾が３
+        {"B1246" + K + Comma + Any + ",B1230" + K, TKumiCondition{"", -1, {"B1246", "", "B1230"}}},
+        {Any + " -", TKumiCondition{}},                                   // every number for any 組
+        {"A" + K + " A", std::nullopt},                                   // a letter twice
+        {Ending + "3 " + Ending + "4", std::nullopt},                      // two endings
+        {Ending + "12", std::nullopt},
+        {"C" + K + "x", std::nullopt},
+        {"B12345" + K, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(ParseKumiConditionCell(c.Text), c.Condition) << c.Text;
+        if (c.Condition)
+            EXPECT_EQ(ParseKumiConditionCell(KumiConditionCell(*c.Condition)), c.Condition) << c.Text;
+    }
+    EXPECT_EQ(KumiConditionCell({"B", 3, {"B1246", ""}}), "B" + K + Comma + Ending + "3" + Comma + "B1246" + K + Comma + Any);
+    EXPECT_EQ(KumiConditionCell({}), "");
+}
+
 }  // namespace

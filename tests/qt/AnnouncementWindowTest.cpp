@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <QClipboard>
+#include <QInputDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -41,6 +42,8 @@ private slots:
     void NoNumbersInThePasteChangeNothing();
     void APreviewSaidNoToChangesNothing();
     void AKumiFieldStandsForASetWithAKumiCondition();
+    void TheDeadlineLineAndTheCalendarFile();
+    void DigitsNoOneToldAreAskedFor();
 };
 
 void TAnnouncementWindowTest::PastedAnnouncementBecomesANewSetSavedAsTheCommandWrites()
@@ -178,6 +181,75 @@ void TAnnouncementWindowTest::AKumiFieldStandsForASetWithAKumiCondition()
     QVERIFY(form->EditKumi->isHidden() && form->LabKumi->isHidden());
     QCOMPARE(form->BtnN7->geometry(), QRect(8, 60, 37, 25));
     QCOMPARE(form->BtnOk->geometry(), QRect(48, 144, 77, 25));
+}
+
+void TAnnouncementWindowTest::TheDeadlineLineAndTheCalendarFile()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    // The 2004 set knows no period: no line, nothing to add.
+    QVERIFY(!form->LabDeadline);
+    QVERIFY(!form->mmmCalendar->isEnabled());
+    QCOMPARE(form->centralWidget()->size(), QSize(341, 177));
+
+    QGuiApplication::clipboard()->setText(Announcement2025);
+    desktop.Answers.push_back(QMessageBox::Yes);
+    form->mmmFromAnnouncement->trigger();
+
+    // 2025's period is over: said at the foot, in the warning colour.
+    QVERIFY(form->LabDeadline && form->LabDeadline->isVisible());
+    QCOMPARE(form->LabDeadline->text(), QStringLiteral("引換期間は終わりました（2025年7月22日まで）"));
+    QCOMPARE(form->LabDeadline->textFormat(), Qt::PlainText);
+    QCOMPARE(form->LabDeadline->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(form->LabDeadline->y() >= form->BtnOk->geometry().bottom());
+    QVERIFY(form->LabDeadline->y() >= form->Grp->geometry().bottom());
+    QCOMPARE(form->centralWidget()->height(), form->LabDeadline->y() + 20);
+    QVERIFY(form->mmmCalendar->isEnabled());
+
+    // カレンダーに追加: through the save dialog, then to the desktop's calendar.
+    const QString file = started.Folder.Host(QStringLiteral("期限.ics"));
+    desktop.FileAnswers.push_back(file);
+    form->mmmCalendar->trigger();
+    QVERIFY2(desktop.FileDialogStartNames.last().endsWith(QStringLiteral("/2025年の引換期限.ics")),
+             qPrintable(desktop.FileDialogStartNames.last()));
+    const QByteArray written = started.Folder.Read(QStringLiteral("期限.ics"));
+    QVERIFY2(written.contains("DTSTART;VALUE=DATE:20250722\r\n"), written.constData());
+    QCOMPARE(desktop.OpenedUrls.last(), QUrl::fromLocalFile(file));
+
+    // Back to a set without a period: the line goes, the window is the 2004 one.
+    form->NewItems.front()->trigger();
+    QVERIFY(form->LabDeadline->isHidden());
+    QVERIFY(!form->mmmCalendar->isEnabled());
+    QCOMPARE(form->centralWidget()->size(), QSize(341, 177));
+}
+
+void TAnnouncementWindowTest::DigitsNoOneToldAreAskedFor()
+{
+    TStartedFolder started;
+    TRecordingDesktop desktop;
+    auto form = ShowForm(desktop, started.Folder);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1等 176357\n特別賞 71632 620161\n"));
+    QString asked;
+    desktop.WhileModal = [&](QDialog& dialog) {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        QVERIFY(input);
+        asked = input->labelText();
+        QCOMPARE(input->intMinimum(), 1);
+        QCOMPARE(input->intMaximum(), 6);
+        input->setIntValue(5);
+        input->accept();
+    };
+    desktop.Answers.push_back(QMessageBox::Yes);
+    form->mmmFromAnnouncement->trigger();
+    desktop.WhileModal = nullptr;
+
+    QVERIFY2(asked.contains(QStringLiteral("「特別賞」の桁数がわかりませんでした")), qPrintable(asked));
+    QVERIFY2(asked.contains(QStringLiteral("71632, 620161")), qPrintable(asked));
+    // The answer made the row: 71632 of five digits; 620161 is too long for them and is listed.
+    QCOMPARE(Texts(*form), (QStringList{"176357", "71632"}));
+    QVERIFY(form->LabT2()->text().startsWith(QStringLiteral("特別賞(下５桁)")));
+    QVERIFY2(desktop.Messages[0].Text.contains(QStringLiteral("特別賞 71632 620161")), qPrintable(desktop.Messages[0].Text));
 }
 
 QTEST_MAIN(TAnnouncementWindowTest)

@@ -279,6 +279,7 @@ void TMainWindowTest::MenuTreeWithShortcutsImagesAndTags()
           {"mmmOverwrite", "上書き保存(&W)", {}, false, -1},
           {"mmmNew", "新しい構成(&N)", {}, false, -1},
           {"mmmFromAnnouncement", "当せん番号を貼り付けて作成(&P)", {}, false, -1},
+          {"mmmCalendar", "カレンダーに追加(&C)...", {}, false, -1},
           {"mmmEdit", "等級の編集(&E)...", {}, false, -1},
           {"mmmRecord", "確認の記録(&L)...", QKeySequence(Qt::CTRL | Qt::Key_L), false, -1},
           {"mmmImages", "画像から読み取り(&I)...", {}, false, -1},

@@ -566,12 +566,15 @@ void TMenuCommandsTest::UsageBoxComesWithF1AnywhereInTheWindow()
     const TRecordedMessage& usage = desktop.Messages[0];
     QVERIFY(usage.Text.startsWith(QStringLiteral("タビンコの使い方\r\n\r\nお年玉付き年賀はがき右下にある番号の\r\n")));
     QVERIFY(usage.Text.contains(QStringLiteral("当せんの可能性がある場合は [黄色] で表示されます。\r\n\r\n")));
-    // Then one sentence each on making this year's set and on the record.
+    // Then a line each on making this year's set (two ways), the 組, the deadline and the record.
     const QStringList added = usage.Text.section(QStringLiteral("\r\n\r\n"), -1).split(QStringLiteral("\r\n"));
-    QCOMPARE(added.size(), 2);
+    QCOMPARE(added.size(), 5);
     QVERIFY(added[0].contains(QStringLiteral("[新しい構成]")));
-    QVERIFY(added[1].contains(QStringLiteral("[確認の記録]")));
-    QCOMPARE(usage.Text.count(QStringLiteral("\r\n")), 11);
+    QVERIFY(added[1].contains(QStringLiteral("[当せん番号を貼り付けて作成]")));
+    QVERIFY(added[2].contains(QStringLiteral("[組]")));
+    QVERIFY(added[3].contains(QStringLiteral("引換期限")));
+    QVERIFY(added[4].contains(QStringLiteral("[確認の記録]")));
+    QCOMPARE(usage.Text.count(QStringLiteral("\r\n")), 14);
     QCOMPARE(usage.Caption, QStringLiteral("タビンコ"));
     QCOMPARE(usage.Icon, QMessageBox::Information);
     QCOMPARE(usage.Owner, form.get());

@@ -246,6 +246,7 @@ class TPrizeTableWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void TheEditorsKumiAndDatesReachTheWindow();
     void NewSetsLayOutTheirTables_data();
     void NewSetsLayOutTheirTables();
     void The2004ShapeIsTheLayoutOfTheNineSlots();
@@ -1031,6 +1032,37 @@ void TPrizeTableWindowTest::EditorCitesALongTextCut()
         QCOMPARE(editor.Rows->currentColumn(), static_cast<int>(TPrizeTableEditor::colName));
         QTest::mouseClick(editor.BtnCancel, Qt::LeftButton);
     });
+}
+
+void TPrizeTableWindowTest::TheEditorsKumiAndDatesReachTheWindow()
+{
+    T2019Window window;
+    TForm1& form = *window.Form;
+    form.show();
+    QVERIFY(!form.EditKumi && !form.LabDeadline);
+    RunEditor(form, window.Desktop, [&](TPrizeTableEditor& editor) {
+        QCOMPARE(editor.Rows->horizontalHeaderItem(TPrizeTableEditor::colKumi)->text(), QStringLiteral("組"));
+        SetCell(editor, 2, TPrizeTableEditor::colKumi, QStringLiteral("Ｃ組"));
+        // A date that is no day is named, its field taken up for mending.
+        QTest::keyClicks(editor.DateFields[dateFirst], QStringLiteral("2099-02-30"));
+        QTest::keyClicks(editor.DateFields[dateLast], QStringLiteral("2099/7/22"));
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+        QCOMPARE(window.Desktop.Messages.size(), 1);
+        QCOMPARE(window.Desktop.Messages[0].Text,
+                 QStringLiteral("引換期間の初日「2099-02-30」は日付として読めません。2025-01-21 のように書いてください。"));
+        QCOMPARE(editor.focusWidget(), editor.DateFields[dateFirst]);
+        editor.DateFields[dateFirst]->clear();
+        QTest::keyClicks(editor.DateFields[dateFirst], QStringLiteral("2099-01-21"));
+        QTest::mouseClick(editor.BtnOk, Qt::LeftButton);
+    });
+    // The window follows: the 組 row for the ３等 of C組, the deadline line.
+    QCOMPARE(form.Numbers.Table().Rows[2].Kumi, (TKumiCondition{"C", -1, {}}));
+    QCOMPARE(form.Numbers.Table().Exchange, (std::optional<TExchangePeriod>(TExchangePeriod{{2099, 1, 21}, {2099, 7, 22}})));
+    QVERIFY(form.EditKumi && form.EditKumi->isVisible());
+    QVERIFY(form.LabDeadline && form.LabDeadline->isVisible());
+    QVERIFY2(form.LabDeadline->text().startsWith(QStringLiteral("引換期限 2099年7月22日（あと ")), qPrintable(form.LabDeadline->text()));
+    QCOMPARE(form.LabDeadline->palette().color(QPalette::WindowText), form.palette().color(QPalette::WindowText));
+    QCOMPARE(form.Grp->title(), QStringLiteral("当せん番号"));
 }
 
 QTEST_MAIN(TPrizeTableWindowTest)

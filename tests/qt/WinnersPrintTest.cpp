@@ -52,6 +52,7 @@ class TWinnersPrintTest : public QObject {
 private slots:
     void ThePrintedPageCarriesTheCountsTheWinnersAndTheCaution();
     void AListLongerThanAPageGoesOnToTheNext();
+    void ASetsExchangePeriodStandsUnderTheTitle();
 };
 
 void TWinnersPrintTest::ThePrintedPageCarriesTheCountsTheWinnersAndTheCaution()
@@ -84,6 +85,21 @@ void TWinnersPrintTest::ThePrintedPageCarriesTheCountsTheWinnersAndTheCaution()
         at = found + part.size();
     }
     QVERIFY(!text.contains(QStringLiteral("999999")));
+    QVERIFY(!text.contains(QStringLiteral("引換期間")));  // the 2004 set knows none
+}
+
+void TWinnersPrintTest::ASetsExchangePeriodStandsUnderTheTitle()
+{
+    TPrizeTable table = TableOf2004(Default2004Numbers());
+    table.Exchange = TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}};
+    TCheckRecord record;
+    record.Check({"834131"}, table, {2025, 1, 25, 20, 0, 0});
+    const QString flat = PrintedText(WinnersPageOf(record, table)).simplified();
+    const qsizetype title = flat.indexOf(QStringLiteral("当せんしたはがき"));
+    // CP932's 0x8160 shows as the wave dash on this side.
+    const qsizetype period = flat.indexOf(QStringLiteral("引換期間 2025年1月21日\u301C7月22日"));
+    const qsizetype count = flat.indexOf(QStringLiteral("１等 1 枚"));
+    QVERIFY2(title >= 0 && title < period && period < count, qPrintable(flat));
 }
 
 void TWinnersPrintTest::AListLongerThanAPageGoesOnToTheNext()

@@ -321,8 +321,9 @@ struct TGroupCase {
 
 class GroupCase : public CardReaderTest, public testing::WithParamInterface<TGroupCase> {};
 
-// The 組 before the number: its digits when both readers are sure of them;
-// a letter, which only one of them knows, or a digit drawn like one, never.
+// The 組 before the number: its two or more digits when both readers are
+// sure of them; a letter, which only one of them knows, a lone character,
+// or a first digit drawn like a letter (8 and B), never.
 TEST_P(GroupCase, IsGivenOnlyWhenReadSurely)
 {
     const TGroupCase& c = GetParam();
@@ -339,7 +340,8 @@ TEST_P(GroupCase, IsGivenOnlyWhenReadSurely)
 INSTANTIATE_TEST_SUITE_P(Labels, GroupCase,
                          testing::Values(TGroupCase{"two_digits", "37", "37", 300},
                                          TGroupCase{"two_digits_150dpi", "62", "62", 150},
-                                         TGroupCase{"one_digit", "5", "5", 200},
+                                         TGroupCase{"one_digit", "5", "", 200},
+                                         TGroupCase{"eight_like_b", "84", "", 300},
                                          TGroupCase{"a_letter", "C", "", 300},
                                          TGroupCase{"b_like_eight", "B", "", 300},
                                          TGroupCase{"letter_and_digit", "D3", "", 200}),

@@ -57,6 +57,43 @@ TEST_F(TableEditorTest, AcceptsTheLinesAsEditedAndCancelGivesNothing)
     EXPECT_TRUE(IsWindowEnabled(Owner));
 }
 
+TEST_F(TableEditorTest, TheKumiAndTheDatesAreEditedBesideTheLines)
+{
+    TPrizeTable table = TableOf2004({});
+    table.Exchange = TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}};
+    table.Rows[0].Kumi = {"", -1, {"B1246", ""}};
+    TPrizeTableEditor& editor = Editor(table);
+    EXPECT_EQ(WindowText(editor.Cell(0, colKumi)), L"B1246組、－");
+    EXPECT_EQ(WindowText(editor.DateField(dateDraw)), L"");
+    EXPECT_EQ(WindowText(editor.DateField(dateFirst)), L"2025-01-21");
+    SetWindowTextW(editor.Cell(1, colKumi), L"Ｃ組");
+    SetWindowTextW(editor.DateField(dateDraw), L"2025/1/20");
+    SetWindowTextW(editor.DateField(dateLast), L"2025-10-20");  // extended, as in 2020
+    Post(editor, TEditorButton::Ok);
+    const std::optional<TEditedTable> edited = editor.ShowModal();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->Table.Rows[0].Kumi.PerNumber, (std::vector<std::string>{"B1246", ""}));
+    EXPECT_EQ(edited->Table.Rows[1].Kumi, (TKumiCondition{"C", -1, {}}));
+    EXPECT_EQ(edited->Table.DrawDate, (TCalendarDate{2025, 1, 20}));
+    EXPECT_EQ(edited->Table.Exchange, (TExchangePeriod{{2025, 1, 21}, {2025, 10, 20}}));
+}
+
+TEST_F(TableEditorTest, ADateThatIsNoDayIsNamedAndItsFieldSelected)
+{
+    TPrizeTableEditor& editor = Editor();
+    SetWindowTextW(editor.DateField(dateFirst), L"2025-02-30");
+    SetWindowTextW(editor.DateField(dateLast), L"2025-07-22");
+    Post(editor, TEditorButton::Ok);
+    Post(editor, TEditorButton::Cancel);
+    EXPECT_EQ(editor.ShowModal(), std::nullopt);
+    ASSERT_EQ(Prompts.Boxes.size(), 1u);
+    EXPECT_EQ(Prompts.Boxes[0].Text, "引換期間の初日「2025-02-30」は日付として読めません。2025-01-21 のように書いてください。");
+    DWORD start = 1, end = 0;
+    SendMessageW(editor.DateField(dateFirst), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 10u);
+}
+
 TEST_F(TableEditorTest, AFaultIsShownAtItsCellAndTheEditorStays)
 {
     TPrizeTableEditor& editor = Editor();

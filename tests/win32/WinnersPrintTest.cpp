@@ -74,6 +74,19 @@ TEST(WinnersPrint, TheMetafileCarriesTheCountsTheWinnersAndTheCaution)
     EXPECT_EQ(texts, expected);
 }
 
+TEST(WinnersPrint, ASetsExchangePeriodStandsUnderTheTitle)
+{
+    TPrizeTable table = TableOf2004(Default2004Numbers());
+    table.Exchange = TExchangePeriod{{2025, 1, 21}, {2025, 7, 22}};
+    TCheckRecord record;
+    record.Check({"834131"}, table, {2025, 1, 25, 20, 0, 0});
+    const std::vector<std::string> texts = DrawnTexts(WinnersPageOf(record, table));
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "当せんしたはがき");
+    EXPECT_EQ(texts[1], "引換期間 2025年1月21日～7月22日");
+    EXPECT_EQ(texts[2], "１等 1 枚");
+}
+
 TEST(WinnersPrint, AListLongerThanAPageGoesOnToTheNext)
 {
     std::vector<std::string> numbers;
