@@ -1,5 +1,5 @@
 // ParsePastedNumbers on any bytes: every number it reads is 1 to 6 ASCII
-// digits, and a number or a skipped part needs at least one byte of its own
+// digits with a 組 of capitals and digits or none, and a number or a skipped part needs at least one byte of its own
 // and a separator between it and the next; the same text pasted twice, with
 // a line end between, reads twice over. The skipped parts it names are the
 // first few, each a whole part or its cut start, inside the text.
@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TCardNumber& number : pasted.Numbers) {
         FUZZ_EXPECT(!number.Digits.empty() && number.Digits.size() <= 6);
         FUZZ_EXPECT(number.Digits.find_first_not_of("0123456789") == std::string::npos);
-        FUZZ_EXPECT(!number.Group);
+        // A 組 is read into capitals and digits, or there is none.
+        FUZZ_EXPECT(!number.Group || (!number.Group->empty()
+                                      && number.Group->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                                             == std::string::npos));
     }
     const std::size_t parts = pasted.Numbers.size() + pasted.Skipped;
     FUZZ_EXPECT(parts <= (size + 1) / 2);

@@ -725,6 +725,10 @@ TPastedNumbers ParsePastedNumbers(std::string_view cp932)
         const TCharacter c = CharacterAt(cp932.substr(at));
         if (c.Kind == TPartKind::Separator) {
             endPart(at);
+            // A 組 takes a number on its own line only: a line is a card,
+            // and a sheet's 組 and number columns come as one line.
+            if (cp932[at] == '\n' || cp932[at] == '\r')
+                skipWaitingKumi();
             at += c.Length;
             continue;
         }

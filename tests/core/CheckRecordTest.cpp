@@ -532,6 +532,10 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"KumiListedNumbers", "B1246\x91\x67 854381\x81\x41" "B1231\x91\x67 301532\r\n668186",
                   {"B1246\x91\x67 854381", "B1231\x91\x67 301532", "668186"}, 0},
         PasteCase{"AKumiAtTheEnd", "455756 C08\x91\x67", {"455756"}, 1},
+        PasteCase{"AKumiAcrossATab", "C08\x91\x67\t156540\r\n", {"C08\x91\x67 156540"}, 0},
+        // The number on the next line is another card's, and takes no 組.
+        PasteCase{"AKumiAtALineEnd", "34033 44\x91\x67\n34033", {"34033", "34033"}, 1},
+        PasteCase{"AKumiAtACrLf", "C08\x91\x67\r\n156540", {"156540"}, 1},
         PasteCase{"AKumiBeforeAnotherKumi", "C08\x91\x67 B12\x91\x67 455756", {"B12\x91\x67 455756"}, 1},
         PasteCase{"AKumiBeforeAJoinedOne", "C08\x91\x67 12\x91\x67" "455756", {"12\x91\x67 455756"}, 1},
         PasteCase{"AKumiBeforeASkippedPart", "C08\x91\x67 abc 12", {"12"}, 2},
