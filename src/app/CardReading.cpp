@@ -271,11 +271,6 @@ std::string ReaderMissingText()
 #endif
 }
 
-std::string_view ReaderNotBuiltNoteUtf8()
-{
-    return "（Linux 版のみ）";
-}
-
 std::string ImageNotReadText(std::string_view imageName, std::string_view cause)
 {
     return std::string(imageName) + ": " + std::string(cause);

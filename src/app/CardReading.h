@@ -187,9 +187,6 @@ std::string ReadingWindowTitle();                      // "画像から読み取
 // The reading window's F1 text; UTF-8, as the main window's usage text.
 std::string ReadingWindowUsageText();
 std::string ReaderMissingText();
-// What a front-end without the reader (built for Linux only) puts after the
-// command's caption, which it shows disabled; UTF-8, as the menu's captions are.
-std::string_view ReaderNotBuiltNoteUtf8();                     // "（Linux 版のみ）"                       // tavinko-scan is not installed
 // One file the reader could not read: "a.png: 画像として読めません。"; UTF-8
 // name and cause.
 std::string ImageNotReadText(std::string_view imageName, std::string_view cause);

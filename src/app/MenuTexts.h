@@ -1,8 +1,7 @@
 #pragma once
 // The main window's menu bar, for every front-end: each menu and its items
 // in order, with their captions (UTF-8, the accelerator after "&") and
-// shortcuts. A front-end binds each item to its command; one built without
-// the card reader (Win32) shows Images disabled, with ReaderNotBuiltNoteUtf8.
+// shortcuts. A front-end binds each item to its command.
 
 #include <optional>
 #include <span>

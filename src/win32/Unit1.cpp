@@ -303,10 +303,9 @@ void TForm1::BuildMenu()
                     AppendMenuW(templates, MF_STRING, static_cast<UINT_PTR>(CmdNew1 + static_cast<int>(i)),
                                 WideOfCp932(draws[i].MenuLabel).c_str());
                 AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(templates), ItemCaption(item).c_str());
-            } else if (item.Item == TMenuItem::Images && !CardReaderIn(Folders.Program)) {
-                const std::wstring caption = ItemCaption(item) + WideOfUtf8(ReaderNotBuiltNoteUtf8());
-                AppendMenuW(menu, MF_STRING | MF_GRAYED, CmdImages, caption.c_str());
             } else if (item.Item == TMenuItem::Images) {
+                // Always offered, as on Linux: without the reader beside the
+                // program its use says where the reader comes from.
                 AppendMenuW(menu, MF_STRING, CmdImages, ItemCaption(item).c_str());
             } else if (const TItemBinding* binding = BindingOf(item.Item)) {
                 const TItemBinding& row = *binding;

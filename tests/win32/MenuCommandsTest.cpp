@@ -32,10 +32,8 @@ TEST_F(MenuCommandsTest, TheMenuBarShowsTheLayersCaptionsWithTheShortcutsAfterAT
         std::vector<std::wstring> expected;
         for (const TMenuItemText& item : menus[m].Items) {
             const std::string shortcut = ShortcutName(item.Shortcut);
-            // The card reader is built for Linux only: its command says so.
-            const std::string note(item.Item == TMenuItem::Images ? ReaderNotBuiltNoteUtf8() : "");
             expected.push_back(item.Separator() ? L""
-                                                : WideOfUtf8(std::string(item.Caption) + note)
+                                                : WideOfUtf8(std::string(item.Caption))
                                                       + (shortcut.empty() ? L"" : L"\t" + WideOfUtf8(shortcut)));
         }
         ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(expected.size()));
@@ -43,7 +41,8 @@ TEST_F(MenuCommandsTest, TheMenuBarShowsTheLayersCaptionsWithTheShortcutsAfterAT
             EXPECT_EQ(MenuString(menu, i), expected[i]) << m << ' ' << i;
     }
     EXPECT_EQ(MenuString(GetSubMenu(bar, 0), 0), L"構成をファイルから開く(&O)...\tCtrl+O");
-    EXPECT_EQ(GetMenuState(bar, CmdImages, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    // Offered with no reader beside the program too: its use says where the reader comes from.
+    EXPECT_EQ(GetMenuState(bar, CmdImages, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
 const std::string Section = "[\x8d\x5c\x90\xac\x97\x76\x91\x66]\r\n";  // [構成要素]

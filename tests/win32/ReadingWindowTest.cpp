@@ -133,12 +133,12 @@ TEST(ReaderCommandLine, SplitsBackIntoTheSameArguments)
     EXPECT_EQ(back, arguments);
 }
 
-TEST_F(ReadingWindowTest, TheCommandIsEnabledOnlyWithTheReaderBesideTheProgram)
+TEST_F(ReadingWindowTest, TheCommandSaysWhereTheReaderComesFromWhenItIsNotBesideTheProgram)
 {
     StartForm();
     Prompts.Boxes.clear();
     HMENU menu = GetMenu(Form->Handle());
-    EXPECT_TRUE(GetMenuState(menu, CmdImages, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, CmdImages, MF_BYCOMMAND) & MF_GRAYED) << "a user can choose it and be told";
     Menu(CmdImages);
     ASSERT_EQ(Prompts.Boxes.size(), 1u) << "the reader is looked for, and missed, at the use";
     EXPECT_EQ(Prompts.Boxes[0].Text, Cp932ToUtf8Lossy(ReaderMissingText()));
