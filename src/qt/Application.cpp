@@ -20,7 +20,7 @@ QString ExceptionDisplayText(const QString& message)
 
 void ShowException(TDesktop& desktop, const QString& message)
 {
-    desktop.MessageBox(nullptr, ExceptionDisplayText(message), AppTitle, QMessageBox::Critical,
+    desktop.ShowBox(nullptr, ExceptionDisplayText(message), AppTitle, QMessageBox::Critical,
                        QMessageBox::Ok);
 }
 

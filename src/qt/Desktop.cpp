@@ -98,7 +98,7 @@ QString ShownText(const QString& text)
 
 } // namespace
 
-QMessageBox::StandardButton TSystemDesktop::MessageBox(QWidget* owner, const QString& text,
+QMessageBox::StandardButton TSystemDesktop::ShowBox(QWidget* owner, const QString& text,
                                                        const QString& caption,
                                                        QMessageBox::Icon icon,
                                                        QMessageBox::StandardButtons buttons,

@@ -26,7 +26,7 @@ public:
     // A plain-text message box. With an owner it is modal to that window;
     // without one it is the application's box: every window is blocked.
     // `defaultButton` is the one Enter gives (NoButton: the box's own choice).
-    virtual QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
+    virtual QMessageBox::StandardButton ShowBox(QWidget* owner, const QString& text,
                                                    const QString& caption, QMessageBox::Icon icon,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
@@ -44,7 +44,7 @@ public:
                                                  const QList<TButtonCaption>& captions)
     {
         static_cast<void>(captions);
-        return MessageBox(owner, text, caption, QMessageBox::Question, buttons, defaultButton);
+        return ShowBox(owner, text, caption, QMessageBox::Question, buttons, defaultButton);
     }
 
     // Shows a file dialog modally; true when the user accepted a file.
@@ -74,7 +74,7 @@ public:
     TSystemDesktop(const TSystemDesktop&) = delete;
     TSystemDesktop& operator=(const TSystemDesktop&) = delete;
 
-    QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
+    QMessageBox::StandardButton ShowBox(QWidget* owner, const QString& text,
                                            const QString& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;

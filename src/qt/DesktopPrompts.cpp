@@ -43,12 +43,12 @@ QWidget* TDesktopPrompts::OwnerFor(TBoxScope scope) const
 
 void TDesktopPrompts::Inform(const std::string& text, TBoxScope scope)
 {
-    Desktop.MessageBox(OwnerFor(scope), FromUtf8(text), Title(), QMessageBox::Information, QMessageBox::Ok);
+    Desktop.ShowBox(OwnerFor(scope), FromUtf8(text), Title(), QMessageBox::Information, QMessageBox::Ok);
 }
 
 void TDesktopPrompts::Warn(const std::string& text, TBoxScope scope)
 {
-    Desktop.MessageBox(OwnerFor(scope), FromUtf8(text), Title(), QMessageBox::Warning, QMessageBox::Ok);
+    Desktop.ShowBox(OwnerFor(scope), FromUtf8(text), Title(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void TDesktopPrompts::ShowError(const std::string& text)
@@ -63,7 +63,7 @@ TAnswer TDesktopPrompts::Ask(const TQuestion& question)
         return answer == TAnswer::Yes ? yes : answer == TAnswer::No ? no : QMessageBox::Cancel;
     };
     if (question.Kind == TQuestionKind::YesNo) {
-        const Button answer = Desktop.MessageBox(OwnerFor(question.Scope), FromUtf8(question.Text), Title(), QMessageBox::Question,
+        const Button answer = Desktop.ShowBox(OwnerFor(question.Scope), FromUtf8(question.Text), Title(), QMessageBox::Question,
                                                  QMessageBox::Yes | QMessageBox::No,
                                                  shown(question.Default, QMessageBox::Yes, QMessageBox::No));
         return answer == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
@@ -131,7 +131,7 @@ bool TDesktopPrompts::OpenDocument(const std::filesystem::path& file)
     TDesktop* desktop = &Desktop;
     Desktop.OpenFile(path, [window = QPointer<QWidget>(&Owner), desktop, path](const TOpenFailure& failure) {
         if (window)
-            desktop->MessageBox(nullptr, FromCp932(ReadmeNotOpenedText(ToCp932Lossy(path), failure)), Title(),
+            desktop->ShowBox(nullptr, FromCp932(ReadmeNotOpenedText(ToCp932Lossy(path), failure)), Title(),
                                 QMessageBox::Warning, QMessageBox::Ok);
     });
     return true;

@@ -23,7 +23,7 @@ void TFileDialog::accept()
             typed.toStdString(), std::filesystem::path(QFile::encodeName(file).toStdString()),
             fileMode() == QFileDialog::ExistingFile);
         if (refusal) {
-            Desktop.MessageBox(this, QString::fromStdString(*refusal), QString::fromUtf8(ProductNameUtf8.data(), static_cast<qsizetype>(ProductNameUtf8.size())),
+            Desktop.ShowBox(this, QString::fromStdString(*refusal), QString::fromUtf8(ProductNameUtf8.data(), static_cast<qsizetype>(ProductNameUtf8.size())),
                                QMessageBox::Warning, QMessageBox::Ok);
             return;
         }

@@ -275,7 +275,7 @@ void TPrizeTableEditor::accept()
             DateFields[*fault->Date]->setFocus();
         else
             Rows->setCurrentCell(static_cast<int>(fault->Line), static_cast<int>(fault->Column));
-        DesktopRef.MessageBox(this, FromCp932(fault->Message), windowTitle(), QMessageBox::Warning, QMessageBox::Ok);
+        DesktopRef.ShowBox(this, FromCp932(fault->Message), windowTitle(), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     // Numbers that the new shape throws away go only when the user says so.

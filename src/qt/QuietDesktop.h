@@ -6,7 +6,7 @@
 
 class TQuietDesktop final : public TDesktop {
 public:
-    QMessageBox::StandardButton MessageBox(QWidget*, const QString&, const QString&,
+    QMessageBox::StandardButton ShowBox(QWidget*, const QString&, const QString&,
                                            QMessageBox::Icon, QMessageBox::StandardButtons,
                                            QMessageBox::StandardButton = QMessageBox::NoButton) override
     {

@@ -143,7 +143,7 @@ TReadingWindow::TReadingWindow(TDesktop& desktop, QString reader, TTableInUse ta
     });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
-        DesktopRef.MessageBox(this, QString::fromStdString(ReadingWindowUsageText()), windowTitle(),
+        DesktopRef.ShowBox(this, QString::fromStdString(ReadingWindowUsageText()), windowTitle(),
                               QMessageBox::Information, QMessageBox::Ok);
     });
     Progress = new QProgressBar(this);
@@ -383,13 +383,13 @@ void TReadingWindow::Beep()
 
 void TReadingWindow::Warn(const std::string& text)
 {
-    DesktopRef.MessageBox(this, QString::fromStdString(text), FromCp932(ProductName()), QMessageBox::Warning,
+    DesktopRef.ShowBox(this, QString::fromStdString(text), FromCp932(ProductName()), QMessageBox::Warning,
                           QMessageBox::Ok);
 }
 
 void TReadingWindow::Inform(const std::string& text)
 {
-    DesktopRef.MessageBox(this, QString::fromStdString(text), FromCp932(ProductName()), QMessageBox::Information,
+    DesktopRef.ShowBox(this, QString::fromStdString(text), FromCp932(ProductName()), QMessageBox::Information,
                           QMessageBox::Ok);
 }
 

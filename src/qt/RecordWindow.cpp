@@ -448,7 +448,7 @@ void TRecordWindow::ImportRecordFile()
     const TRecordImported imported =
         Session.Import(std::filesystem::path(QFile::encodeName(file).toStdString()), ToCp932Lossy(file));
     if (!imported.FailureText.empty()) {
-        DesktopRef.MessageBox(this, FromCp932(imported.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+        DesktopRef.ShowBox(this, FromCp932(imported.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     ShowNewChecks();
@@ -707,7 +707,7 @@ void TRecordWindow::BtnSaveXlsxClick()
 void TRecordWindow::SaveRecord(TRecordFormat format)
 {
     if (const std::optional<std::string> refusal = Session.SaveRefusal(format)) {
-        DesktopRef.MessageBox(this, FromCp932(*refusal), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+        DesktopRef.ShowBox(this, FromCp932(*refusal), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     QFileDialog& dialog = *SaveDialog(format);
@@ -731,7 +731,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         lastName = file;
         return;
     }
-    DesktopRef.MessageBox(this, FromCp932(saved.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
+    DesktopRef.ShowBox(this, FromCp932(saved.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void TRecordWindow::BtnClearClick()
@@ -739,7 +739,7 @@ void TRecordWindow::BtnClearClick()
     const std::optional<TRecordQuestion> question = Session.ClearQuestion();
     if (!question)
         return;
-    if (DesktopRef.MessageBox(this, FromCp932(question->Text), AppTitle, QMessageBox::Question,
+    if (DesktopRef.ShowBox(this, FromCp932(question->Text), AppTitle, QMessageBox::Question,
                               QMessageBox::Yes | QMessageBox::No,
                               question->DefaultYes ? QMessageBox::Yes : QMessageBox::No)
         != QMessageBox::Yes)

@@ -130,7 +130,7 @@ void TDesktopTest::MessageBoxShowsUserTextPlainAtItsNormalSize()
         size = box->size();
         box->close();
     });
-    desktop.MessageBox(nullptr, text, QStringLiteral("等級の編集"), QMessageBox::Warning, QMessageBox::Ok);
+    desktop.ShowBox(nullptr, text, QStringLiteral("等級の編集"), QMessageBox::Warning, QMessageBox::Ok);
     QCOMPARE(format, Qt::PlainText);
     QVERIFY2(shown.startsWith(QStringLiteral("１行目の等級名「<h1>BIG</h1>賞")), qPrintable(shown));
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();

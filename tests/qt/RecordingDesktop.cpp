@@ -1,6 +1,6 @@
 #include "RecordingDesktop.h"
 
-QMessageBox::StandardButton TRecordingDesktop::MessageBox(QWidget* owner, const QString& text,
+QMessageBox::StandardButton TRecordingDesktop::ShowBox(QWidget* owner, const QString& text,
                                                           const QString& caption,
                                                           QMessageBox::Icon icon,
                                                           QMessageBox::StandardButtons buttons,

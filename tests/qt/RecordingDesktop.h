@@ -53,10 +53,10 @@ public:
     std::deque<QString> FileAnswers;
     // Runs inside RunModal while the dialog is "up"; it closes afterwards.
     std::function<void(QDialog&)> WhileModal;
-    // Runs inside MessageBox while the box is "up".
+    // Runs inside ShowBox while the box is "up".
     std::function<void()> WhileMessage;
 
-    QMessageBox::StandardButton MessageBox(QWidget* owner, const QString& text,
+    QMessageBox::StandardButton ShowBox(QWidget* owner, const QString& text,
                                            const QString& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;

@@ -52,7 +52,7 @@ public:
     std::function<void()> WhileAsking;
     int Questions = 0;
 
-    QMessageBox::StandardButton MessageBox(QWidget*, const QString&, const QString&,
+    QMessageBox::StandardButton ShowBox(QWidget*, const QString&, const QString&,
                                            QMessageBox::Icon, QMessageBox::StandardButtons,
                                            QMessageBox::StandardButton) override
     {
