@@ -32,6 +32,9 @@ enum class TFileDialogKind {
     Open,  // an existing ".dat" file
     Save,  // any name; the overwrite question is the dialog's
     Calendar,  // any name for an ".ics" file, as Save asks
+    RecordCsv,   // the record's ".csv", as Save asks
+    RecordXlsx,  // the record's ".xlsx" book, as Save asks
+    RecordImport,  // an existing record's ".csv" or ".xlsx" to read back
 };
 
 // The two sounds of a check, distinguishable from each other.

@@ -3,6 +3,7 @@
 // the names of the files its exports suggest, their failure texts, the
 // question before clearing. Texts are CP932, as every window text is.
 
+#include "app/Prompts.h"
 #include "core/CheckRecord.h"
 #include "store/StoreFault.h"
 
@@ -59,6 +60,15 @@ std::filesystem::path RecordSaveStart(TRecordFormat format, const std::filesyste
 // The suffix a name without one gets ("csv"), and the dialog's filter.
 std::string_view RecordFileSuffix(TRecordFormat format);
 std::string RecordFileFilter(TRecordFormat format);
+// The save dialog of `format`, and back.
+constexpr TFileDialogKind RecordSaveDialogKind(TRecordFormat format)
+{
+    return format == TRecordFormat::Csv ? TFileDialogKind::RecordCsv : TFileDialogKind::RecordXlsx;
+}
+constexpr TRecordFormat RecordFormatOfDialog(TFileDialogKind kind)
+{
+    return kind == TFileDialogKind::RecordXlsx ? TRecordFormat::Xlsx : TRecordFormat::Csv;
+}
 // "確認の記録をファイル '<name>' に保存できませんでした。" and the cause on a second line.
 std::string RecordSaveFailureText(std::string_view fileName, TStoreFault fault);
 // Why the .xlsx export is not offered, where the build has no writer for it.

@@ -218,7 +218,8 @@ TRecordTime CurrentRecordTime()
 
 TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
                              TCleared cleared, QWidget* parent)
-    : QWidget(parent, Qt::Window), DesktopRef(desktop), Record(record), CheckNumbers(std::move(checkNumbers)),
+    : QWidget(parent, Qt::Window), DesktopRef(desktop),
+      Prompts(desktop, *this, [this](TFileDialogKind kind) -> QFileDialog& { return FileDialog(kind); }), Record(record), CheckNumbers(std::move(checkNumbers)),
       Progress(std::make_unique<TLongCommandProgress>(*this)),
       Session(record, *Progress, CheckNumbers,
               [this](const std::vector<TRecordedCheck>& lines) {
@@ -435,18 +436,12 @@ void TRecordWindow::ShowSeasonChoices()
 
 void TRecordWindow::ImportRecordFile()
 {
-    if (!OpenRecordFile) {
-        OpenRecordFile = new TFileDialog(DesktopRef, this);
-        OpenRecordFile->setObjectName(QStringLiteral("OpenRecordFile"));
-        OpenRecordFile->setAcceptMode(QFileDialog::AcceptOpen);
-        OpenRecordFile->setFileMode(QFileDialog::ExistingFile);
-        OpenRecordFile->setNameFilter(FromCp932(RecordImportFilter()));
-    }
-    if (!DesktopRef.RunFileDialog(*OpenRecordFile) || OpenRecordFile->selectedFiles().isEmpty())
+    // No start name: the kept dialog shows where it was last.
+    const std::optional<std::filesystem::path> chosen = Prompts.ChooseFile(TFileDialogKind::RecordImport, {});
+    if (!chosen)
         return;
-    const QString file = OpenRecordFile->selectedFiles().first();
-    const TRecordImported imported =
-        Session.Import(std::filesystem::path(QFile::encodeName(file).toStdString()), ToCp932Lossy(file));
+    const QString file = QFile::decodeName(QByteArray::fromStdString(chosen->native()));
+    const TRecordImported imported = Session.Import(*chosen, ToCp932Lossy(file));
     if (!imported.FailureText.empty()) {
         DesktopRef.ShowBox(this, FromCp932(imported.FailureText), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -568,18 +563,30 @@ void TRecordWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-QFileDialog* TRecordWindow::SaveDialog(TRecordFormat format)
+QFileDialog& TRecordWindow::FileDialog(TFileDialogKind kind)
 {
+    if (kind == TFileDialogKind::RecordImport) {
+        if (!OpenRecordFile) {
+            OpenRecordFile = new TFileDialog(DesktopRef, this);
+            OpenRecordFile->setObjectName(QStringLiteral("OpenRecordFile"));
+            OpenRecordFile->setAcceptMode(QFileDialog::AcceptOpen);
+            OpenRecordFile->setFileMode(QFileDialog::ExistingFile);
+            OpenRecordFile->setNameFilter(FromCp932(RecordImportFilter()));
+        }
+        return *OpenRecordFile;
+    }
+    // The window has no other kinds than its two saves and the read-back.
+    const TRecordFormat format = RecordFormatOfDialog(kind);
     QFileDialog*& dialog = format == TRecordFormat::Csv ? SaveCsv : SaveXlsx;
     if (dialog)
-        return dialog;
+        return *dialog;
     dialog = new TFileDialog(DesktopRef, this);
     dialog->setObjectName(format == TRecordFormat::Csv ? QStringLiteral("SaveCsv") : QStringLiteral("SaveXlsx"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(FromCp932(RecordFileFilter(format)));
     dialog->setDefaultSuffix(QString::fromLatin1(RecordFileSuffix(format)));
-    return dialog;
+    return *dialog;
 }
 
 void TRecordWindow::ShowNewChecks()
@@ -710,21 +717,15 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
         DesktopRef.ShowBox(this, FromCp932(*refusal), AppTitle, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    QFileDialog& dialog = *SaveDialog(format);
     QString& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
-    // A kept dialog remembers a cancelled showing: give it the last saved
-    // name, else the record's name in the documents folder.
+    // The last saved name, else the record's name in the documents folder.
     const std::filesystem::path start = RecordSaveStart(format, QFile::encodeName(lastName).toStdString(),
                                                         QFile::encodeName(DocumentsFolder).toStdString());
-    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(start.native())));
-    if (!DesktopRef.RunFileDialog(dialog))
+    const std::optional<std::filesystem::path> chosen = Prompts.ChooseFile(RecordSaveDialogKind(format), start);
+    if (!chosen)
         return;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return;
-    const QString file = files.first();
-    const TRecordSaved saved =
-        Session.Save(format, std::filesystem::path(QFile::encodeName(file).toStdString()), ToCp932Lossy(file));
+    const QString file = QFile::decodeName(QByteArray::fromStdString(chosen->native()));
+    const TRecordSaved saved = Session.Save(format, *chosen, ToCp932Lossy(file));
     if (saved.Stopped)
         return;
     if (saved.Fault == TStoreFault::None) {

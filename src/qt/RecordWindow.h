@@ -8,6 +8,7 @@
 #include "app/RecordSession.h"
 #include "app/RecordCommands.h"
 #include "app/SeasonChoices.h"
+#include "qt/DesktopPrompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -135,13 +136,15 @@ private:
     void ShowSelectedMarks();
     std::vector<std::size_t> SelectedLines() const;
     void ArrangeButtons(int columns);
-    QFileDialog* SaveDialog(TRecordFormat format);
+    // The kept dialog of each of the window's kinds, built at its first showing.
+    QFileDialog& FileDialog(TFileDialogKind kind);
     void SaveRecord(TRecordFormat format);
     void ShowSummary();
     // Beside `window`, which moves aside when no side of it has room.
     void PlaceBeside(QWidget& window);
 
     TDesktop& DesktopRef;
+    TDesktopPrompts Prompts;  // its file dialogs, owned by this window
     TCheckRecord& Record;
     TCheckNumbers CheckNumbers;
     std::unique_ptr<TRecordProgress> Progress;  // the progress dialog of a long command

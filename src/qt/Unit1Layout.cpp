@@ -417,6 +417,9 @@ QFileDialog& TForm1::FileDialog(TFileDialogKind kind)
                                            QFileDialog::AnyFile, CalendarFileFilter());
         return *SaveCalendar;
     case TFileDialogKind::Save:
+    case TFileDialogKind::RecordCsv:  // the record window keeps its own
+    case TFileDialogKind::RecordXlsx:
+    case TFileDialogKind::RecordImport:
         break;
     }
     if (!Save1)

@@ -84,7 +84,7 @@ TRect RectOf(const RECT& rect)
 } // namespace
 
 TRecordWindow::TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers,
-                             TChooseFile chooseFile, TCleared cleared, HWND owner, const TAccessibility& accessible)
+                             TCleared cleared, HWND owner, const TAccessibility& accessible)
     : Prompts(prompts, Window), Record(record), CheckNumbers(std::move(checkNumbers)),
       Progress(std::make_unique<TLongCommandProgress>(Window)),
       Session(record, *Progress, CheckNumbers,
@@ -92,7 +92,7 @@ TRecordWindow::TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumb
                   if (Season.TakeLines)
                       Season.TakeLines(lines);
               }),
-      ChooseFile(std::move(chooseFile)), Cleared(std::move(cleared)),
+      Cleared(std::move(cleared)),
       Choices(record, [this] { return Season.Kept ? Season.Kept() : nullptr; }), Owner(owner),
       Accessible(accessible)
 {
@@ -486,9 +486,9 @@ void TRecordWindow::ToggleExchanged()
 
 void TRecordWindow::ImportRecordFile()
 {
-    if (!Season.ChooseToRead)
+    if (!Season.TakeLines)
         return;
-    const std::optional<std::filesystem::path> file = Season.ChooseToRead(ImportFileName);
+    const std::optional<std::filesystem::path> file = Prompts.ChooseFile(TFileDialogKind::RecordImport, ImportFileName);
     if (!file)
         return;
     ImportFileName = *file;
@@ -623,7 +623,7 @@ void TRecordWindow::SaveRecord(TRecordFormat format)
     }
     std::filesystem::path& lastName = format == TRecordFormat::Csv ? CsvFileName : XlsxFileName;
     const std::filesystem::path start = RecordSaveStart(format, lastName, DocumentsFolder());
-    const std::optional<std::filesystem::path> file = ChooseFile(format, start);
+    const std::optional<std::filesystem::path> file = Prompts.ChooseFile(RecordSaveDialogKind(format), start);
     if (!file)
         return;
     const TRecordSaved saved = Session.Save(format, *file, Cp932OfWideLossy(file->wstring()));

@@ -29,14 +29,10 @@ public:
     // Checks pasted numbers, in order, each as one check the record gets; a
     // long paste comes in parts, the last one marked `last`.
     using TCheckNumbers = std::function<void(std::span<const TCardNumber> numbers, bool last)>;
-    // The save dialog of the CSV, coming up with `startName` (a host path);
-    // the name accepted, or none.
-    using TChooseFile = std::function<std::optional<std::filesystem::path>(TRecordFormat format, const std::filesystem::path& startName)>;
     // Clears the record when the user has said yes to the question.
     using TCleared = std::function<void()>;
 
-    TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers, TChooseFile chooseFile,
-                  TCleared cleared, HWND owner, const TAccessibility& accessible);
+    TRecordWindow(TPrompts& prompts, TCheckRecord& record, TCheckNumbers checkNumbers, TCleared cleared, HWND owner, const TAccessibility& accessible);
     ~TRecordWindow();
     TRecordWindow(const TRecordWindow&) = delete;
     TRecordWindow& operator=(const TRecordWindow&) = delete;
@@ -47,15 +43,14 @@ public:
     // winners printed with Ctrl+P.
     // The season kept (null: the record is not kept) for the choosers of the
     // season and the pile and the sender and 引換済み of the selected lines;
-    // lines read back from a record file go to TakeLines, and the open
-    // dialog of 読み込み is ChooseToRead.
+    // lines read back from a record file go to TakeLines. The file dialogs
+    // are the prompts', owned by this window.
     struct TSeasonCommands {
         std::function<void(std::span<const std::size_t> lines)> Delete;
         std::function<bool()> Undo;
         std::function<TPrizeTable()> Table;
         std::function<TSeason*()> Kept;
         std::function<void(const std::vector<TRecordedCheck>& lines)> TakeLines;
-        std::function<std::optional<std::filesystem::path>(const std::filesystem::path& startName)> ChooseToRead;
     };
     void SetSeasonCommands(TSeasonCommands commands);
     // 画像から読み取り: the button and files dropped on the window read images
@@ -125,7 +120,6 @@ private:
     TCheckNumbers CheckNumbers;
     std::unique_ptr<TRecordProgress> Progress;  // the progress window of a long command
     TRecordSession Session;
-    TChooseFile ChooseFile;
     TCleared Cleared;
     TSeasonCommands Season;
     TSeasonChoices Choices;

@@ -783,11 +783,7 @@ void TForm1::mmmRecordClick()
             if (last)
                 Grid->RepaintMarks();
         };
-        auto chooseFile = [this](TRecordFormat format, const std::filesystem::path& start) {
-            return RecordFileDialog ? RecordFileDialog(format, start)
-                                    : ChooseRecordFile(RecordWindow ? RecordWindow->Handle() : Window, format, start);
-        };
-        RecordWindow = std::make_unique<TRecordWindow>(Prompts, Checking.Record(), checkNumbers, chooseFile,
+        RecordWindow = std::make_unique<TRecordWindow>(Prompts, Checking.Record(), checkNumbers,
                                                        [this] {
                                                            Checking.ClearRecord();
                                                            SetSpokenResult({});
@@ -799,11 +795,7 @@ void TForm1::mmmRecordClick()
             {[this](std::span<const std::size_t> lines) { Checking.DeleteLines(lines); },
              [this] { return Checking.UndoDelete(); }, [this] { return Numbers.Table(); },
              [this] { return Checking.Season(); },
-             [this](const std::vector<TRecordedCheck>& lines) { Checking.TakeReadLines(lines); },
-             [this](const std::filesystem::path& start) {
-                 return RecordImportDialog ? RecordImportDialog(start)
-                                           : ChooseRecordFileToRead(RecordWindow->Handle(), start);
-             }});
+             [this](const std::vector<TRecordedCheck>& lines) { Checking.TakeReadLines(lines); }});
     }
     Checking.ShowSeason();
     RecordWindow->ShowNewChecks();

@@ -89,12 +89,6 @@ public:
     // The record window; null until 確認の記録 first shows it.
     TRecordWindow* RecordWindowRef() const { return RecordWindow.get(); }
     TAccessibility& AccessibilityRef() { return Accessible; }
-    // The CSV's save dialog of the record window; the common dialog unless
-    // told otherwise.
-    void SetRecordFileDialog(TRecordWindow::TChooseFile dialog) { RecordFileDialog = std::move(dialog); }
-    // The record window's open dialog of 読み込み, answered by a test.
-    using TChooseToRead = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& start)>;
-    void SetRecordImportDialog(TChooseToRead dialog) { RecordImportDialog = std::move(dialog); }
     // The image files' open dialog of 画像から読み取り; the common dialog unless
     // told otherwise.
     using TChooseImages = std::function<std::vector<std::filesystem::path>()>;
@@ -197,8 +191,6 @@ private:
     bool DeadlineWarned = false;  // its text in the warning colour
     std::unique_ptr<TPrizeGrid> Grid;
     std::unique_ptr<TRecordWindow> RecordWindow;
-    TRecordWindow::TChooseFile RecordFileDialog;
-    TChooseToRead RecordImportDialog;
     std::unique_ptr<TReadingWindow> ReadingWindow;
     TChooseImages ImageFileDialog;
 

@@ -135,6 +135,23 @@ std::optional<int> TWin32Prompts::AskNumber(const std::string& text, int least, 
 std::optional<std::filesystem::path> TWin32Prompts::ChooseFile(TFileDialogKind kind,
                                                                const std::filesystem::path& startName)
 {
+    switch (kind) {
+    case TFileDialogKind::RecordCsv:
+    case TFileDialogKind::RecordXlsx: {
+        const TRecordFormat format = RecordFormatOfDialog(kind);
+        const std::wstring suffix = WideOfCp932(RecordFileSuffix(format));
+        const std::wstring filter = WideOfCp932(RecordFileFilter(format)) + L'\0' + L"*." + suffix + L'\0';
+        return RunFileDialog(Owner, false, filter, suffix.c_str(), startName);
+    }
+    case TFileDialogKind::RecordImport: {
+        const std::wstring filter = WideOfCp932(RecordImportFilter()) + L'\0' + L"*.csv;*.xlsx" + L'\0';
+        return RunFileDialog(Owner, true, filter, nullptr, startName);
+    }
+    case TFileDialogKind::Open:
+    case TFileDialogKind::Save:
+    case TFileDialogKind::Calendar:
+        break;
+    }
     // One entry: the pair of texts, each ended by a NUL, then the empty one.
     const TFileFilter& files = kind == TFileDialogKind::Calendar ? CalendarFileFilter() : DatFileFilter();
     const std::wstring filter = WideOfUtf8(files.Description) + L'\0' + WideOfUtf8(files.Pattern) + L'\0';
@@ -176,14 +193,6 @@ std::vector<std::filesystem::path> ChooseImageFiles(HWND owner)
     return files;
 }
 
-std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, TRecordFormat format,
-                                                      const std::filesystem::path& startName)
-{
-    const std::wstring suffix = WideOfCp932(RecordFileSuffix(format));
-    const std::wstring filter = WideOfCp932(RecordFileFilter(format)) + L'\0' + L"*." + suffix + L'\0';
-    return RunFileDialog(owner, false, filter, suffix.c_str(), startName);
-}
-
 void TWin32Prompts::Beep(TCheckSound sound)
 {
     MessageBeep(sound == TCheckSound::Match ? MB_ICONINFORMATION : MB_OK);
@@ -204,12 +213,6 @@ void TWin32Prompts::OpenWebAddress(const std::string& address)
 {
     // Its result is not looked at: a browser that cannot start says nothing.
     ShellExecuteW(Owner, nullptr, WideOfUtf8(address).c_str(), nullptr, nullptr, SW_SHOW);
-}
-
-std::optional<std::filesystem::path> ChooseRecordFileToRead(HWND owner, const std::filesystem::path& startName)
-{
-    const std::wstring filter = WideOfCp932(RecordImportFilter()) + L'\0' + L"*.csv;*.xlsx" + L'\0';
-    return RunFileDialog(owner, true, filter, nullptr, startName);
 }
 
 template <typename TCall>

@@ -59,12 +59,5 @@ private:
     const HWND& Owner;
 };
 
-// The record window's open dialog for a record's CSV or book.
-std::optional<std::filesystem::path> ChooseRecordFileToRead(HWND owner, const std::filesystem::path& startName);
-
-// The record window's save dialog for its CSV, owned by `owner`, coming up
-// with `startName`: the host path accepted, or none.
 // The image files to read, several at once; none when cancelled.
 std::vector<std::filesystem::path> ChooseImageFiles(HWND owner);
-std::optional<std::filesystem::path> ChooseRecordFile(HWND owner, TRecordFormat format,
-                                                      const std::filesystem::path& startName);

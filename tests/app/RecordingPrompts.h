@@ -41,8 +41,9 @@ public:
         NumberRanges.emplace_back(least, most);
         return Take(Numbers, std::optional<int>());
     }
-    std::optional<std::filesystem::path> ChooseFile(TFileDialogKind, const std::filesystem::path& start) override
+    std::optional<std::filesystem::path> ChooseFile(TFileDialogKind kind, const std::filesystem::path& start) override
     {
+        DialogKinds.push_back(kind);
         DialogStarts.push_back(start);
         return Take(Files, std::optional<std::filesystem::path>());
     }
@@ -56,6 +57,7 @@ public:
 
     std::vector<TBox> Boxes;
     std::vector<TCheckSound> Sounds;
+    std::vector<TFileDialogKind> DialogKinds;  // each file dialog shown, in order
     std::vector<std::filesystem::path> DialogStarts;
     std::vector<std::filesystem::path> Opened;
     std::vector<std::string> OpenedAddresses;  // given to the browser

@@ -173,8 +173,9 @@ TEST_F(RecordWindowTest, AReadCardNamesItsImageAsTheHostNamesIt)
     EXPECT_EQ(Untimed(ClipboardText()), L"\t834131\t１等 当せん\t\U00020BB7野家.png\r\n");
 
     const std::filesystem::path chosen = Folder.Host("record.csv");
-    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(chosen); });
+    Prompts.Files.push_back(chosen);
     SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
+    EXPECT_EQ(Prompts.DialogKinds, std::vector{TFileDialogKind::RecordCsv});
     const std::string csv = ReadBytes(chosen);
     EXPECT_NE(csv.find("\xEF\xBB\xBF番号,結果,時刻,読み取り元\r\n834131,１等 当せん,"), std::string::npos) << csv;
     EXPECT_EQ(csv.substr(csv.size() - imageUtf8.size() - 3), "," + imageUtf8 + "\r\n");
@@ -186,7 +187,7 @@ TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
     Check(L"834131");
     TRecordWindow& record = OpenRecord();
     std::filesystem::path chosen = Folder.Host("record.csv");
-    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(chosen); });
+    Prompts.Files.push_back(chosen);
     SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
     const std::string csv = ReadBytes(chosen);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
@@ -194,6 +195,7 @@ TEST_F(RecordWindowTest, SavesTheCsvAndNamesTheFileItCouldNotWrite)
 
     Prompts.Boxes.clear();
     chosen = Folder.Host("missing") / L"record.csv";
+    Prompts.Files.push_back(chosen);
     SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
     ASSERT_EQ(Prompts.Boxes.size(), 1u);
     EXPECT_EQ(Prompts.Boxes[0].Kind, TRecordingPrompts::TKind::Warn);
@@ -210,20 +212,15 @@ TEST_F(RecordWindowTest, SavesTheRecordAsAnExcelBook)
     Check(L"834131");
     Check(L"000044");
     TRecordWindow& record = OpenRecord();
-    std::optional<TRecordFormat> asked;
-    std::filesystem::path offered;
     const std::filesystem::path chosen = Folder.Path() / L"確認の記録.xlsx";
-    Form->SetRecordFileDialog([&](TRecordFormat format, const std::filesystem::path& start) {
-        asked = format;
-        offered = start;
-        return std::optional(chosen);
-    });
+    Prompts.Files.push_back(chosen);
     Prompts.Boxes.clear();
     SendMessageW(record.Control("BtnSaveXlsx"), BM_CLICK, 0, 0);
-    EXPECT_EQ(asked, TRecordFormat::Xlsx);
+    EXPECT_EQ(Prompts.DialogKinds, std::vector{TFileDialogKind::RecordXlsx});
     // In the documents folder, not wherever a dialog was last.
     ASSERT_FALSE(DocumentsFolder().empty());
-    EXPECT_EQ(offered, DocumentsFolder() / L"確認の記録.xlsx");
+    ASSERT_EQ(Prompts.DialogStarts.size(), 1u);
+    EXPECT_EQ(Prompts.DialogStarts[0], DocumentsFolder() / L"確認の記録.xlsx");
     EXPECT_TRUE(Prompts.Boxes.empty());
     ASSERT_EQ(ReadBytes(chosen).substr(0, 2), "PK");
     const char* checks = std::getenv("TAVINKO_BOOK_CHECKS");
@@ -250,7 +247,7 @@ TEST_F(RecordWindowTest, AFailedSaveClosesItsProgressBeforeTheMessage)
     StartForm();
     Check(L"834131");
     TRecordWindow& record = OpenRecord();
-    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(Folder.Host("missing") / L"record.csv"); });
+    Prompts.Files.push_back(Folder.Host("missing") / L"record.csv");
     bool progressAtMessage = true, enabledAtMessage = false;
     Prompts.WhileWarning = [&] {
         progressAtMessage = FindWindowW(LongCommandClass, nullptr) != nullptr;
@@ -334,7 +331,7 @@ TEST_F(RecordWindowTest, AStoppedCsvWritesNothingAndALongCopyTakesEveryLine)
     ASSERT_EQ(LineCount(record), 30000);
 
     const std::filesystem::path chosen = Folder.Host("record.csv");
-    Form->SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(chosen); });
+    Prompts.Files.push_back(chosen);
     Prompts.Boxes.clear();
     const auto filesBefore = FileCount(chosen.parent_path());
     StopTheNextLongCommand();
@@ -674,10 +671,10 @@ TEST_F(RecordWindowTest, TheSeasonControlsChooseThePileAndMarkTheSelectedLine)
 
     // Saved, then read back into the same season: every line a repeat.
     const std::filesystem::path csv = Folder.Path() / L"record.csv";
-    form.SetRecordFileDialog([&](TRecordFormat, const std::filesystem::path&) { return std::optional(csv); });
+    Prompts.Files = {csv, csv};
     SendMessageW(record.Control("BtnSave"), BM_CLICK, 0, 0);
-    form.SetRecordImportDialog([&](const std::filesystem::path&) { return std::optional(csv); });
     record.ImportRecordFile();
+    EXPECT_EQ(Prompts.DialogKinds, (std::vector{TFileDialogKind::RecordCsv, TFileDialogKind::RecordImport}));
     EXPECT_EQ(WindowText(record.Control("LabPaste")), L"読み込み 2 件　読み飛ばし 0 件\r\n二重 2 件: 834131、999999");
     EXPECT_EQ(LineCount(record), 4);
     EXPECT_EQ(WindowText(record.Control("LabSummary")), L"確認 2 枚　当せん 1 枚（１等 1）");
