@@ -33,6 +33,10 @@ constexpr int MinOcrConfidence = 40;
 // much is the number's: it is printed close to the edge, the look-alikes
 // (the postal code's boxes) further in.
 constexpr double MinEdgeLead = 3;
+// Cards print the number well in from the card's side. Digits that end
+// at the side found are cut by it, the outline found too narrow: a 1
+// without its foot is a 7 to both readers.
+constexpr double MinSideMm = 4;
 // The crop kept of a card without a number: both of its ends, where the
 // number must be, at a resolution to read it by eye.
 constexpr double EndsCropScale = 0.5;
@@ -241,7 +245,7 @@ std::vector<TCardRead> TCardReader::Read(const TGreyImage& image)
                     read.Reason = TCheckReason::NoGroupLabel;
                 else if (!HasPostalCodeBoxes(WarpCard(grey, TurnedHalf(ends[chosen]), AddressPxPerMm, AddressBandMm)))
                     read.Reason = TCheckReason::NotPostcard;
-                else if (!shapes.Sure || ocr.LeastConfidence < MinOcrConfidence)
+                else if (!shapes.Sure || ocr.LeastConfidence < MinOcrConfidence || line->SideMm < MinSideMm)
                     read.Reason = TCheckReason::Unsure;
             }
         } else {

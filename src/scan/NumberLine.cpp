@@ -300,6 +300,7 @@ TNumberLine LineOf(const cv::Mat& band, const std::vector<cv::Rect>& run, double
     TNumberLine line;
     line.SixDigits = true;
     line.EdgeMm = (band.rows - all.br().y) / BandPxPerMm;
+    line.SideMm = (band.cols - all.br().x) / BandPxPerMm;
     const int digitHeight = std::max_element(run.begin(), run.end(), [](const cv::Rect& a, const cv::Rect& b) {
                                 return a.height < b.height;
                             })->height;

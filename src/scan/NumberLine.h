@@ -18,6 +18,7 @@ struct TNumberLine {
     bool OtherOnLine = false;   // more marks after the six, another run or text on the line
     bool MarkOnNumber = false;  // other ink touching or crossing the digits
     double EdgeMm = 0;          // from the digits' feet to the card's edge
+    double SideMm = 0;          // from the last digit's right end to the card's side
     cv::Mat Crop;               // grey, the line levelled, the digits with a margin
     cv::Mat Ink;                // the crop's ink (255) on 0, when SixDigits
     std::array<cv::Mat, 6> Digits;  // each digit's ink (255) on 0, cut to its bounds, when SixDigits

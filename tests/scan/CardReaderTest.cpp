@@ -109,6 +109,29 @@ TEST_F(CardReaderTest, ACardWithoutItsNumberIsNotFoundDespiteItsOtherDigits)
     }
 }
 
+// A card whose right end is lost (under another card, outside the photo)
+// ends where the cut is: a 1 cut through its foot is a 7 to both readers.
+// Wherever the cut falls on the digits, the number is never taken wrong.
+TEST_F(CardReaderTest, ACardCutThroughItsNumberIsNeverReadWrong)
+{
+    constexpr double PxPerMm = 300 / 25.4;
+    const QImage card = RenderCard(CardOf("022011", TCardFace::DejaVuSansBold), PxPerMm, 1);
+    int accepted = 0;
+    for (double cutMm = 5; cutMm <= 16; cutMm += 0.5) {
+        const int kept = static_cast<int>(card.width() - cutMm * PxPerMm);
+        QImage scan(card.width() + 200, card.height() + 200, QImage::Format_RGB32);
+        scan.fill(QColor(30, 30, 30));
+        QPainter(&scan).drawImage(100, 100, card.copy(0, 0, kept, card.height()));
+        for (const TCardRead& read : Reader->Read(GreyPixels(scan)))
+            if (read.Status == TReadStatus::Read) {
+                EXPECT_EQ(read.Number, "022011") << cutMm << " mm cut";
+                ++accepted;
+            }
+    }
+    // Cut clear of the digits the card still reads.
+    EXPECT_GT(accepted, 0);
+}
+
 TEST_F(CardReaderTest, AMarkAcrossTheDigitsSendsTheCardToTheUser)
 {
     TCardContent card = CardOf("554433", TCardFace::LiberationSansBold);
