@@ -219,7 +219,8 @@ TRecordTime CurrentRecordTime()
 TRecordWindow::TRecordWindow(TDesktop& desktop, TCheckRecord& record, TCheckNumbers checkNumbers,
                              TCleared cleared, QWidget* parent)
     : QWidget(parent, Qt::Window), DesktopRef(desktop),
-      Prompts(desktop, *this, [this](TFileDialogKind kind) -> QFileDialog& { return FileDialog(kind); }), Record(record), CheckNumbers(std::move(checkNumbers)),
+      Prompts(desktop, *this, [this](TFileDialogKind kind) -> QFileDialog& { return FileDialog(kind); }),
+      Record(record), CheckNumbers(std::move(checkNumbers)),
       Progress(std::make_unique<TLongCommandProgress>(*this)),
       Session(record, *Progress, CheckNumbers,
               [this](const std::vector<TRecordedCheck>& lines) {
