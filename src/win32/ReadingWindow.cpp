@@ -255,18 +255,11 @@ void TReadingWindow::Layout()
     MoveWindow(Progress, scale(Margin), top, width, scale(ProgressHeight), TRUE);
     top += scale(ProgressHeight) + scale(Margin) / 2;
     int left = scale(Margin);
-    HDC dc = GetDC(Window);
-    HGDIOBJ old = SelectObject(dc, Font);
     for (HWND button : Buttons) {
-        const std::wstring caption = WindowText(button);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-        const int buttonWidth = std::max<int>(scale(75), size.cx + scale(16));
+        const int buttonWidth = std::max<int>(scale(75), TextWidth(button, WindowText(button), Font) + scale(16));
         MoveWindow(button, left, top, buttonWidth, scale(ButtonHeight), TRUE);
         left += buttonWidth + scale(4);
     }
-    SelectObject(dc, old);
-    ReleaseDC(Window, dc);
 }
 
 HWND TReadingWindow::Control(std::string_view name) const
@@ -429,15 +422,9 @@ void TReadingWindow::FitWidth()
     GetClientRect(Cards, &inner);
     // The frame, the margins, the list's borders and a scroll bar around the columns.
     const int chrome = (outer.right - outer.left) - (inner.right - inner.left) + GetSystemMetrics(SM_CXVSCROLL);
-    HDC dc = GetDC(LabSummary);
-    HGDIOBJ old = SelectObject(dc, Font);
-    const std::wstring longest = WideOfCp932(LongestSummaryText());
-    SIZE summary{};
-    GetTextExtentPoint32W(dc, longest.c_str(), static_cast<int>(longest.size()), &summary);
-    SelectObject(dc, old);
-    ReleaseDC(LabSummary, dc);
+    const int summary = TextWidth(LabSummary, WideOfCp932(LongestSummaryText()), Font);
     const TRect area = WorkArea();
-    const int wanted = ReadingWindowWidth(widths, summary.cx, chrome, area.Right - area.Left);
+    const int wanted = ReadingWindowWidth(widths, summary, chrome, area.Right - area.Left);
     if (wanted > outer.right - outer.left)
         SetWindowPos(Window, nullptr, 0, 0, wanted, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

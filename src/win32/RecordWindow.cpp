@@ -265,14 +265,7 @@ int TRecordWindow::ButtonRows(const TScale& scale) const
 
 int TRecordWindow::ButtonWidth(HWND button, const TScale& scale) const
 {
-    const std::wstring caption = WindowText(button);
-    HDC dc = GetDC(button);
-    HGDIOBJ old = SelectObject(dc, Font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(button, dc);
-    return std::max<int>(scale(75), size.cx + scale(16));
+    return std::max<int>(scale(75), TextWidth(button, WindowText(button), Font) + scale(16));
 }
 
 HWND TRecordWindow::Control(std::string_view name) const
@@ -380,16 +373,7 @@ void TRecordWindow::BuildSeasonControls()
 int TRecordWindow::LayoutSeasonControls(int top, int width, const TScale& scale)
 {
     // Two lines: 記録 and 束 side by side, then 差出人 and 引換済み.
-    const auto textWidth = [this](HWND control) {
-        const std::wstring text = WindowText(control);
-        HDC dc = GetDC(control);
-        HGDIOBJ old = SelectObject(dc, Font);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(control, dc);
-        return static_cast<int>(size.cx);
-    };
+    const auto textWidth = [this](HWND control) { return TextWidth(control, WindowText(control), Font); };
     const int gap = scale(4);
     const int height = scale(RowHeight);
     const int left = scale(Margin);

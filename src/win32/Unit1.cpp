@@ -138,17 +138,6 @@ COLORREF ShownColour(TSlotMark mark)
 }
 
 // A label sizes itself to its caption in its face.
-// The width of `text` in the control's face.
-int TextWidth(HWND control, const std::wstring& text)
-{
-    HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    return size.cx;
-}
 
 // The height of a line in the control's face.
 int TextHeight(HWND control)

@@ -45,6 +45,19 @@ std::string Cp932OfWideLossy(std::wstring_view wide)
     return Cp932OfUtf8(Utf8OfWide(wide));
 }
 
+int TextWidth(HWND control, std::wstring_view text, HFONT font)
+{
+    if (!font)
+        font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return static_cast<int>(size.cx);
+}
+
 std::wstring WindowText(HWND window)
 {
     // One message for the short texts of the fields (each is a round trip

@@ -18,6 +18,9 @@ std::optional<std::string> Cp932OfWide(std::wstring_view wide);
 std::string Cp932OfWideLossy(std::wstring_view wide);
 
 std::wstring WindowText(HWND window);
+// The width of `text` in `font` (the control's own face when none), in the
+// control's pixels.
+int TextWidth(HWND control, std::wstring_view text, HFONT font = nullptr);
 // The clipboard's text; empty when it holds none or cannot be opened.
 std::wstring ClipboardText(HWND owner);
 // Sets the text only when it differs: no change notification, no repaint otherwise.
